@@ -1,0 +1,22 @@
+// Windows bitmap (.bmp) decoder for scheme pictures.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "image.h"
+
+namespace morvane {
+
+// Largest width or height accepted; bounds the memory a hostile header can ask for.
+constexpr int32_t kMaxBitmapDimension = 16384;
+
+// Decodes a whole .bmp file (file header included). Throws Error("Bitmap image is not valid") on
+// anything malformed; never reads outside `file`.
+Image DecodeBitmap(std::span<const uint8_t> file);
+
+// Encodes a 24-bit bottom-up BI_RGB file; used by the scheme tool and by tests to make fixtures.
+std::vector<uint8_t> EncodeBitmap24(const Image& image);
+
+}  // namespace morvane

@@ -1,0 +1,233 @@
+#include "app/monitor_window.h"
+
+#include <windowsx.h>
+
+#include "toolkit/application.h"
+#include "toolkit/registry_store.h"
+#include "toolkit/system.h"
+#include "toolkit/win32_file_system.h"
+
+namespace morvane {
+namespace {
+
+toolkit::FormStyle StripStyle() {
+    toolkit::FormStyle style;
+    style.className = L"TMorvane";
+    style.caption = L"Morvane";
+    style.style = WS_POPUP;
+    style.exStyle = WS_EX_TOOLWINDOW;  // a tool window never has a taskbar button
+    style.clientWidth = Strip::kWidth;
+    style.clientHeight = Strip::kHeight;
+    return style;
+}
+
+}  // namespace
+
+TMorvane::TMorvane(MonitorPorts ports)
+    : Form(StripStyle()),
+      PopupMenu1(this, {
+          {"About1", "&About...", 0, [this] { About1Click(); }},
+          {"N1", "-", 0, nullptr},
+          {"ShowDetails1", "&Show Details", 'I', [this] { ShowDetails1Click(); }},
+          {"N3", "-", 0, nullptr},
+          {"Prefs1", "Preferences...", 'P', [this] { Prefs1Click(); }},
+          {"Quit1", "&Quit", 'Q', [this] { Quit1Click(); }},
+          {"N2", "-", 0, nullptr},
+          {"Cancel1", "&Cancel", 0, nullptr},
+      }),
+      ports_(std::move(ports)) {
+    if (!ports_.openStore)
+        ports_.openStore = [] { return std::make_unique<toolkit::RegistryStore>(kSettingsKey); };
+    if (!ports_.memory) ports_.memory = (ownMemory_ = std::make_unique<toolkit::SystemMemory>()).get();
+    if (!ports_.files)
+        ports_.files = (ownFiles_ = std::make_unique<toolkit::Win32FileSystem>()).get();
+
+    frameInfo_.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    frameInfo_.bmiHeader.biWidth = Strip::kWidth;
+    frameInfo_.bmiHeader.biHeight = -Strip::kHeight;  // top-down, as the frame is stored
+    frameInfo_.bmiHeader.biPlanes = 1;
+    frameInfo_.bmiHeader.biBitCount = 32;
+    frameInfo_.bmiHeader.biCompression = BI_RGB;
+    background_ = toolkit::SystemColour(COLOR_BTNFACE);
+    thousandsSeparator_ = toolkit::ThousandsSeparator();
+
+    ShortcutMenu = &PopupMenu1;
+    SuperTimer1.OnTimer = [this] { Timer1Timer(); };
+    Handle();
+    FormCreate();
+}
+
+TMorvane::~TMorvane() { SuperTimer1.SetEnabled(false); }
+
+void TMorvane::FormCreate() {
+    const ScreenSize screen = toolkit::PrimaryScreenSize();
+    StoredSettings stored;
+    {
+        auto store = ports_.openStore();
+        stored = ReadSettings(*store, screen.Width);
+    }
+    Settings = stored.settings;
+    Position position{stored.Left, stored.Top};
+    // A strip stored wholly off every monitor could never be found again.
+    if (!toolkit::IsOnSomeMonitor(position.Left, position.Top, Strip::kWidth, Strip::kHeight))
+        position = PlaceTopCentre(screen);
+    MoveTo(position);
+    SetStayOnTop(Settings.Aot == 1);
+    for (const std::string& error : stored.errors) toolkit::Application::ShowError(error);
+
+    LoadScheme();
+    Drag = {};
+    State.DetailsVisible = false;
+    State.LastBarWidth = 0;
+    SuperTimer1.SetInterval(TimerInterval(Settings.TimerDelay));
+    Timer();
+    SuperTimer1.SetEnabled(true);
+}
+
+void TMorvane::LoadScheme() {
+    if (auto error = morvane::LoadScheme(strip_, State, Settings, *ports_.files))
+        toolkit::Application::ShowError(*error);
+}
+
+void TMorvane::Timer() {
+    const MemoryStatus status = ports_.memory->Query();
+    if (Sample(State, status, ports_.memory->IsNT()) == SampleResult::Unchanged) return;
+    strip_.Ibar.Width = State.BarWidth;
+    strip_.Iebar.Left = EndPieceLeft(State, strip_.Ibbar.Width);
+    paintbackground();
+}
+
+void TMorvane::ForceRedraw() {
+    State.LastBarWidth = 0;
+    Timer();
+}
+
+void TMorvane::paintbackground() {
+    strip_.Compose(frame_, background_);
+    toolkit::WindowDC dc(Handle());
+    ShowFrame(dc.get());
+}
+
+void TMorvane::ShowFrame(HDC dc) const {
+    SetDIBitsToDevice(dc, 0, 0, Strip::kWidth, Strip::kHeight, 0, 0, 0, Strip::kHeight,
+                      frame_.pixels.data(), &frameInfo_, DIB_RGB_COLORS);
+}
+
+void TMorvane::writeprefs() {
+    auto store = ports_.openStore();
+    WriteSettings(*store, Top(), Left(), Settings);
+}
+
+bool TMorvane::SaveQuietly() noexcept {
+    // At the end of a session nobody can answer an error box, and it would hold the session back.
+    try {
+        writeprefs();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TMorvane::FormCloseQuery() {
+    writeprefs();
+    return true;
+}
+
+void TMorvane::FormActivate() {
+    // The strip is a tool window and the program has no other top-level window, so there is no
+    // taskbar button to hide.
+}
+
+void TMorvane::FormKeyPress(wchar_t) { place(); }
+
+void TMorvane::place() { MoveTo(PlaceTopCentre(toolkit::PrimaryScreenSize())); }
+
+void TMorvane::SnapToEdge() {
+    MoveTo(morvane::SnapToEdge(Settings, CurrentPosition(), toolkit::PrimaryScreenSize()));
+}
+
+void TMorvane::Shape1MouseDown(int x, int y) { DragStart(Drag, x, y); }
+
+void TMorvane::Shape1MouseMove(int x, int y) {
+    const Position current = CurrentPosition();
+    const Position next = DragMove(Drag, Settings, current, x, y, toolkit::PrimaryScreenSize());
+    if (next != current) MoveTo(next);
+}
+
+void TMorvane::Shape1MouseUp() { DragEnd(Drag); }
+
+void TMorvane::About1Click() {
+    // The About box arrives with the secondary windows; until then the command does nothing.
+}
+
+void TMorvane::ShowDetails1Click() {
+    // The details window arrives with the secondary windows; until then the command does nothing.
+}
+
+void TMorvane::Prefs1Click() {
+    // The preferences dialog arrives later; until then the command does nothing.
+}
+
+void TMorvane::Quit1Click() { Close(); }
+
+LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    constexpr WPARAM kButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2;
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(Handle(), &ps);
+        ShowFrame(dc);
+        EndPaint(Handle(), &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;  // the frame covers the whole client area
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        // Keep the mouse while a button is held, so a fast drag does not lose the strip.
+        SetCapture(Handle());
+        Shape1MouseDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        // A drag whose button came up unseen ends here: the strip never follows a free pointer.
+        if (Drag.Dragging && !(wParam & kButtons)) Shape1MouseUp();
+        Shape1MouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        Shape1MouseUp();
+        if (!(wParam & kButtons) && GetCapture() == Handle()) ReleaseCapture();
+        return Default(message, wParam, lParam);  // a right release goes on to WM_CONTEXTMENU
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != Handle()) Shape1MouseUp();
+        return 0;
+    case WM_CONTEXTMENU: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (lParam == -1) GetCursorPos(&p);  // from the keyboard
+        PopupMenu1.Popup(p.x, p.y);
+        return 0;
+    }
+    case WM_CHAR:
+        FormKeyPress(static_cast<wchar_t>(wParam));
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) FormActivate();
+        return 0;
+    case WM_QUERYENDSESSION:
+        // The session ends whatever happens here: store what can be stored, never hold it back.
+        sessionSaved_ = SaveQuietly();
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam) {
+            if (!sessionSaved_) SaveQuietly();
+            SuperTimer1.SetEnabled(false);
+            PostQuitMessage(0);
+        }
+        return 0;
+    }
+    return Form::WndProc(message, wParam, lParam);
+}
+
+}  // namespace morvane

@@ -1,0 +1,88 @@
+// The monitor window: the strip on the desktop, its settings, sampler, scheme, placement and menu.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/placement.h"
+#include "app/sampler.h"
+#include "app/scheme.h"
+#include "app/settings.h"
+#include "app/strip.h"
+#include "toolkit/form.h"
+#include "toolkit/menu.h"
+#include "toolkit/timer.h"
+
+namespace morvane {
+
+// What the monitor reaches the system through; tests pass their own.
+struct MonitorPorts {
+    std::function<std::unique_ptr<SettingsStore>()> openStore;  // one store per read or write
+    MemorySource* memory = nullptr;
+    FileSystem* files = nullptr;
+};
+
+class TMorvane : public toolkit::Form {
+public:
+    explicit TMorvane(MonitorPorts ports = {});
+    ~TMorvane() override;
+
+    // Shared with the dialogs, which read and write them directly.
+    MonitorSettings Settings;
+    MonitorState State;
+    DragState Drag;
+
+    // Operations used across the program.
+    void Timer();
+    void ForceRedraw();
+    void LoadScheme();
+    void paintbackground();
+    void SnapToEdge();
+    void place();
+    void writeprefs();
+
+    // The strip as it is drawn now.
+    const Image& Frame() const { return frame_; }
+    const Strip& Images() const { return strip_; }
+    toolkit::SuperTimer SuperTimer1;
+    toolkit::PopupMenu PopupMenu1;
+
+    // Menu handlers.
+    void About1Click();
+    void ShowDetails1Click();
+    void Prefs1Click();
+    void Quit1Click();
+
+private:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool CloseQuery() override { return FormCloseQuery(); }
+
+    void FormCreate();
+    bool FormCloseQuery();
+    bool SaveQuietly() noexcept;
+    void FormActivate();
+    void FormKeyPress(wchar_t key);
+    void Shape1MouseDown(int x, int y);
+    void Shape1MouseMove(int x, int y);
+    void Shape1MouseUp();
+    void Timer1Timer() { Timer(); }
+
+    void ShowFrame(HDC dc) const;
+    Position CurrentPosition() const { return {Left(), Top()}; }
+    void MoveTo(Position p) { Form::MoveTo(p.Left, p.Top); }
+
+    MonitorPorts ports_;
+    std::unique_ptr<MemorySource> ownMemory_;
+    std::unique_ptr<FileSystem> ownFiles_;
+    Strip strip_;
+    Image frame_{Strip::kWidth, Strip::kHeight};
+    BITMAPINFO frameInfo_{};
+    uint32_t background_ = 0;
+    std::string thousandsSeparator_;
+    bool sessionSaved_ = false;
+};
+
+}  // namespace morvane

@@ -1,0 +1,65 @@
+// Placement of the strip: dragging, the top-centre place and the pinned edge.
+#include "app/placement.h"
+
+#include <limits>
+
+namespace morvane {
+
+namespace {
+
+enum Edge : int32_t { kTop = 1, kRight = 2, kBottom = 3, kLeft = 4 };
+
+int32_t Saturate(int64_t value) {
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+// coordinate + pointer - origin, in 64 bits.
+int32_t Follow(int32_t coordinate, int32_t pointer, int32_t origin) {
+    return Saturate(int64_t{coordinate} + pointer - origin);
+}
+
+int32_t FlushRight(ScreenSize screen) { return Saturate(int64_t{screen.Width} - kStripWidth); }
+int32_t FlushBottom(ScreenSize screen) { return Saturate(int64_t{screen.Height} - kStripHeight); }
+
+}  // namespace
+
+void DragStart(DragState& drag, int32_t x, int32_t y) {
+    drag.Dragging = true;
+    drag.DragOriginX = x;
+    drag.DragOriginY = y;
+}
+
+void DragEnd(DragState& drag) { drag.Dragging = false; }
+
+Position DragMove(const DragState& drag, const MonitorSettings& settings, Position current, int32_t x,
+                  int32_t y, ScreenSize screen) {
+    if (!drag.Dragging || settings.NoMove != 0) return current;
+    const int32_t followX = Follow(current.Left, x, drag.DragOriginX);
+    const int32_t followY = Follow(current.Top, y, drag.DragOriginY);
+    if (settings.FixPos != 1) return {followX, followY};
+    switch (settings.BarPos) {
+        case kTop: return {followX, 0};
+        case kRight: return {FlushRight(screen), followY};
+        case kBottom: return {followX, FlushBottom(screen)};
+        case kLeft: return {0, followY};
+        default: return current;
+    }
+}
+
+Position PlaceTopCentre(ScreenSize screen) { return {screen.Width / 2 - 88, 0}; }
+
+Position SnapToEdge(const MonitorSettings& settings, Position current, ScreenSize screen) {
+    if (settings.FixPos != 1) return current;
+    switch (settings.BarPos) {
+        case kTop: current.Top = 0; break;
+        case kRight: current.Left = FlushRight(screen); break;
+        case kBottom: current.Top = FlushBottom(screen); break;
+        case kLeft: current.Left = 0; break;
+        default: break;
+    }
+    return current;
+}
+
+}  // namespace morvane

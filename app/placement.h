@@ -1,0 +1,50 @@
+// Placement of the strip: dragging, the top-centre place and the pinned edge, as pure arithmetic.
+// Positions are not clamped to the screen; a sum that leaves the 32-bit range saturates at its end.
+#pragma once
+
+#include <cstdint>
+
+#include "app/settings.h"
+
+namespace morvane {
+
+struct DragState {
+    bool Dragging = false;
+    int32_t DragOriginX = 0;  // mouse-down point in the strip's client coordinates
+    int32_t DragOriginY = 0;
+};
+
+// The strip's top-left corner in screen pixels.
+struct Position {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    friend bool operator==(const Position&, const Position&) = default;
+};
+
+// The primary display in pixels.
+struct ScreenSize {
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+
+inline constexpr int32_t kStripWidth = 177, kStripHeight = 21;
+
+// Shape1MouseDown: any button starts a drag at the client point (x, y).
+void DragStart(DragState& drag, int32_t x, int32_t y);
+
+// Shape1MouseUp: any button ends the drag.
+void DragEnd(DragState& drag);
+
+// Shape1MouseMove: the strip's new position for the pointer at client point (x, y); `current` when
+// no drag is going on, NoMove is nonzero, or the strip is pinned to an edge outside 1..4.
+Position DragMove(const DragState& drag, const MonitorSettings& settings, Position current, int32_t x,
+                  int32_t y, ScreenSize screen);
+
+// place: the top centre of the screen, whatever NoMove and FixPos say.
+Position PlaceTopCentre(ScreenSize screen);
+
+// SnapToEdge: with FixPos 1, the position moved onto edge BarPos (only the coordinate across that
+// edge changes); otherwise, or for a BarPos outside 1..4, `current`.
+Position SnapToEdge(const MonitorSettings& settings, Position current, ScreenSize screen);
+
+}  // namespace morvane

@@ -1,0 +1,121 @@
+// The sampler's arithmetic: load percentage, bar width, tray hint and the details texts.
+#include "app/sampler.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace morvane {
+
+namespace {
+
+int32_t SaturateToInt32(int64_t value) {
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+// Nearest integer, an exact half to the even neighbour (the default rounding mode); saturates
+// outside the 32-bit range and gives 0 for NaN.
+int32_t RoundHalfEven(double value) {
+    if (std::isnan(value)) return 0;
+    const double rounded = std::nearbyint(value);
+    if (rounded >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (rounded <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(rounded);
+}
+
+// The shown load, one more than the computed or reported one. Only a bogus status (available above
+// total, a reported load above 100) could leave 1..101; such a result saturates to 32 bits.
+int32_t ComputeLoadPercent(const MemoryStatus& status, bool isNT) {
+    if (isNT) {
+        const uint64_t availKB = status.AvailPhys / 1024;
+        const uint64_t totalKB = status.TotalPhys / 1024;
+        const uint64_t freePercent = availKB * 100 / totalKB;  // availKB < 2^54: no overflow
+        return SaturateToInt32(101 - static_cast<int64_t>(freePercent));
+    }
+    return SaturateToInt32(int64_t{status.MemoryLoad} + 1);
+}
+
+void AppendDecimal(std::string& out, int64_t value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// The percentage text of the details: the number, then "% | ", then the kilobytes.
+std::string PercentText(int64_t percent, double kilobytes, std::string_view separator) {
+    std::string text;
+    AppendDecimal(text, percent);
+    text += "% | ";
+    text += FormatKilobytes(kilobytes, separator);
+    return text;
+}
+
+}  // namespace
+
+SampleResult Sample(MonitorState& state, const MemoryStatus& status, bool isNT) {
+    if (status.TotalPhys < 1024) return SampleResult::Unchanged;  // failed query: nothing to divide by
+
+    state.MemStatus = status;
+    state.LoadPercent = ComputeLoadPercent(status, isNT);
+    const int32_t width = RoundHalfEven(state.PixelsPerPercent * static_cast<double>(state.LoadPercent));
+    if (width == state.LastBarWidth) return SampleResult::Unchanged;
+
+    const SampleResult result = (state.LastBarWidth == 0 || state.LastBarWidth > width)
+                                    ? SampleResult::Repaint
+                                    : SampleResult::Grown;
+    state.LastBarWidth = width;
+    state.BarWidth = width > state.MaxBarWidth ? state.MaxBarWidth : width;
+
+    // Reuses the string's storage: after the first hint, a rebuild does not allocate.
+    std::string& hint = state.HintText;
+    hint.clear();
+    hint += "Morvane - ";
+    AppendDecimal(hint, state.LoadPercent);
+    hint += "% Load / ";
+    AppendDecimal(hint, 100 - int64_t{state.LoadPercent});
+    hint += "% Free";
+    return result;
+}
+
+// A value that is not finite (never produced from a memory status) writes "NAN", "INF" or "-INF".
+std::string FormatKilobytes(double kilobytes, std::string_view separator) {
+    static constexpr std::string_view kSuffix = " Kb";
+    std::string text;
+    if (!std::isfinite(kilobytes)) {
+        text = std::isnan(kilobytes) ? "NAN" : (kilobytes < 0 ? "-INF" : "INF");
+        text += kSuffix;
+        return text;
+    }
+    const double rounded = std::round(kilobytes);  // an exact half away from zero
+    if (rounded == 0.0) return std::string(kSuffix);
+
+    // Every finite double is below 10^309: the integral digits fit.
+    char digits[320];
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, std::fabs(rounded), std::chars_format::fixed, 0);
+    const size_t count = static_cast<size_t>(result.ptr - digits);
+
+    text.reserve(1 + count + (count / 3) * separator.size() + kSuffix.size());
+    if (rounded < 0) text += '-';
+    for (size_t i = 0; i < count; ++i) {
+        if (i != 0 && (count - i) % 3 == 0) text += separator;
+        text += digits[i];
+    }
+    text += kSuffix;
+    return text;
+}
+
+DetailsTexts MakeDetailsTexts(const MonitorState& state, std::string_view separator) {
+    const double total = static_cast<double>(state.MemStatus.TotalPhys);
+    const int64_t load = state.LoadPercent;
+    const int64_t free = 100 - load;
+    DetailsTexts texts;
+    texts.Total = FormatKilobytes(total * (1.0 / 1024), separator);
+    texts.Load = PercentText(load, total * (0.01 / 1024) * static_cast<double>(load), separator);
+    texts.Free = PercentText(free, total * (0.01 / 1024) * static_cast<double>(free), separator);
+    return texts;
+}
+
+}  // namespace morvane

@@ -1,0 +1,45 @@
+// Schemes: folders of bitmaps under the schemes folder, and the built-in scheme.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image.h"
+#include "sampler.h"
+#include "settings.h"
+#include "strip.h"
+
+namespace morvane {
+
+// What scheme loading needs of the file system. Paths are UTF-8 with backslashes as separators.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // True when an entry of that name exists, of any kind (a folder counts too).
+    virtual bool Exists(const std::string& path) = 0;
+    // The file's bytes; throws Error with the system's message when it cannot be read.
+    virtual std::vector<uint8_t> ReadFile(const std::string& path) = 0;
+};
+
+// The five pictures of the built-in scheme, drawn once from their description.
+struct SchemePictures {
+    Image back;   // 177 x 21
+    Image bar;    // 136 x 13
+    Image bbar;   // 4 x 13
+    Image ebar;   // 6 x 13
+    Image cache;  // 3 x 13
+};
+const SchemePictures& BuiltinScheme();
+
+// Gives the five images copies of the built-in pictures.
+void LoadTamsel(Strip& strip);
+
+// Installs the scheme `settings.Scheme` from folder prefix `settings.Dir` (or the built-in one) and
+// sets MaxBarWidth and PixelsPerPercent. When a file that exists does not load, the built-in scheme
+// is installed instead and the loader's message is returned for the caller to show.
+std::optional<std::string> LoadScheme(Strip& strip, MonitorState& state,
+                                      const MonitorSettings& settings, FileSystem& fs);
+
+}  // namespace morvane

@@ -1,0 +1,145 @@
+// Settings: the integer text rules, the start-up read with its defaults and the write at close.
+#include "app/settings.h"
+
+#include <charconv>
+#include <limits>
+#include <utility>
+
+#include "app/error.h"
+
+namespace morvane {
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// One to eight hex digits and nothing after them, as a 32-bit pattern.
+std::optional<uint32_t> ParseHex(std::string_view digits) {
+    if (digits.empty() || digits.size() > 8) return std::nullopt;
+    uint32_t bits = 0;
+    for (char c : digits) {
+        const int d = HexDigit(c);
+        if (d < 0) return std::nullopt;
+        bits = (bits << 4) | static_cast<uint32_t>(d);
+    }
+    return bits;
+}
+
+// Decimal digits and nothing after them; the magnitude may reach 2^31 so that the minimum fits.
+std::optional<uint32_t> ParseDecimalMagnitude(std::string_view digits) {
+    if (digits.empty()) return std::nullopt;
+    constexpr uint64_t kLimit = uint64_t{1} << 31;
+    uint64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+        if (value > kLimit) return std::nullopt;
+    }
+    return static_cast<uint32_t>(value);
+}
+
+int32_t FromBits(uint32_t bits) { return static_cast<int32_t>(bits); }  // two's complement (C++20)
+
+// Reads one value; a value of a non-text type is reported into `errors` and counts as missing.
+std::optional<std::string> ReadValue(SettingsStore& store, std::string_view name,
+                                     std::vector<std::string>& errors) {
+    try {
+        return store.ReadText(name);
+    } catch (const Error& e) {
+        errors.emplace_back(e.what());
+        return std::nullopt;
+    }
+}
+
+int32_t ReadInteger(SettingsStore& store, std::string_view name, int32_t fallback,
+                    std::vector<std::string>& errors) {
+    const std::optional<std::string> text = ReadValue(store, name, errors);
+    if (!text) return fallback;
+    return ParseInteger(*text).value_or(fallback);
+}
+
+std::string ReadString(SettingsStore& store, std::string_view name, std::string_view fallback,
+                       std::vector<std::string>& errors) {
+    std::optional<std::string> text = ReadValue(store, name, errors);
+    if (!text) return std::string(fallback);
+    return std::move(*text);
+}
+
+}  // namespace
+
+// A sign may stand before either hex prefix too: the 32-bit pattern is then negated modulo 2^32,
+// so "-$10" is -16 and "-$80000000" is -2147483648.
+std::optional<int32_t> ParseInteger(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
+    std::string_view rest = text.substr(i);
+
+    bool negative = false;
+    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
+    }
+
+    if (!rest.empty() && rest.front() == '$') {
+        const std::optional<uint32_t> bits = ParseHex(rest.substr(1));
+        if (!bits) return std::nullopt;
+        return FromBits(negative ? 0u - *bits : *bits);
+    }
+    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
+        const std::optional<uint32_t> bits = ParseHex(rest.substr(2));
+        if (!bits) return std::nullopt;
+        return FromBits(negative ? 0u - *bits : *bits);
+    }
+
+    const std::optional<uint32_t> magnitude = ParseDecimalMagnitude(rest);
+    if (!magnitude) return std::nullopt;
+    if (negative) return FromBits(0u - *magnitude);
+    if (*magnitude > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
+    return static_cast<int32_t>(*magnitude);
+}
+
+std::string FormatInteger(int32_t value) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+StoredSettings ReadSettings(SettingsStore& store, int32_t screenWidth) {
+    StoredSettings out;
+    std::vector<std::string>& errors = out.errors;
+    MonitorSettings& s = out.settings;
+    out.Top = ReadInteger(store, "Top", 0, errors);
+    out.Left = ReadInteger(store, "Left", screenWidth / 2 - 88, errors);
+    s.Dir = ReadString(store, "Dir", "", errors);
+    s.Scheme = ReadString(store, "Scheme", kBuiltinSchemeName, errors);
+    s.TimerDelay = ReadInteger(store, "TimerDelay", 1500, errors);
+    s.Aot = ReadInteger(store, "Aot", 0, errors);
+    s.NoMove = ReadInteger(store, "NoMove", 0, errors);
+    s.BarPos = ReadInteger(store, "BarPos", 1, errors);
+    s.FixPos = ReadInteger(store, "FixPos", 0, errors);
+    return out;
+}
+
+void WriteSettings(SettingsStore& store, int32_t top, int32_t left, const MonitorSettings& settings) {
+    store.WriteText("Top", FormatInteger(top));
+    store.WriteText("Left", FormatInteger(left));
+    store.WriteText("Aot", FormatInteger(settings.Aot));
+    store.WriteText("TimerDelay", FormatInteger(settings.TimerDelay));
+    store.WriteText("NoMove", FormatInteger(settings.NoMove));
+    store.WriteText("BarPos", FormatInteger(settings.BarPos));
+    store.WriteText("FixPos", FormatInteger(settings.FixPos));
+    store.WriteText("Scheme", settings.Scheme);
+    store.WriteText("Dir", settings.Dir);
+}
+
+uint16_t TimerInterval(int32_t timerDelay) {
+    const auto low = static_cast<uint16_t>(static_cast<uint32_t>(timerDelay) & 0xFFFFu);
+    return low != 0 ? low : uint16_t{1500};
+}
+
+}  // namespace morvane

@@ -1,0 +1,62 @@
+// The persisted settings of the monitor and their text form in the per-user store.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+inline constexpr char kSettingsKey[] = "Software\\Velquist\\Morvane";
+inline constexpr char kBuiltinSchemeName[] = "<none>";
+
+struct MonitorSettings {
+    int32_t TimerDelay = 0;
+    int32_t Aot = 0;
+    int32_t NoMove = 0;
+    int32_t BarPos = 0;
+    int32_t FixPos = 0;
+    std::string Scheme;
+    std::string Dir;
+};
+
+// Key/value text store (the registry key of the settings on Windows).
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // The value's text up to its first NUL; nullopt when the key or the value is missing.
+    // Throws Error("Invalid data type for '<name>'") for a value that is not text.
+    virtual std::optional<std::string> ReadText(std::string_view name) = 0;
+    // Creates the key when missing; throws Error("Failed to create key ...") or
+    // Error("Failed to set data for '<name>'").
+    virtual void WriteText(std::string_view name, std::string_view value) = 0;
+};
+
+// Integer text rules: leading blanks, optional sign and decimal digits within 32 bits, or "$" (or
+// "0x"/"0X" in a text longer than two characters) and up to eight hex digits taken as signed.
+// Anything else, including an empty text, gives nullopt.
+std::optional<int32_t> ParseInteger(std::string_view text);
+
+std::string FormatInteger(int32_t value);  // signed decimal, no leading zeros
+
+// What start-up reads: the settings and the window position.
+struct StoredSettings {
+    int32_t Top = 0;
+    int32_t Left = 0;
+    MonitorSettings settings;
+    std::vector<std::string> errors;  // messages of values of a non-text type (read as missing)
+};
+
+// Reads all nine values in the start-up order; a value of a non-text type counts as missing and its
+// message is collected, so start-up can report it and go on.
+StoredSettings ReadSettings(SettingsStore& store, int32_t screenWidth);
+
+// Writes the nine values in the fixed order; the first failing write throws and stops the rest.
+void WriteSettings(SettingsStore& store, int32_t top, int32_t left, const MonitorSettings& settings);
+
+// The timer interval for a delay: its low 16 bits, or 1500 ms when those are 0.
+uint16_t TimerInterval(int32_t timerDelay);
+
+}  // namespace morvane

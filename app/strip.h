@@ -1,0 +1,45 @@
+// The strip's images and their composition into one 177 x 21 picture.
+#pragma once
+
+#include <cstddef>  // image.h uses size_t without including it
+#include <cstdint>
+
+#include "image.h"
+
+namespace morvane {
+
+// An image control: a picture drawn opaque at its natural size from the control's top-left corner,
+// clipped to the control's bounds. A width or height of 0 shows nothing.
+struct StripImage {
+    Image picture;
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool AutoSize = true;  // takes its picture's size each time the picture is replaced
+
+    // Replaces the picture; an auto-sized image takes its size unless the picture is 0 wide or high.
+    void SetPicture(Image image);
+};
+
+struct Strip {
+    static constexpr int32_t kWidth = 177;
+    static constexpr int32_t kHeight = 21;
+    static constexpr int32_t kBarOffset = 16;  // the bar starts this far right of the start piece's width
+    static constexpr int32_t kPieceTop = 4;
+    static constexpr int32_t kCacheLeft = 159;
+
+    // In paint order, bottom first.
+    StripImage IBack{{}, 0, 0, kWidth, kHeight, false};
+    StripImage Ibar{{}, kBarOffset, kPieceTop, 0, 0, true};
+    StripImage Ibbar{{}, kBarOffset, kPieceTop, 0, 0, true};
+    StripImage Iebar{{}, kBarOffset, kPieceTop, 0, 0, true};
+    StripImage ICache{{}, kCacheLeft, kPieceTop, 0, 0, true};
+
+    // Draws every image in paint order into `out`, which must be kWidth x kHeight; pixels that no
+    // image covers get `background` (the window's button-face colour). Allocates nothing.
+    void Compose(Image& out, uint32_t background) const;
+    Image Compose(uint32_t background) const;
+};
+
+}  // namespace morvane

@@ -1,0 +1,174 @@
+#include "components/taskbar.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/error.h"
+
+namespace morvane {
+
+namespace {
+
+FormComponent* RequireForm(Component* owner) {
+    auto* form = dynamic_cast<FormComponent*>(owner);
+    if (form == nullptr) throw Error("Invalid class typecast");
+    return form;
+}
+
+}  // namespace
+
+TCustomWinTaskbar::TCustomWinTaskbar(Component* owner, TrayShell& shell)
+    : Component(owner),
+      shell_(shell),
+      ownerForm_(RequireForm(owner)),
+      taskbarCreated_(shell.TaskbarCreatedMessage()) {
+    // Asking makes the form create its window if it has none yet.
+    ownerForm_->WindowHandle();
+    messageWindow_ = shell_.CreateMessageWindow(*this);
+    try {
+        NotifyData.cbSize = sizeof(NotifyIconData);
+        NotifyData.hWnd = messageWindow_;
+        NotifyData.uID = 0;
+        NotifyData.uFlags = kNifMessage | kNifIcon | kNifTip;
+        NotifyData.uCallbackMessage = kTrayCallbackMessage;
+        NotifyData.hIcon = 0;
+        CopyTip(hint_);
+    } catch (...) {
+        shell_.DestroyMessageWindow(messageWindow_);
+        throw;
+    }
+}
+
+TCustomWinTaskbar::~TCustomWinTaskbar() {
+    SetShowIcon(false);
+    icon_ = 0;
+    shell_.DestroyMessageWindow(messageWindow_);
+}
+
+uintptr_t TCustomWinTaskbar::OwnerWindow() const { return ownerForm_->WindowHandle(); }
+
+void TCustomWinTaskbar::CopyTip(std::string_view text) {
+    const std::string tip = shell_.TipText(text);
+    const size_t length = std::min(tip.size(), kMaxTipBytes);
+    std::memset(NotifyData.szTip, 0, sizeof NotifyData.szTip);
+    std::memcpy(NotifyData.szTip, tip.data(), length);
+}
+
+void TCustomWinTaskbar::UpdateIcon() {
+    if (showIcon_ && icon_ != 0) {
+        const uint32_t request = NotifyData.hIcon == 0 ? kNimAdd : kNimModify;
+        NotifyData.hIcon = icon_;
+        shell_.NotifyIcon(request, NotifyData);
+    } else {
+        NotifyData.hIcon = 0;
+        shell_.NotifyIcon(kNimDelete, NotifyData);
+    }
+}
+
+void TCustomWinTaskbar::SetHint(std::string_view value) {
+    if (value == hint_) return;
+    CopyTip(value);
+    UpdateIcon();
+    hint_ = value;
+}
+
+void TCustomWinTaskbar::SetIcon(uintptr_t icon) {
+    icon_ = icon;
+    UpdateIcon();
+}
+
+void TCustomWinTaskbar::SetShowIcon(bool value) {
+    showIcon_ = value;
+    UpdateIcon();
+}
+
+void TCustomWinTaskbar::ShowPopupMenu(int32_t x, int32_t y) {
+    if (popupMenu_ == nullptr) return;
+    shell_.SetForeground(OwnerWindow());
+    popupMenu_->Popup(x, y);
+    // Asked again: a command of the menu may have made the form re-create its window.
+    shell_.Post(OwnerWindow(), kWmUser, 0, 0);
+}
+
+void TCustomWinTaskbar::WndProc(TrayMessage& message) {
+    // The position when the message is handled, not when the shell saw the mouse.
+    const TrayShell::Point cursor = shell_.CursorPos();
+    if (message.Msg != kTrayCallbackMessage) {
+        // The shell has (re)started and forgotten its icons: put a shown icon back.
+        if (taskbarCreated_ != 0 && message.Msg == taskbarCreated_ && NotifyData.hIcon != 0) {
+            shell_.NotifyIcon(kNimAdd, NotifyData);
+        }
+        message.Result =
+            shell_.DefaultProc(messageWindow_, message.Msg, message.WParam, message.LParam);
+        return;
+    }
+    const int32_t x = cursor.X;
+    const int32_t y = cursor.Y;
+    const ShiftState none = ShiftState::None;
+    switch (message.LParam) {
+        case kWmMouseMove: MouseMove(none, x, y); break;
+        case kWmLButtonDown: MouseDown(MouseButton::Left, none, x, y); break;
+        case kWmLButtonUp: MouseUp(MouseButton::Left, none, x, y); break;
+        case kWmRButtonDown: MouseDown(MouseButton::Right, none, x, y); break;
+        case kWmRButtonUp: MouseUp(MouseButton::Right, none, x, y); break;
+        case kWmMButtonDown: MouseDown(MouseButton::Middle, none, x, y); break;
+        case kWmMButtonUp: MouseUp(MouseButton::Middle, none, x, y); break;
+        case kWmLButtonDblClk:
+        case kWmRButtonDblClk:
+        case kWmMButtonDblClk: DblClick(); break;
+        default: break;
+    }
+    message.Result = 0;
+}
+
+void TCustomWinTaskbar::Notification(Component* component, Operation operation) {
+    Component::Notification(component, operation);
+    if (operation == Operation::Remove && component != nullptr &&
+        component == static_cast<Component*>(popupMenu_)) {
+        popupMenu_ = nullptr;
+    }
+}
+
+void TCustomWinTaskbar::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
+void TCustomWinTaskbar::MouseDown(MouseButton button, ShiftState shift, int32_t x, int32_t y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TCustomWinTaskbar::MouseMove(ShiftState shift, int32_t x, int32_t y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TCustomWinTaskbar::MouseUp(MouseButton button, ShiftState shift, int32_t x, int32_t y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TWinTaskbar::DblClick() {
+    if (!OnDblClick) return;
+    IgnoreNextClick = true;
+    Shell().SetForeground(OwnerWindow());
+    OnDblClick(this);
+}
+
+void TWinTaskbar::MouseDown(MouseButton button, ShiftState, int32_t x, int32_t y) {
+    if (button == MouseButton::Right) ShowPopupMenu(x, y);
+}
+
+void TWinTaskbar::MouseUp(MouseButton button, ShiftState, int32_t, int32_t) {
+    if (button != MouseButton::Left) return;
+    if (IgnoreNextClick) {
+        IgnoreNextClick = false;
+        return;
+    }
+    Click();
+}
+
+void TWinTaskbar::Click() {
+    if (!OnClick) return;
+    Shell().SetForeground(OwnerWindow());
+    OnClick(this);
+}
+
+}  // namespace morvane

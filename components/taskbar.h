@@ -1,0 +1,208 @@
+// The tray icon component: keeps one notification-area icon with a tip for the form that owns it,
+// turns the shell's mouse notifications for the icon into events, and opens a pop-up menu on a
+// right-button press. TCustomWinTaskbar holds the icon, the shell record, the hidden message window
+// and the mouse dispatch; TWinTaskbar publishes the properties and adds clicks and the menu.
+//
+// The operating system is reached through TrayShell; the Win32 one is in taskbar_win32.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "components/component.h"
+
+namespace morvane {
+
+constexpr uint32_t kWmUser = 1024;
+// The message the shell sends to the message window about the icon; lParam is the mouse message.
+constexpr uint32_t kTrayCallbackMessage = kWmUser + 123;
+
+// Shell_NotifyIcon requests and record flags.
+constexpr uint32_t kNimAdd = 0;
+constexpr uint32_t kNimModify = 1;
+constexpr uint32_t kNimDelete = 2;
+constexpr uint32_t kNifMessage = 1;
+constexpr uint32_t kNifIcon = 2;
+constexpr uint32_t kNifTip = 4;
+
+// Mouse messages the shell reports in lParam of kTrayCallbackMessage.
+constexpr intptr_t kWmMouseMove = 512;
+constexpr intptr_t kWmLButtonDown = 513;
+constexpr intptr_t kWmLButtonUp = 514;
+constexpr intptr_t kWmLButtonDblClk = 515;
+constexpr intptr_t kWmRButtonDown = 516;
+constexpr intptr_t kWmRButtonUp = 517;
+constexpr intptr_t kWmRButtonDblClk = 518;
+constexpr intptr_t kWmMButtonDown = 519;
+constexpr intptr_t kWmMButtonUp = 520;
+constexpr intptr_t kWmMButtonDblClk = 521;
+
+// Bytes of tip text the record holds, the terminating zero not counted.
+constexpr size_t kMaxTipBytes = 63;
+
+// The shell's NOTIFYICONDATAA record in its first form, member for member: 88 bytes on 32-bit
+// Windows, 104 on 64-bit. The Win32 layer checks the layout against the system header.
+struct NotifyIconData {
+    uint32_t cbSize = sizeof(NotifyIconData);
+    uintptr_t hWnd = 0;
+    uint32_t uID = 0;
+    uint32_t uFlags = 0;
+    uint32_t uCallbackMessage = 0;
+    uintptr_t hIcon = 0;       // 0 while the icon is not in the notification area
+    char szTip[kMaxTipBytes + 1] = {};  // zero-terminated, in the shell's ANSI code page
+};
+
+// One message of the message window: number, parameters and the result slot.
+struct TrayMessage {
+    uint32_t Msg = 0;
+    uintptr_t WParam = 0;
+    intptr_t LParam = 0;
+    intptr_t Result = 0;
+};
+
+class TCustomWinTaskbar;
+
+// What the component asks of the operating system. Window and icon handles travel as uintptr_t.
+class TrayShell {
+public:
+    struct Point {
+        int32_t X = 0;
+        int32_t Y = 0;
+    };
+
+    virtual ~TrayShell() = default;
+
+    // Shell_NotifyIconA with the record as it stands. The component does not look at the answer.
+    virtual bool NotifyIcon(uint32_t message, const NotifyIconData& data) = 0;
+    virtual void SetForeground(uintptr_t window) = 0;
+    virtual void Post(uintptr_t window, uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+    // The cursor's screen position.
+    virtual Point CursorPos() = 0;
+    // The system's default window procedure.
+    virtual intptr_t DefaultProc(uintptr_t window, uint32_t message, uintptr_t wParam,
+                                 intptr_t lParam) = 0;
+    // A hidden window, never shown and of no size, that passes every message it receives after its
+    // creation to target.WndProc. Throws Error when the window cannot be made.
+    virtual uintptr_t CreateMessageWindow(TCustomWinTaskbar& target) = 0;
+    virtual void DestroyMessageWindow(uintptr_t window) = 0;
+    // The message the shell broadcasts to top-level windows when it starts (again); 0 for none.
+    virtual uint32_t TaskbarCreatedMessage() = 0;
+    // The UTF-8 hint as tip text: in the shell's ANSI code page, at most kMaxTipBytes bytes, cut
+    // between characters when the whole text does not fit.
+    virtual std::string TipText(std::string_view hint) = 0;
+};
+
+class TCustomWinTaskbar : public Component {
+public:
+    // `owner` must be a form (a FormComponent), else Error("Invalid class typecast"). Creates the
+    // message window and fills NotifyData; no icon is in the notification area afterwards. `shell`
+    // must outlive the component.
+    TCustomWinTaskbar(Component* owner, TrayShell& shell);
+    // Removes the icon from the notification area (ShowIcon := false), then destroys the message
+    // window.
+    ~TCustomWinTaskbar() override;
+
+    // Brings the notification area in line with ShowIcon, the icon and the tip: add when to be
+    // shown and absent, modify when shown, otherwise delete (sent even when already absent).
+    void UpdateIcon();
+    // Opens the pop-up menu at a screen position, if one is set: the owner's window to the
+    // foreground first, WM_USER posted to it after the menu has closed.
+    void ShowPopupMenu(int32_t x, int32_t y);
+    // The procedure of MessageWindow. Reads the cursor first, for every message. The callback
+    // message is dispatched by its lParam and answers 0; the shell's restart broadcast re-adds a
+    // shown icon; every message but the callback goes to the default procedure with its result.
+    void WndProc(TrayMessage& message);
+
+    // Clears the pop-up menu when it is the component being removed.
+    void Notification(Component* component, Operation operation) override;
+
+    // The owner form's window, asked of the form each time it is needed, so the component follows
+    // the form when it re-creates its window.
+    uintptr_t OwnerWindow() const;
+    uintptr_t MessageWindow() const { return messageWindow_; }
+    const NotifyIconData& GetNotifyData() const { return NotifyData; }
+    TrayShell& Shell() const { return shell_; }
+
+protected:
+    // Properties; TWinTaskbar publishes them.
+    const std::string& Hint() const { return hint_; }
+    // A changed text goes into the tip (its first kMaxTipBytes bytes) and UpdateIcon runs; Hint
+    // keeps the whole text. The same text again makes no shell call.
+    void SetHint(std::string_view value);
+    // The icon is the handle of a picture that its caller keeps alive; 0 is the empty icon.
+    uintptr_t Icon() const { return icon_; }
+    // Takes the picture (0 empties the icon), then UpdateIcon.
+    void SetIcon(uintptr_t icon);
+    // Puts the picture into the component's icon with no shell call: the stored picture of a
+    // component being set up.
+    void PlaceIcon(uintptr_t icon) { icon_ = icon; }
+    PopupMenuComponent* PopUpMenu() const { return popupMenu_; }
+    // Stores the reference only. The menu should be a component of the same owner, so that its
+    // removal notice reaches this component.
+    void SetPopUpMenu(PopupMenuComponent* menu) { popupMenu_ = menu; }
+    bool ShowIcon() const { return showIcon_; }
+    void SetShowIcon(bool value);
+
+    // Each fires its event with the component as sender, if set.
+    virtual void DblClick();
+    virtual void MouseDown(MouseButton button, ShiftState shift, int32_t x, int32_t y);
+    virtual void MouseMove(ShiftState shift, int32_t x, int32_t y);
+    virtual void MouseUp(MouseButton button, ShiftState shift, int32_t x, int32_t y);
+
+    NotifyEvent OnDblClick;
+    // Not published by TWinTaskbar; a class derived from TCustomWinTaskbar sets them.
+    MouseEvent OnMouseDown;
+    MouseMoveEvent OnMouseMove;
+    MouseEvent OnMouseUp;
+
+    // The one record passed to every NotifyIcon call; afterwards only hIcon and the tip change.
+    NotifyIconData NotifyData;
+
+private:
+    void CopyTip(std::string_view text);
+
+    TrayShell& shell_;
+    std::string hint_;
+    uintptr_t icon_ = 0;
+    FormComponent* ownerForm_;
+    PopupMenuComponent* popupMenu_ = nullptr;
+    bool showIcon_ = false;
+    uint32_t taskbarCreated_ = 0;
+    uintptr_t messageWindow_ = 0;
+};
+
+class TWinTaskbar : public TCustomWinTaskbar {
+public:
+    using TCustomWinTaskbar::TCustomWinTaskbar;
+
+    using TCustomWinTaskbar::Hint;
+    using TCustomWinTaskbar::SetHint;
+    using TCustomWinTaskbar::Icon;
+    using TCustomWinTaskbar::SetIcon;
+    using TCustomWinTaskbar::PlaceIcon;
+    using TCustomWinTaskbar::OnDblClick;
+    using TCustomWinTaskbar::PopUpMenu;
+    using TCustomWinTaskbar::SetPopUpMenu;
+    using TCustomWinTaskbar::ShowIcon;
+    using TCustomWinTaskbar::SetShowIcon;
+
+    // A left click: fired on a left-button release, except the one after a handled double-click.
+    NotifyEvent OnClick;
+
+protected:
+    // With OnDblClick set: IgnoreNextClick, the owner's window to the foreground, OnDblClick.
+    void DblClick() override;
+    // A right-button press opens the pop-up menu at (x, y); other presses do nothing.
+    void MouseDown(MouseButton button, ShiftState shift, int32_t x, int32_t y) override;
+    // A left-button release clears IgnoreNextClick if set, else runs Click; others do nothing.
+    void MouseUp(MouseButton button, ShiftState shift, int32_t x, int32_t y) override;
+    // With OnClick set: the owner's window to the foreground, then OnClick.
+    virtual void Click();
+
+private:
+    bool IgnoreNextClick = false;
+};
+
+}  // namespace morvane

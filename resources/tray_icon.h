@@ -1,0 +1,187 @@
+// The tray icon's picture as text rows, and the icon file (.ico) image of a paletted picture.
+// tools/make_icons writes resources/tray.ico and resources/morvane.ico from these.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace morvane::icons {
+
+struct Colour {
+    uint8_t r = 0;
+    uint8_t g = 0;
+    uint8_t b = 0;
+    friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+// The standard 16-colour VGA palette in its usual order.
+inline constexpr std::array<Colour, 16> kVgaPalette = {{
+    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+    {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+}};
+
+// The tray icon, 16 x 16, top row first; '.' is transparent.
+inline constexpr int32_t kTrayIconSize = 16;
+inline constexpr std::array<std::string_view, kTrayIconSize> kTrayIconRows = {
+    "................",
+    "................",
+    "................",
+    "GGGGGGGGGGGGGGGW",
+    "GCCCCCCCCCBBGSSW",
+    "GCBBBBBBBBNBGSSW",
+    "GCBBBBBBBBNBGSSW",
+    "GCBBBBBBBBNBGSSW",
+    "GCBBBBBBBBNBGSSW",
+    "GCBBBBBBBBNBGSSW",
+    "GBNNNNNNNNNBGSSW",
+    "WWWWWWWWWWWWWWWW",
+    "................",
+    "................",
+    "................",
+    "................",
+};
+
+struct PaletteLetter {
+    char letter;
+    uint8_t index;  // into kVgaPalette
+};
+
+// G grey, W white, C cyan, B blue, N navy, S silver.
+inline constexpr std::array<PaletteLetter, 6> kTrayIconLetters = {{
+    {'G', 8}, {'W', 15}, {'C', 14}, {'B', 12}, {'N', 4}, {'S', 7},
+}};
+
+// A paletted picture, top row first. Transparent pixels keep palette index 0 (black) in the
+// colour image and are set in the mask.
+struct IconPicture {
+    int32_t width = 0;
+    int32_t height = 0;
+    uint16_t bitsPerPixel = 0;     // 4 or 8
+    std::vector<Colour> palette;   // 2^bitsPerPixel entries
+    std::vector<uint8_t> indices;  // width * height
+    std::vector<bool> transparent; // width * height
+};
+
+// The tray icon as a 16-colour picture with the VGA palette.
+inline IconPicture TrayIconPicture() {
+    IconPicture picture;
+    picture.width = kTrayIconSize;
+    picture.height = kTrayIconSize;
+    picture.bitsPerPixel = 4;
+    picture.palette.assign(kVgaPalette.begin(), kVgaPalette.end());
+    for (std::string_view row : kTrayIconRows) {
+        for (char letter : row) {
+            bool found = letter == '.';
+            uint8_t index = 0;
+            for (const PaletteLetter& entry : kTrayIconLetters) {
+                if (entry.letter == letter) {
+                    index = entry.index;
+                    found = true;
+                }
+            }
+            if (!found) throw std::logic_error("tray icon: unknown letter");
+            picture.indices.push_back(index);
+            picture.transparent.push_back(letter == '.');
+        }
+    }
+    return picture;
+}
+
+namespace detail {
+
+inline void Put16(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+inline void Put32(std::vector<uint8_t>& out, uint32_t value) {
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+// Bytes of one row of `bits` bits per pixel, padded to 32 bits.
+inline size_t RowBytes(int32_t width, uint32_t bits) {
+    return (static_cast<size_t>(width) * bits + 31) / 32 * 4;
+}
+
+}  // namespace detail
+
+// The icon file of one image: directory, BITMAPINFOHEADER (height doubled), palette, colour
+// image and 1-bit mask, rows bottom up.
+inline std::vector<uint8_t> EncodeIconFile(const IconPicture& picture) {
+    using detail::Put16;
+    using detail::Put32;
+    const uint32_t bits = picture.bitsPerPixel;
+    const size_t pixelCount = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+    if ((bits != 4 && bits != 8) || picture.width <= 0 || picture.width > 255 ||
+        picture.height <= 0 || picture.height > 255 || picture.palette.size() != (1u << bits) ||
+        picture.indices.size() != pixelCount || picture.transparent.size() != pixelCount) {
+        throw std::invalid_argument("icon picture is not well formed");
+    }
+    const size_t colourRow = detail::RowBytes(picture.width, bits);
+    const size_t maskRow = detail::RowBytes(picture.width, 1);
+    const uint32_t imageSize = static_cast<uint32_t>((colourRow + maskRow) * picture.height);
+    const uint32_t resourceSize = 40 + static_cast<uint32_t>(picture.palette.size()) * 4 + imageSize;
+
+    std::vector<uint8_t> out;
+    Put16(out, 0);  // reserved
+    Put16(out, 1);  // icon
+    Put16(out, 1);  // one image
+    out.push_back(static_cast<uint8_t>(picture.width));
+    out.push_back(static_cast<uint8_t>(picture.height));
+    out.push_back(static_cast<uint8_t>(bits >= 8 ? 0 : 1u << bits));  // colour count, 0 for 256
+    out.push_back(0);
+    Put16(out, 1);  // planes
+    Put16(out, bits);
+    Put32(out, resourceSize);
+    Put32(out, 6 + 16);  // the image follows the directory
+
+    Put32(out, 40);
+    Put32(out, static_cast<uint32_t>(picture.width));
+    Put32(out, static_cast<uint32_t>(picture.height * 2));
+    Put16(out, 1);
+    Put16(out, bits);
+    Put32(out, 0);  // BI_RGB
+    Put32(out, imageSize);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, 0);
+    for (const Colour& colour : picture.palette) {
+        out.push_back(colour.b);
+        out.push_back(colour.g);
+        out.push_back(colour.r);
+        out.push_back(0);
+    }
+    for (int32_t y = picture.height - 1; y >= 0; --y) {
+        std::vector<uint8_t> row(colourRow, 0);
+        for (int32_t x = 0; x < picture.width; ++x) {
+            const size_t at = static_cast<size_t>(y) * picture.width + x;
+            const uint8_t index = picture.transparent[at] ? 0 : picture.indices[at];
+            if (bits == 8) {
+                row[x] = index;
+            } else {
+                row[x / 2] |= static_cast<uint8_t>(x % 2 == 0 ? index << 4 : index & 0x0F);
+            }
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    for (int32_t y = picture.height - 1; y >= 0; --y) {
+        std::vector<uint8_t> row(maskRow, 0);
+        for (int32_t x = 0; x < picture.width; ++x) {
+            if (picture.transparent[static_cast<size_t>(y) * picture.width + x]) {
+                row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+}  // namespace morvane::icons

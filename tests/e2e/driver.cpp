@@ -1,0 +1,516 @@
+#include "tests/e2e/driver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+std::wstring to_windows_path(const std::wstring& path) {
+    if (path.empty() || path[0] != L'/') return path;
+    // A Unix path: Wine's Z: drive is the Unix root.
+    std::wstring p = L"Z:" + path;
+    for (auto& c : p)
+        if (c == L'/') c = L'\\';
+    return p;
+}
+
+std::wstring argument(const std::wstring& prefix) {
+    int argc = 0;
+    // The C runtime's own copy of the command line; gtest_main leaves unknown flags in place.
+    char** argv = __argv;
+    argc = __argc;
+    for (int i = 1; i < argc; ++i) {
+        std::wstring a = widen(argv[i]);
+        if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
+    }
+    return {};
+}
+
+DWORD rgb_to_bgr(Rgb c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+void send(INPUT& in) { SendInput(1, &in, sizeof in); }
+
+}  // namespace
+
+std::string narrow(const std::wstring& s) {
+    if (s.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring widen(const std::string& s) {
+    if (s.empty()) return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
+    std::wstring out(size_t(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), out.data(), n);
+    return out;
+}
+
+std::wstring morvane_path() { return to_windows_path(argument(L"--morvane=")); }
+
+std::wstring self_path() {
+    wchar_t buf[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH);
+    return std::wstring(buf, n);
+}
+
+bool wait_until(const std::function<bool()>& done, Millis timeout) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+// ---- Registry ------------------------------------------------------------------------------------
+
+void clear_settings() {
+    RegDeleteTreeW(HKEY_CURRENT_USER, kCompanyKey);
+    RegDeleteKeyW(HKEY_CURRENT_USER, kCompanyKey);
+}
+
+static HKEY create_settings_key() {
+    HKEY k = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                        nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create the settings key");
+    return k;
+}
+
+void write_settings(const Settings& values) {
+    HKEY k = create_settings_key();
+    for (const auto& [name, text] : values)
+        RegSetValueExW(k, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       DWORD((text.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(k);
+}
+
+void write_dword_setting(const std::wstring& name, DWORD value) {
+    HKEY k = create_settings_key();
+    RegSetValueExW(k, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(k);
+}
+
+std::map<std::wstring, RegValue> read_settings() {
+    std::map<std::wstring, RegValue> out;
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &k) != ERROR_SUCCESS) return out;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[256];
+        DWORD name_len = 256, type = 0, size = 0;
+        std::vector<BYTE> data(65536);
+        size = DWORD(data.size());
+        if (RegEnumValueW(k, i, name, &name_len, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) break;
+        RegValue v;
+        v.type = type;
+        if (type == REG_SZ || type == REG_EXPAND_SZ) {
+            std::wstring t(reinterpret_cast<const wchar_t*>(data.data()), size / sizeof(wchar_t));
+            v.text = t.substr(0, t.find(L'\0'));
+        }
+        out[std::wstring(name, name_len)] = v;
+    }
+    RegCloseKey(k);
+    return out;
+}
+
+bool make_company_key_volatile() {
+    clear_settings();
+    HKEY k = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kCompanyKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &k, nullptr) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(k);
+    HKEY child = nullptr;
+    LONG rc = RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Velquist\\Probe", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &child, nullptr);
+    if (rc == ERROR_SUCCESS) {
+        RegCloseKey(child);
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Velquist\\Probe");
+        return false;
+    }
+    return true;
+}
+
+// ---- Windows -------------------------------------------------------------------------------------
+
+std::wstring class_name(HWND w) {
+    wchar_t buf[256] = {};
+    int n = GetClassNameW(w, buf, 256);
+    return std::wstring(buf, size_t(n > 0 ? n : 0));
+}
+
+std::wstring window_text(HWND w) {
+    wchar_t buf[1024] = {};
+    int n = GetWindowTextW(w, buf, 1024);
+    return std::wstring(buf, size_t(n > 0 ? n : 0));
+}
+
+RECT window_rect(HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    return r;
+}
+
+RECT client_rect(HWND w) {
+    RECT r{};
+    GetClientRect(w, &r);
+    return r;
+}
+
+DWORD window_pid(HWND w) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    return pid;
+}
+
+std::vector<HWND> top_level_windows(DWORD pid, bool visible_only) {
+    struct Ctx {
+        DWORD pid;
+        bool visible_only;
+        std::vector<HWND> out;
+    } ctx{pid, visible_only, {}};
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(p);
+            if (c->visible_only && !IsWindowVisible(w)) return TRUE;
+            if (c->pid && window_pid(w) != c->pid) return TRUE;
+            c->out.push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&ctx));
+    return ctx.out;
+}
+
+HWND find_window(const std::wstring& cls, DWORD pid) {
+    for (HWND w : top_level_windows(pid))
+        if (class_name(w) == cls) return w;
+    return nullptr;
+}
+
+HWND find_menu(DWORD pid) { return find_window(L"#32768", pid); }
+
+std::vector<std::wstring> menu_captions(HWND menu_window) {
+    std::vector<std::wstring> out;
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(menu_window, 0x01E1 /* MN_GETHMENU */, 0, 0, SMTO_ABORTIFHUNG, 5000, &result))
+        return out;
+    HMENU menu = reinterpret_cast<HMENU>(result);
+    int n = menu ? GetMenuItemCount(menu) : -1;
+    for (int i = 0; i < n; ++i) {
+        MENUITEMINFOW mi{};
+        mi.cbSize = sizeof mi;
+        mi.fMask = MIIM_FTYPE | MIIM_STRING;
+        wchar_t buf[256] = {};
+        mi.dwTypeData = buf;
+        mi.cch = 256;
+        if (!GetMenuItemInfoW(menu, UINT(i), TRUE, &mi)) return {};
+        out.push_back(mi.fType & MFT_SEPARATOR ? L"-" : std::wstring(buf));
+    }
+    return out;
+}
+
+MessageBoxInfo read_message_box(HWND box) {
+    MessageBoxInfo info;
+    info.hwnd = box;
+    info.title = window_text(box);
+    info.owner = GetWindow(box, GW_OWNER);
+    wchar_t buf[2048] = {};
+    GetDlgItemTextW(box, 0xFFFF, buf, 2048);
+    info.text = buf;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (_wcsicmp(class_name(c).c_str(), L"Button") == 0 && IsWindowVisible(c))
+            info.buttons.push_back(window_text(c));
+    return info;
+}
+
+HWND find_message_box(DWORD pid, const std::wstring& title) {
+    for (HWND w : top_level_windows(pid))
+        if (class_name(w) == L"#32770" && window_text(w) == title) return w;
+    return nullptr;
+}
+
+void press_ok(HWND box) {
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+}
+
+// ---- Screen --------------------------------------------------------------------------------------
+
+std::string rgb_text(Rgb c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%06X", unsigned(c));
+    return buf;
+}
+
+Shot::Shot(RECT r) : w_(r.right - r.left), h_(r.bottom - r.top), px_(size_t(w_) * h_) {
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w_;
+    bi.bmiHeader.biHeight = -h_;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w_, h_, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
+    GdiFlush();
+    const auto* p = static_cast<const uint32_t*>(bits);
+    for (size_t i = 0; i < px_.size(); ++i) px_[i] = p[i] & 0xFFFFFF;  // BGRA in memory = 0x00RRGGBB
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+}
+
+Rgb Shot::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0xFFFFFFFF;
+    return px_[size_t(y) * w_ + x];
+}
+
+Rgb button_face() {
+    COLORREF c = GetSysColor(COLOR_BTNFACE);
+    return (Rgb(GetRValue(c)) << 16) | (Rgb(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+// ---- Input ---------------------------------------------------------------------------------------
+
+void pointer_to(int x, int y) {
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    // Normalised coordinates that map back onto exactly this pixel.
+    in.mi.dx = LONG((int64_t(x) * 65536 + sw - 1) / sw);
+    in.mi.dy = LONG((int64_t(y) * 65536 + sh - 1) / sh);
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    send(in);
+    if (!wait_until([&] { POINT p = pointer(); return p.x == x && p.y == y; }, 2s)) SetCursorPos(x, y);
+}
+
+POINT pointer() {
+    POINT p{};
+    GetCursorPos(&p);
+    return p;
+}
+
+void button(Button b, bool down) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    if (b == Button::left)
+        in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    else
+        in.mi.dwFlags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+    send(in);
+}
+
+void click(int x, int y, Button b) {
+    pointer_to(x, y);
+    button(b, true);
+    std::this_thread::sleep_for(30ms);
+    button(b, false);
+}
+
+void drag(POINT from, POINT to, int steps, Button b) {
+    pointer_to(from.x, from.y);
+    button(b, true);
+    for (int i = 1; i <= steps; ++i) {
+        std::this_thread::sleep_for(40ms);
+        pointer_to(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+    }
+    std::this_thread::sleep_for(40ms);
+    button(b, false);
+}
+
+void key(WORD vk, bool down) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = WORD(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    send(in);
+}
+
+void tap(WORD vk) {
+    key(vk, true);
+    std::this_thread::sleep_for(20ms);
+    key(vk, false);
+}
+
+void chord(WORD modifier_vk, WORD vk) {
+    key(modifier_vk, true);
+    std::this_thread::sleep_for(20ms);
+    tap(vk);
+    std::this_thread::sleep_for(20ms);
+    key(modifier_vk, false);
+}
+
+// ---- Memory load ---------------------------------------------------------------------------------
+
+int load_percent() {
+    MEMORYSTATUSEX m{};
+    m.dwLength = sizeof m;
+    GlobalMemoryStatusEx(&m);
+    int64_t avail_kb = int64_t(m.ullAvailPhys / 1024), total_kb = int64_t(m.ullTotalPhys / 1024);
+    return int(100 - avail_kb * 100 / total_kb + 1);
+}
+
+int expected_bar_width(int bar_width, int load) {
+    double w = std::nearbyint(bar_width * 0.01 * load);  // default rounding: half to even
+    return w > bar_width ? bar_width : int(w);
+}
+
+// ---- Bitmaps -------------------------------------------------------------------------------------
+
+void write_file(const std::wstring& path, const std::string& bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write " + narrow(path));
+    DWORD written = 0;
+    WriteFile(f, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    CloseHandle(f);
+}
+
+void write_bmp(const std::wstring& path, const Image& img) {
+    const uint32_t stride = uint32_t((img.w * 3 + 3) & ~3);
+    const uint32_t image_size = stride * uint32_t(img.h);
+    std::string b;
+    auto u16 = [&](uint32_t v) { b.push_back(char(v & 0xFF)); b.push_back(char((v >> 8) & 0xFF)); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    b += "BM";
+    u32(14 + 40 + image_size);
+    u32(0);
+    u32(14 + 40);
+    u32(40);  // BITMAPINFOHEADER
+    u32(uint32_t(img.w));
+    u32(uint32_t(img.h));  // positive: bottom-up rows
+    u16(1);
+    u16(24);
+    u32(0);  // BI_RGB
+    u32(image_size);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    for (int y = img.h - 1; y >= 0; --y) {
+        size_t row_start = b.size();
+        for (int x = 0; x < img.w; ++x) {
+            Rgb c = img.at(x, y);
+            b.push_back(char(c & 0xFF));
+            b.push_back(char((c >> 8) & 0xFF));
+            b.push_back(char((c >> 16) & 0xFF));
+        }
+        while (b.size() - row_start < stride) b.push_back('\0');
+    }
+    write_file(path, b);
+}
+
+static void remove_tree(const std::wstring& dir) {
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((dir + L"*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring n = fd.cFileName;
+            if (n == L"." || n == L"..") continue;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                remove_tree(dir + n + L"\\");
+            else
+                DeleteFileW((dir + n).c_str());
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryW(dir.c_str());
+}
+
+std::wstring fresh_folder(const std::wstring& name) {
+    std::wstring dir = L"C:\\morvane-e2e\\";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    dir += name + L"\\";
+    remove_tree(dir);
+    CreateDirectoryW(dir.c_str(), nullptr);
+    return dir;
+}
+
+// ---- Program -------------------------------------------------------------------------------------
+
+Program::Program() {
+    std::wstring exe = morvane_path();
+    if (exe.empty()) throw std::runtime_error("no --morvane=PATH given");
+    std::wstring cmd = L"\"" + exe + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_))
+        throw std::runtime_error("cannot start " + narrow(exe) + ", error " + std::to_string(GetLastError()));
+    pid_ = pi_.dwProcessId;
+}
+
+Program::~Program() {
+    if (!detached_ && running()) close();
+    if (pi_.hProcess) CloseHandle(pi_.hProcess);
+    if (pi_.hThread) CloseHandle(pi_.hThread);
+}
+
+void Program::detach() { detached_ = true; }
+
+bool Program::running() const { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
+
+HWND Program::strip() const { return find_window(L"TMorvane", pid_); }
+
+HWND Program::wait_strip(Millis timeout) const {
+    HWND w = nullptr;
+    wait_until([&] { return (w = strip()) != nullptr || !running(); }, timeout);
+    return w;
+}
+
+HWND Program::wait_message_box(Millis timeout) const {
+    HWND w = nullptr;
+    wait_until([&] { return (w = find_message_box(pid_)) != nullptr || !running(); }, timeout);
+    return w;
+}
+
+bool Program::wait_exit(Millis timeout) const {
+    return WaitForSingleObject(pi_.hProcess, DWORD(timeout.count())) == WAIT_OBJECT_0;
+}
+
+bool Program::ping() const {
+    HWND w = strip();
+    DWORD_PTR r = 0;
+    return w && SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &r) != 0;
+}
+
+void Program::request_close() const {
+    if (HWND w = strip()) PostMessageW(w, WM_CLOSE, 0, 0);
+}
+
+bool Program::close() {
+    // Leftovers of a failed test: an open menu or message box would hold up the close, and a
+    // volatile parent key would refuse it.
+    RegDeleteTreeW(HKEY_CURRENT_USER, kCompanyKey);
+    RegDeleteKeyW(HKEY_CURRENT_USER, kCompanyKey);
+    for (int round = 0; round < 3 && running(); ++round) {
+        if (HWND m = find_menu(pid_)) {
+            (void)m;
+            tap(VK_ESCAPE);
+        }
+        while (HWND box = find_message_box(pid_)) {
+            press_ok(box);
+            wait_until([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5s);
+        }
+        request_close();
+        if (wait_exit(10s)) return true;
+    }
+    if (!running()) return true;
+    TerminateProcess(pi_.hProcess, 1);
+    wait_exit(10s);
+    return false;
+}
+
+}  // namespace e2e

@@ -1,0 +1,182 @@
+// Driver for the end-to-end tests: starts the real morvane.exe and looks at it from outside, the way
+// a user does: its windows, their place and pixels on the screen, the mouse and the keyboard, its
+// message boxes and menus, its tray icon, and the settings it leaves in the registry.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+using Millis = std::chrono::milliseconds;
+
+// Generous default wait: Wine on a loaded machine is slow to start things.
+inline constexpr Millis kWait = 30s;
+
+// The program under test, from --morvane=PATH (a Unix path is mapped onto Wine's Z: drive).
+std::wstring morvane_path();
+// The path of this test program itself.
+std::wstring self_path();
+
+// Polls `done` every 50 ms until it returns true or `timeout` has passed; returns its last answer.
+bool wait_until(const std::function<bool()>& done, Millis timeout = kWait);
+
+std::string narrow(const std::wstring& s);
+std::wstring widen(const std::string& s);
+
+// ---- Registry: HKCU\Software\Velquist\Morvane ----------------------------------------------------
+
+inline constexpr const wchar_t* kSettingsKey = L"Software\\Velquist\\Morvane";
+inline constexpr const wchar_t* kCompanyKey = L"Software\\Velquist";
+
+struct RegValue {
+    DWORD type = REG_NONE;
+    std::wstring text;  // for REG_SZ / REG_EXPAND_SZ: the text up to its first NUL
+    bool operator==(const RegValue&) const = default;
+};
+using Settings = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// Removes HKCU\Software\Velquist with everything below it (the settings and any volatile parent).
+void clear_settings();
+// Writes each pair as a REG_SZ value of the settings key, creating the key.
+void write_settings(const Settings& values);
+void write_dword_setting(const std::wstring& name, DWORD value);
+// All values of the settings key by name; empty when the key is missing.
+std::map<std::wstring, RegValue> read_settings();
+// Creates HKCU\Software\Velquist as a volatile key. Returns true when the registry then refuses to
+// create a non-volatile key below it (so the program cannot create its settings key).
+bool make_company_key_volatile();
+
+// ---- Windows -------------------------------------------------------------------------------------
+
+std::wstring class_name(HWND w);
+std::wstring window_text(HWND w);
+RECT window_rect(HWND w);
+RECT client_rect(HWND w);
+DWORD window_pid(HWND w);
+// Visible top-level windows, optionally only those of one process (pid 0: all).
+std::vector<HWND> top_level_windows(DWORD pid = 0, bool visible_only = true);
+// The visible top-level window of class `cls` (and of process `pid` unless 0), or null.
+HWND find_window(const std::wstring& cls, DWORD pid = 0);
+// A visible pop-up menu window ("#32768"), of process `pid` unless 0.
+HWND find_menu(DWORD pid = 0);
+// Captions of the items of the menu shown by a "#32768" window (empty if they cannot be read from
+// another process); separators read as "-".
+std::vector<std::wstring> menu_captions(HWND menu_window);
+
+// A standard message box: its title, its text (static control 0xFFFF) and its buttons.
+struct MessageBoxInfo {
+    HWND hwnd = nullptr;
+    std::wstring title, text;
+    HWND owner = nullptr;
+    std::vector<std::wstring> buttons;  // button captions, in z order
+};
+MessageBoxInfo read_message_box(HWND box);
+// The visible dialog ("#32770") titled `title` of process `pid`, or null.
+HWND find_message_box(DWORD pid, const std::wstring& title = L"Morvane");
+// Presses the box's OK button.
+void press_ok(HWND box);
+
+// ---- Screen --------------------------------------------------------------------------------------
+
+using Rgb = uint32_t;  // 0xRRGGBB
+std::string rgb_text(Rgb c);
+
+// Pixels of a screen rectangle, read back from the screen.
+class Shot {
+public:
+    explicit Shot(RECT screen_rect);
+    Rgb at(int x, int y) const;  // coordinates relative to the rectangle's top-left corner
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+private:
+    int w_ = 0, h_ = 0;
+    std::vector<Rgb> px_;
+};
+
+// COLOR_BTNFACE as 0xRRGGBB.
+Rgb button_face();
+
+// ---- Input ---------------------------------------------------------------------------------------
+
+enum class Button { left, right };
+void pointer_to(int x, int y);  // moves the pointer (with a mouse-move event) to screen (x, y)
+POINT pointer();
+void button(Button b, bool down);
+void click(int x, int y, Button b = Button::left);
+// Press at `from`, move in `steps` steps to `to`, release.
+void drag(POINT from, POINT to, int steps = 5, Button b = Button::left);
+void key(WORD vk, bool down);
+void tap(WORD vk);
+void chord(WORD modifier_vk, WORD vk);  // e.g. chord(VK_CONTROL, 'Q')
+
+// ---- Memory load as the program computes it -----------------------------------------------------
+
+// LoadPercent = 100 - availKB * 100 / totalKB + 1, from GlobalMemoryStatusEx.
+int load_percent();
+// The bar width for a bar picture `bar_width` pixels wide: round-half-even(bar_width * 0.01 * load),
+// capped at bar_width.
+int expected_bar_width(int bar_width, int load);
+
+// ---- Bitmaps -------------------------------------------------------------------------------------
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<Rgb> px;  // row by row, top row first
+    Image(int w_, int h_, Rgb fill = 0) : w(w_), h(h_), px(size_t(w_) * h_, fill) {}
+    Rgb& at(int x, int y) { return px[size_t(y) * w + x]; }
+    Rgb at(int x, int y) const { return px[size_t(y) * w + x]; }
+};
+// Writes a 24-bit bottom-up Windows bitmap file.
+void write_bmp(const std::wstring& path, const Image& img);
+void write_file(const std::wstring& path, const std::string& bytes);
+// A fresh, empty folder on Wine's C: drive (ends with a backslash).
+std::wstring fresh_folder(const std::wstring& name);
+
+// ---- The program under test ---------------------------------------------------------------------
+
+class Program {
+public:
+    // Starts morvane.exe (no command line). Does not wait for anything.
+    Program();
+    ~Program();  // ends the program if it still runs: close, then kill as a last resort
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    DWORD pid() const { return pid_; }
+    bool running() const;
+    // The strip: the visible top-level window of class "TMorvane" of this process.
+    HWND strip() const;
+    // Waits until the strip is visible; null after the timeout.
+    HWND wait_strip(Millis timeout = kWait) const;
+    // Waits for a message box titled "Morvane" of this process; null after the timeout.
+    HWND wait_message_box(Millis timeout = kWait) const;
+    // Waits until the process has ended.
+    bool wait_exit(Millis timeout = kWait) const;
+    // Sends an empty message to the strip and waits for its answer: the strip's thread has handled
+    // everything sent to it before.
+    bool ping() const;
+    // Posts WM_CLOSE to the strip.
+    void request_close() const;
+    // Requests a close and waits for the end; kills the process if it does not end. Returns true
+    // when the program ended by itself.
+    bool close();
+    // Leaves the process running when this object goes away.
+    void detach();
+
+private:
+    PROCESS_INFORMATION pi_{};
+    DWORD pid_ = 0;
+    bool detached_ = false;
+};
+
+}  // namespace e2e

@@ -1,0 +1,104 @@
+#include "app/placement.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace morvane {
+namespace {
+
+constexpr ScreenSize kScreen{1024, 768};
+
+MonitorSettings Options(int32_t noMove, int32_t fixPos, int32_t barPos) {
+    MonitorSettings s;
+    s.NoMove = noMove;
+    s.FixPos = fixPos;
+    s.BarPos = barPos;
+    return s;
+}
+
+TEST(Drag, StartsOnPressAndEndsOnRelease) {
+    DragState drag;
+    DragStart(drag, 7, -3);
+    EXPECT_TRUE(drag.Dragging);
+    EXPECT_EQ(drag.DragOriginX, 7);
+    EXPECT_EQ(drag.DragOriginY, -3);
+    DragEnd(drag);
+    EXPECT_FALSE(drag.Dragging);
+}
+
+struct MoveCase {
+    const char* name;
+    MonitorSettings settings;
+    Position expected;
+};
+
+// Grabbed at (10, 5) with the strip at (300, 200); the pointer moves to (40, -15): +30, -20.
+TEST(DragMove, FollowsThePointerWithinTheOptions) {
+    const Position start{300, 200};
+    const MoveCase cases[] = {
+        {"free", Options(0, 0, 1), {330, 180}},
+        {"free, FixPos 2", Options(0, 2, 2), {330, 180}},
+        {"free, FixPos -1", Options(0, -1, 3), {330, 180}},
+        {"NoMove 1", Options(1, 0, 1), start},
+        {"NoMove 2", Options(2, 0, 1), start},
+        {"NoMove -1", Options(-1, 1, 2), start},
+        {"top", Options(0, 1, 1), {330, 0}},
+        {"right", Options(0, 1, 2), {1024 - 177, 180}},
+        {"bottom", Options(0, 1, 3), {330, 768 - 21}},
+        {"left", Options(0, 1, 4), {0, 180}},
+        {"edge 0", Options(0, 1, 0), start},
+        {"edge 5", Options(0, 1, 5), start},
+    };
+    DragState drag;
+    DragStart(drag, 10, 5);
+    for (const MoveCase& c : cases) {
+        EXPECT_EQ(DragMove(drag, c.settings, start, 40, -15, kScreen), c.expected) << c.name;
+    }
+}
+
+TEST(DragMove, DoesNothingWithoutAPress) {
+    const DragState drag{false, 10, 5};
+    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {300, 200}, 40, -15, kScreen), (Position{300, 200}));
+    EXPECT_EQ(DragMove(drag, Options(0, 1, 2), {300, 200}, 40, -15, kScreen), (Position{300, 200}));
+}
+
+TEST(DragMove, GoesOffScreenWithoutClampingAndSaturatesAtTheExtremes) {
+    DragState drag;
+    DragStart(drag, 0, 0);
+    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {1000, 760}, 500, 300, kScreen), (Position{1500, 1060}));
+    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {-100, -10}, -500, -300, kScreen), (Position{-600, -310}));
+    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {INT32_MAX, INT32_MIN}, 1, -1, kScreen),
+              (Position{INT32_MAX, INT32_MIN}));
+    DragStart(drag, INT32_MIN, INT32_MAX);
+    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {INT32_MAX, INT32_MIN}, INT32_MAX, INT32_MIN, kScreen),
+              (Position{INT32_MAX, INT32_MIN}));
+    EXPECT_EQ(DragMove(drag, Options(0, 1, 2), {0, 0}, 0, 0, ScreenSize{INT32_MIN, 0}),
+              (Position{INT32_MIN, -INT32_MAX}));
+}
+
+TEST(PlaceTopCentre, HalvesTheScreenWidth) {
+    const std::pair<int32_t, int32_t> cases[] = {{1024, 424}, {1025, 424}, {1023, 423}, {177, 0}, {0, -88}};
+    for (const auto& [width, left] : cases) {
+        EXPECT_EQ(PlaceTopCentre({width, 600}), (Position{left, 0})) << width;
+    }
+}
+
+TEST(SnapToEdge, MovesOnlyTheCoordinateAcrossThePinnedEdge) {
+    const Position start{300, 200};
+    const MoveCase cases[] = {
+        {"top", Options(0, 1, 1), {300, 0}},
+        {"right", Options(0, 1, 2), {847, 200}},
+        {"bottom", Options(0, 1, 3), {300, 747}},
+        {"left", Options(0, 1, 4), {0, 200}},
+        {"edge 0", Options(0, 1, 0), start},
+        {"edge 5", Options(0, 1, 5), start},
+        {"NoMove still snaps", Options(1, 1, 3), {300, 747}},
+        {"FixPos 0", Options(0, 0, 1), start},
+        {"FixPos 2", Options(0, 2, 4), start},
+    };
+    for (const MoveCase& c : cases) EXPECT_EQ(SnapToEdge(c.settings, start, kScreen), c.expected) << c.name;
+}
+
+}  // namespace
+}  // namespace morvane

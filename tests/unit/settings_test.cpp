@@ -1,0 +1,249 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/error.h"
+
+namespace morvane {
+namespace {
+
+// An in-memory store: each value is text, or of a non-text type; writes are recorded in order.
+class FakeStore : public SettingsStore {
+public:
+    struct Value {
+        std::string text;
+        bool wrongType = false;
+    };
+    std::map<std::string, Value, std::less<>> values;
+    std::vector<std::pair<std::string, std::string>> writes;
+    std::string failOn;  // the name whose write fails
+
+    void Set(std::string name, std::string text) { values[std::move(name)] = {std::move(text), false}; }
+    void SetWrongType(std::string name) { values[std::move(name)] = {"", true}; }
+
+    std::optional<std::string> ReadText(std::string_view name) override {
+        const auto it = values.find(name);
+        if (it == values.end()) return std::nullopt;
+        if (it->second.wrongType) throw Error("Invalid data type for '" + std::string(name) + "'");
+        return it->second.text;
+    }
+    void WriteText(std::string_view name, std::string_view value) override {
+        if (name == failOn) throw Error("Failed to set data for '" + std::string(name) + "'");
+        writes.emplace_back(name, value);
+        Set(std::string(name), std::string(value));
+    }
+};
+
+struct ParseCase {
+    const char* text;
+    std::optional<int32_t> expected;
+};
+
+TEST(ParseInteger, FollowsTheIntegerTextRules) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const ParseCase cases[] = {
+        {"0", 0},
+        {"12", 12},
+        {"007", 7},
+        {"+5", 5},
+        {"-5", -5},
+        {"  12", 12},
+        {"\t\r\n\x01 12", 12},
+        {"\xC2\xA0" "12", std::nullopt},
+        {"2147483647", kMax},
+        {"-2147483648", kMin},
+        {"0000000000002147483647", kMax},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"$10", 16},
+        {"$fF", 255},
+        {"$7FFFFFFF", kMax},
+        {"$80000000", kMin},
+        {"$FFFFFFFF", -1},
+        {"$00000001", 1},
+        {"$123456789", std::nullopt},
+        {"-$10", -16},
+        {"+$10", 16},
+        {"-$80000000", kMin},
+        {"0x20", 32},
+        {"0X20", 32},
+        {"0xFFFFFFFF", -1},
+        {" 0x20", 32},
+        {"-0x10", -16},
+        {"0x123456789", std::nullopt},
+        {"0x", std::nullopt},
+        {"0xG", std::nullopt},
+        {"$", std::nullopt},
+        {"$G", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"abc", std::nullopt},
+        {"12 ", std::nullopt},
+        {"12a", std::nullopt},
+        {"1 2", std::nullopt},
+        {"+-5", std::nullopt},
+        {"$ 10", std::nullopt},
+        {"- 5", std::nullopt},
+        {"1.5", std::nullopt},
+        {"x20", std::nullopt},
+    };
+    for (const ParseCase& c : cases) {
+        EXPECT_EQ(ParseInteger(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(FormatInteger, WritesSignedDecimalThatParsesBack) {
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "0"},
+        {7, "7"},
+        {-16, "-16"},
+        {1500, "1500"},
+        {std::numeric_limits<int32_t>::max(), "2147483647"},
+        {std::numeric_limits<int32_t>::min(), "-2147483648"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(FormatInteger(value), text);
+        EXPECT_EQ(ParseInteger(FormatInteger(value)), value);
+    }
+}
+
+TEST(ReadSettings, GivesTheDefaultsForAnEmptyStore) {
+    const std::pair<int32_t, int32_t> widthToLeft[] = {{1024, 424}, {1023, 423}, {0, -88}, {-3, -89}};
+    for (const auto& [width, left] : widthToLeft) {
+        FakeStore store;
+        const StoredSettings read = ReadSettings(store, width);
+        EXPECT_EQ(read.Top, 0);
+        EXPECT_EQ(read.Left, left) << width;
+        EXPECT_EQ(read.settings.Dir, "");
+        EXPECT_EQ(read.settings.Scheme, "<none>");
+        EXPECT_EQ(read.settings.TimerDelay, 1500);
+        EXPECT_EQ(read.settings.Aot, 0);
+        EXPECT_EQ(read.settings.NoMove, 0);
+        EXPECT_EQ(read.settings.BarPos, 1);
+        EXPECT_EQ(read.settings.FixPos, 0);
+        EXPECT_TRUE(read.errors.empty());
+    }
+}
+
+TEST(ReadSettings, TakesStoredValuesAndFallsBackPerValue) {
+    FakeStore store;
+    store.Set("Top", "-40");
+    store.Set("Left", "0x20");
+    store.Set("Dir", "C:\\Skins\\");
+    store.Set("Scheme", "");
+    store.Set("TimerDelay", "66036");
+    store.Set("Aot", "2");
+    store.Set("NoMove", "abc");
+    store.Set("BarPos", "$FFFFFFFF");
+    store.Set("FixPos", "");
+    const StoredSettings read = ReadSettings(store, 1024);
+    EXPECT_EQ(read.Top, -40);
+    EXPECT_EQ(read.Left, 32);
+    EXPECT_EQ(read.settings.Dir, "C:\\Skins\\");
+    EXPECT_EQ(read.settings.Scheme, "");  // empty stays empty
+    EXPECT_EQ(read.settings.TimerDelay, 66036);
+    EXPECT_EQ(read.settings.Aot, 2);
+    EXPECT_EQ(read.settings.NoMove, 0);
+    EXPECT_EQ(read.settings.BarPos, -1);
+    EXPECT_EQ(read.settings.FixPos, 0);
+    EXPECT_TRUE(read.errors.empty());
+
+    store.Set("Left", "abc");
+    EXPECT_EQ(ReadSettings(store, 1024).Left, 424);
+    store.Set("Left", "");
+    EXPECT_EQ(ReadSettings(store, 1024).Left, 424);
+}
+
+TEST(ReadSettings, ValuesOfANonTextTypeCountAsMissingAndAreReported) {
+    FakeStore store;
+    store.Set("Top", "5");
+    store.SetWrongType("Left");
+    store.SetWrongType("Scheme");
+    store.Set("TimerDelay", "700");
+    store.SetWrongType("Aot");
+    store.Set("FixPos", "1");
+    const StoredSettings read = ReadSettings(store, 800);
+    EXPECT_EQ(read.Top, 5);
+    EXPECT_EQ(read.Left, 312);
+    EXPECT_EQ(read.settings.Scheme, "<none>");
+    EXPECT_EQ(read.settings.TimerDelay, 700);
+    EXPECT_EQ(read.settings.Aot, 0);
+    EXPECT_EQ(read.settings.FixPos, 1);
+    const std::vector<std::string> expected = {"Invalid data type for 'Left'",
+                                               "Invalid data type for 'Scheme'",
+                                               "Invalid data type for 'Aot'"};
+    EXPECT_EQ(read.errors, expected);
+}
+
+MonitorSettings SampleSettings() {
+    MonitorSettings s;
+    s.TimerDelay = 66036;
+    s.Aot = 1;
+    s.NoMove = -1;
+    s.BarPos = 3;
+    s.FixPos = 2;
+    s.Scheme = "Blue";
+    s.Dir = "C:\\Schemes\\";
+    return s;
+}
+
+TEST(WriteSettings, WritesAllNineValuesInOrder) {
+    FakeStore store;
+    WriteSettings(store, -21, 2147483647, SampleSettings());
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Top", "-21"},       {"Left", "2147483647"}, {"Aot", "1"},
+        {"TimerDelay", "66036"}, {"NoMove", "-1"},    {"BarPos", "3"},
+        {"FixPos", "2"},      {"Scheme", "Blue"},     {"Dir", "C:\\Schemes\\"},
+    };
+    EXPECT_EQ(store.writes, expected);
+}
+
+TEST(WriteSettings, StopsAtTheFirstFailingWrite) {
+    const std::pair<const char*, size_t> cases[] = {{"Top", 0}, {"NoMove", 4}, {"Dir", 8}};
+    for (const auto& [failing, written] : cases) {
+        FakeStore store;
+        store.failOn = failing;
+        EXPECT_THROW(WriteSettings(store, 0, 0, SampleSettings()), Error) << failing;
+        EXPECT_EQ(store.writes.size(), written) << failing;
+    }
+}
+
+TEST(WriteSettings, RoundTripsThroughTheRead) {
+    MonitorSettings s = SampleSettings();
+    s.Dir = std::string(1 << 20, 'd') + "\\";
+    s.Scheme = "\xC3\xA9t\xC3\xA9";
+    FakeStore store;
+    WriteSettings(store, std::numeric_limits<int32_t>::min(), -7, s);
+    const StoredSettings read = ReadSettings(store, 1024);
+    EXPECT_EQ(read.Top, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(read.Left, -7);
+    EXPECT_EQ(read.settings.TimerDelay, s.TimerDelay);
+    EXPECT_EQ(read.settings.Aot, s.Aot);
+    EXPECT_EQ(read.settings.NoMove, s.NoMove);
+    EXPECT_EQ(read.settings.BarPos, s.BarPos);
+    EXPECT_EQ(read.settings.FixPos, s.FixPos);
+    EXPECT_EQ(read.settings.Scheme, s.Scheme);
+    EXPECT_EQ(read.settings.Dir, s.Dir);
+}
+
+TEST(TimerInterval, TakesTheLow16BitsWith1500ForZero) {
+    const std::pair<int32_t, uint16_t> cases[] = {
+        {1500, 1500}, {1, 1},        {65535, 65535}, {65536 + 500, 500},
+        {0, 1500},    {65536, 1500}, {-1, 65535},    {std::numeric_limits<int32_t>::min(), 1500},
+    };
+    for (const auto& [delay, interval] : cases) EXPECT_EQ(TimerInterval(delay), interval) << delay;
+}
+
+}  // namespace
+}  // namespace morvane

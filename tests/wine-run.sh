@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs a Windows program (or, with --shell, a script) under Wine in a fresh prefix in a temporary
+# folder, on a private Xvfb display. Stops its own wineserver and Xvfb when done.
+#   wine-run.sh PROGRAM.exe [ARGS...]
+#   wine-run.sh --shell SCRIPT [ARGS...]   (SCRIPT sees WINEPREFIX and DISPLAY)
+set -u
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/morvane-wine.XXXXXX")
+export WINEPREFIX="$work/prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+xvfb_pid=
+
+cleanup() {
+    wineserver -k >/dev/null 2>&1
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ "${MORVANE_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
+    # Xvfb picks a free display number and writes it to the given descriptor.
+    exec 3<> "$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    exec 3>&-
+    [ -s "$work/display" ] || { echo "wine-run: Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(head -n1 "$work/display")"
+fi
+
+wineboot -i >/dev/null 2>&1
+wineserver -w
+
+if [ "${1:-}" = --shell ]; then
+    shift
+    bash "$@"
+else
+    wine "$@"
+fi
+rc=$?
+exit $rc

@@ -1,0 +1,50 @@
+// The application object: the message loop and the default error handler.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace morvane::toolkit {
+
+class Form;
+
+class Application {
+public:
+    // The title of the error box.
+    static void SetTitle(std::string title);
+    static const std::string& Title();
+
+    // Shows a message in the error box: the title, an error icon and an OK button. A handler set
+    // with SetErrorHandler (tests) receives the message instead.
+    static void ShowError(std::string_view message);
+    static void SetErrorHandler(std::function<void(const std::string&)> handler);
+
+    // Runs `action`; an exception that leaves it is shown in the error box and goes no further.
+    template <typename Action>
+    static bool Guard(Action&& action) noexcept {
+        try {
+            action();
+            return true;
+        } catch (...) {
+            ReportCurrentException();
+        }
+        return false;
+    }
+    static void ReportCurrentException() noexcept;
+
+    // The first form created is the main form; closing it ends the loop.
+    static Form* MainForm();
+    static void SetMainForm(Form* form);
+
+    // Shows the main form and runs the message loop until the main form has closed.
+    static int Run();
+
+    // One message through the program's filters (shortcuts of the active form), then dispatched.
+    static void ProcessMessage(MSG& msg);
+};
+
+}  // namespace morvane::toolkit

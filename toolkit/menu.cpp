@@ -1,0 +1,54 @@
+#include "toolkit/menu.h"
+
+#include "toolkit/application.h"
+#include "toolkit/text.h"
+
+namespace morvane::toolkit {
+namespace {
+
+constexpr UINT kFirstId = 100;
+
+}  // namespace
+
+PopupMenu::PopupMenu(Component* owner, std::vector<MenuItem> items)
+    : PopupMenuComponent(owner), items_(std::move(items)), menu_(CreatePopupMenu()) {
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const MenuItem& item = items_[i];
+        if (item.caption == "-") {
+            AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        std::string text = item.caption;
+        if (item.shortcutKey) text += std::string("\tCtrl+") + item.shortcutKey;
+        AppendMenuW(menu_.get(), MF_STRING, kFirstId + i, Widen(text).c_str());
+    }
+}
+
+void PopupMenu::Popup(int32_t x, int32_t y) {
+    auto* form = dynamic_cast<FormComponent*>(Owner());
+    const HWND owner = form ? reinterpret_cast<HWND>(form->WindowHandle()) : nullptr;
+    const UINT id = TrackPopupMenuEx(menu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                     x, y, owner, nullptr);
+    if (id) Run(id);
+}
+
+bool PopupMenu::HandleShortcut(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || !(GetKeyState(VK_CONTROL) & 0x8000) ||
+        (GetKeyState(VK_MENU) & 0x8000))
+        return false;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].shortcutKey && msg.wParam == static_cast<WPARAM>(items_[i].shortcutKey)) {
+            Run(kFirstId + static_cast<UINT>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+void PopupMenu::Run(UINT id) {
+    const size_t index = id - kFirstId;
+    if (index < items_.size() && items_[index].onClick)
+        Application::Guard(items_[index].onClick);
+}
+
+}  // namespace morvane::toolkit

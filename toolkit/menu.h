@@ -1,0 +1,43 @@
+// A pop-up menu with items, separators and Ctrl+letter shortcuts.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "components/component.h"
+#include "toolkit/handles.h"
+
+namespace morvane::toolkit {
+
+struct MenuItem {
+    std::string name;
+    std::string caption;    // "-" is a separator; "&" marks the access letter
+    char shortcutKey = 0;   // 'I' for Ctrl+I; 0 for none
+    std::function<void()> onClick;
+};
+
+class PopupMenu : public PopupMenuComponent {
+public:
+    PopupMenu(Component* owner, std::vector<MenuItem> items);
+
+    // Opens the menu at a screen position for the owner form's window, returns when it has
+    // closed, then runs the chosen item's handler.
+    void Popup(int32_t x, int32_t y) override;
+
+    // Runs the item whose shortcut a key-down message is; true when it was one.
+    bool HandleShortcut(const MSG& msg);
+
+    const std::vector<MenuItem>& Items() const { return items_; }
+    HMENU Handle() const { return menu_.get(); }
+
+private:
+    void Run(UINT id);
+
+    std::vector<MenuItem> items_;
+    MenuHandle menu_;
+};
+
+}  // namespace morvane::toolkit

@@ -1,0 +1,32 @@
+// What the monitor reads from the system: memory status, screen size, locale and colours.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/placement.h"
+#include "app/sampler.h"
+
+namespace morvane::toolkit {
+
+// GlobalMemoryStatusEx: the real sizes, also beyond 2 GB in a 32-bit process.
+class SystemMemory : public MemorySource {
+public:
+    MemoryStatus Query() override;
+    bool IsNT() const override;
+};
+
+ScreenSize PrimaryScreenSize();
+
+// True when some part of the rectangle lies on a monitor.
+bool IsOnSomeMonitor(int left, int top, int width, int height);
+
+// The user's thousands separator, UTF-8.
+std::string ThousandsSeparator();
+
+// A system colour as 0x00RRGGBB.
+uint32_t SystemColour(int index);
+
+}  // namespace morvane::toolkit

@@ -1,0 +1,45 @@
+// A timer whose worker thread waits out the interval and hands each tick to the interface thread,
+// waiting until it has been handled: ticks never overlap and never pile up, and they go on while a
+// modal window or a menu runs its own message loop.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "toolkit/handles.h"
+
+namespace morvane::toolkit {
+
+class SuperTimer {
+public:
+    SuperTimer();  // on the interface thread, which receives the ticks
+    ~SuperTimer();
+    SuperTimer(const SuperTimer&) = delete;
+    SuperTimer& operator=(const SuperTimer&) = delete;
+
+    // Milliseconds between ticks; 0 switches the timer off.
+    uint16_t Interval() const { return interval_; }
+    void SetInterval(uint16_t interval);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    std::function<void()> OnTimer;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+    static DWORD WINAPI Run(void* self);
+    void Loop();
+    void Wake() { SetEvent(wake_.get()); }
+
+    std::atomic<uint16_t> interval_{0};
+    std::atomic<bool> enabled_{false};
+    std::atomic<bool> stopping_{false};
+    KernelHandle wake_;
+    OwnedWindow window_;  // receives the worker's ticks on the interface thread
+    KernelHandle worker_;
+};
+
+}  // namespace morvane::toolkit

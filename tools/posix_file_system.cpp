@@ -1,0 +1,70 @@
+#include "tools/posix_file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "app/error.h"
+
+namespace morvane {
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::string& path, const std::string& reason) {
+    throw Error(std::string(what) + " \"" + path + "\". " + reason);
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& path, int error) {
+    Fail(what, path, std::string(std::strerror(error)));
+}
+
+// Closes the descriptor on every way out.
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+std::string PosixFileSystem::NativePath(const std::string& path) {
+    std::string native = path;
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+}
+
+bool PosixFileSystem::Exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(NativePath(path).c_str(), &info) == 0;
+}
+
+std::vector<uint8_t> PosixFileSystem::ReadFile(const std::string& path) {
+    FileDescriptor file{::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0) Fail("Cannot open file", path, errno);
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) Fail("Cannot open file", path, errno);
+    // Only regular files are read: a folder or a device of the name fails here, never blocks.
+    if (S_ISDIR(info.st_mode)) Fail("Cannot open file", path, EISDIR);
+    if (!S_ISREG(info.st_mode)) Fail("Cannot open file", path, "Not a regular file");
+
+    std::vector<uint8_t> bytes;
+    constexpr off_t kMaxReserve = 64 << 20;  // a larger file grows the buffer as it is read
+    if (info.st_size > 0) bytes.reserve(static_cast<size_t>(std::min(info.st_size, kMaxReserve)));
+    uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t count = ::read(file.fd, chunk, sizeof chunk);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            Fail("Cannot read file", path, errno);
+        }
+        bytes.insert(bytes.end(), chunk, chunk + count);
+    }
+    return bytes;
+}
+
+}  // namespace morvane
