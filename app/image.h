@@ -1,6 +1,7 @@
 // A decoded picture: 32-bit pixels 0x00RRGGBB, rows top to bottom.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

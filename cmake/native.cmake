@@ -10,6 +10,7 @@ target_link_libraries(unit_tests PRIVATE morvane_core GTest::gtest_main)
 target_compile_definitions(unit_tests PRIVATE
   MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   MORVANE_SCHEME_TOOL="$<TARGET_FILE:morvane-scheme>")
+add_dependencies(unit_tests morvane-scheme)
 add_test(NAME unit COMMAND unit_tests)
 
 find_package(benchmark QUIET)

@@ -1,0 +1,187 @@
+#include "components/taskbar_win32.h"
+
+#include <shellapi.h>
+
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+
+#include "app/error.h"
+#include "toolkit/text.h"
+
+namespace morvane {
+
+// The portable record is the system's first-form NOTIFYICONDATAA, member for member.
+static_assert(sizeof(NotifyIconData) == NOTIFYICONDATAA_V1_SIZE);
+static_assert(offsetof(NotifyIconData, cbSize) == offsetof(NOTIFYICONDATAA, cbSize));
+static_assert(offsetof(NotifyIconData, hWnd) == offsetof(NOTIFYICONDATAA, hWnd));
+static_assert(offsetof(NotifyIconData, uID) == offsetof(NOTIFYICONDATAA, uID));
+static_assert(offsetof(NotifyIconData, uFlags) == offsetof(NOTIFYICONDATAA, uFlags));
+static_assert(offsetof(NotifyIconData, uCallbackMessage) ==
+              offsetof(NOTIFYICONDATAA, uCallbackMessage));
+static_assert(offsetof(NotifyIconData, hIcon) == offsetof(NOTIFYICONDATAA, hIcon));
+static_assert(offsetof(NotifyIconData, szTip) == offsetof(NOTIFYICONDATAA, szTip));
+static_assert(sizeof(NotifyIconData::szTip) == 64);
+static_assert(sizeof(uintptr_t) == sizeof(HWND) && sizeof(uintptr_t) == sizeof(HICON));
+static_assert(kNimAdd == NIM_ADD && kNimModify == NIM_MODIFY && kNimDelete == NIM_DELETE);
+static_assert(kNifMessage == NIF_MESSAGE && kNifIcon == NIF_ICON && kNifTip == NIF_TIP);
+static_assert(kWmUser == WM_USER);
+static_assert(kWmMouseMove == WM_MOUSEMOVE && kWmMButtonDblClk == WM_MBUTTONDBLCLK);
+#ifndef _WIN64
+static_assert(sizeof(NotifyIconData) == 88);
+#endif
+
+namespace {
+
+HWND AsWindow(uintptr_t window) { return reinterpret_cast<HWND>(window); }
+
+std::string LastErrorText() {
+    const DWORD code = GetLastError();
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message(text != nullptr ? text : L"", length);
+    if (text != nullptr) LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                message.back() == L' ' || message.back() == L'.')) {
+        message.pop_back();
+    }
+    if (message.empty()) return "System error, code " + std::to_string(code);
+    return toolkit::Narrow(message) + ".";
+}
+
+// Messages before the component is attached (creation) and after it is detached (destruction)
+// go straight to the default procedure.
+LRESULT CALLBACK TrayWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* target = reinterpret_cast<TCustomWinTaskbar*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (target == nullptr) return DefWindowProcW(window, msg, wParam, lParam);
+    auto* shell = reinterpret_cast<Win32TrayShell*>(GetWindowLongPtrW(window, 0));
+    TrayMessage message{msg, wParam, lParam, 0};
+    try {
+        target->WndProc(message);
+        return message.Result;
+    } catch (const std::exception& error) {
+        shell->ReportError(error);
+    } catch (...) {
+        shell->ReportError(std::runtime_error("Unknown error"));
+    }
+    return 0;
+}
+
+void RegisterTrayWindowClass() {
+    static const bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = TrayWindowProc;
+        wc.cbWndExtra = sizeof(LONG_PTR);  // the shell that made the window
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kTrayWindowClass;
+        return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    if (!registered) throw Error(LastErrorText());
+}
+
+toolkit::IconHandle LoadIconImage(HINSTANCE module, const wchar_t* name, int size, UINT flags) {
+    HANDLE icon = LoadImageW(module, name, IMAGE_ICON, size, size, flags);
+    if (icon == nullptr) throw Error(LastErrorText());
+    return toolkit::IconHandle(static_cast<HICON>(icon));
+}
+
+}  // namespace
+
+bool Win32TrayShell::NotifyIcon(uint32_t message, const NotifyIconData& data) {
+    NOTIFYICONDATAA record{};
+    std::memcpy(&record, &data, sizeof data);
+    return Shell_NotifyIconA(message, &record) != FALSE;
+}
+
+void Win32TrayShell::SetForeground(uintptr_t window) { ::SetForegroundWindow(AsWindow(window)); }
+
+void Win32TrayShell::Post(uintptr_t window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    ::PostMessageW(AsWindow(window), message, wParam, lParam);
+}
+
+TrayShell::Point Win32TrayShell::CursorPos() {
+    POINT point{};
+    ::GetCursorPos(&point);
+    return Point{point.x, point.y};
+}
+
+intptr_t Win32TrayShell::DefaultProc(uintptr_t window, uint32_t message, uintptr_t wParam,
+                                     intptr_t lParam) {
+    return ::DefWindowProcW(AsWindow(window), message, wParam, lParam);
+}
+
+uintptr_t Win32TrayShell::CreateMessageWindow(TCustomWinTaskbar& target) {
+    RegisterTrayWindowClass();
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kTrayWindowClass, L"", WS_POPUP, 0, 0, 0, 0,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr) throw Error(LastErrorText());
+    SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&target));
+    return reinterpret_cast<uintptr_t>(window);
+}
+
+void Win32TrayShell::DestroyMessageWindow(uintptr_t window) {
+    if (window == 0) return;
+    SetWindowLongPtrW(AsWindow(window), GWLP_USERDATA, 0);
+    DestroyWindow(AsWindow(window));
+}
+
+uint32_t Win32TrayShell::TaskbarCreatedMessage() {
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+std::string Win32TrayShell::TipText(std::string_view hint) {
+    const std::wstring wide = toolkit::Widen(hint);
+    auto convert = [](const wchar_t* text, size_t length) {
+        std::string result;
+        if (length == 0) return result;
+        const int count = WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0,
+                                              nullptr, nullptr);
+        if (count <= 0) return result;
+        result.resize(static_cast<size_t>(count));
+        WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), result.data(), count,
+                            nullptr, nullptr);
+        return result;
+    };
+    std::string tip = convert(wide.data(), wide.size());
+    if (tip.size() <= kMaxTipBytes) return tip;
+    // Too long: take whole characters (a surrogate pair counts as one) while they fit.
+    tip.clear();
+    for (size_t i = 0; i < wide.size();) {
+        const bool pair = IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() &&
+                          IS_LOW_SURROGATE(wide[i + 1]);
+        const size_t units = pair ? 2 : 1;
+        const std::string character = convert(wide.data() + i, units);
+        if (tip.size() + character.size() > kMaxTipBytes) break;
+        tip += character;
+        i += units;
+    }
+    return tip;
+}
+
+void Win32TrayShell::ReportError(const std::exception& error) noexcept {
+    try {
+        if (OnError) {
+            OnError(error);
+        } else {
+            MessageBoxW(nullptr, toolkit::Widen(error.what()).c_str(), L"Morvane",
+                        MB_OK | MB_ICONERROR);
+        }
+    } catch (...) {
+        // Nothing may leave the window procedure, not even a failing report.
+    }
+}
+
+toolkit::IconHandle LoadResourceIcon(int id, int size) {
+    return LoadIconImage(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), size, 0);
+}
+
+toolkit::IconHandle LoadIconFile(const std::string& path, int size) {
+    return LoadIconImage(nullptr, toolkit::Widen(path).c_str(), size, LR_LOADFROMFILE);
+}
+
+}  // namespace morvane

@@ -68,8 +68,16 @@ using KernelHandle = UniqueHandle<HANDLE, KernelDeleter>;
 // A window's device context, released when it goes.
 class WindowDC {
 public:
-    explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~WindowDC() { if (dc_) ReleaseDC(window_, dc_); }
+    explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {
+        if (dc_) ++live_;
+    }
+    ~WindowDC() {
+        if (dc_) {
+            ReleaseDC(window_, dc_);
+            --live_;
+        }
+    }
+    static long Live() { return live_.load(); }
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
     HDC get() const { return dc_; }
@@ -77,6 +85,7 @@ public:
 private:
     HWND window_;
     HDC dc_;
+    static inline std::atomic<long> live_{0};
 };
 
 }  // namespace morvane::toolkit

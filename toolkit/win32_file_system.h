@@ -13,7 +13,8 @@ public:
     // True when GetFileAttributesW finds an entry of any kind, a folder included.
     bool Exists(const std::string& path) override;
     // Throws Error("Cannot open file \"PATH\". <system message>") when the file cannot be opened
-    // (a folder cannot), and Error("Cannot read file \"PATH\". <system message>") when reading fails.
+    // (a folder cannot), and Error("Cannot read file \"PATH\". <system message>") when reading
+    // fails.
     std::vector<uint8_t> ReadFile(const std::string& path) override;
 };
 

@@ -5,7 +5,8 @@
 //   morvane-scheme check DIR SCHEME
 //
 // DIR is the schemes folder exactly as the program keeps it: a prefix that the scheme name is
-// appended to without a separator (so it ends with a backslash, or is empty for the current folder).
+// appended to without a separator (so it ends with a backslash, or is empty for the current
+// folder).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -70,7 +71,9 @@ FILE* OpenForWriting(const std::string& path) {
 #else
 using PlatformFileSystem = PosixFileSystem;
 
-uint32_t ButtonFace() { return Rgb(0xC0, 0xC0, 0xC0); }
+uint32_t ButtonFace() {
+    return Rgb(0xC0, 0xC0, 0xC0);
+}
 
 std::vector<std::string> Arguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
@@ -147,7 +150,7 @@ struct SchemeFile {
 
 // In the order the program loads them.
 constexpr SchemeFile kSchemeFiles[] = {
-    {"back.bmp", true}, {"bar.bmp", true}, {"cache.bmp", false},
+    {"back.bmp", true},  {"bar.bmp", true},   {"cache.bmp", false},
     {"bbar.bmp", false}, {"ebar.bmp", false},
 };
 
@@ -156,7 +159,7 @@ int Check(const std::string& dir, const std::string& scheme) {
     const std::string folder = dir + scheme;
     std::printf("scheme folder \"%s\"\n", folder.c_str());
 
-    std::string missing;    // the required files that are missing, for the verdict
+    std::string missing;  // the required files that are missing, for the verdict
     std::string firstFailure;
     bool anyFailure = false;
     for (const SchemeFile& file : kSchemeFiles) {
@@ -164,7 +167,8 @@ int Check(const std::string& dir, const std::string& scheme) {
         if (!fs.Exists(path)) {
             std::printf("%s: missing%s\n", path.c_str(),
                         file.required ? " (required)" : " (optional, piece hidden)");
-            if (file.required) missing += missing.empty() ? file.name : std::string(" and ") + file.name;
+            if (file.required)
+                missing += missing.empty() ? file.name : std::string(" and ") + file.name;
             continue;
         }
         try {
@@ -172,13 +176,15 @@ int Check(const std::string& dir, const std::string& scheme) {
             std::printf("%s: found, %d x %d\n", path.c_str(), image.width, image.height);
         } catch (const Error& error) {
             std::printf("%s: found, does not load: %s\n", path.c_str(), error.what());
-            if (!anyFailure) firstFailure = std::string(file.name) + " does not load: " + error.what();
+            if (!anyFailure)
+                firstFailure = std::string(file.name) + " does not load: " + error.what();
             anyFailure = true;
         }
     }
 
     if (scheme == kBuiltinSchemeName) {
-        std::printf("uses the built-in scheme because the scheme name is \"%s\"\n", kBuiltinSchemeName);
+        std::printf("uses the built-in scheme because the scheme name is \"%s\"\n",
+                    kBuiltinSchemeName);
         return 0;
     }
     if (!missing.empty()) {
@@ -205,7 +211,9 @@ int Run(const std::vector<std::string>& args) {
     if (command == "render") {
         if (args.size() != 6) return UsageError("render takes DIR SCHEME LOAD OUT.bmp");
         const std::optional<int32_t> load = ParseLoad(args[4]);
-        if (!load) return UsageError("LOAD must be a whole number from 0 to 1000, not \"" + args[4] + "\"");
+        if (!load)
+            return UsageError("LOAD must be a whole number from 0 to 1000, not \"" + args[4] +
+                              "\"");
         return Render(args[2], args[3], *load, args[5]);
     }
     if (command == "check") {

@@ -453,7 +453,7 @@ Program::Program() {
 }
 
 Program::~Program() {
-    if (!detached_ && running()) close();
+    if (!detached_) end();
     if (pi_.hProcess) CloseHandle(pi_.hProcess);
     if (pi_.hThread) CloseHandle(pi_.hThread);
 }
@@ -491,26 +491,28 @@ void Program::request_close() const {
 }
 
 bool Program::close() {
-    // Leftovers of a failed test: an open menu or message box would hold up the close, and a
-    // volatile parent key would refuse it.
-    RegDeleteTreeW(HKEY_CURRENT_USER, kCompanyKey);
-    RegDeleteKeyW(HKEY_CURRENT_USER, kCompanyKey);
+    request_close();
+    return wait_exit();
+}
+
+void Program::end() {
+    if (!running()) return;
+    if (close()) return;
+    // Leftovers of a failed test: an open menu or message box holds up the close, and a volatile
+    // parent key refuses it.
+    clear_settings();
     for (int round = 0; round < 3 && running(); ++round) {
-        if (HWND m = find_menu(pid_)) {
-            (void)m;
-            tap(VK_ESCAPE);
-        }
+        if (find_menu(pid_)) tap(VK_ESCAPE);
         while (HWND box = find_message_box(pid_)) {
             press_ok(box);
             wait_until([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5s);
         }
         request_close();
-        if (wait_exit(10s)) return true;
+        if (wait_exit(10s)) return;
     }
-    if (!running()) return true;
+    if (!running()) return;
     TerminateProcess(pi_.hProcess, 1);
     wait_exit(10s);
-    return false;
 }
 
 }  // namespace e2e

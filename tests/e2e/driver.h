@@ -148,7 +148,7 @@ class Program {
 public:
     // Starts morvane.exe (no command line). Does not wait for anything.
     Program();
-    ~Program();  // ends the program if it still runs: close, then kill as a last resort
+    ~Program();  // end()s the program unless detached
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -167,9 +167,11 @@ public:
     bool ping() const;
     // Posts WM_CLOSE to the strip.
     void request_close() const;
-    // Requests a close and waits for the end; kills the process if it does not end. Returns true
-    // when the program ended by itself.
+    // Requests a close and waits for the end. Returns true when the program has ended.
     bool close();
+    // Ends the program whatever state a failed test left it in: close, then clear any open menu,
+    // message box or volatile key and close again, then kill it as a last resort.
+    void end();
     // Leaves the process running when this object goes away.
     void detach();
 

@@ -25,8 +25,11 @@ TEST(BuiltinScheme, PictureSizes) {
         const char* name;
         const Image& picture;
         int32_t width, height;
-    } cases[] = {{"back", s.back, 177, 21}, {"bar", s.bar, 136, 13}, {"bbar", s.bbar, 4, 13},
-                 {"ebar", s.ebar, 6, 13},   {"cache", s.cache, 3, 13}};
+    } cases[] = {{"back", s.back, 177, 21},
+                 {"bar", s.bar, 136, 13},
+                 {"bbar", s.bbar, 4, 13},
+                 {"ebar", s.ebar, 6, 13},
+                 {"cache", s.cache, 3, 13}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.picture.width, c.width) << c.name;
         EXPECT_EQ(c.picture.height, c.height) << c.name;
@@ -53,14 +56,22 @@ struct PixelCase {
 
 TEST(BuiltinScheme, BackgroundOutlineAndTrack) {
     const PixelCase cases[] = {
-        {"outline top left", 0, 0, kBlack},         {"outline bottom right", 176, 20, kBlack},
-        {"outline left", 0, 10, kBlack},            {"outline bottom", 90, 20, kBlack},
-        {"panel face", 90, 2, 0xDEDFDE},            {"track top row", 90, 4, 0xADAAAD},
-        {"track left column", 16, 10, 0xADAAAD},    {"frame top", 17, 5, kBlack},
-        {"frame bottom", 90, 15, kBlack},           {"frame right", 159, 10, kBlack},
-        {"track right highlight", 160, 10, kWhite}, {"track bottom highlight", 90, 16, kWhite},
-        {"floor", 90, 10, 0xBDBABD},                {"floor top shadow", 90, 6, 0x8C8A8C},
-        {"floor left shadow", 18, 10, 0x8C8A8C},    {"floor bottom edge", 90, 14, 0xDEDFDE},
+        {"outline top left", 0, 0, kBlack},
+        {"outline bottom right", 176, 20, kBlack},
+        {"outline left", 0, 10, kBlack},
+        {"outline bottom", 90, 20, kBlack},
+        {"panel face", 90, 2, 0xDEDFDE},
+        {"track top row", 90, 4, 0xADAAAD},
+        {"track left column", 16, 10, 0xADAAAD},
+        {"frame top", 17, 5, kBlack},
+        {"frame bottom", 90, 15, kBlack},
+        {"frame right", 159, 10, kBlack},
+        {"track right highlight", 160, 10, kWhite},
+        {"track bottom highlight", 90, 16, kWhite},
+        {"floor", 90, 10, 0xBDBABD},
+        {"floor top shadow", 90, 6, 0x8C8A8C},
+        {"floor left shadow", 18, 10, 0x8C8A8C},
+        {"floor bottom edge", 90, 14, 0xDEDFDE},
         {"floor right edge", 158, 10, 0xDEDFDE},
     };
     const Image& back = BuiltinScheme().back;
@@ -126,7 +137,8 @@ TEST(BuiltinScheme, FullBarEndsCleanlyAtTheFrame) {
     EXPECT_EQ(out.at(155, 8), 0xCECFFF);  // to x 155
     EXPECT_EQ(out.at(158, 8), 0xCECFFF);  // the end piece's tube
     for (int32_t y = 4; y <= 16; ++y) {
-        for (int32_t x = 159; x <= 161; ++x) EXPECT_EQ(out.at(x, y), back.at(x, y)) << x << ", " << y;
+        for (int32_t x = 159; x <= 161; ++x)
+            EXPECT_EQ(out.at(x, y), back.at(x, y)) << x << ", " << y;
     }
 }
 
@@ -135,7 +147,9 @@ TEST(BuiltinScheme, FullBarEndsCleanlyAtTheFrame) {
 // An in-memory file system: files with their bytes, and folders, which exist but do not read.
 class FakeFileSystem : public FileSystem {
 public:
-    void AddFile(const std::string& path, std::vector<uint8_t> bytes) { entries_[path] = std::move(bytes); }
+    void AddFile(const std::string& path, std::vector<uint8_t> bytes) {
+        entries_[path] = std::move(bytes);
+    }
     void AddFolder(const std::string& path) { entries_[path] = std::nullopt; }
 
     bool Exists(const std::string& path) override { return entries_.count(path) != 0; }
@@ -227,7 +241,8 @@ TEST(LoadScheme, ChoosesTheSchemeOrTheBuiltinOne) {
         {"no folder", "C:\\Schemes\\", "blue", "C:\\Other\\blue", kAll, true},
         {"<none> is built-in whatever the folder", "C:\\Schemes\\", "<none>", "C:\\Schemes\\<none>",
          kAll, true},
-        {"<NONE> is an ordinary name", "C:\\Schemes\\", "<NONE>", "C:\\Schemes\\<NONE>", kAll, false},
+        {"<NONE> is an ordinary name", "C:\\Schemes\\", "<NONE>", "C:\\Schemes\\<NONE>", kAll,
+         false},
         {"empty Dir is the current folder", "", "blue", "blue", kAll, false},
         {"Dir is a plain prefix", "C:\\Schemes", "blue", "C:\\Schemesblue", kAll, false},
     };

@@ -38,7 +38,8 @@ std::string ReadText(const fs::path& path) {
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 struct Result {
@@ -50,6 +51,7 @@ struct Result {
 class SchemeToolTest : public testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(fs::exists(MORVANE_SCHEME_TOOL)) << "build the target morvane-scheme first";
         char pattern[] = "/tmp/morvane-scheme-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root_ = pattern;
@@ -60,7 +62,8 @@ protected:
     // Writes the named pictures into scheme folder `scheme`.
     void MakeScheme(const std::string& scheme, std::vector<std::pair<std::string, Image>> files) {
         fs::create_directories(root_ / scheme);
-        for (const auto& [name, image] : files) WriteBytes(root_ / scheme / name, EncodeBitmap24(image));
+        for (const auto& [name, image] : files)
+            WriteBytes(root_ / scheme / name, EncodeBitmap24(image));
     }
 
     Result Run(const std::vector<std::string>& args) {
@@ -77,7 +80,8 @@ protected:
         const Result result = Run({"render", dir_, scheme, std::to_string(load), out.string()});
         EXPECT_EQ(result.exitCode, expectedExit) << result.err;
         const std::string bytes = ReadText(out);
-        return DecodeBitmap(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        return DecodeBitmap(
+            std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     }
 
     fs::path root_;
@@ -103,7 +107,8 @@ TEST_F(SchemeToolTest, RendersTheBuiltinSchemeAtALoad) {
 
 TEST_F(SchemeToolTest, RendersASchemeFolder) {
     // No optional pieces: the bar starts at x 16; a narrow background leaves the button face.
-    MakeScheme("blue", {{"back.bmp", Image(100, 21, 0x112233)}, {"bar.bmp", Image(150, 13, 0x4455FF)}});
+    MakeScheme("blue",
+               {{"back.bmp", Image(100, 21, 0x112233)}, {"bar.bmp", Image(150, 13, 0x4455FF)}});
     const Image strip = Render("blue", 3);  // 150 * 0.01 * 3 = 4.5, rounded to the even 4
     EXPECT_EQ(strip.at(0, 0), 0x112233u);
     EXPECT_EQ(strip.at(15, 8), 0x112233u);
@@ -123,13 +128,15 @@ TEST_F(SchemeToolTest, RendersTheBuiltinSchemeWhenAFileDoesNotLoad) {
     WriteBytes(root_ / "broken" / "back.bmp", {'B', 'M', 1, 2, 3});
     const Image strip = Render("broken", 101, 1);
     EXPECT_EQ(strip.at(90, 10), BuiltinScheme().bar.at(0, 6));
-    EXPECT_NE(Run({"render", dir_, "broken", "1", (root_ / "x.bmp").string()}).err.find(
-                  "Bitmap image is not valid"),
+    EXPECT_NE(Run({"render", dir_, "broken", "1", (root_ / "x.bmp").string()})
+                  .err.find("Bitmap image is not valid"),
               std::string::npos);
 }
 
 TEST_F(SchemeToolTest, CheckExplainsTheChoice) {
-    MakeScheme("blue", {{"back.bmp", Image(177, 21)}, {"bar.bmp", Image(136, 13)}, {"ebar.bmp", Image(6, 13)}});
+    MakeScheme(
+        "blue",
+        {{"back.bmp", Image(177, 21)}, {"bar.bmp", Image(136, 13)}, {"ebar.bmp", Image(6, 13)}});
     MakeScheme("nobar", {{"back.bmp", Image(177, 21)}});
     MakeScheme("damaged", {{"back.bmp", Image(177, 21)}, {"bar.bmp", Image(136, 13)}});
     WriteBytes(root_ / "damaged" / "cache.bmp", {'B', 'M'});
@@ -142,15 +149,20 @@ TEST_F(SchemeToolTest, CheckExplainsTheChoice) {
         int exitCode;
         std::vector<std::string> lines;
     } cases[] = {
-        {"blue", 0,
+        {"blue",
+         0,
          {"blue\\back.bmp: found, 177 x 21", "blue\\bar.bmp: found, 136 x 13",
           "blue\\cache.bmp: missing", "blue\\ebar.bmp: found, 6 x 13", "uses scheme blue"}},
-        {"nobar", 1, {"nobar\\bar.bmp: missing", "uses the built-in scheme because bar.bmp is missing"}},
+        {"nobar",
+         1,
+         {"nobar\\bar.bmp: missing", "uses the built-in scheme because bar.bmp is missing"}},
         {"absent", 1, {"uses the built-in scheme because back.bmp and bar.bmp are missing"}},
-        {"damaged", 1,
+        {"damaged",
+         1,
          {"damaged\\cache.bmp: found, does not load: Bitmap image is not valid",
           "uses the built-in scheme because cache.bmp does not load: Bitmap image is not valid"}},
-        {"folder", 1,
+        {"folder",
+         1,
          {"folder\\back.bmp: found, does not load: Cannot open file \"" + p +
           "folder\\back.bmp\". Is a directory"}},
         {"<none>", 0, {"uses the built-in scheme because the scheme name is \"<none>\""}},
@@ -159,8 +171,9 @@ TEST_F(SchemeToolTest, CheckExplainsTheChoice) {
         const Result result = Run({"check", dir_, c.scheme});
         EXPECT_EQ(result.exitCode, c.exitCode) << c.scheme << "\n" << result.out;
         for (const std::string& line : c.lines) {
-            EXPECT_NE(result.out.find(line), std::string::npos) << c.scheme << ": no line\n  " << line
-                                                                << "\nin\n" << result.out;
+            EXPECT_NE(result.out.find(line), std::string::npos)
+                << c.scheme << ": no line\n  " << line << "\nin\n"
+                << result.out;
         }
         EXPECT_EQ(result.err.empty(), c.exitCode == 0) << c.scheme << ": " << result.err;
     }
@@ -192,7 +205,8 @@ TEST_F(SchemeToolTest, BadArgumentsAreUsageErrors) {
 }
 
 TEST_F(SchemeToolTest, UnwritableOutputFails) {
-    const Result result = Run({"render", dir_, "<none>", "50", (root_ / "no" / "such" / "x.bmp").string()});
+    const Result result =
+        Run({"render", dir_, "<none>", "50", (root_ / "no" / "such" / "x.bmp").string()});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("Cannot create file"), std::string::npos) << result.err;
 }
@@ -213,7 +227,8 @@ TEST_F(SchemeToolTest, PosixFileSystemReadsTheProgramsPaths) {
         std::string path;
         std::string message;
     } failures[] = {
-        {dir_ + "blue\\bar.bmp", "Cannot open file \"" + dir_ + "blue\\bar.bmp\". No such file or directory"},
+        {dir_ + "blue\\bar.bmp",
+         "Cannot open file \"" + dir_ + "blue\\bar.bmp\". No such file or directory"},
         {dir_ + "blue", "Cannot open file \"" + dir_ + "blue\". Is a directory"},
         {dir_ + "blue\\dangling.bmp",
          "Cannot open file \"" + dir_ + "blue\\dangling.bmp\". No such file or directory"},

@@ -15,7 +15,8 @@ Image Tagged(uint8_t tag, int32_t width, int32_t height) {
     Image image(width, height);
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            image.at(x, y) = (uint32_t{tag} << 24) | (static_cast<uint32_t>(y) << 8) | static_cast<uint32_t>(x);
+            image.at(x, y) =
+                (uint32_t{tag} << 24) | (static_cast<uint32_t>(y) << 8) | static_cast<uint32_t>(x);
         }
     }
     return image;
@@ -128,13 +129,13 @@ TEST(StripCompose, LaterImagesCoverEarlierOnesOpaquely) {
     strip.Iebar.Left = 155;
     strip.ICache.SetPicture(Tagged(kCover, 3, 13));
     const Image out = strip.Compose(kBackground);
-    ExpectPixels(out, {{16, 4, TagAt(kStart, 0, 0)},    // start piece over the bar
+    ExpectPixels(out, {{16, 4, TagAt(kStart, 0, 0)},  // start piece over the bar
                        {19, 16, TagAt(kStart, 3, 12)},
-                       {20, 4, 0},                      // the bar over the background
+                       {20, 4, 0},  // the bar over the background
                        {154, 10, 0},
-                       {155, 4, TagAt(kEnd, 0, 0)},     // end piece over the bar
+                       {155, 4, TagAt(kEnd, 0, 0)},  // end piece over the bar
                        {158, 16, TagAt(kEnd, 3, 12)},
-                       {159, 4, TagAt(kCover, 0, 0)},   // cover piece over the end piece
+                       {159, 4, TagAt(kCover, 0, 0)},  // cover piece over the end piece
                        {161, 16, TagAt(kCover, 2, 12)},
                        {162, 4, TagAt(kBack, 162, 4)},
                        {16, 3, TagAt(kBack, 16, 3)},

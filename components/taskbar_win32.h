@@ -1,0 +1,51 @@
+// The tray icon component's Win32 side: the shell port over Shell_NotifyIconA and a hidden
+// top-level message window, and the loading of icon pictures.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "components/taskbar.h"
+#include "toolkit/handles.h"
+
+namespace morvane {
+
+// Win32 class name of the component's message windows.
+inline constexpr wchar_t kTrayWindowClass[] = L"MorvaneTrayWindow";
+
+class Win32TrayShell : public TrayShell {
+public:
+    // Receives an exception that left the component inside its window procedure (an event
+    // handler's, say); the exception goes no further. When unset, its message is shown in a box
+    // titled "Morvane" with an error icon.
+    std::function<void(const std::exception&)> OnError;
+
+    // Shell_NotifyIconA with a copy of the record.
+    bool NotifyIcon(uint32_t message, const NotifyIconData& data) override;
+    void SetForeground(uintptr_t window) override;
+    void Post(uintptr_t window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    Point CursorPos() override;
+    intptr_t DefaultProc(uintptr_t window, uint32_t message, uintptr_t wParam,
+                         intptr_t lParam) override;
+    // A WS_POPUP window of class kTrayWindowClass, 0 x 0, never shown, with no parent: a top-level
+    // window, so that it receives the shell's broadcasts.
+    uintptr_t CreateMessageWindow(TCustomWinTaskbar& target) override;
+    void DestroyMessageWindow(uintptr_t window) override;
+    // RegisterWindowMessageW("TaskbarCreated").
+    uint32_t TaskbarCreatedMessage() override;
+    // UTF-8 to the ANSI code page; characters it lacks become its default character.
+    std::string TipText(std::string_view hint) override;
+
+    void ReportError(const std::exception& error) noexcept;
+};
+
+// An icon of this program's resources (IDI_TRAY at 16, IDI_MAIN at 32), at size x size pixels.
+// Throws Error with the system's message when it does not load.
+toolkit::IconHandle LoadResourceIcon(int id, int size);
+// An icon file, loaded the same way.
+toolkit::IconHandle LoadIconFile(const std::string& path, int size);
+
+}  // namespace morvane

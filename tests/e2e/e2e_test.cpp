@@ -1,0 +1,626 @@
+// End-to-end tests: the real morvane.exe, started as its own process on a 1024 x 768 screen and
+// checked from outside: its strip's place, style and pixels, its message boxes, its menu, its tray
+// icon, mouse and keyboard, and the settings it leaves in the registry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "tests/e2e/driver.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr int kScreenW = 1024, kScreenH = 768;
+constexpr int kStripW = 177, kStripH = 21;
+constexpr int kCentreLeft = kScreenW / 2 - 88;  // 424
+constexpr int kBarTop = 4;
+
+const std::vector<std::wstring> kSettingNames = {L"Top",        L"Left", L"Dir",    L"Scheme", L"TimerDelay",
+                                                 L"Aot",        L"NoMove", L"BarPos", L"FixPos"};
+using Stored = std::map<std::wstring, std::wstring>;
+const Stored kDefaults = {{L"Top", L"0"},        {L"Left", L"424"},  {L"Dir", L""},
+                          {L"Scheme", L"<none>"}, {L"TimerDelay", L"1500"}, {L"Aot", L"0"},
+                          {L"NoMove", L"0"},      {L"BarPos", L"1"},  {L"FixPos", L"0"}};
+
+// The built-in bar picture: 136 columns alike, 13 rows.
+Image builtin_bar() {
+    const Rgb rows[13] = {0xADAAAD, 0x000000, 0x6365CE, 0x9C9AFF, 0xCECFFF, 0xEFEFEF, 0xCECFFF,
+                          0x9C9AFF, 0x6365CE, 0x31309C, 0x00008C, 0x000000, 0xFFFFFF};
+    Image bar(136, 13);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 136; ++x) bar.at(x, y) = rows[y];
+    return bar;
+}
+
+Stored with(Stored base, const Stored& changes) {
+    for (const auto& [k, v] : changes) base[k] = v;
+    return base;
+}
+
+std::string describe(const RECT& r) {
+    std::ostringstream s;
+    s << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+    return s.str();
+}
+
+// Pixel comparison with a readable report of the first mismatches.
+struct PixelDiff {
+    int count = 0;
+    std::string report;
+    void add(int x, int y, Rgb want, Rgb got, const std::string& what) {
+        if (++count <= 8)
+            report += "\n  " + what + " at (" + std::to_string(x) + "," + std::to_string(y) + "): want " +
+                      rgb_text(want) + ", got " + rgb_text(got);
+    }
+    ::testing::AssertionResult result() const {
+        if (count == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << count << " pixel(s) differ:" << report;
+    }
+};
+
+// Number of columns from strip x `x0` on that show the bar picture's columns 0, 1, ... in rows
+// kBarTop.. (the visible part of the bar).
+int bar_run(const Shot& shot, int x0, const Image& bar) {
+    int n = 0;
+    for (; n < bar.w; ++n)
+        for (int y = 0; y < bar.h; ++y)
+            if (shot.at(x0 + n, kBarTop + y) != bar.at(n, y)) return n;
+    return n;
+}
+
+// Measures the bar's visible width while taking the expected width before and after, so a load that
+// moves meanwhile still gives a fair range; `tolerance` pixels more on either side.
+struct BarReading {
+    int width = 0, low = 0, high = 0;
+    bool fits() const { return width >= low && width <= high; }
+    std::string text() const {
+        return "bar shows " + std::to_string(width) + " px, the memory load asks for " + std::to_string(low) +
+               ".." + std::to_string(high) + " px";
+    }
+};
+BarReading read_bar(HWND strip, int x0, const Image& bar, Shot* shot_out = nullptr, int tolerance = 3) {
+    int before = expected_bar_width(bar.w, load_percent());
+    Shot shot(window_rect(strip));
+    int after = expected_bar_width(bar.w, load_percent());
+    BarReading r;
+    r.width = bar_run(shot, x0, bar);
+    r.low = std::max(0, std::min(before, after) - tolerance);
+    r.high = std::min(bar.w, std::max(before, after) + tolerance);
+    if (shot_out) *shot_out = shot;
+    return r;
+}
+
+// Waits until the bar on the screen matches the current memory load.
+::testing::AssertionResult bar_matches_load(HWND strip, int x0, const Image& bar, Millis timeout = 10s) {
+    BarReading r;
+    if (wait_until([&] { return (r = read_bar(strip, x0, bar)).fits(); }, timeout))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << r.text();
+}
+
+// The built-in scheme as the user sees it: outline, panel, the bar of the current load starting at
+// x 20, the track beyond it and the cover piece.
+::testing::AssertionResult shows_builtin_scheme(HWND strip) {
+    const Image bar = builtin_bar();
+    BarReading r;
+    Shot shot(RECT{0, 0, 1, 1});
+    wait_until([&] { return (r = read_bar(strip, 20, bar, &shot)).fits(); }, 10s);
+    PixelDiff d;
+    auto want = [&](int x, int y, Rgb c, const std::string& what) {
+        if (shot.at(x, y) != c) d.add(x, y, c, shot.at(x, y), what);
+    };
+    for (int x = 0; x < kStripW; ++x) {
+        want(x, 0, 0x000000, "outline");
+        want(x, kStripH - 1, 0x000000, "outline");
+    }
+    for (int y = 0; y < kStripH; ++y) {
+        want(0, y, 0x000000, "outline");
+        want(kStripW - 1, y, 0x000000, "outline");
+    }
+    want(100, 3, 0xDEDFDE, "panel");
+    // Cover piece over the track's right border, x 159..161.
+    want(159, 4, 0xADAAAD, "cover");
+    for (int y = 5; y <= 15; ++y) want(159, y, 0x000000, "cover");
+    want(159, 16, 0xFFFFFF, "cover");
+    want(160, 4, 0xDEDFDE, "cover");
+    for (int y = 5; y <= 16; ++y) want(160, y, 0xFFFFFF, "cover");
+    for (int y = 4; y <= 16; ++y) want(161, y, 0xDEDFDE, "cover");
+    // The empty track beyond the bar and its 6-pixel end piece.
+    if (20 + r.width + 6 <= 150) {
+        const Rgb track[13] = {0xADAAAD, 0x000000, 0x8C8A8C, 0xBDBABD, 0xBDBABD, 0xBDBABD, 0xBDBABD,
+                               0xBDBABD, 0xBDBABD, 0xBDBABD, 0xDEDFDE, 0x000000, 0xFFFFFF};
+        for (int y = 0; y < 13; ++y) want(150, kBarTop + y, track[y], "empty track");
+    }
+    if (!r.fits()) return ::testing::AssertionFailure() << r.text() << (d.count ? "\n" + d.result().failure_message() : "");
+    return d.result();
+}
+
+// Raises the memory load by about `mb` megabytes while alive.
+class MemoryHog {
+public:
+    explicit MemoryHog(int mb) {
+        for (int i = 0; i < mb / 16; ++i) {
+            void* p = VirtualAlloc(nullptr, 16 << 20, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+            if (!p) break;
+            memset(p, 0x5A, 16 << 20);
+            blocks_.push_back(p);
+        }
+    }
+    ~MemoryHog() {
+        for (void* p : blocks_) VirtualFree(p, 0, MEM_RELEASE);
+    }
+
+private:
+    std::vector<void*> blocks_;
+};
+
+// The bar follows the memory load: it matches it now, after the load has risen and after it has
+// fallen again. Needs the sampler's timer to run.
+void expect_bar_follows_load(HWND strip, int x0, const Image& bar) {
+    ASSERT_TRUE(bar_matches_load(strip, x0, bar)) << "at the start";
+    const int before = read_bar(strip, x0, bar).width;
+    int raised = 0;
+    {
+        MemoryHog hog(1200);
+        raised = expected_bar_width(bar.w, load_percent());
+        if (raised - before < 3) {
+            GTEST_SKIP() << "could not raise the memory load enough to move the bar (" << before << " -> "
+                         << raised << " px)";
+        }
+        BarReading r;
+        EXPECT_TRUE(wait_until([&] { return (r = read_bar(strip, x0, bar, nullptr, 1)).fits(); }, 15s))
+            << "after raising the load: " << r.text() << " (was " << before << " px)";
+    }
+    BarReading r;
+    EXPECT_TRUE(wait_until([&] { return (r = read_bar(strip, x0, bar, nullptr, 1)).fits(); }, 15s))
+        << "after lowering the load again: " << r.text() << " (was " << raised << " px)";
+}
+
+class Morvane : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(morvane_path().empty()) << "run as e2e_tests --morvane=PATH";
+        ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), kScreenW);
+        ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), kScreenH);
+        ASSERT_EQ(find_window(L"TMorvane"), nullptr) << "a strip of an earlier run is still there";
+        clear_settings();
+        pointer_to(kScreenW - 2, kScreenH - 2);  // out of the way
+    }
+    void TearDown() override {
+        program_.reset();
+        clear_settings();
+    }
+
+    // Writes the settings, starts the program and waits for its strip.
+    HWND start(const Stored& settings = {}) {
+        if (!settings.empty()) write_settings(Settings(settings.begin(), settings.end()));
+        launch();
+        return wait_strip();
+    }
+    void launch() { program_ = std::make_unique<Program>(); }
+    HWND wait_strip() {
+        HWND w = program_->wait_strip();
+        if (!w) {
+            std::string why = program_->running() ? "it did not show within the timeout" : "the program ended";
+            if (HWND box = find_message_box(program_->pid()))
+                why += "; a message box says \"" + narrow(read_message_box(box).text) + "\"";
+            ADD_FAILURE() << "no strip: " << why;
+        }
+        return w;
+    }
+    // Waits for the program's error box, checks its form and presses OK; returns its text.
+    std::wstring dismiss_error_box() {
+        HWND box = program_->wait_message_box();
+        if (!box) {
+            ADD_FAILURE() << "no message box titled \"Morvane\" appeared";
+            return {};
+        }
+        MessageBoxInfo info = read_message_box(box);
+        EXPECT_EQ(info.buttons, std::vector<std::wstring>{L"OK"}) << "an error box has one OK button";
+        EXPECT_TRUE(info.owner == nullptr || class_name(info.owner) == L"TMorvane")
+            << "owned by a window of class " << narrow(class_name(info.owner));
+        press_ok(box);
+        EXPECT_TRUE(wait_until([&] { return !IsWindow(box) || !IsWindowVisible(box); }))
+            << "the box stays after OK";
+        return info.text;
+    }
+    // Closes the program with WM_CLOSE and returns the settings it stored (all must be text).
+    Stored close_and_read() {
+        EXPECT_TRUE(program_->close()) << "the program did not end after WM_CLOSE";
+        Stored out;
+        for (const auto& [name, v] : read_settings()) {
+            EXPECT_EQ(v.type, DWORD(REG_SZ)) << narrow(name) << " is not stored as text";
+            out[name] = v.text;
+        }
+        return out;
+    }
+    void expect_nine_values(const Stored& stored) {
+        std::vector<std::wstring> names;
+        for (const auto& kv : stored) names.push_back(kv.first);
+        std::vector<std::wstring> want = kSettingNames;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(names, want);
+    }
+    // Waits until the strip's window is at (left, top).
+    ::testing::AssertionResult strip_at(HWND strip, int left, int top, Millis timeout = 10s) {
+        RECT r{};
+        if (wait_until([&] { r = window_rect(strip); return r.left == left && r.top == top; }, timeout))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "strip at " << describe(r) << ", want its top-left at (" << left
+                                             << "," << top << ")";
+    }
+    // Right click at (x, y), waits for the pop-up menu of the program and returns it (null if none).
+    HWND open_menu_at(int x, int y) {
+        click(x, y, Button::right);
+        HWND menu = nullptr;
+        wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }, 15s);
+        return menu;
+    }
+    ::testing::AssertionResult menu_closes(HWND menu) {
+        if (wait_until([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 10s))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the menu stays open";
+    }
+
+    std::unique_ptr<Program> program_;
+};
+
+// ---- Start-up and shutdown ------------------------------------------------------------------------
+
+TEST_F(Morvane, FirstRunShowsTheBuiltInStripAtTopCentreAndStoresTheDefaults) {
+    HWND strip = start();
+    ASSERT_NE(strip, nullptr);
+
+    EXPECT_EQ(window_text(strip), L"Morvane");
+    const LONG style = GetWindowLongW(strip, GWL_STYLE), ex = GetWindowLongW(strip, GWL_EXSTYLE);
+    EXPECT_TRUE(style & WS_POPUP) << "style " << std::hex << style;
+    EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME)) << "no caption, no frame: style " << std::hex << style;
+    EXPECT_TRUE(ex & WS_EX_TOOLWINDOW) << "no taskbar button: exstyle " << std::hex << ex;
+    EXPECT_FALSE(ex & WS_EX_TOPMOST) << "Aot 0 is an ordinary window";
+    EXPECT_TRUE(strip_at(strip, kCentreLeft, 0));
+    RECT wr = window_rect(strip), cr = client_rect(strip);
+    EXPECT_EQ(wr.right - wr.left, kStripW);
+    EXPECT_EQ(wr.bottom - wr.top, kStripH);
+    EXPECT_EQ(cr.right, kStripW);
+    EXPECT_EQ(cr.bottom, kStripH);
+    // No window of the program may carry a taskbar button.
+    for (HWND w : top_level_windows(program_->pid()))
+        if (!GetWindow(w, GW_OWNER))
+            EXPECT_TRUE(GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
+                << "visible window of class " << narrow(class_name(w)) << " would get a taskbar button";
+
+    EXPECT_TRUE(shows_builtin_scheme(strip));
+
+    Stored stored = close_and_read();
+    expect_nine_values(stored);
+    EXPECT_EQ(stored, kDefaults);
+}
+
+struct StoredCase {
+    const char* name;
+    Stored written;  // values put into the registry before the start
+    POINT place;     // where the strip must appear
+    bool topmost;
+    Stored after;  // values expected back after the close (the rest: defaults)
+};
+
+class StoredValues : public Morvane, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredValues, AreReadAtStartAndWrittenBackAtClose) {
+    const StoredCase& c = GetParam();
+    HWND strip = start(c.written);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip_at(strip, c.place.x, c.place.y));
+    EXPECT_EQ((GetWindowLongW(strip, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, c.topmost) << "stay-on-top style";
+    Stored stored = close_and_read();
+    expect_nine_values(stored);
+    EXPECT_EQ(stored, with(kDefaults, c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredValues,
+    ::testing::Values(
+        // Hex, "$" hex and blanks; flags outside their ranges and a 32-bit delay are kept as they are.
+        StoredCase{"Numbers",
+                   {{L"Left", L"0x20"}, {L"Top", L"  $10"}, {L"Aot", L"2"}, {L"TimerDelay", L"66036"},
+                    {L"NoMove", L"2"}, {L"BarPos", L"7"}, {L"FixPos", L"-1"}, {L"Scheme", L""}},
+                   {32, 16},
+                   false,
+                   {{L"Left", L"32"}, {L"Top", L"16"}, {L"Aot", L"2"}, {L"TimerDelay", L"66036"},
+                    {L"NoMove", L"2"}, {L"BarPos", L"7"}, {L"FixPos", L"-1"}, {L"Scheme", L""}}},
+        // Texts that are not numbers, or do not fit, give the defaults; Aot 1 stays on top.
+        StoredCase{"Unreadable",
+                   {{L"Left", L"abc"}, {L"Top", L"2147483648"}, {L"Aot", L"1"}, {L"TimerDelay", L""},
+                    {L"Dir", L"C:\\skins\\"}},
+                   {kCentreLeft, 0},
+                   true,
+                   {{L"Aot", L"1"}, {L"Dir", L"C:\\skins\\"}}},
+        StoredCase{"EmptyLeft", {{L"Left", L""}, {L"Top", L"7"}}, {kCentreLeft, 7}, false, {{L"Top", L"7"}}},
+        // A strip that shows any part of itself stays where it was put.
+        StoredCase{"PartlyLeftOfScreen", {{L"Left", L"-100"}, {L"Top", L"5"}}, {-100, 5}, false,
+                   {{L"Left", L"-100"}, {L"Top", L"5"}}},
+        StoredCase{"OneRowShowing", {{L"Left", L"900"}, {L"Top", L"-20"}}, {900, -20}, false,
+                   {{L"Left", L"900"}, {L"Top", L"-20"}}},
+        // Wholly off the screen: back to the top centre.
+        StoredCase{"OffBottomRight", {{L"Left", L"2000"}, {L"Top", L"2000"}}, {kCentreLeft, 0}, false, {}},
+        StoredCase{"OffLeft", {{L"Left", L"-177"}, {L"Top", L"300"}}, {kCentreLeft, 0}, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Morvane, ValueOfNonTextTypeIsReportedAndStartUpGoesOn) {
+    write_dword_setting(L"Top", 5);
+    write_settings({{L"Left", L"100"}, {L"TimerDelay", L"500"}});
+    launch();
+    EXPECT_EQ(dismiss_error_box(), L"Invalid data type for 'Top'");
+    HWND strip = wait_strip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip_at(strip, 100, 0)) << "Top takes its default, the values after it are still read";
+    EXPECT_TRUE(shows_builtin_scheme(strip));
+    expect_bar_follows_load(strip, 20, builtin_bar());  // the timer runs
+    Stored stored = close_and_read();
+    EXPECT_EQ(stored, with(kDefaults, {{L"Left", L"100"}, {L"TimerDelay", L"500"}}));
+}
+
+TEST_F(Morvane, BarFollowsTheMemoryLoad) {
+    // 65536 + 500: the timer takes the low 16 bits, 500 ms.
+    HWND strip = start({{L"TimerDelay", L"66036"}});
+    ASSERT_NE(strip, nullptr);
+    expect_bar_follows_load(strip, 20, builtin_bar());
+}
+
+// ---- Schemes --------------------------------------------------------------------------------------
+
+// Pictures with distinct pixels, so each piece can be told from the others.
+Image test_back(int w) {
+    Image img(w, 21);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < w; ++x) img.at(x, y) = (Rgb(x) << 16) | Rgb(40 + 8 * y) << 8 | 0x60;
+    return img;
+}
+Image test_piece(int w, Rgb base) {
+    Image img(w, 13);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < w; ++x) img.at(x, y) = base + (Rgb(x) << 16) + (Rgb(y) << 8);
+    return img;
+}
+
+struct SchemeCase {
+    const char* name;
+    int back_w;                       // 0: no back.bmp
+    int bar_w;                        // 0: no bar.bmp
+    int bbar_w, ebar_w, cache_w;      // 0: piece missing
+};
+
+class SchemeFolder : public Morvane, public ::testing::WithParamInterface<SchemeCase> {};
+
+TEST_P(SchemeFolder, IsDrawnPieceByPiece) {
+    const SchemeCase& c = GetParam();
+    const std::wstring dir = fresh_folder(L"schemes");
+    const std::wstring folder = dir + L"test\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const Image back = test_back(c.back_w ? c.back_w : 1), bar = test_piece(c.bar_w ? c.bar_w : 1, 0x2000C0),
+                bbar = test_piece(c.bbar_w ? c.bbar_w : 1, 0x903010), ebar = test_piece(c.ebar_w ? c.ebar_w : 1, 0xC08020),
+                cache = test_piece(c.cache_w ? c.cache_w : 1, 0x40F040);
+    if (c.back_w) write_bmp(folder + L"back.bmp", back);
+    if (c.bar_w) write_bmp(folder + L"bar.bmp", bar);
+    if (c.bbar_w) write_bmp(folder + L"bbar.bmp", bbar);
+    if (c.ebar_w) write_bmp(folder + L"ebar.bmp", ebar);
+    if (c.cache_w) write_bmp(folder + L"cache.bmp", cache);
+
+    HWND strip = start({{L"Dir", dir}, {L"Scheme", L"test"}});
+    ASSERT_NE(strip, nullptr);
+    if (!c.back_w || !c.bar_w) {
+        EXPECT_TRUE(shows_builtin_scheme(strip)) << "a folder without back.bmp or bar.bmp gives the built-in scheme";
+        return;
+    }
+    const int bar_x = 16 + c.bbar_w;
+    BarReading r;
+    Shot shot(RECT{0, 0, 1, 1});
+    EXPECT_TRUE(wait_until([&] { return (r = read_bar(strip, bar_x, bar, &shot)).fits(); }, 10s))
+        << r.text() << ", starting at x " << bar_x;
+
+    // The strip as it must look with the bar as wide as it is shown.
+    Image want(kStripW, kStripH, button_face());
+    auto put = [&](const Image& img, int x0, int w) {
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < std::min(w, img.w); ++x)
+                if (x0 + x < kStripW) want.at(x0 + x, (img.h == 21 ? 0 : kBarTop) + y) = img.at(x, y);
+    };
+    put(back, 0, back.w);
+    put(bar, bar_x, r.width);
+    if (c.bbar_w) put(bbar, 16, bbar.w);
+    if (c.ebar_w) put(ebar, bar_x + r.width, ebar.w);
+    if (c.cache_w) put(cache, 159, cache.w);
+    PixelDiff d;
+    for (int y = 0; y < kStripH; ++y)
+        for (int x = 0; x < kStripW; ++x)
+            if (shot.at(x, y) != want.at(x, y)) d.add(x, y, want.at(x, y), shot.at(x, y), "strip");
+    EXPECT_TRUE(d.result());
+
+    EXPECT_EQ(close_and_read(), with(kDefaults, {{L"Dir", dir}, {L"Scheme", L"test"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SchemeFolder,
+                         ::testing::Values(SchemeCase{"AllPieces", 177, 100, 5, 4, 3},
+                                           // No optional pieces; the back leaves x 100.. to the button face.
+                                           SchemeCase{"SmallBackNoPieces", 100, 60, 0, 0, 0},
+                                           SchemeCase{"NoBar", 177, 0, 5, 4, 3},
+                                           SchemeCase{"NoBack", 0, 100, 5, 4, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Morvane, BadBitmapIsReportedAndTheBuiltInSchemeShown) {
+    const std::wstring dir = fresh_folder(L"schemes");
+    CreateDirectoryW((dir + L"bad").c_str(), nullptr);
+    write_file(dir + L"bad\\back.bmp", "this is not a bitmap");
+    write_bmp(dir + L"bad\\bar.bmp", test_piece(100, 0x2000C0));
+    write_settings({{L"Dir", dir}, {L"Scheme", L"bad"}});
+    launch();
+    EXPECT_EQ(dismiss_error_box(), L"Bitmap image is not valid");
+    HWND strip = wait_strip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(shows_builtin_scheme(strip));
+}
+
+// ---- Settings that cannot be stored ---------------------------------------------------------------
+
+TEST_F(Morvane, KeyThatCannotBeCreatedAtCloseIsReportedAndTheStripStays) {
+    if (!make_company_key_volatile())
+        GTEST_SKIP() << "this registry lets a non-volatile key be created below a volatile one";
+    HWND strip = start();
+    ASSERT_NE(strip, nullptr);
+    program_->request_close();
+    EXPECT_EQ(dismiss_error_box(), L"Failed to create key Software\\Velquist\\Morvane");
+    EXPECT_TRUE(program_->ping()) << "the strip no longer answers";
+    EXPECT_TRUE(program_->running() && IsWindow(strip) && IsWindowVisible(strip)) << "the strip closed";
+
+    clear_settings();  // now the key can be created
+    Stored stored = close_and_read();
+    EXPECT_EQ(stored, kDefaults);
+}
+
+// ---- Pop-up menu and keys -------------------------------------------------------------------------
+
+TEST_F(Morvane, RightClickOpensTheMenuAtThePointer) {
+    HWND strip = start({{L"Left", L"300"}, {L"Top", L"200"}});
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip_at(strip, 300, 200));
+
+    HWND menu = open_menu_at(350, 210);
+    ASSERT_NE(menu, nullptr) << "no pop-up menu after a right click on the strip";
+    RECT mr = window_rect(menu);
+    EXPECT_LE(std::abs(mr.left - 350), 2) << "menu at " << describe(mr) << ", pointer at (350,210)";
+    EXPECT_LE(std::abs(mr.top - 210), 2) << "menu at " << describe(mr) << ", pointer at (350,210)";
+    std::vector<std::wstring> captions = menu_captions(menu);
+    if (!captions.empty()) {
+        const std::vector<std::wstring> want = {L"&About...",           L"-", L"&Show Details\tCtrl+I", L"-",
+                                                L"Preferences...\tCtrl+P", L"&Quit\tCtrl+Q", L"-", L"&Cancel"};
+        EXPECT_EQ(captions, want);
+    }
+    tap(VK_ESCAPE);
+    EXPECT_TRUE(menu_closes(menu)) << "after Esc";
+    EXPECT_TRUE(strip_at(strip, 300, 200, 0s)) << "a right click without a move leaves the strip in place";
+
+    menu = open_menu_at(350, 210);
+    ASSERT_NE(menu, nullptr) << "no pop-up menu after a second right click";
+    tap('C');  // Cancel
+    EXPECT_TRUE(menu_closes(menu)) << "after choosing Cancel";
+    EXPECT_TRUE(program_->ping() && program_->running()) << "Cancel only closes the menu";
+
+    menu = open_menu_at(350, 210);
+    ASSERT_NE(menu, nullptr) << "no pop-up menu after a third right click";
+    tap('Q');  // Quit
+    EXPECT_TRUE(program_->wait_exit()) << "Quit did not end the program";
+    Stored stored;
+    for (const auto& [name, v] : read_settings()) stored[name] = v.text;
+    EXPECT_EQ(stored, with(kDefaults, {{L"Left", L"300"}, {L"Top", L"200"}})) << "Quit stores the settings";
+}
+
+TEST_F(Morvane, CharacterKeyPlacesTheStripAndCtrlQQuits) {
+    HWND strip = start({{L"Left", L"100"}, {L"Top", L"300"}});
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip_at(strip, 100, 300));
+    click(150, 310);  // activates the strip
+    if (!wait_until([&] { return GetForegroundWindow() == strip; }, 5s)) {
+        ADD_FAILURE() << "a click does not activate the strip";
+        SetForegroundWindow(strip);
+    }
+    tap('X');
+    EXPECT_TRUE(strip_at(strip, kCentreLeft, 0)) << "after a character key";
+    drag({kCentreLeft + 50, 10}, {kCentreLeft + 80, 50});
+    EXPECT_TRUE(strip_at(strip, kCentreLeft + 30, 40)) << "after a drag by (30,40)";
+    chord(VK_CONTROL, 'Q');
+    EXPECT_TRUE(program_->wait_exit()) << "Ctrl+Q did not end the program";
+    Stored stored;
+    for (const auto& [name, v] : read_settings()) stored[name] = v.text;
+    // Ctrl+Q is a shortcut, not also a key press that would put the strip back at the top centre.
+    EXPECT_EQ(stored, with(kDefaults, {{L"Left", std::to_wstring(kCentreLeft + 30)}, {L"Top", L"40"}}));
+}
+
+// ---- Dragging -------------------------------------------------------------------------------------
+
+struct DragCase {
+    const char* name;
+    Stored settings;
+    POINT want;  // the strip's top-left after dragging it from (300,300) by (50,30)
+};
+
+class Dragging : public Morvane, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(Dragging, MovesTheStripByThePointerDelta) {
+    const DragCase& c = GetParam();
+    HWND strip = start(with({{L"Left", L"300"}, {L"Top", L"300"}}, c.settings));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip_at(strip, 300, 300));
+    drag({350, 310}, {400, 340});
+    if (c.want.x == 300 && c.want.y == 300) {
+        // No move to wait for: let a right click and its menu show that the drag has been handled.
+        HWND menu = open_menu_at(320, 310);
+        ASSERT_NE(menu, nullptr) << "no menu after a right click on the strip";
+        tap(VK_ESCAPE);
+        EXPECT_TRUE(menu_closes(menu));
+    }
+    EXPECT_TRUE(strip_at(strip, c.want.x, c.want.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Dragging,
+    ::testing::Values(DragCase{"Free", {}, {350, 330}},
+                      DragCase{"FixPosOtherThanOneIsFree", {{L"FixPos", L"2"}, {L"BarPos", L"2"}}, {350, 330}},
+                      DragCase{"NoMove", {{L"NoMove", L"1"}}, {300, 300}},
+                      DragCase{"NoMoveTwo", {{L"NoMove", L"2"}, {L"FixPos", L"1"}}, {300, 300}},
+                      DragCase{"PinnedTop", {{L"FixPos", L"1"}, {L"BarPos", L"1"}}, {350, 0}},
+                      DragCase{"PinnedRight", {{L"FixPos", L"1"}, {L"BarPos", L"2"}}, {kScreenW - kStripW, 330}},
+                      DragCase{"PinnedBottom", {{L"FixPos", L"1"}, {L"BarPos", L"3"}}, {350, kScreenH - kStripH}},
+                      DragCase{"PinnedLeft", {{L"FixPos", L"1"}, {L"BarPos", L"4"}}, {0, 330}},
+                      DragCase{"PinnedToNoEdge", {{L"FixPos", L"1"}, {L"BarPos", L"5"}}, {300, 300}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Tray icon ------------------------------------------------------------------------------------
+
+// Without a tray manager, Wine shows tray icons as child windows of its own stand-alone tray window.
+std::vector<HWND> tray_icons() {
+    std::vector<HWND> out;
+    for (HWND tray : top_level_windows(0, false)) {
+        if (class_name(tray) != L"__winex11_standalone_tray") continue;
+        for (HWND c = GetWindow(tray, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (IsWindowVisible(c)) out.push_back(c);
+    }
+    return out;
+}
+
+TEST_F(Morvane, TrayIconOpensTheMenuAndGoesAwayAtExit) {
+    const size_t others = tray_icons().size();
+    HWND strip = start();
+    ASSERT_NE(strip, nullptr);
+    std::vector<HWND> icons;
+    ASSERT_TRUE(wait_until([&] { return (icons = tray_icons()).size() == others + 1; }))
+        << "no tray icon appeared (" << icons.size() << " icons, " << others << " before the start)";
+    HWND icon = icons.back();
+    RECT ir = window_rect(icon);
+    const int x = (ir.left + ir.right) / 2, y = (ir.top + ir.bottom) / 2;
+
+    pointer_to(x, y);
+    button(Button::right, true);  // the menu opens on the press
+    HWND menu = nullptr;
+    EXPECT_TRUE(wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }))
+        << "no pop-up menu after a right press on the tray icon at " << describe(ir);
+    button(Button::right, false);
+    if (menu) {
+        tap(VK_ESCAPE);
+        EXPECT_TRUE(menu_closes(menu)) << "after Esc";
+    }
+
+    pointer_to(x, y);
+    click(x, y, Button::right);
+    ASSERT_TRUE(wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }))
+        << "no pop-up menu after a second right click on the tray icon";
+    tap('Q');
+    EXPECT_TRUE(program_->wait_exit()) << "Quit from the tray menu did not end the program";
+    EXPECT_EQ(read_settings().size(), kSettingNames.size()) << "Quit stores the settings";
+    EXPECT_TRUE(wait_until([&] { return tray_icons().size() == others; })) << "the tray icon stays after exit";
+}
+
+}  // namespace

@@ -1,0 +1,502 @@
+#include "components/taskbar.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/error.h"
+
+namespace morvane {
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr uintptr_t kMessageWindow = 900;
+constexpr uint32_t kTaskbarCreated = 0xC123;
+constexpr uintptr_t kIconA = 41;
+constexpr uintptr_t kIconB = 42;
+
+// Records every call as text, in order.
+class FakeShell : public TrayShell {
+public:
+    Log log;
+    Point cursor{10, 20};
+    intptr_t defaultResult = 0;
+    TCustomWinTaskbar* attached = nullptr;
+
+    bool NotifyIcon(uint32_t message, const NotifyIconData& data) override {
+        static const char* const names[] = {"add", "modify", "delete"};
+        std::string entry = message < 3 ? names[message] : "notify " + std::to_string(message);
+        entry += " icon=" + std::to_string(data.hIcon) + " tip=" + std::string(data.szTip);
+        log.push_back(entry);
+        return true;
+    }
+    void SetForeground(uintptr_t window) override {
+        log.push_back("foreground " + std::to_string(window));
+    }
+    void Post(uintptr_t window, uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+        log.push_back("post " + std::to_string(window) + " " + std::to_string(message) + " " +
+                      std::to_string(wParam) + " " + std::to_string(lParam));
+    }
+    Point CursorPos() override {
+        log.push_back("cursor");
+        return cursor;
+    }
+    intptr_t DefaultProc(uintptr_t window, uint32_t message, uintptr_t wParam,
+                         intptr_t lParam) override {
+        log.push_back("default " + std::to_string(window) + " " + std::to_string(message) + " " +
+                      std::to_string(wParam) + " " + std::to_string(lParam));
+        return defaultResult;
+    }
+    uintptr_t CreateMessageWindow(TCustomWinTaskbar& target) override {
+        attached = &target;
+        log.push_back("create window");
+        return kMessageWindow;
+    }
+    void DestroyMessageWindow(uintptr_t window) override {
+        attached = nullptr;
+        log.push_back("destroy window " + std::to_string(window));
+    }
+    uint32_t TaskbarCreatedMessage() override { return kTaskbarCreated; }
+    std::string TipText(std::string_view hint) override { return std::string(hint); }
+};
+
+class FakeForm : public FormComponent {
+public:
+    FakeForm() : FormComponent(nullptr) {}
+    uintptr_t window = 77;
+    int asked = 0;
+    uintptr_t WindowHandle() override {
+        ++asked;
+        return window;
+    }
+};
+
+class FakeMenu : public PopupMenuComponent {
+public:
+    FakeMenu(Component* owner, Log& log) : PopupMenuComponent(owner), log_(log) {}
+    std::function<void()> whilePopped;
+    void Popup(int32_t x, int32_t y) override {
+        log_.push_back("popup " + std::to_string(x) + "," + std::to_string(y));
+        if (whilePopped) whilePopped();
+    }
+
+private:
+    Log& log_;
+};
+
+// Reaches the unpublished events of the base class.
+class TestTaskbar : public TWinTaskbar {
+public:
+    using TWinTaskbar::TWinTaskbar;
+    using TCustomWinTaskbar::OnMouseDown;
+    using TCustomWinTaskbar::OnMouseMove;
+    using TCustomWinTaskbar::OnMouseUp;
+};
+
+intptr_t Send(TCustomWinTaskbar& taskbar, uint32_t msg, intptr_t lParam = 0,
+              uintptr_t wParam = 0) {
+    TrayMessage message{msg, wParam, lParam, -1};
+    taskbar.WndProc(message);
+    return message.Result;
+}
+
+void Mouse(TCustomWinTaskbar& taskbar, intptr_t mouseMessage) {
+    EXPECT_EQ(Send(taskbar, kTrayCallbackMessage, mouseMessage), 0);
+}
+
+class TaskbarTest : public ::testing::Test {
+protected:
+    FakeShell shell;
+    FakeForm form;
+
+    // A component with an icon, shown, its set-up calls forgotten.
+    std::unique_ptr<TestTaskbar> Shown(std::string_view hint = "Morvane") {
+        auto taskbar = std::make_unique<TestTaskbar>(&form, shell);
+        taskbar->SetHint(hint);
+        taskbar->PlaceIcon(kIconA);
+        taskbar->SetShowIcon(true);
+        shell.log.clear();
+        return taskbar;
+    }
+};
+
+TEST_F(TaskbarTest, CreationFillsTheRecordAndShowsNothing) {
+    TWinTaskbar taskbar(&form, shell);
+    EXPECT_EQ(shell.log, (Log{"create window"}));
+    EXPECT_EQ(shell.attached, &taskbar);
+    EXPECT_GE(form.asked, 1);
+    EXPECT_EQ(taskbar.Owner(), &form);
+    EXPECT_EQ(taskbar.MessageWindow(), kMessageWindow);
+
+    const NotifyIconData& data = taskbar.GetNotifyData();
+    EXPECT_EQ(data.cbSize, sizeof(void*) == 4 ? 88u : 104u);
+    EXPECT_EQ(data.hWnd, kMessageWindow);
+    EXPECT_EQ(data.uID, 0u);
+    EXPECT_EQ(data.uFlags, 7u);
+    EXPECT_EQ(data.uCallbackMessage, 1147u);
+    EXPECT_EQ(data.hIcon, 0u);
+    EXPECT_STREQ(data.szTip, "");
+    EXPECT_EQ(taskbar.Hint(), "");
+    EXPECT_EQ(taskbar.Icon(), 0u);
+    EXPECT_EQ(taskbar.PopUpMenu(), nullptr);
+    EXPECT_FALSE(taskbar.ShowIcon());
+}
+
+TEST_F(TaskbarTest, AnOwnerThatIsNotAFormIsRefused) {
+    Component plain(nullptr);
+    for (Component* owner : {static_cast<Component*>(nullptr), &plain}) {
+        try {
+            TWinTaskbar taskbar(owner, shell);
+            FAIL() << "created";
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(), "Invalid class typecast");
+        }
+    }
+    EXPECT_TRUE(shell.log.empty());
+    EXPECT_TRUE(plain.Components().empty());
+}
+
+TEST_F(TaskbarTest, SettingUpTheProgramsInstance) {
+    FakeMenu menu(&form, shell.log);
+    TWinTaskbar taskbar(&form, shell);
+    shell.log.clear();
+
+    taskbar.SetHint("Morvane");
+    EXPECT_EQ(shell.log, (Log{"delete icon=0 tip=Morvane"}));
+    taskbar.PlaceIcon(kIconA);
+    taskbar.SetPopUpMenu(&menu);
+    EXPECT_EQ(shell.log.size(), 1u);
+    taskbar.SetShowIcon(true);
+    EXPECT_EQ(shell.log, (Log{"delete icon=0 tip=Morvane", "add icon=41 tip=Morvane"}));
+    EXPECT_EQ(taskbar.GetNotifyData().hIcon, kIconA);
+
+    shell.log.clear();
+    taskbar.SetHint("Morvane - 57% Load / 43% Free");
+    EXPECT_EQ(shell.log, (Log{"modify icon=41 tip=Morvane - 57% Load / 43% Free"}));
+}
+
+TEST_F(TaskbarTest, HintWrites) {
+    const std::string h63(63, 'x');
+    const std::string h64 = std::string(63, 'y') + "z";
+    struct Case {
+        bool shown;
+        std::string hint;
+        Log expected;
+    } cases[] = {
+        {true, "Morvane", {}},  // unchanged: no shell call
+        {true, "morvane", {"modify icon=41 tip=morvane"}},
+        {true, h63, {"modify icon=41 tip=" + h63}},
+        {true, h64, {"modify icon=41 tip=" + std::string(63, 'y')}},
+        {false, "Other", {"delete icon=0 tip=Other"}},
+        {false, "Morvane", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        auto taskbar = Shown();
+        if (!c.shown) {
+            taskbar->SetShowIcon(false);
+            shell.log.clear();
+        }
+        taskbar->SetHint(c.hint);
+        EXPECT_EQ(shell.log, c.expected);
+        EXPECT_EQ(taskbar->Hint(), c.hint);  // whole, whatever the tip holds
+        taskbar.reset();
+        shell.log.clear();
+    }
+}
+
+TEST_F(TaskbarTest, ShowIconAndIconWrites) {
+    TestTaskbar taskbar(&form, shell);
+    taskbar.SetHint("tip");
+    shell.log.clear();
+
+    taskbar.SetShowIcon(true);  // no picture yet
+    taskbar.SetIcon(kIconA);
+    taskbar.SetIcon(kIconB);
+    taskbar.SetShowIcon(false);
+    taskbar.SetShowIcon(false);
+    taskbar.SetShowIcon(true);
+    taskbar.SetIcon(0);
+    taskbar.SetIcon(kIconA);
+    EXPECT_EQ(shell.log, (Log{
+                             "delete icon=0 tip=tip",
+                             "add icon=41 tip=tip",
+                             "modify icon=42 tip=tip",
+                             "delete icon=0 tip=tip",
+                             "delete icon=0 tip=tip",
+                             "add icon=42 tip=tip",
+                             "delete icon=0 tip=tip",
+                             "add icon=41 tip=tip",
+                         }));
+}
+
+TEST_F(TaskbarTest, DestructionRemovesTheIconThenTheWindow) {
+    auto taskbar = Shown();
+    taskbar.reset();
+    EXPECT_EQ(shell.log, (Log{"delete icon=0 tip=Morvane", "destroy window 900"}));
+    EXPECT_TRUE(form.Components().empty());
+}
+
+TEST_F(TaskbarTest, ShellRestartReaddsAShownIcon) {
+    shell.defaultResult = 5;
+    auto taskbar = Shown("Morvane - 1% Load / 99% Free");
+    EXPECT_EQ(Send(*taskbar, kTaskbarCreated, 3, 4), 5);
+    EXPECT_EQ(shell.log, (Log{"cursor", "add icon=41 tip=Morvane - 1% Load / 99% Free",
+                              "default 900 " + std::to_string(kTaskbarCreated) + " 4 3"}));
+
+    taskbar->SetShowIcon(false);
+    shell.log.clear();
+    EXPECT_EQ(Send(*taskbar, kTaskbarCreated), 5);
+    EXPECT_EQ(shell.log,
+              (Log{"cursor", "default 900 " + std::to_string(kTaskbarCreated) + " 0 0"}));
+}
+
+// Records the dispatched virtual operations instead of running them.
+class DispatchTaskbar : public TCustomWinTaskbar {
+public:
+    using TCustomWinTaskbar::TCustomWinTaskbar;
+    Log calls;
+
+protected:
+    void DblClick() override { calls.push_back("DblClick"); }
+    void MouseDown(MouseButton b, ShiftState s, int32_t x, int32_t y) override {
+        calls.push_back("MouseDown " + Args(b, s, x, y));
+    }
+    void MouseMove(ShiftState s, int32_t x, int32_t y) override {
+        calls.push_back("MouseMove " + std::to_string(static_cast<int>(s)) + " " +
+                        std::to_string(x) + " " + std::to_string(y));
+    }
+    void MouseUp(MouseButton b, ShiftState s, int32_t x, int32_t y) override {
+        calls.push_back("MouseUp " + Args(b, s, x, y));
+    }
+
+private:
+    static std::string Args(MouseButton b, ShiftState s, int32_t x, int32_t y) {
+        return std::to_string(static_cast<int>(b)) + " " + std::to_string(static_cast<int>(s)) +
+               " " + std::to_string(x) + " " + std::to_string(y);
+    }
+};
+
+TEST_F(TaskbarTest, CallbackDispatchTable) {
+    const struct {
+        intptr_t lParam;
+        std::optional<std::string> call;
+    } cases[] = {
+        {511, std::nullopt},
+        {512, "MouseMove 0 10 20"},
+        {513, "MouseDown 0 0 10 20"},
+        {514, "MouseUp 0 0 10 20"},
+        {515, "DblClick"},
+        {516, "MouseDown 1 0 10 20"},
+        {517, "MouseUp 1 0 10 20"},
+        {518, "DblClick"},
+        {519, "MouseDown 2 0 10 20"},
+        {520, "MouseUp 2 0 10 20"},
+        {521, "DblClick"},
+        {522, std::nullopt},
+        {0, std::nullopt},
+        {-1, std::nullopt},
+        {512 + 0x10000, std::nullopt},
+    };
+    DispatchTaskbar taskbar(&form, shell);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lParam);
+        shell.log.clear();
+        taskbar.calls.clear();
+        EXPECT_EQ(Send(taskbar, kTrayCallbackMessage, c.lParam, 7), 0);
+        EXPECT_EQ(shell.log, (Log{"cursor"}));
+        EXPECT_EQ(taskbar.calls, c.call ? Log{*c.call} : Log{});
+    }
+}
+
+TEST_F(TaskbarTest, OtherMessagesGoToTheDefaultProcedure) {
+    DispatchTaskbar taskbar(&form, shell);
+    shell.defaultResult = -12;
+    for (uint32_t msg : {0u, 512u, 1024u, 1146u, 1148u, 0xC000u}) {
+        SCOPED_TRACE(msg);
+        shell.log.clear();
+        EXPECT_EQ(Send(taskbar, msg, 514, 3), -12);
+        EXPECT_EQ(shell.log, (Log{"cursor", "default 900 " + std::to_string(msg) + " 3 514"}));
+        EXPECT_TRUE(taskbar.calls.empty());
+    }
+}
+
+TEST_F(TaskbarTest, BaseOperationsFireTheMouseEvents) {
+    class Base : public TCustomWinTaskbar {
+    public:
+        using TCustomWinTaskbar::TCustomWinTaskbar;
+        using TCustomWinTaskbar::OnDblClick;
+        using TCustomWinTaskbar::OnMouseDown;
+        using TCustomWinTaskbar::OnMouseMove;
+        using TCustomWinTaskbar::OnMouseUp;
+    } taskbar(&form, shell);
+    Log events;
+    auto button = [&](const char* name) {
+        return [&events, &taskbar, name](Component* sender, MouseButton b, ShiftState s, int32_t x,
+                                         int32_t y) {
+            EXPECT_EQ(sender, &taskbar);
+            events.push_back(std::string(name) + " " + std::to_string(static_cast<int>(b)) + " " +
+                             std::to_string(static_cast<int>(s)) + " " + std::to_string(x) + " " +
+                             std::to_string(y));
+        };
+    };
+    Mouse(taskbar, kWmLButtonDblClk);  // no handlers: nothing
+    taskbar.OnMouseDown = button("down");
+    taskbar.OnMouseUp = button("up");
+    taskbar.OnMouseMove = [&](Component* sender, ShiftState, int32_t x, int32_t y) {
+        EXPECT_EQ(sender, &taskbar);
+        events.push_back("move " + std::to_string(x) + " " + std::to_string(y));
+    };
+    taskbar.OnDblClick = [&](Component* sender) {
+        EXPECT_EQ(sender, &taskbar);
+        events.push_back("dblclick");
+    };
+    shell.cursor = {-3, 4};
+    for (intptr_t m : {kWmMouseMove, kWmMButtonDown, kWmMButtonUp, kWmRButtonDblClk}) Mouse(taskbar, m);
+    EXPECT_EQ(events, (Log{"move -3 4", "down 2 0 -3 4", "up 2 0 -3 4", "dblclick"}));
+}
+
+TEST_F(TaskbarTest, WinTaskbarFiresMouseMoveButNotDownOrUp) {
+    TestTaskbar taskbar(&form, shell);
+    Log events;
+    taskbar.OnMouseDown = [&](Component*, MouseButton, ShiftState, int32_t, int32_t) {
+        events.push_back("down");
+    };
+    taskbar.OnMouseUp = [&](Component*, MouseButton, ShiftState, int32_t, int32_t) {
+        events.push_back("up");
+    };
+    taskbar.OnMouseMove = [&](Component*, ShiftState, int32_t, int32_t) { events.push_back("move"); };
+    for (intptr_t m : {kWmLButtonDown, kWmLButtonUp, kWmRButtonDown, kWmRButtonUp, kWmMButtonDown,
+                       kWmMButtonUp, kWmMouseMove}) {
+        Mouse(taskbar, m);
+    }
+    EXPECT_EQ(events, (Log{"move"}));
+}
+
+TEST_F(TaskbarTest, ClickSequences) {
+    constexpr intptr_t LD = kWmLButtonDown, LU = kWmLButtonUp, LDbl = kWmLButtonDblClk;
+    constexpr intptr_t RD = kWmRButtonDown, RU = kWmRButtonUp, RDbl = kWmRButtonDblClk;
+    constexpr intptr_t MD = kWmMButtonDown, MU = kWmMButtonUp, MDbl = kWmMButtonDblClk;
+    const struct {
+        const char* name;
+        bool click;
+        bool dblClick;
+        std::vector<intptr_t> messages;
+        Log expected;
+    } cases[] = {
+        {"left click", true, true, {LD, LU}, {"foreground 77", "click"}},
+        {"no handlers", false, false, {LD, LU, LDbl, LU}, {}},
+        {"left double-click", true, true, {LD, LU, LDbl, LU},
+         {"foreground 77", "click", "foreground 77", "dblclick"}},
+        {"left double-click, no OnDblClick", true, false, {LD, LU, LDbl, LU},
+         {"foreground 77", "click", "foreground 77", "click"}},
+        {"double-click, then click", true, true, {LD, LU, LDbl, LU, LD, LU},
+         {"foreground 77", "click", "foreground 77", "dblclick", "foreground 77", "click"}},
+        {"right double-click, then left click", true, true, {RD, RU, RDbl, RU, LD, LU},
+         {"foreground 77", "dblclick"}},
+        {"middle double-click, then left clicks", true, true, {MD, MU, MDbl, MU, LD, LU, LD, LU},
+         {"foreground 77", "dblclick", "foreground 77", "click"}},
+        {"double-click with no OnClick, then click", false, true, {LDbl, LD, LU, LD, LU},
+         {"foreground 77", "dblclick"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeShell caseShell;
+        TWinTaskbar taskbar(&form, caseShell);
+        caseShell.log.clear();
+        if (c.click) {
+            taskbar.OnClick = [&](Component* sender) {
+                EXPECT_EQ(sender, &taskbar);
+                caseShell.log.push_back("click");
+            };
+        }
+        if (c.dblClick) {
+            taskbar.OnDblClick = [&](Component* sender) {
+                EXPECT_EQ(sender, &taskbar);
+                caseShell.log.push_back("dblclick");
+            };
+        }
+        for (intptr_t m : c.messages) Mouse(taskbar, m);
+        std::erase(caseShell.log, "cursor");
+        EXPECT_EQ(caseShell.log, c.expected);
+    }
+}
+
+TEST_F(TaskbarTest, RightPressOpensTheMenuAtTheCursor) {
+    FakeMenu menu(&form, shell.log);
+    auto taskbar = Shown();
+    taskbar->SetPopUpMenu(&menu);
+    shell.cursor = {300, 400};
+    // A command of the menu makes the form re-create its window: WM_USER goes to the new one.
+    menu.whilePopped = [&] { form.window = 78; };
+
+    Mouse(*taskbar, kWmRButtonDown);
+    EXPECT_EQ(shell.log, (Log{"cursor", "foreground 77", "popup 300,400", "post 78 1024 0 0"}));
+
+    shell.log.clear();
+    for (intptr_t m : {kWmRButtonUp, kWmLButtonDown, kWmMButtonDown, kWmRButtonDblClk}) Mouse(*taskbar, m);
+    EXPECT_EQ(shell.log, (Log(4, "cursor")));
+
+    shell.log.clear();
+    taskbar->ShowPopupMenu(-5, 6);
+    EXPECT_EQ(shell.log, (Log{"foreground 78", "popup -5,6", "post 78 1024 0 0"}));
+}
+
+TEST_F(TaskbarTest, RightPressWithoutMenuDoesNothing) {
+    auto taskbar = Shown();
+    Mouse(*taskbar, kWmRButtonDown);
+    taskbar->ShowPopupMenu(1, 2);
+    EXPECT_EQ(shell.log, (Log{"cursor"}));
+}
+
+TEST_F(TaskbarTest, RemovalOfTheMenuClearsTheReference) {
+    auto taskbar = Shown();
+    FakeMenu other(&form, shell.log);
+    {
+        FakeMenu menu(&form, shell.log);
+        taskbar->SetPopUpMenu(&menu);
+        form.RemoveComponent(&other);
+        EXPECT_EQ(taskbar->PopUpMenu(), &menu);
+    }
+    EXPECT_EQ(taskbar->PopUpMenu(), nullptr);
+    Mouse(*taskbar, kWmRButtonDown);
+    EXPECT_EQ(shell.log, (Log{"cursor"}));
+
+    taskbar->SetPopUpMenu(&other);
+    taskbar->Notification(&other, Operation::Insert);
+    EXPECT_EQ(taskbar->PopUpMenu(), &other);
+    taskbar->Notification(&other, Operation::Remove);
+    EXPECT_EQ(taskbar->PopUpMenu(), nullptr);
+}
+
+TEST(ComponentTest, OwnersListTheirComponentsAndPassRemovalNotices) {
+    class Listener : public Component {
+    public:
+        Listener(Component* owner, Log& log) : Component(owner), log_(log) {}
+        void Notification(Component* c, Operation op) override {
+            log_.push_back((op == Operation::Insert ? "insert " : "remove ") +
+                           std::string(c == this ? "self" : "other"));
+        }
+
+    private:
+        Log& log_;
+    };
+    Log log;
+    auto owner = std::make_unique<Component>(nullptr);
+    Listener listener(owner.get(), log);
+    auto second = std::make_unique<Component>(owner.get());
+    EXPECT_EQ(owner->Components(), (std::vector<Component*>{&listener, second.get()}));
+    second.reset();
+    EXPECT_EQ(owner->Components(), (std::vector<Component*>{&listener}));
+    EXPECT_EQ(log, (Log{"insert other", "remove other"}));
+
+    owner.reset();  // the listener outlives its owner
+    EXPECT_EQ(listener.Owner(), nullptr);
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,389 @@
+// The Win32 layer under Wine: the registry store, the timer, the error boundary and the monitor
+// window driven through its ports.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/error.h"
+#include "app/monitor_window.h"
+#include "toolkit/application.h"
+#include "toolkit/registry_store.h"
+#include "toolkit/timer.h"
+
+namespace morvane {
+namespace {
+
+using toolkit::Application;
+using toolkit::RegistryStore;
+
+constexpr char kTestKey[] = "Software\\Velquist\\MorvaneTest";
+
+// Pumps messages until `done` holds or the time runs out.
+template <typename Done>
+bool PumpUntil(Done done, DWORD timeoutMs = 10000) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Application::ProcessMessage(msg);
+    }
+    return true;
+}
+
+class ErrorsCaught {
+public:
+    ErrorsCaught() {
+        Application::SetErrorHandler([this](const std::string& m) { messages.push_back(m); });
+    }
+    ~ErrorsCaught() { Application::SetErrorHandler(nullptr); }
+    std::vector<std::string> messages;
+};
+
+class RegistryStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Velquist\\MorvaneTest"); }
+    void TearDown() override { SetUp(); }
+
+    static void Put(const wchar_t* name, DWORD type, const void* data, DWORD bytes) {
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Velquist\\MorvaneTest", 0, nullptr,
+                                  0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), bytes),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+};
+
+TEST_F(RegistryStoreTest, MissingKeyAndValueReadAsAbsent) {
+    RegistryStore store(kTestKey);
+    EXPECT_EQ(store.ReadText("Top"), std::nullopt);
+    Put(L"Other", REG_SZ, L"1", 4);
+    RegistryStore again(kTestKey);
+    EXPECT_EQ(again.ReadText("Top"), std::nullopt);
+}
+
+TEST_F(RegistryStoreTest, TextKindsReadUpToTheFirstNul) {
+    Put(L"Plain", REG_SZ, L"12", 6);
+    Put(L"Expand", REG_EXPAND_SZ, L"%TEMP%\\x", 18);
+    Put(L"Nul", REG_SZ, L"ab\0cd", 12);
+    Put(L"Unterminated", REG_SZ, L"xyz", 6);  // no terminating NUL stored
+    Put(L"Empty", REG_SZ, L"", 2);
+    const std::wstring unicode = L"C:\\Sch\u00e9mas\\\u65e5\u672c\\";
+    Put(L"Unicode", REG_SZ, unicode.c_str(), static_cast<DWORD>((unicode.size() + 1) * 2));
+    RegistryStore store(kTestKey);
+    EXPECT_EQ(store.ReadText("Plain"), "12");
+    EXPECT_EQ(store.ReadText("Expand"), "%TEMP%\\x");  // not expanded
+    EXPECT_EQ(store.ReadText("Nul"), "ab");
+    EXPECT_EQ(store.ReadText("Unterminated"), "xyz");
+    EXPECT_EQ(store.ReadText("Empty"), "");
+    EXPECT_EQ(store.ReadText("Unicode"), "C:\\Sch\xC3\xA9mas\\\xE6\x97\xA5\xE6\x9C\xAC\\");
+}
+
+TEST_F(RegistryStoreTest, EveryNonTextTypeIsAnError) {
+    const DWORD number = 5;
+    const struct { const wchar_t* name; DWORD type; } cases[] = {
+        {L"Dword", REG_DWORD}, {L"Binary", REG_BINARY}, {L"Multi", REG_MULTI_SZ},
+        {L"None", REG_NONE}, {L"Qword", REG_QWORD}, {L"BigEndian", REG_DWORD_BIG_ENDIAN},
+        {L"Link", REG_LINK}, {L"Resources", REG_RESOURCE_LIST},
+    };
+    for (const auto& c : cases) Put(c.name, c.type, &number, sizeof number);
+    RegistryStore store(kTestKey);
+    for (const auto& c : cases) {
+        std::string name;
+        for (const wchar_t* p = c.name; *p; ++p) name += static_cast<char>(*p);
+        try {
+            store.ReadText(name);
+            ADD_FAILURE() << name << " read without error";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Invalid data type for '" + name + "'");
+        }
+    }
+}
+
+TEST_F(RegistryStoreTest, WritesTextValuesAndReadsThemBack) {
+    const std::string big(1 << 20, 'x');
+    {
+        RegistryStore store(kTestKey);
+        store.WriteText("Top", "-5");
+        store.WriteText("Big", big);
+        store.WriteText("Empty", "");
+    }
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Velquist\\MorvaneTest", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    DWORD type = 0, bytes = 0;
+    wchar_t text[8];
+    bytes = sizeof text;
+    ASSERT_EQ(RegQueryValueExW(key, L"Top", nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD{REG_SZ});
+    EXPECT_EQ(bytes, 6u);  // "-5" and its NUL
+    EXPECT_STREQ(text, L"-5");
+    RegCloseKey(key);
+    RegistryStore store(kTestKey);
+    EXPECT_EQ(store.ReadText("Big"), big);
+    EXPECT_EQ(store.ReadText("Empty"), "");
+}
+
+TEST_F(RegistryStoreTest, KeyThatCannotBeCreated) {
+    // A lasting key cannot be created below a volatile one.
+    HKEY parent;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Velquist\\MorvaneTest", 0, nullptr,
+                              REG_OPTION_VOLATILE, KEY_WRITE, nullptr, &parent, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(parent);
+    RegistryStore store("Software\\Velquist\\MorvaneTest\\Child");
+    try {
+        store.WriteText("Top", "1");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Failed to create key Software\\Velquist\\MorvaneTest\\Child");
+    }
+}
+
+TEST_F(RegistryStoreTest, ValueThatCannotBeSet) {
+    RegistryStore store(kTestKey);
+    store.WriteText("Top", "1");
+    ASSERT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Velquist\\MorvaneTest"), ERROR_SUCCESS);
+    try {
+        store.WriteText("Left", "2");  // the open key was deleted under the store
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Failed to set data for 'Left'");
+    }
+}
+
+TEST(SuperTimerTest, TicksOnTheInterfaceThreadAndNeverOverlap) {
+    toolkit::SuperTimer timer;
+    const DWORD thread = GetCurrentThreadId();
+    int ticks = 0;
+    int depth = 0;
+    bool overlapped = false;
+    bool wrongThread = false;
+    timer.OnTimer = [&] {
+        overlapped |= ++depth > 1;
+        wrongThread |= GetCurrentThreadId() != thread;
+        ++ticks;
+        // A slow handler that pumps messages: no further tick may arrive inside it.
+        PumpUntil([] { return false; }, 60);
+        --depth;
+    };
+    timer.SetInterval(10);
+    timer.SetEnabled(true);
+    ASSERT_TRUE(PumpUntil([&] { return ticks >= 5; }));
+    EXPECT_FALSE(overlapped);
+    EXPECT_FALSE(wrongThread);
+}
+
+TEST(SuperTimerTest, IntervalZeroAndDisableStopTheTicks) {
+    toolkit::SuperTimer timer;
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    timer.SetInterval(10);
+    timer.SetEnabled(true);
+    ASSERT_TRUE(PumpUntil([&] { return ticks >= 2; }));
+    timer.SetInterval(0);
+    PumpUntil([] { return false; }, 50);  // a tick already on its way may still land
+    const int stopped = ticks;
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(ticks, stopped);
+    timer.SetInterval(10);
+    ASSERT_TRUE(PumpUntil([&] { return ticks >= stopped + 2; }));
+    timer.SetEnabled(false);
+    PumpUntil([] { return false; }, 50);
+    const int disabled = ticks;
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(ticks, disabled);
+}
+
+TEST(SuperTimerTest, TicksGoOnInsideAModalLoop) {
+    toolkit::SuperTimer timer;
+    int ticks = 0;
+    timer.OnTimer = [&] {
+        // Close the message box from inside its own loop once a few ticks have come through it.
+        if (++ticks == 3)
+            if (HWND box = FindWindowW(L"#32770", L"Modal")) PostMessageW(box, WM_CLOSE, 0, 0);
+    };
+    timer.SetInterval(20);
+    timer.SetEnabled(true);
+    MessageBoxW(nullptr, L"ticks", L"Modal", MB_OK);
+    EXPECT_GE(ticks, 3);
+}
+
+TEST(ApplicationTest, GuardShowsTheMessageAndGoesOn) {
+    ErrorsCaught errors;
+    EXPECT_FALSE(Application::Guard([] { throw Error("Bitmap image is not valid"); }));
+    EXPECT_FALSE(Application::Guard([] { throw 42; }));
+    EXPECT_TRUE(Application::Guard([] {}));
+    EXPECT_EQ(errors.messages, (std::vector<std::string>{"Bitmap image is not valid", "Unknown error"}));
+}
+
+// --- The monitor window against fakes -------------------------------------------------------
+
+struct FakeMemory : MemorySource {
+    MemoryStatus status{0, 1024ull * 1024 * 1024 * 16, 1024ull * 1024 * 1024 * 4};  // 16 GB, 25% free
+    int queries = 0;
+    MemoryStatus Query() override { ++queries; return status; }
+    bool IsNT() const override { return true; }
+};
+
+struct FakeFiles : FileSystem {
+    std::map<std::string, std::vector<uint8_t>> files;
+    bool Exists(const std::string& path) override { return files.count(path) != 0; }
+    std::vector<uint8_t> ReadFile(const std::string& path) override { return files.at(path); }
+};
+
+struct FakeStore : SettingsStore {
+    std::map<std::string, std::string> values;
+    std::map<std::string, bool> wrongType;
+    std::vector<std::string> writes;
+    bool failWrites = false;
+    std::optional<std::string> ReadText(std::string_view name) override {
+        if (wrongType.count(std::string(name))) throw Error("Invalid data type for '" + std::string(name) + "'");
+        auto it = values.find(std::string(name));
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    void WriteText(std::string_view name, std::string_view value) override {
+        if (failWrites) throw Error("Failed to set data for '" + std::string(name) + "'");
+        writes.emplace_back(name);
+        values[std::string(name)] = std::string(value);
+    }
+};
+
+class MonitorTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TMorvane> Start() {
+        MSG msg;  // an earlier test's main window may have ended its loop
+        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+        MonitorPorts ports;
+        ports.openStore = [this] {
+            struct Proxy : SettingsStore {
+                FakeStore& s;
+                explicit Proxy(FakeStore& s) : s(s) {}
+                std::optional<std::string> ReadText(std::string_view n) override { return s.ReadText(n); }
+                void WriteText(std::string_view n, std::string_view v) override { s.WriteText(n, v); }
+            };
+            return std::make_unique<Proxy>(store);
+        };
+        ports.memory = &memory;
+        ports.files = &files;
+        return std::make_unique<TMorvane>(ports);
+    }
+
+    ErrorsCaught errors;
+    FakeStore store;
+    FakeMemory memory;
+    FakeFiles files;
+};
+
+TEST_F(MonitorTest, FirstRunUsesTheDefaultsAndSamplesOnce) {
+    auto monitor = Start();
+    const int screen = GetSystemMetrics(SM_CXSCREEN);
+    EXPECT_EQ(monitor->Left(), screen / 2 - 88);
+    EXPECT_EQ(monitor->Top(), 0);
+    RECT client;
+    GetClientRect(monitor->Handle(), &client);
+    EXPECT_EQ(client.right, 177);
+    EXPECT_EQ(client.bottom, 21);
+    EXPECT_EQ(GetWindowLongW(monitor->Handle(), GWL_EXSTYLE) & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW),
+              WS_EX_TOOLWINDOW);
+    EXPECT_EQ(memory.queries, 1);
+    EXPECT_EQ(monitor->State.LoadPercent, 76);
+    EXPECT_EQ(monitor->State.BarWidth, 103);  // 1.36 * 76 = 103.36
+    EXPECT_EQ(monitor->State.HintText, "Morvane - 76% Load / 24% Free");
+    EXPECT_EQ(monitor->Images().Iebar.Left, 103 + 4 + 16);
+    EXPECT_EQ(monitor->SuperTimer1.Interval(), 1500);
+    EXPECT_TRUE(monitor->SuperTimer1.Enabled());
+    EXPECT_TRUE(errors.messages.empty());
+
+    monitor->Close();
+    EXPECT_EQ(store.writes, (std::vector<std::string>{"Top", "Left", "Aot", "TimerDelay", "NoMove",
+                                                      "BarPos", "FixPos", "Scheme", "Dir"}));
+    EXPECT_EQ(store.values["Scheme"], "<none>");
+    EXPECT_EQ(store.values["TimerDelay"], "1500");
+    EXPECT_EQ(store.values["Left"], std::to_string(screen / 2 - 88));
+}
+
+TEST_F(MonitorTest, StoredValuesAndTheirMends) {
+    store.values = {{"Top", "0x20"}, {"Left", "-100"}, {"Aot", "1"}, {"TimerDelay", "65536"},
+                    {"Scheme", ""}};
+    store.wrongType["NoMove"] = true;
+    auto monitor = Start();
+    EXPECT_EQ(monitor->Top(), 32);
+    EXPECT_EQ(monitor->Left(), -100);  // partly on the screen: kept
+    EXPECT_TRUE(GetWindowLongW(monitor->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(monitor->SuperTimer1.Interval(), 1500);  // low 16 bits 0
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"Invalid data type for 'NoMove'"});
+    EXPECT_TRUE(monitor->SuperTimer1.Enabled());  // start-up went on
+    EXPECT_EQ(monitor->Settings.Scheme, "");
+    monitor->Close();
+    EXPECT_EQ(store.values["TimerDelay"], "65536");
+    EXPECT_EQ(store.values["NoMove"], "0");
+}
+
+TEST_F(MonitorTest, PositionWhollyOffTheScreenStartsAtTheTopCentre) {
+    store.values = {{"Top", "-5000"}, {"Left", "40"}};
+    auto monitor = Start();
+    EXPECT_EQ(monitor->Top(), 0);
+    EXPECT_EQ(monitor->Left(), GetSystemMetrics(SM_CXSCREEN) / 2 - 88);
+}
+
+TEST_F(MonitorTest, TickWithTheSameWidthDrawsNothing) {
+    auto monitor = Start();
+    const Image before = monitor->Frame();
+    memory.status.AvailPhys += 1024 * 1024;  // a little more free: the same width
+    monitor->Timer();
+    EXPECT_EQ(monitor->Frame(), before);
+    memory.status.AvailPhys = 0;  // full
+    monitor->Timer();
+    EXPECT_EQ(monitor->State.BarWidth, 136);
+    EXPECT_NE(monitor->Frame(), before);
+    EXPECT_EQ(monitor->State.HintText, "Morvane - 101% Load / -1% Free");
+}
+
+TEST_F(MonitorTest, UnloadableSchemeFileFallsBackToTheBuiltInScheme) {
+    store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
+    files.files["C:\\s\\red\\back.bmp"] = {'B', 'M', 1, 2, 3};
+    files.files["C:\\s\\red\\bar.bmp"] = {};
+    auto monitor = Start();
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"Bitmap image is not valid"});
+    EXPECT_EQ(monitor->State.MaxBarWidth, 136);
+    EXPECT_TRUE(monitor->SuperTimer1.Enabled());
+}
+
+TEST_F(MonitorTest, FailedWriteKeepsTheStripOpen) {
+    auto monitor = Start();
+    store.failWrites = true;
+    monitor->Close();
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"Failed to set data for 'Top'"});
+    EXPECT_TRUE(IsWindow(monitor->Handle()));
+    MSG msg;
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+
+    // The end of a session is never held back, and no box waits for an answer.
+    errors.messages.clear();
+    EXPECT_EQ(SendMessageW(monitor->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_TRUE(errors.messages.empty());
+}
+
+TEST_F(MonitorTest, SessionEndStoresTheSettings) {
+    auto monitor = Start();
+    EXPECT_EQ(SendMessageW(monitor->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_EQ(store.writes.size(), 9u);
+    SendMessageW(monitor->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    MSG msg;
+    EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+}  // namespace
+}  // namespace morvane
