@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -103,6 +104,16 @@ Bytes Le32(std::initializer_list<uint32_t> values) {
 
 Image Decode(const Bytes& file) { return DecodeBitmap(file); }
 
+std::string Describe(const Image& image) {
+    std::string out = std::to_string(image.width) + "x" + std::to_string(image.height);
+    for (size_t i = 0; i < image.pixels.size() && i < 32; ++i) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, " %06X", image.pixels[i]);
+        out += hex;
+    }
+    return out;
+}
+
 constexpr uint32_t P0 = 0x102030, A = 0xFF0000, B = 0x00FF00, C = 0x0000FF;
 constexpr uint32_t kBlack = 0;
 
@@ -164,8 +175,7 @@ std::vector<GoodCase> GoodCases() {
          Pixels(9, 2, {B, A, B, B, A, A, A, A, B, A, B, A, A, B, B, B, B, A})},
         {"2 bpp", Paletted(2, 5, 1, pal4, {0x1B, 0x80, 0, 0}), Pixels(5, 1, {P0, A, B, C, B})},
         {"4 bpp", Paletted(4, 3, 1, pal4, {0x12, 0x30, 0, 0}), Pixels(3, 1, {A, B, C})},
-        {"8 bpp top-down",
-         With(Paletted(8, 2, -2, pal4, {0, 1, 0, 0, 2, 3, 0, 0}), [](auto&) {}),
+        {"8 bpp top-down", Paletted(8, 2, -2, pal4, {0, 1, 0, 0, 2, 3, 0, 0}),
          Pixels(2, 2, {P0, A, B, C})},
         {"short palette: an index past it is black",
          Paletted(8, 3, 1, {A, B}, {0, 1, 5, 0}), Pixels(3, 1, {A, B, kBlack})},
@@ -189,7 +199,11 @@ std::vector<GoodCase> GoodCases() {
         {"pixel offset past a gap",
          With(Paletted(8, 4, 1, pal4, row8), [](auto& f) { f.offset = 14 + 40 + 16 + 7; }),
          Pixels(4, 1, pal4)},
-        {"24 bpp, padded rows", Masked(40, 24, 0, {}, 2, {}), {}},
+        {"24 bpp, padded bottom-up rows",
+         With(Masked(40, 24, 0, {}, 2, {0xFF, 0x00, 0x00, 0xBA, 0xDC, 0xFE, 0, 0,
+                                        0x00, 0x00, 0xFF, 0x56, 0x34, 0x12, 0, 0}),
+              [](auto& f) { f.height = 2; }),
+         Pixels(2, 2, {A, 0x123456, C, 0xFEDCBA})},
         {"24 bpp, last row without its padding",
          With(Masked(40, 24, 0, {}, 1, {0x33, 0x22, 0x11, 0, 0xCC, 0xBB, 0xAA}),
               [](auto& f) { f.height = 2; }),
@@ -233,18 +247,14 @@ std::vector<GoodCase> GoodCases() {
               [](auto& f) { f.compression = 2; }),
          Pixels(5, 2, {C, A, B, C, A, A, B, A, B, A})},
     };
-    // The 24-bit case writes its pixels from the expected image.
-    GoodCase& rgb = cases[13];
-    rgb.expected = Pixels(2, 2, {A, 0x123456, C, 0xFEDCBA});
-    rgb.file.height = 2;
-    rgb.file.pixels = {0xFF, 0x00, 0x00, 0xBA, 0xDC, 0xFE, 0, 0, 0x00, 0x00, 0xFF, 0x56, 0x34, 0x12, 0, 0};
     return cases;
 }
 
 TEST(BitmapDecode, WellFormedFiles) {
     for (const GoodCase& c : GoodCases()) {
         try {
-            EXPECT_EQ(Decode(c.file.Build()), c.expected) << c.name;
+            const Image image = Decode(c.file.Build());
+            EXPECT_TRUE(image == c.expected) << c.name << ": " << Describe(image);
         } catch (const Error& e) {
             ADD_FAILURE() << c.name << ": " << e.what();
         }
@@ -285,7 +295,6 @@ TEST(BitmapDecode, MalformedHeadersAreInvalid) {
         {"header size 39", [](auto& f) { f.header_size = 39; }},
         {"header size 41", [](auto& f) { f.header_size = 41; }},
         {"header size 66", [](auto& f) { f.header_size = 66; }},
-        {"header size past the end", [](auto& f) { f.header_size = 124; f.palette.clear(); f.pixels.clear(); }},
         {"width 0", [](auto& f) { f.width = 0; }},
         {"negative width", [](auto& f) { f.width = -4; }},
         {"width too large", [](auto& f) { f.width = kMaxBitmapDimension + 1; }},
@@ -310,7 +319,6 @@ TEST(BitmapDecode, MalformedHeadersAreInvalid) {
         {"OS/2 RLE24", [](auto& f) { f.header_size = 64; f.bit_count = 24; f.compression = 4; }},
         {"colour count past the end", [](auto& f) { f.colors_used = 0xFFFFFFFF; }},
         {"colour count larger than the file", [](auto& f) { f.colors_used = 1000; }},
-        {"pixel offset past the end", [](auto& f) { f.offset = 0x7FFFFFFF; }},
         {"pixel offset inside the header", [](auto& f) { f.offset = 30; }},
         {"no room for a palette", [](auto& f) { f.offset = 14 + 40; }},
         {"pixels one byte short", [](auto& f) { f.pixels.pop_back(); }},
@@ -321,9 +329,21 @@ TEST(BitmapDecode, MalformedHeadersAreInvalid) {
         c.change(f);
         ExpectInvalid(f.Build(), c.name);
     }
-    Bytes bad_signature = Base().Build();
-    bad_signature[1] = 'A';
-    ExpectInvalid(bad_signature, "signature");
+    const struct {
+        const char* name;
+        size_t at;
+        uint32_t value;
+    } raw_cases[] = {
+        {"signature AM", 0, 0x4D41},  // also zeroes the file size, which is not checked
+        {"header size past the end", 14, 124},
+        {"pixel offset past the end", 10, 0x7FFFFFFF},
+        {"pixel offset 2^32 - 1", 10, 0xFFFFFFFF},
+    };
+    for (const auto& c : raw_cases) {
+        Bytes file = Base().Build();
+        for (int i = 0; i < 4; ++i) file[c.at + i] = static_cast<uint8_t>(c.value >> (8 * i));
+        ExpectInvalid(file, c.name);
+    }
 }
 
 TEST(BitmapDecode, BadMasksAreInvalid) {
@@ -351,7 +371,7 @@ TEST(BitmapDecode, EveryTruncationIsInvalid) {
         {"core header", With(Base(), [](auto& f) { f.header_size = 12; })},
         {"16 bpp bit fields", Masked(40, 16, 3, {0xF800, 0x07E0, 0x001F}, 2, {1, 2, 3, 4})},
         {"32 bpp V5", Masked(124, 32, 0, {}, 1, {1, 2, 3, 4})},
-        {"RLE8", Rle(8, {0x02, 0x01, 0x00, 0x03, 1, 2, 3, 0, 0x00, 0x00, 0x00, 0x02, 1, 0, 0x00, 0x01})},
+        {"RLE8", Rle(8, {0x01, 0x01, 0x00, 0x03, 1, 2, 3, 0, 0x00, 0x00, 0x00, 0x02, 1, 0, 0x00, 0x01})},
     };
     for (const auto& c : cases) {
         const Bytes whole = c.file.Build();
@@ -444,7 +464,8 @@ TEST(BitmapSuite, GoodFilesMatchImageMagick) {
         ASSERT_FALSE(reference.empty()) << name << ": convert gave no picture";
         try {
             const Image image = DecodeBitmap(ReadFile(entry.path()));
-            EXPECT_TRUE(image == reference) << name;
+            EXPECT_TRUE(image == reference) << name << ": " << Describe(image) << " vs "
+                                            << Describe(reference);
         } catch (const Error& e) {
             ADD_FAILURE() << name << ": " << e.what();
         }

@@ -119,7 +119,8 @@ TEST(IconTest, TrayIconPicture) {
         for (int x = 0; x < 16; ++x) {
             SCOPED_TRACE(testing::Message() << "row " << y << " column " << x);
             EXPECT_EQ(icon.transparent[y][x], !opaque);
-            EXPECT_EQ(icon.pixels[y][x], opaque ? colour(rows[y][x]) : Rgb{0, 0, 0});
+            const Rgb expected = opaque ? colour(rows[y][x]) : Rgb{0, 0, 0};
+            EXPECT_EQ(icon.pixels[y][x], expected);
         }
     }
 }
@@ -134,13 +135,17 @@ TEST(IconTest, MainIconIsA256ColourPanelWithATubeDarkeningToTheRight) {
     EXPECT_EQ(file.at(8), 0);  // colour count 0: 256 colours
 
     // Along the tube's middle row the blue dominates and every step to the right is darker.
-    const std::vector<Rgb>& middle = icon.pixels[11];
+    auto brightness = [&](int x) {
+        const Rgb& p = icon.pixels[11][x];
+        return p.r + p.g + p.b;
+    };
     for (int x = 4; x <= 27; ++x) {
         SCOPED_TRACE(x);
         EXPECT_FALSE(icon.transparent[11][x]);
-        EXPECT_GT(middle[x].b, middle[x].r);
-        if (x > 4) EXPECT_LT(middle[x].r + middle[x].g + middle[x].b,
-                             middle[x - 1].r + middle[x - 1].g + middle[x - 1].b);
+        EXPECT_GT(icon.pixels[11][x].b, icon.pixels[11][x].r);
+        if (x > 4) {
+            EXPECT_LT(brightness(x), brightness(x - 1));
+        }
     }
     // The panel is grey around the tube.
     EXPECT_EQ(icon.pixels[19][6], (Rgb{192, 192, 192}));

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Session end: `wineboot -e` asks every program to end the session; the strip must store its
+# settings and end. Run by tests/wine-run.sh --shell, which sets WINEPREFIX and DISPLAY.
+#   session_end.sh MORVANE_EXE E2E_TESTS_EXE
+set -u
+morvane=$1
+e2e=$2
+
+# Runs one step of tests/e2e/session_helper.cpp; fails unless exactly that test ran and passed.
+step() {
+    local out
+    out=$(wine "$e2e" --gtest_also_run_disabled_tests --gtest_filter="SessionEnd.DISABLED_$1" \
+        --morvane="$morvane" 2>&1)
+    local rc=$?
+    printf '%s\n' "$out"
+    [ $rc -eq 0 ] && grep -q 'PASSED.*1 test' <<<"$out"
+}
+
+step StartStrip || { echo "session_end: the strip did not start" >&2; exit 1; }
+wineboot -e || echo "session_end: wineboot -e returned $?" >&2
+step StripHasEndedAndStoredItsSettings || { echo "session_end: settings not stored at session end" >&2; exit 1; }
+
+out=$(wine reg query 'HKCU\Software\Velquist\Morvane' 2>&1 | tr -d '\r')
+printf '%s\n' "$out"
+rc=0
+for name in Top Left Dir Scheme TimerDelay Aot NoMove BarPos FixPos; do
+    grep -Eq "^ +$name +REG_SZ" <<<"$out" || { echo "session_end: no text value $name" >&2; rc=1; }
+done
+exit $rc
