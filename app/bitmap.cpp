@@ -90,7 +90,8 @@ struct Layout {
     uint32_t bit_count = 0;
     uint32_t compression = kRgb;
     uint64_t pixel_offset = 0;
-    // Palette images: one colour per possible index; indices the file's palette does not cover are black.
+    // Palette images: one colour per possible index; indices the file's palette does not cover are
+    // black.
     std::vector<uint32_t> palette;
     Channel red, green, blue;
 };
@@ -99,7 +100,8 @@ uint32_t ReadRgbQuad(const uint8_t* p) { return Rgb(p[2], p[1], p[0]); }
 
 Layout ReadLayout(const Bytes& bytes) {
     if (bytes.size() < kFileHeaderSize + 4) Invalid();
-    if (bytes.At(0, 2)[0] != 'B' || bytes.At(0, 2)[1] != 'M') Invalid();
+    const uint8_t* signature = bytes.At(0, 2);
+    if (signature[0] != 'B' || signature[1] != 'M') Invalid();
     const uint64_t declared_offset = bytes.U32(10);
     const uint64_t header_size = bytes.U32(kFileHeaderSize);
     const uint64_t h = kFileHeaderSize;  // start of the info header
@@ -169,7 +171,8 @@ Layout ReadLayout(const Bytes& bytes) {
         for (uint32_t mask : masks) {
             if (bpp == 16 && mask > 0xFFFF) Invalid();
         }
-        if ((masks[0] & masks[1]) != 0 || (masks[0] & masks[2]) != 0 || (masks[1] & masks[2]) != 0) {
+        if ((masks[0] & masks[1]) != 0 || (masks[0] & masks[2]) != 0 ||
+            (masks[1] & masks[2]) != 0) {
             Invalid();
         }
         layout.red = Channel(masks[0], bpp, false);
@@ -213,14 +216,16 @@ Layout ReadLayout(const Bytes& bytes) {
     return layout;
 }
 
-// Uncompressed rows, bottom-up or top-down, each padded to 4 bytes.
-void DecodeRows(const Bytes& bytes, const Layout& layout, Image& image) {
+// Uncompressed rows, bottom-up or top-down, each padded to 4 bytes. The rows are checked to be in
+// the file before the picture is allocated, so a small file cannot ask for a large picture.
+Image DecodeRows(const Bytes& bytes, const Layout& layout) {
     const uint64_t bpp = layout.bit_count;
     const uint64_t row_bytes = (uint64_t(layout.width) * bpp + 7) / 8;
     const uint64_t stride = (uint64_t(layout.width) * bpp + 31) / 32 * 4;
     // The last row's padding may be missing; its pixels may not.
     const uint8_t* data =
         bytes.At(layout.pixel_offset, stride * uint64_t(layout.height - 1) + row_bytes);
+    Image image(layout.width, layout.height);
 
     const int32_t width = layout.width;
     for (int32_t row = 0; row < layout.height; ++row) {
@@ -232,11 +237,11 @@ void DecodeRows(const Bytes& bytes, const Layout& layout, Image& image) {
         case 2:
         case 4:
         case 8: {
-            const uint32_t per_byte = 8 / static_cast<uint32_t>(bpp);
-            const uint32_t index_mask = (1u << bpp) - 1;
-            for (int32_t x = 0; x < width; ++x) {
-                const uint32_t shift = 8 - static_cast<uint32_t>(bpp) * (x % per_byte + 1);
-                dst[x] = layout.palette[(src[x / per_byte] >> shift) & index_mask];
+            // Pixels are packed from the most significant bits of each byte.
+            const uint32_t bits = static_cast<uint32_t>(bpp);
+            const uint32_t index_mask = (1u << bits) - 1;
+            for (uint32_t x = 0, bit = 0; x < static_cast<uint32_t>(width); ++x, bit += bits) {
+                dst[x] = layout.palette[(src[bit >> 3] >> (8 - bits - (bit & 7))) & index_mask];
             }
             break;
         }
@@ -248,7 +253,8 @@ void DecodeRows(const Bytes& bytes, const Layout& layout, Image& image) {
             }
             break;
         case 24:
-            for (int32_t x = 0; x < width; ++x) dst[x] = Rgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+            for (int32_t x = 0; x < width; ++x)
+                dst[x] = Rgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
             break;
         case 32:
             for (int32_t x = 0; x < width; ++x) {
@@ -261,12 +267,13 @@ void DecodeRows(const Bytes& bytes, const Layout& layout, Image& image) {
             break;
         }
     }
+    return image;
 }
 
-// RLE8 / RLE4 stream, always bottom-up. Pixels the stream skips keep the image's initial colour,
-// palette entry 0.
-// The stream must end with an end-of-bitmap mark and stay inside the image.
-void DecodeRle(const Bytes& bytes, const Layout& layout, Image& image) {
+// RLE8 / RLE4 stream, always bottom-up; it must stay inside the picture and end with an
+// end-of-bitmap mark. Pixels it skips (by delta, end of line or an early end) are palette entry 0.
+Image DecodeRle(const Bytes& bytes, const Layout& layout) {
+    Image image(layout.width, layout.height, layout.palette[0]);
     const bool rle4 = layout.compression == kRle4;
     const uint64_t end = bytes.size();
     uint64_t pos = layout.pixel_offset;
@@ -305,7 +312,7 @@ void DecodeRle(const Bytes& bytes, const Layout& layout, Image& image) {
             if (++y > height) Invalid();
             break;
         case 1:  // end of bitmap
-            return;
+            return image;
         case 2: {  // delta
             const uint32_t dx = next();
             const uint32_t dy = next();
@@ -347,14 +354,8 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
 Image DecodeBitmap(std::span<const uint8_t> file) {
     const Bytes bytes(file);
     const Layout layout = ReadLayout(bytes);
-    if (layout.compression == kRle8 || layout.compression == kRle4) {
-        Image image(layout.width, layout.height, layout.palette[0]);
-        DecodeRle(bytes, layout, image);
-        return image;
-    }
-    Image image(layout.width, layout.height);
-    DecodeRows(bytes, layout, image);
-    return image;
+    if (layout.compression == kRle8 || layout.compression == kRle4) return DecodeRle(bytes, layout);
+    return DecodeRows(bytes, layout);
 }
 
 std::vector<uint8_t> EncodeBitmap24(const Image& image) {

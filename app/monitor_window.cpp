@@ -6,6 +6,7 @@
 #include "toolkit/registry_store.h"
 #include "toolkit/system.h"
 #include "toolkit/win32_file_system.h"
+#include "resources/resource_ids.h"
 
 namespace morvane {
 namespace {
@@ -35,6 +36,8 @@ TMorvane::TMorvane(MonitorPorts ports)
           {"N2", "-", 0, nullptr},
           {"Cancel1", "&Cancel", 0, nullptr},
       }),
+      trayIcon_(LoadResourceIcon(IDI_TRAY, 16)),
+      WinTaskbar1(this, trayShell_),
       ports_(std::move(ports)) {
     if (!ports_.openStore)
         ports_.openStore = [] { return std::make_unique<toolkit::RegistryStore>(kSettingsKey); };
@@ -53,7 +56,13 @@ TMorvane::TMorvane(MonitorPorts ports)
 
     ShortcutMenu = &PopupMenu1;
     SuperTimer1.OnTimer = [this] { Timer1Timer(); };
-    Handle();
+
+    trayShell_.OnError = [](const std::exception& e) { toolkit::Application::ShowError(e.what()); };
+    WinTaskbar1.SetHint("Morvane");
+    WinTaskbar1.PlaceIcon(reinterpret_cast<uintptr_t>(trayIcon_.get()));
+    WinTaskbar1.SetPopUpMenu(&PopupMenu1);
+    WinTaskbar1.SetShowIcon(true);
+
     FormCreate();
 }
 
@@ -95,6 +104,7 @@ void TMorvane::Timer() {
     strip_.Ibar.Width = State.BarWidth;
     strip_.Iebar.Left = EndPieceLeft(State, strip_.Ibbar.Width);
     paintbackground();
+    WinTaskbar1.SetHint(State.HintText);
 }
 
 void TMorvane::ForceRedraw() {
@@ -223,6 +233,7 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam) {
             if (!sessionSaved_) SaveQuietly();
             SuperTimer1.SetEnabled(false);
+            WinTaskbar1.SetShowIcon(false);  // the process may end before the loop does
             PostQuitMessage(0);
         }
         return 0;

@@ -12,6 +12,8 @@
 #include "app/scheme.h"
 #include "app/settings.h"
 #include "app/strip.h"
+#include "components/taskbar.h"
+#include "components/taskbar_win32.h"
 #include "toolkit/form.h"
 #include "toolkit/menu.h"
 #include "toolkit/timer.h"
@@ -49,6 +51,13 @@ public:
     const Strip& Images() const { return strip_; }
     toolkit::SuperTimer SuperTimer1;
     toolkit::PopupMenu PopupMenu1;
+
+private:
+    Win32TrayShell trayShell_;  // outlives the component that calls it
+    toolkit::IconHandle trayIcon_;
+
+public:
+    TWinTaskbar WinTaskbar1;
 
     // Menu handlers.
     void About1Click();

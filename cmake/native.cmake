@@ -21,3 +21,7 @@ if(benchmark_FOUND AND NOT MORVANE_SANITIZE)
     target_link_libraries(native_bench PRIVATE morvane_core benchmark::benchmark_main)
   endif()
 endif()
+
+# Writes resources/tray.ico and resources/morvane.ico from their pixel tables.
+add_executable(make_icons EXCLUDE_FROM_ALL tools/make_icons.cpp)
+target_include_directories(make_icons PRIVATE ${CMAKE_SOURCE_DIR})

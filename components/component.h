@@ -11,8 +11,9 @@ namespace morvane {
 enum class Operation { Insert, Remove };
 
 class Component {
-public:
-    // Registers with `owner` (which may be null); the owner's other components get an Insert notice.
+   public:
+    // Registers with `owner` (which may be null); the owner's other components get an Insert
+    // notice.
     explicit Component(Component* owner);
     // Unregisters from the owner after a Remove notice to all of the owner's components; components
     // still registered with this one lose their owner.
@@ -31,7 +32,7 @@ public:
     // Tells every owned component Notification(component, Remove) and forgets it.
     void RemoveComponent(Component* component);
 
-private:
+   private:
     void Notify(Component* component, Operation operation);
 
     Component* owner_;
@@ -67,7 +68,7 @@ inline void Component::RemoveComponent(Component* component) {
 
 // A component that is a form: it has a window of its own.
 class FormComponent : public Component {
-public:
+   public:
     using Component::Component;
     // The form's current window, created first if it has none. The value can change when the form
     // re-creates its window.
@@ -76,7 +77,7 @@ public:
 
 // A component that is a pop-up menu.
 class PopupMenuComponent : public Component {
-public:
+   public:
     using Component::Component;
     // Opens the menu at a screen position; returns when the menu has closed.
     virtual void Popup(int32_t x, int32_t y) = 0;
@@ -105,8 +106,9 @@ constexpr bool Has(ShiftState set, ShiftState flag) {
 
 // Event handlers; an empty function means no handler is set.
 using NotifyEvent = std::function<void(Component* sender)>;
-using MouseEvent =
-    std::function<void(Component* sender, MouseButton button, ShiftState shift, int32_t x, int32_t y)>;
-using MouseMoveEvent = std::function<void(Component* sender, ShiftState shift, int32_t x, int32_t y)>;
+using MouseEvent = std::function<void(Component* sender, MouseButton button, ShiftState shift,
+                                      int32_t x, int32_t y)>;
+using MouseMoveEvent =
+    std::function<void(Component* sender, ShiftState shift, int32_t x, int32_t y)>;
 
 }  // namespace morvane

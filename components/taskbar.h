@@ -50,7 +50,7 @@ struct NotifyIconData {
     uint32_t uID = 0;
     uint32_t uFlags = 0;
     uint32_t uCallbackMessage = 0;
-    uintptr_t hIcon = 0;       // 0 while the icon is not in the notification area
+    uintptr_t hIcon = 0;                // 0 while the icon is not in the notification area
     char szTip[kMaxTipBytes + 1] = {};  // zero-terminated, in the shell's ANSI code page
 };
 
@@ -66,7 +66,7 @@ class TCustomWinTaskbar;
 
 // What the component asks of the operating system. Window and icon handles travel as uintptr_t.
 class TrayShell {
-public:
+   public:
     struct Point {
         int32_t X = 0;
         int32_t Y = 0;
@@ -95,7 +95,7 @@ public:
 };
 
 class TCustomWinTaskbar : public Component {
-public:
+   public:
     // `owner` must be a form (a FormComponent), else Error("Invalid class typecast"). Creates the
     // message window and fills NotifyData; no icon is in the notification area afterwards. `shell`
     // must outlive the component.
@@ -125,7 +125,7 @@ public:
     const NotifyIconData& GetNotifyData() const { return NotifyData; }
     TrayShell& Shell() const { return shell_; }
 
-protected:
+   protected:
     // Properties; TWinTaskbar publishes them.
     const std::string& Hint() const { return hint_; }
     // A changed text goes into the tip (its first kMaxTipBytes bytes) and UpdateIcon runs; Hint
@@ -160,7 +160,7 @@ protected:
     // The one record passed to every NotifyIcon call; afterwards only hIcon and the tip change.
     NotifyIconData NotifyData;
 
-private:
+   private:
     void CopyTip(std::string_view text);
 
     TrayShell& shell_;
@@ -174,24 +174,24 @@ private:
 };
 
 class TWinTaskbar : public TCustomWinTaskbar {
-public:
+   public:
     using TCustomWinTaskbar::TCustomWinTaskbar;
 
     using TCustomWinTaskbar::Hint;
-    using TCustomWinTaskbar::SetHint;
     using TCustomWinTaskbar::Icon;
-    using TCustomWinTaskbar::SetIcon;
-    using TCustomWinTaskbar::PlaceIcon;
     using TCustomWinTaskbar::OnDblClick;
+    using TCustomWinTaskbar::PlaceIcon;
     using TCustomWinTaskbar::PopUpMenu;
+    using TCustomWinTaskbar::SetHint;
+    using TCustomWinTaskbar::SetIcon;
     using TCustomWinTaskbar::SetPopUpMenu;
-    using TCustomWinTaskbar::ShowIcon;
     using TCustomWinTaskbar::SetShowIcon;
+    using TCustomWinTaskbar::ShowIcon;
 
     // A left click: fired on a left-button release, except the one after a handled double-click.
     NotifyEvent OnClick;
 
-protected:
+   protected:
     // With OnDblClick set: IgnoreNextClick, the owner's window to the foreground, OnDblClick.
     void DblClick() override;
     // A right-button press opens the pop-up menu at (x, y); other presses do nothing.
@@ -201,7 +201,7 @@ protected:
     // With OnClick set: the owner's window to the foreground, then OnClick.
     virtual void Click();
 
-private:
+   private:
     bool IgnoreNextClick = false;
 };
 

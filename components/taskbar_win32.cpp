@@ -152,8 +152,8 @@ std::string Win32TrayShell::TipText(std::string_view hint) {
     // Too long: take whole characters (a surrogate pair counts as one) while they fit.
     tip.clear();
     for (size_t i = 0; i < wide.size();) {
-        const bool pair = IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() &&
-                          IS_LOW_SURROGATE(wide[i + 1]);
+        const bool pair =
+            IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]);
         const size_t units = pair ? 2 : 1;
         const std::string character = convert(wide.data() + i, units);
         if (tip.size() + character.size() > kMaxTipBytes) break;

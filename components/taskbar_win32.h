@@ -17,7 +17,7 @@ namespace morvane {
 inline constexpr wchar_t kTrayWindowClass[] = L"MorvaneTrayWindow";
 
 class Win32TrayShell : public TrayShell {
-public:
+   public:
     // Receives an exception that left the component inside its window procedure (an event
     // handler's, say); the exception goes no further. When unset, its message is shown in a box
     // titled "Morvane" with an error icon.

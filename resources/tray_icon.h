@@ -20,31 +20,31 @@ struct Colour {
 
 // The standard 16-colour VGA palette in its usual order.
 inline constexpr std::array<Colour, 16> kVgaPalette = {{
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-    {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {192, 192, 192},
+    {128, 128, 128},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
 }};
 
 // The tray icon, 16 x 16, top row first; '.' is transparent.
 inline constexpr int32_t kTrayIconSize = 16;
 inline constexpr std::array<std::string_view, kTrayIconSize> kTrayIconRows = {
-    "................",
-    "................",
-    "................",
-    "GGGGGGGGGGGGGGGW",
-    "GCCCCCCCCCBBGSSW",
-    "GCBBBBBBBBNBGSSW",
-    "GCBBBBBBBBNBGSSW",
-    "GCBBBBBBBBNBGSSW",
-    "GCBBBBBBBBNBGSSW",
-    "GCBBBBBBBBNBGSSW",
-    "GBNNNNNNNNNBGSSW",
-    "WWWWWWWWWWWWWWWW",
-    "................",
-    "................",
-    "................",
-    "................",
+    "................", "................", "................", "GGGGGGGGGGGGGGGW",
+    "GCCCCCCCCCBBGSSW", "GCBBBBBBBBNBGSSW", "GCBBBBBBBBNBGSSW", "GCBBBBBBBBNBGSSW",
+    "GCBBBBBBBBNBGSSW", "GCBBBBBBBBNBGSSW", "GBNNNNNNNNNBGSSW", "WWWWWWWWWWWWWWWW",
+    "................", "................", "................", "................",
 };
 
 struct PaletteLetter {
@@ -54,7 +54,12 @@ struct PaletteLetter {
 
 // G grey, W white, C cyan, B blue, N navy, S silver.
 inline constexpr std::array<PaletteLetter, 6> kTrayIconLetters = {{
-    {'G', 8}, {'W', 15}, {'C', 14}, {'B', 12}, {'N', 4}, {'S', 7},
+    {'G', 8},
+    {'W', 15},
+    {'C', 14},
+    {'B', 12},
+    {'N', 4},
+    {'S', 7},
 }};
 
 // A paletted picture, top row first. Transparent pixels keep palette index 0 (black) in the
@@ -62,10 +67,10 @@ inline constexpr std::array<PaletteLetter, 6> kTrayIconLetters = {{
 struct IconPicture {
     int32_t width = 0;
     int32_t height = 0;
-    uint16_t bitsPerPixel = 0;     // 4 or 8
-    std::vector<Colour> palette;   // 2^bitsPerPixel entries
-    std::vector<uint8_t> indices;  // width * height
-    std::vector<bool> transparent; // width * height
+    uint16_t bitsPerPixel = 0;      // 4 or 8
+    std::vector<Colour> palette;    // 2^bitsPerPixel entries
+    std::vector<uint8_t> indices;   // width * height
+    std::vector<bool> transparent;  // width * height
 };
 
 // The tray icon as a 16-colour picture with the VGA palette.
@@ -118,7 +123,8 @@ inline std::vector<uint8_t> EncodeIconFile(const IconPicture& picture) {
     using detail::Put16;
     using detail::Put32;
     const uint32_t bits = picture.bitsPerPixel;
-    const size_t pixelCount = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+    const size_t pixelCount =
+        static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
     if ((bits != 4 && bits != 8) || picture.width <= 0 || picture.width > 255 ||
         picture.height <= 0 || picture.height > 255 || picture.palette.size() != (1u << bits) ||
         picture.indices.size() != pixelCount || picture.transparent.size() != pixelCount) {
@@ -127,7 +133,8 @@ inline std::vector<uint8_t> EncodeIconFile(const IconPicture& picture) {
     const size_t colourRow = detail::RowBytes(picture.width, bits);
     const size_t maskRow = detail::RowBytes(picture.width, 1);
     const uint32_t imageSize = static_cast<uint32_t>((colourRow + maskRow) * picture.height);
-    const uint32_t resourceSize = 40 + static_cast<uint32_t>(picture.palette.size()) * 4 + imageSize;
+    const uint32_t resourceSize =
+        40 + static_cast<uint32_t>(picture.palette.size()) * 4 + imageSize;
 
     std::vector<uint8_t> out;
     Put16(out, 0);  // reserved

@@ -19,9 +19,11 @@ namespace {
 
 // A 32-bit canvas turned into a paletted picture: colours get palette slots in order of first use.
 class Canvas {
-public:
+   public:
     Canvas(int32_t width, int32_t height)
-        : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height),
+        : width_(width),
+          height_(height),
+          pixels_(static_cast<size_t>(width) * height),
           opaque_(pixels_.size(), false) {}
 
     void Set(int32_t x, int32_t y, Colour colour) {
@@ -37,7 +39,8 @@ public:
     }
 
     // A frame one pixel wide: `light` along the top and left, `dark` along the bottom and right.
-    void Bevel(int32_t left, int32_t top, int32_t right, int32_t bottom, Colour light, Colour dark) {
+    void Bevel(int32_t left, int32_t top, int32_t right, int32_t bottom, Colour light,
+               Colour dark) {
         Fill(left, top, right, top, light);
         Fill(left, top, left, bottom, light);
         Fill(left, bottom, right, bottom, dark);
@@ -67,7 +70,7 @@ public:
         return picture;
     }
 
-private:
+   private:
     int32_t width_;
     int32_t height_;
     std::vector<Colour> pixels_;
@@ -122,7 +125,8 @@ IconPicture MainIconPicture() {
 
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
         std::cerr << "make_icons: cannot write " << path << "\n";
@@ -141,7 +145,8 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     const bool ok =
-        Write(folder + "/tray.ico", morvane::icons::EncodeIconFile(morvane::icons::TrayIconPicture())) &&
+        Write(folder + "/tray.ico",
+              morvane::icons::EncodeIconFile(morvane::icons::TrayIconPicture())) &&
         Write(folder + "/morvane.ico", morvane::icons::EncodeIconFile(MainIconPicture()));
     return ok ? 0 : 1;
 }

@@ -32,8 +32,6 @@ std::wstring argument(const std::wstring& prefix) {
     return {};
 }
 
-DWORD rgb_to_bgr(Rgb c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
-
 void send(INPUT& in) { SendInput(1, &in, sizeof in); }
 
 }  // namespace
@@ -178,15 +176,16 @@ std::vector<HWND> top_level_windows(DWORD pid, bool visible_only) {
         bool visible_only;
         std::vector<HWND> out;
     } ctx{pid, visible_only, {}};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
+    struct Enum {
+        static BOOL CALLBACK each(HWND w, LPARAM p) {
             auto* c = reinterpret_cast<Ctx*>(p);
             if (c->visible_only && !IsWindowVisible(w)) return TRUE;
             if (c->pid && window_pid(w) != c->pid) return TRUE;
             c->out.push_back(w);
             return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&ctx));
+        }
+    };
+    EnumWindows(Enum::each, reinterpret_cast<LPARAM>(&ctx));
     return ctx.out;
 }
 
@@ -304,6 +303,15 @@ POINT pointer() {
 }
 
 void button(Button b, bool down) {
+    // A press soon after the previous one of the same button would be taken as a double click.
+    static std::chrono::steady_clock::time_point last_press[2];
+    auto& last = last_press[b == Button::left ? 0 : 1];
+    if (down) {
+        auto single = last + Millis(GetDoubleClickTime() + 100);
+        auto now = std::chrono::steady_clock::now();
+        if (now < single) std::this_thread::sleep_for(single - now);
+        last = std::chrono::steady_clock::now();
+    }
     INPUT in{};
     in.type = INPUT_MOUSE;
     if (b == Button::left)

@@ -111,6 +111,8 @@ Rgb button_face();
 enum class Button { left, right };
 void pointer_to(int x, int y);  // moves the pointer (with a mouse-move event) to screen (x, y)
 POINT pointer();
+// Presses or releases a button. A press waits out the double-click time since the previous press
+// of that button, so that every press counts as a single click.
 void button(Button b, bool down);
 void click(int x, int y, Button b = Button::left);
 // Press at `from`, move in `steps` steps to `to`, release.

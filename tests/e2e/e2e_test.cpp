@@ -135,7 +135,8 @@ BarReading read_bar(HWND strip, int x0, const Image& bar, Shot* shot_out = nullp
                                0xBDBABD, 0xBDBABD, 0xBDBABD, 0xDEDFDE, 0x000000, 0xFFFFFF};
         for (int y = 0; y < 13; ++y) want(150, kBarTop + y, track[y], "empty track");
     }
-    if (!r.fits()) return ::testing::AssertionFailure() << r.text() << (d.count ? "\n" + d.result().failure_message() : "");
+    if (!r.fits())
+        return ::testing::AssertionFailure() << r.text() << (d.count ? "\n" : "") << (d.count ? d.result().message() : "");
     return d.result();
 }
 
@@ -153,6 +154,7 @@ public:
     ~MemoryHog() {
         for (void* p : blocks_) VirtualFree(p, 0, MEM_RELEASE);
     }
+    int megabytes() const { return int(blocks_.size()) * 16; }
 
 private:
     std::vector<void*> blocks_;
@@ -166,10 +168,11 @@ void expect_bar_follows_load(HWND strip, int x0, const Image& bar) {
     int raised = 0;
     {
         MemoryHog hog(1200);
-        raised = expected_bar_width(bar.w, load_percent());
+        // The system's memory figures are refreshed about once a second.
+        wait_until([&] { return (raised = expected_bar_width(bar.w, load_percent())) - before >= 3; }, 5s);
         if (raised - before < 3) {
-            GTEST_SKIP() << "could not raise the memory load enough to move the bar (" << before << " -> "
-                         << raised << " px)";
+            GTEST_SKIP() << "could not raise the memory load enough to move the bar: " << hog.megabytes()
+                         << " MB taken, " << before << " -> " << raised << " px";
         }
         BarReading r;
         EXPECT_TRUE(wait_until([&] { return (r = read_bar(strip, x0, bar, nullptr, 1)).fits(); }, 15s))
@@ -288,10 +291,12 @@ TEST_F(Morvane, FirstRunShowsTheBuiltInStripAtTopCentreAndStoresTheDefaults) {
     EXPECT_EQ(cr.right, kStripW);
     EXPECT_EQ(cr.bottom, kStripH);
     // No window of the program may carry a taskbar button.
-    for (HWND w : top_level_windows(program_->pid()))
-        if (!GetWindow(w, GW_OWNER))
+    for (HWND w : top_level_windows(program_->pid())) {
+        if (!GetWindow(w, GW_OWNER)) {
             EXPECT_TRUE(GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
                 << "visible window of class " << narrow(class_name(w)) << " would get a taskbar button";
+        }
+    }
 
     EXPECT_TRUE(shows_builtin_scheme(strip));
 
@@ -544,20 +549,22 @@ TEST_F(Morvane, CharacterKeyPlacesTheStripAndCtrlQQuits) {
 struct DragCase {
     const char* name;
     Stored settings;
-    POINT want;  // the strip's top-left after dragging it from (300,300) by (50,30)
+    POINT start;     // the strip's top-left before the drag
+    POINT from, to;  // the drag, on the screen
+    POINT want;      // the strip's top-left after it
 };
 
 class Dragging : public Morvane, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(Dragging, MovesTheStripByThePointerDelta) {
     const DragCase& c = GetParam();
-    HWND strip = start(with({{L"Left", L"300"}, {L"Top", L"300"}}, c.settings));
+    HWND strip = start(with({{L"Left", std::to_wstring(c.start.x)}, {L"Top", std::to_wstring(c.start.y)}}, c.settings));
     ASSERT_NE(strip, nullptr);
-    ASSERT_TRUE(strip_at(strip, 300, 300));
-    drag({350, 310}, {400, 340});
-    if (c.want.x == 300 && c.want.y == 300) {
-        // No move to wait for: let a right click and its menu show that the drag has been handled.
-        HWND menu = open_menu_at(320, 310);
+    ASSERT_TRUE(strip_at(strip, c.start.x, c.start.y));
+    drag(c.from, c.to);
+    if (c.want.x == c.start.x && c.want.y == c.start.y) {
+        // No move to wait for: a right click and its menu show that the drag has been handled.
+        HWND menu = open_menu_at(c.from.x, c.from.y);
         ASSERT_NE(menu, nullptr) << "no menu after a right click on the strip";
         tap(VK_ESCAPE);
         EXPECT_TRUE(menu_closes(menu));
@@ -565,17 +572,25 @@ TEST_P(Dragging, MovesTheStripByThePointerDelta) {
     EXPECT_TRUE(strip_at(strip, c.want.x, c.want.y));
 }
 
+// Pinned strips are dragged so that the pointer stays over them: under Wine without a window
+// manager, a pointer that leaves the active strip takes the focus, and the capture, from it.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Dragging,
-    ::testing::Values(DragCase{"Free", {}, {350, 330}},
-                      DragCase{"FixPosOtherThanOneIsFree", {{L"FixPos", L"2"}, {L"BarPos", L"2"}}, {350, 330}},
-                      DragCase{"NoMove", {{L"NoMove", L"1"}}, {300, 300}},
-                      DragCase{"NoMoveTwo", {{L"NoMove", L"2"}, {L"FixPos", L"1"}}, {300, 300}},
-                      DragCase{"PinnedTop", {{L"FixPos", L"1"}, {L"BarPos", L"1"}}, {350, 0}},
-                      DragCase{"PinnedRight", {{L"FixPos", L"1"}, {L"BarPos", L"2"}}, {kScreenW - kStripW, 330}},
-                      DragCase{"PinnedBottom", {{L"FixPos", L"1"}, {L"BarPos", L"3"}}, {350, kScreenH - kStripH}},
-                      DragCase{"PinnedLeft", {{L"FixPos", L"1"}, {L"BarPos", L"4"}}, {0, 330}},
-                      DragCase{"PinnedToNoEdge", {{L"FixPos", L"1"}, {L"BarPos", L"5"}}, {300, 300}}),
+    ::testing::Values(
+        DragCase{"Free", {}, {300, 300}, {350, 310}, {400, 340}, {350, 330}},
+        DragCase{"FixPosOtherThanOneIsFree", {{L"FixPos", L"2"}, {L"BarPos", L"2"}}, {300, 300}, {350, 310},
+                 {400, 340}, {350, 330}},
+        DragCase{"NoMove", {{L"NoMove", L"1"}}, {300, 300}, {350, 310}, {400, 340}, {300, 300}},
+        DragCase{"NoMoveTwo", {{L"NoMove", L"2"}, {L"FixPos", L"1"}}, {300, 300}, {350, 310}, {400, 340}, {300, 300}},
+        // A pinned strip jumps onto its edge at the first move and moves only along it.
+        DragCase{"PinnedTop", {{L"FixPos", L"1"}, {L"BarPos", L"1"}}, {300, 5}, {350, 10}, {400, 14}, {350, 0}},
+        DragCase{"PinnedRight", {{L"FixPos", L"1"}, {L"BarPos", L"2"}}, {840, 300}, {900, 310}, {905, 320},
+                 {kScreenW - kStripW, 310}},
+        DragCase{"PinnedBottom", {{L"FixPos", L"1"}, {L"BarPos", L"3"}}, {300, 740}, {350, 750}, {400, 755},
+                 {350, kScreenH - kStripH}},
+        DragCase{"PinnedLeft", {{L"FixPos", L"1"}, {L"BarPos", L"4"}}, {5, 300}, {50, 310}, {60, 340}, {0, 330}},
+        DragCase{"PinnedToNoEdge", {{L"FixPos", L"1"}, {L"BarPos", L"5"}}, {300, 300}, {350, 310}, {400, 340},
+                 {300, 300}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Tray icon ------------------------------------------------------------------------------------

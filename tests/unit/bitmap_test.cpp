@@ -38,7 +38,8 @@ struct BitmapFile {
     uint32_t bit_count = 24;
     uint32_t compression = 0;
     uint32_t colors_used = 0;
-    std::vector<uint32_t> palette;  // 0x00RRGGBB; RGBTRIPLEs after a core header, RGBQUADs otherwise
+    std::vector<uint32_t>
+        palette;  // 0x00RRGGBB; RGBTRIPLEs after a core header, RGBQUADs otherwise
     std::vector<uint32_t> masks;    // after a 40-byte header, or inside a larger one
     std::optional<uint32_t> offset;  // bfOffBits; by default where the pixels are written
     Bytes pixels;
@@ -126,7 +127,7 @@ TEST(BitmapEncode, WritesPaddedBottomUpRowsThatDecodeBack) {
     EXPECT_EQ(file[28], 24);
     // The first row in the file is the bottom one, in BGR order.
     EXPECT_EQ((Bytes{file.begin() + 54, file.begin() + 57}), (Bytes{0x56, 0x34, 0x12}));
-    EXPECT_EQ(Decode(file), image);
+    EXPECT_TRUE(Decode(file) == image) << Describe(Decode(file));
 }
 
 // --- Well-formed files ---------------------------------------------------------------------------
@@ -137,7 +138,8 @@ struct GoodCase {
     Image expected;
 };
 
-BitmapFile Paletted(uint32_t bpp, int32_t w, int32_t h, std::vector<uint32_t> palette, Bytes pixels) {
+BitmapFile Paletted(uint32_t bpp, int32_t w, int32_t h, std::vector<uint32_t> palette,
+                    Bytes pixels) {
     BitmapFile f;
     f.bit_count = bpp;
     f.width = w;
@@ -177,22 +179,24 @@ std::vector<GoodCase> GoodCases() {
         {"4 bpp", Paletted(4, 3, 1, pal4, {0x12, 0x30, 0, 0}), Pixels(3, 1, {A, B, C})},
         {"8 bpp top-down", Paletted(8, 2, -2, pal4, {0, 1, 0, 0, 2, 3, 0, 0}),
          Pixels(2, 2, {P0, A, B, C})},
-        {"short palette: an index past it is black",
-         Paletted(8, 3, 1, {A, B}, {0, 1, 5, 0}), Pixels(3, 1, {A, B, kBlack})},
-        {"palette larger than the bit count allows",
-         Paletted(1, 2, 1, {A, B, C}, {0x40, 0, 0, 0}), Pixels(2, 1, {A, B})},
+        {"short palette: an index past it is black", Paletted(8, 3, 1, {A, B}, {0, 1, 5, 0}),
+         Pixels(3, 1, {A, B, kBlack})},
+        {"palette larger than the bit count allows", Paletted(1, 2, 1, {A, B, C}, {0x40, 0, 0, 0}),
+         Pixels(2, 1, {A, B})},
         {"no colour count: the full palette",
          With(Paletted(1, 2, 1, {A, B}, {0x40, 0, 0, 0}), [](auto& f) { f.colors_used = 0; }),
          Pixels(2, 1, {A, B})},
         {"core header, RGB triples, palette shortened by the pixel offset",
          With(Paletted(8, 4, 1, {A, B, C}, row8), [](auto& f) { f.header_size = 12; }),
          Pixels(4, 1, {A, B, C, kBlack})},
-        {"OS/2 2.x 64-byte header", With(Paletted(8, 4, 1, pal4, row8), [](auto& f) { f.header_size = 64; }),
+        {"OS/2 2.x 64-byte header",
+         With(Paletted(8, 4, 1, pal4, row8), [](auto& f) { f.header_size = 64; }),
          Pixels(4, 1, pal4)},
         {"OS/2 2.x 16-byte header",
          With(Paletted(8, 4, 1, pal4, row8), [](auto& f) { f.header_size = 16; }),
          Pixels(4, 1, pal4)},
-        {"V5 header, palette", With(Paletted(8, 4, 1, pal4, row8), [](auto& f) { f.header_size = 124; }),
+        {"V5 header, palette",
+         With(Paletted(8, 4, 1, pal4, row8), [](auto& f) { f.header_size = 124; }),
          Pixels(4, 1, pal4)},
         {"pixel offset 0 is inferred",
          With(Paletted(8, 4, 1, pal4, row8), [](auto& f) { f.offset = 0; }), Pixels(4, 1, pal4)},
@@ -200,8 +204,9 @@ std::vector<GoodCase> GoodCases() {
          With(Paletted(8, 4, 1, pal4, row8), [](auto& f) { f.offset = 14 + 40 + 16 + 7; }),
          Pixels(4, 1, pal4)},
         {"24 bpp, padded bottom-up rows",
-         With(Masked(40, 24, 0, {}, 2, {0xFF, 0x00, 0x00, 0xBA, 0xDC, 0xFE, 0, 0,
-                                        0x00, 0x00, 0xFF, 0x56, 0x34, 0x12, 0, 0}),
+         With(Masked(40, 24, 0, {}, 2,
+                     {0xFF, 0x00, 0x00, 0xBA, 0xDC, 0xFE, 0, 0, 0x00, 0x00, 0xFF, 0x56, 0x34, 0x12,
+                      0, 0}),
               [](auto& f) { f.height = 2; }),
          Pixels(2, 2, {A, 0x123456, C, 0xFEDCBA})},
         {"24 bpp, last row without its padding",
@@ -209,7 +214,8 @@ std::vector<GoodCase> GoodCases() {
               [](auto& f) { f.height = 2; }),
          Pixels(1, 2, {0xAABBCC, 0x112233})},
         {"16 bpp, default 5-5-5, top bit ignored",
-         Masked(40, 16, 0, {}, 5, {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x21, 0x04, 0x00, 0x80, 0, 0}),
+         Masked(40, 16, 0, {}, 5,
+                {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x21, 0x04, 0x00, 0x80, 0, 0}),
          Pixels(5, 1, {A, B, C, 0x080808, kBlack})},
         {"16 bpp, 5-6-5 masks after the header",
          Masked(40, 16, 3, {0xF800, 0x07E0, 0x001F}, 4,
@@ -241,8 +247,8 @@ std::vector<GoodCase> GoodCases() {
          Pixels(5, 3, {P0, C, P0, P0, P0, P0, P0, P0, P0, P0, A, A, B, C, A})},
         {"RLE4: alternating run, padded absolute run",
          With(Paletted(4, 5, 2, pal4,
-                       {0x05, 0x12, 0x00, 0x00,                    // bottom row
-                        0x00, 0x05, 0x31, 0x23, 0x10, 0x00,        // top row
+                       {0x05, 0x12, 0x00, 0x00,              // bottom row
+                        0x00, 0x05, 0x31, 0x23, 0x10, 0x00,  // top row
                         0x00, 0x01}),
               [](auto& f) { f.compression = 2; }),
          Pixels(5, 2, {C, A, B, C, A, A, B, A, B, A})},
@@ -371,7 +377,8 @@ TEST(BitmapDecode, EveryTruncationIsInvalid) {
         {"core header", With(Base(), [](auto& f) { f.header_size = 12; })},
         {"16 bpp bit fields", Masked(40, 16, 3, {0xF800, 0x07E0, 0x001F}, 2, {1, 2, 3, 4})},
         {"32 bpp V5", Masked(124, 32, 0, {}, 1, {1, 2, 3, 4})},
-        {"RLE8", Rle(8, {0x01, 0x01, 0x00, 0x03, 1, 2, 3, 0, 0x00, 0x00, 0x00, 0x02, 1, 0, 0x00, 0x01})},
+        {"RLE8",
+         Rle(8, {0x01, 0x01, 0x00, 0x03, 1, 2, 3, 0, 0x00, 0x00, 0x00, 0x02, 1, 0, 0x00, 0x01})},
     };
     for (const auto& c : cases) {
         const Bytes whole = c.file.Build();
@@ -401,7 +408,8 @@ TEST(BitmapDecode, HostileRleIsInvalid) {
         {"pixels above the top row", Rle(8, {0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x01})},
         {"end of line past the top", Rle(8, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01})},
         {"RLE4 run past the row", Rle(4, {0x05, 0x12, 0x00, 0x01})},
-        {"RLE4 absolute run past the row", Rle(4, {0x00, 0x05, 0x12, 0x12, 0x10, 0x00, 0x00, 0x01})},
+        {"RLE4 absolute run past the row",
+         Rle(4, {0x00, 0x05, 0x12, 0x12, 0x10, 0x00, 0x00, 0x01})},
         {"RLE4 absolute run past the data", Rle(4, {0x00, 0x04, 0x12})},
     };
     for (const auto& c : cases) ExpectInvalid(c.file.Build(), c.name);
@@ -430,17 +438,20 @@ Bytes ReadFile(const fs::path& path) {
 
 // ImageMagick's decoding as a binary PPM, parsed into an Image; empty when convert fails.
 Image ReferenceDecoding(const fs::path& path) {
-    const std::string command = "convert '" + path.string() + "' -alpha off -depth 8 ppm:- 2>/dev/null";
+    const std::string command =
+        "convert '" + path.string() + "' -alpha off -depth 8 ppm:- 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {};
     Bytes out;
     uint8_t buffer[65536];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.insert(out.end(), buffer, buffer + n);
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.insert(out.end(), buffer, buffer + n);
     pclose(pipe);
 
     int w = 0, h = 0, max = 0, used = 0;
     const std::string head(out.begin(), out.begin() + std::min<size_t>(out.size(), 64));
-    if (std::sscanf(head.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255) return {};
+    if (std::sscanf(head.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255)
+        return {};
     const size_t start = static_cast<size_t>(used) + 1;
     if (out.size() < start + size_t(w) * h * 3) return {};
     Image image(w, h);

@@ -32,7 +32,7 @@ struct DecodedIcon {
     int height = 0;
     int bits = 0;
     std::vector<Rgb> palette;
-    std::vector<std::vector<Rgb>> pixels;      // top row first
+    std::vector<std::vector<Rgb>> pixels;  // top row first
     std::vector<std::vector<bool>> transparent;
 };
 
@@ -53,8 +53,8 @@ DecodedIcon Decode(const Bytes& file) {
     const size_t colours = size_t{1} << icon.bits;
     const size_t palette = image + 40;
     for (size_t i = 0; i < colours; ++i) {
-        icon.palette.push_back({file.at(palette + 4 * i + 2), file.at(palette + 4 * i + 1),
-                                file.at(palette + 4 * i)});
+        icon.palette.push_back(
+            {file.at(palette + 4 * i + 2), file.at(palette + 4 * i + 1), file.at(palette + 4 * i)});
     }
     const size_t xorBits = palette + 4 * colours;
     const size_t xorRow = (icon.width * icon.bits + 31) / 32 * 4;

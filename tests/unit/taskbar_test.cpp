@@ -21,7 +21,7 @@ constexpr uintptr_t kIconB = 42;
 
 // Records every call as text, in order.
 class FakeShell : public TrayShell {
-public:
+   public:
     Log log;
     Point cursor{10, 20};
     intptr_t defaultResult = 0;
@@ -65,7 +65,7 @@ public:
 };
 
 class FakeForm : public FormComponent {
-public:
+   public:
     FakeForm() : FormComponent(nullptr) {}
     uintptr_t window = 77;
     int asked = 0;
@@ -76,7 +76,7 @@ public:
 };
 
 class FakeMenu : public PopupMenuComponent {
-public:
+   public:
     FakeMenu(Component* owner, Log& log) : PopupMenuComponent(owner), log_(log) {}
     std::function<void()> whilePopped;
     void Popup(int32_t x, int32_t y) override {
@@ -84,21 +84,20 @@ public:
         if (whilePopped) whilePopped();
     }
 
-private:
+   private:
     Log& log_;
 };
 
 // Reaches the unpublished events of the base class.
 class TestTaskbar : public TWinTaskbar {
-public:
-    using TWinTaskbar::TWinTaskbar;
+   public:
     using TCustomWinTaskbar::OnMouseDown;
     using TCustomWinTaskbar::OnMouseMove;
     using TCustomWinTaskbar::OnMouseUp;
+    using TWinTaskbar::TWinTaskbar;
 };
 
-intptr_t Send(TCustomWinTaskbar& taskbar, uint32_t msg, intptr_t lParam = 0,
-              uintptr_t wParam = 0) {
+intptr_t Send(TCustomWinTaskbar& taskbar, uint32_t msg, intptr_t lParam = 0, uintptr_t wParam = 0) {
     TrayMessage message{msg, wParam, lParam, -1};
     taskbar.WndProc(message);
     return message.Result;
@@ -109,7 +108,7 @@ void Mouse(TCustomWinTaskbar& taskbar, intptr_t mouseMessage) {
 }
 
 class TaskbarTest : public ::testing::Test {
-protected:
+   protected:
     FakeShell shell;
     FakeForm form;
 
@@ -257,11 +256,11 @@ TEST_F(TaskbarTest, ShellRestartReaddsAShownIcon) {
 
 // Records the dispatched virtual operations instead of running them.
 class DispatchTaskbar : public TCustomWinTaskbar {
-public:
+   public:
     using TCustomWinTaskbar::TCustomWinTaskbar;
     Log calls;
 
-protected:
+   protected:
     void DblClick() override { calls.push_back("DblClick"); }
     void MouseDown(MouseButton b, ShiftState s, int32_t x, int32_t y) override {
         calls.push_back("MouseDown " + Args(b, s, x, y));
@@ -274,7 +273,7 @@ protected:
         calls.push_back("MouseUp " + Args(b, s, x, y));
     }
 
-private:
+   private:
     static std::string Args(MouseButton b, ShiftState s, int32_t x, int32_t y) {
         return std::to_string(static_cast<int>(b)) + " " + std::to_string(static_cast<int>(s)) +
                " " + std::to_string(x) + " " + std::to_string(y);
@@ -286,21 +285,11 @@ TEST_F(TaskbarTest, CallbackDispatchTable) {
         intptr_t lParam;
         std::optional<std::string> call;
     } cases[] = {
-        {511, std::nullopt},
-        {512, "MouseMove 0 10 20"},
-        {513, "MouseDown 0 0 10 20"},
-        {514, "MouseUp 0 0 10 20"},
-        {515, "DblClick"},
-        {516, "MouseDown 1 0 10 20"},
-        {517, "MouseUp 1 0 10 20"},
-        {518, "DblClick"},
-        {519, "MouseDown 2 0 10 20"},
-        {520, "MouseUp 2 0 10 20"},
-        {521, "DblClick"},
-        {522, std::nullopt},
-        {0, std::nullopt},
-        {-1, std::nullopt},
-        {512 + 0x10000, std::nullopt},
+        {511, std::nullopt},        {512, "MouseMove 0 10 20"}, {513, "MouseDown 0 0 10 20"},
+        {514, "MouseUp 0 0 10 20"}, {515, "DblClick"},          {516, "MouseDown 1 0 10 20"},
+        {517, "MouseUp 1 0 10 20"}, {518, "DblClick"},          {519, "MouseDown 2 0 10 20"},
+        {520, "MouseUp 2 0 10 20"}, {521, "DblClick"},          {522, std::nullopt},
+        {0, std::nullopt},          {-1, std::nullopt},         {512 + 0x10000, std::nullopt},
     };
     DispatchTaskbar taskbar(&form, shell);
     for (const auto& c : cases) {
@@ -327,12 +316,12 @@ TEST_F(TaskbarTest, OtherMessagesGoToTheDefaultProcedure) {
 
 TEST_F(TaskbarTest, BaseOperationsFireTheMouseEvents) {
     class Base : public TCustomWinTaskbar {
-    public:
-        using TCustomWinTaskbar::TCustomWinTaskbar;
+       public:
         using TCustomWinTaskbar::OnDblClick;
         using TCustomWinTaskbar::OnMouseDown;
         using TCustomWinTaskbar::OnMouseMove;
         using TCustomWinTaskbar::OnMouseUp;
+        using TCustomWinTaskbar::TCustomWinTaskbar;
     } taskbar(&form, shell);
     Log events;
     auto button = [&](const char* name) {
@@ -356,7 +345,8 @@ TEST_F(TaskbarTest, BaseOperationsFireTheMouseEvents) {
         events.push_back("dblclick");
     };
     shell.cursor = {-3, 4};
-    for (intptr_t m : {kWmMouseMove, kWmMButtonDown, kWmMButtonUp, kWmRButtonDblClk}) Mouse(taskbar, m);
+    for (intptr_t m : {kWmMouseMove, kWmMButtonDown, kWmMButtonUp, kWmRButtonDblClk})
+        Mouse(taskbar, m);
     EXPECT_EQ(events, (Log{"move -3 4", "down 2 0 -3 4", "up 2 0 -3 4", "dblclick"}));
 }
 
@@ -369,7 +359,9 @@ TEST_F(TaskbarTest, WinTaskbarFiresMouseMoveButNotDownOrUp) {
     taskbar.OnMouseUp = [&](Component*, MouseButton, ShiftState, int32_t, int32_t) {
         events.push_back("up");
     };
-    taskbar.OnMouseMove = [&](Component*, ShiftState, int32_t, int32_t) { events.push_back("move"); };
+    taskbar.OnMouseMove = [&](Component*, ShiftState, int32_t, int32_t) {
+        events.push_back("move");
+    };
     for (intptr_t m : {kWmLButtonDown, kWmLButtonUp, kWmRButtonDown, kWmRButtonUp, kWmMButtonDown,
                        kWmMButtonUp, kWmMouseMove}) {
         Mouse(taskbar, m);
@@ -390,17 +382,35 @@ TEST_F(TaskbarTest, ClickSequences) {
     } cases[] = {
         {"left click", true, true, {LD, LU}, {"foreground 77", "click"}},
         {"no handlers", false, false, {LD, LU, LDbl, LU}, {}},
-        {"left double-click", true, true, {LD, LU, LDbl, LU},
+        {"left double-click",
+         true,
+         true,
+         {LD, LU, LDbl, LU},
          {"foreground 77", "click", "foreground 77", "dblclick"}},
-        {"left double-click, no OnDblClick", true, false, {LD, LU, LDbl, LU},
+        {"left double-click, no OnDblClick",
+         true,
+         false,
+         {LD, LU, LDbl, LU},
          {"foreground 77", "click", "foreground 77", "click"}},
-        {"double-click, then click", true, true, {LD, LU, LDbl, LU, LD, LU},
+        {"double-click, then click",
+         true,
+         true,
+         {LD, LU, LDbl, LU, LD, LU},
          {"foreground 77", "click", "foreground 77", "dblclick", "foreground 77", "click"}},
-        {"right double-click, then left click", true, true, {RD, RU, RDbl, RU, LD, LU},
+        {"right double-click, then left click",
+         true,
+         true,
+         {RD, RU, RDbl, RU, LD, LU},
          {"foreground 77", "dblclick"}},
-        {"middle double-click, then left clicks", true, true, {MD, MU, MDbl, MU, LD, LU, LD, LU},
+        {"middle double-click, then left clicks",
+         true,
+         true,
+         {MD, MU, MDbl, MU, LD, LU, LD, LU},
          {"foreground 77", "dblclick", "foreground 77", "click"}},
-        {"double-click with no OnClick, then click", false, true, {LDbl, LD, LU, LD, LU},
+        {"double-click with no OnClick, then click",
+         false,
+         true,
+         {LDbl, LD, LU, LD, LU},
          {"foreground 77", "dblclick"}},
     };
     for (const auto& c : cases) {
@@ -438,7 +448,8 @@ TEST_F(TaskbarTest, RightPressOpensTheMenuAtTheCursor) {
     EXPECT_EQ(shell.log, (Log{"cursor", "foreground 77", "popup 300,400", "post 78 1024 0 0"}));
 
     shell.log.clear();
-    for (intptr_t m : {kWmRButtonUp, kWmLButtonDown, kWmMButtonDown, kWmRButtonDblClk}) Mouse(*taskbar, m);
+    for (intptr_t m : {kWmRButtonUp, kWmLButtonDown, kWmMButtonDown, kWmRButtonDblClk})
+        Mouse(*taskbar, m);
     EXPECT_EQ(shell.log, (Log(4, "cursor")));
 
     shell.log.clear();
@@ -462,7 +473,7 @@ TEST_F(TaskbarTest, RemovalOfTheMenuClearsTheReference) {
         form.RemoveComponent(&other);
         EXPECT_EQ(taskbar->PopUpMenu(), &menu);
     }
-    EXPECT_EQ(taskbar->PopUpMenu(), nullptr);
+    ASSERT_EQ(taskbar->PopUpMenu(), nullptr);
     Mouse(*taskbar, kWmRButtonDown);
     EXPECT_EQ(shell.log, (Log{"cursor"}));
 
@@ -475,14 +486,14 @@ TEST_F(TaskbarTest, RemovalOfTheMenuClearsTheReference) {
 
 TEST(ComponentTest, OwnersListTheirComponentsAndPassRemovalNotices) {
     class Listener : public Component {
-    public:
+       public:
         Listener(Component* owner, Log& log) : Component(owner), log_(log) {}
         void Notification(Component* c, Operation op) override {
             log_.push_back((op == Operation::Insert ? "insert " : "remove ") +
                            std::string(c == this ? "self" : "other"));
         }
 
-    private:
+       private:
         Log& log_;
     };
     Log log;

@@ -1,0 +1,121 @@
+// Benchmarks of the portable drawing path: a sample, composing the strip, decoding a picture.
+// Absolute times are noisy here, so each figure is also given as a ratio of medians to a baseline
+// of the same run: a changed sample beside an unchanged one, composing and decoding beside a bare
+// copy of a frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/bitmap.h"
+#include "app/sampler.h"
+#include "app/scheme.h"
+#include "app/strip.h"
+
+namespace {
+
+using namespace morvane;
+
+constexpr uint64_t kGB = 1024ull * 1024 * 1024;
+constexpr MemoryStatus kHalfFree{0, 16 * kGB, 8 * kGB};  // 51 % shown: 69 pixels of 136
+constexpr MemoryStatus kQuarterFree{0, 16 * kGB, 4 * kGB};  // 76 %: 103 pixels
+
+MonitorState BuiltinState() {
+    MonitorState state;
+    state.MaxBarWidth = 136;
+    state.PixelsPerPercent = 136 * 0.01;
+    return state;
+}
+
+void SampleUnchanged(benchmark::State& bench) {
+    MonitorState state = BuiltinState();
+    Sample(state, kHalfFree, true);
+    for (auto _ : bench) {
+        MemoryStatus status = kHalfFree;
+        benchmark::DoNotOptimize(status);
+        benchmark::DoNotOptimize(Sample(state, status, true));
+    }
+}
+BENCHMARK(SampleUnchanged)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Every sample changes the width and rebuilds the hint.
+void SampleChanged(benchmark::State& bench) {
+    MonitorState state = BuiltinState();
+    const MemoryStatus statuses[2] = {kHalfFree, kQuarterFree};
+    size_t i = 0;
+    for (auto _ : bench) {
+        MemoryStatus status = statuses[i++ & 1];
+        benchmark::DoNotOptimize(status);
+        benchmark::DoNotOptimize(Sample(state, status, true));
+    }
+}
+BENCHMARK(SampleChanged)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The floor for anything that fills a frame: one copy of 177 x 21 pixels.
+void FrameCopy(benchmark::State& bench) {
+    const Image& back = BuiltinScheme().back;
+    Image out(Strip::kWidth, Strip::kHeight);
+    for (auto _ : bench) {
+        std::copy(back.pixels.begin(), back.pixels.end(), out.pixels.begin());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(FrameCopy)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void Compose(benchmark::State& bench) {
+    Strip strip;
+    LoadTamsel(strip);
+    strip.Ibar.Width = 69;
+    strip.Iebar.Left = 69 + strip.Ibbar.Width + Strip::kBarOffset;
+    Image out(Strip::kWidth, Strip::kHeight);
+    for (auto _ : bench) {
+        strip.Compose(out, 0xC0C0C0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(Compose)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void DecodeBitmap24(benchmark::State& bench) {
+    const std::vector<uint8_t> file = EncodeBitmap24(BuiltinScheme().back);
+    for (auto _ : bench) benchmark::DoNotOptimize(DecodeBitmap(file));
+}
+BENCHMARK(DecodeBitmap24)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The console output, with each benchmark's median time kept for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    std::map<std::string, double> ns;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median")
+                ns[run.run_name.function_name] = run.GetAdjustedRealTime() *
+                                       benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                                       benchmark::GetTimeUnitMultiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto ratio = [&](const char* label, const char* a, const char* b) {
+        if (!reporter.ns.count(a) || !reporter.ns.count(b)) return;
+        std::printf("%-44s %8.2f ns / %8.2f ns = %6.2f\n", label, reporter.ns[a], reporter.ns[b],
+                    reporter.ns[a] / reporter.ns[b]);
+    };
+    std::printf("\nRatios (same run):\n");
+    ratio("sample, width changed / unchanged", "SampleChanged", "SampleUnchanged");
+    ratio("compose 177x21 / bare frame copy", "Compose", "FrameCopy");
+    ratio("decode 177x21 24-bit .bmp / bare frame copy", "DecodeBitmap24", "FrameCopy");
+    return 0;
+}

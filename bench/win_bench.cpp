@@ -1,0 +1,284 @@
+// Benchmarks of the monitor window on Windows (or Wine): the tick beside the bare memory query, the
+// redraw beside a bare blit, and the running program's memory and handles over 10,000 ticks.
+// Absolute times are noisy here, so each figure is also given as a ratio of two measurements taken
+// in turns in the same run. Any failed check prints a FAIL line and makes the exit code 1.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "app/monitor_window.h"
+#include "toolkit/application.h"
+#include "toolkit/handles.h"
+#include "toolkit/registry_store.h"
+#include "toolkit/text.h"
+
+// Every allocation through new passes here, so that a benchmark can count them.
+static std::atomic<long> g_allocations{0};
+static std::atomic<long> g_liveBlocks{0};
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    ++g_allocations;
+    ++g_liveBlocks;
+    return p;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    --g_liveBlocks;
+    std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+using namespace morvane;
+namespace tk = morvane::toolkit;
+
+int g_failures = 0;
+
+void Check(bool ok, const char* what) {
+    if (ok) return;
+    std::printf("FAIL: %s\n", what);
+    ++g_failures;
+}
+
+constexpr uint64_t kGB = 1024ull * 1024 * 1024;
+constexpr MemoryStatus kHalfFree{0, 16 * kGB, 8 * kGB};     // 51 % shown
+constexpr MemoryStatus kQuarterFree{0, 16 * kGB, 4 * kGB};  // 76 %, another width
+
+MemoryStatus BareQuery() {
+    MEMORYSTATUSEX status{sizeof status};
+    GlobalMemoryStatusEx(&status);
+    return {status.dwMemoryLoad, status.ullTotalPhys, status.ullAvailPhys};
+}
+
+// The system's answer, one fixed status, or two statuses in turn so that every tick redraws.
+struct BenchMemory : MemorySource {
+    enum Mode { Real, Fixed, Alternating } mode = Fixed;
+    long queries = 0;
+    MemoryStatus Query() override {
+        ++queries;
+        if (mode == Real) return BareQuery();
+        if (mode == Fixed) return kHalfFree;
+        return (queries & 1) ? kHalfFree : kQuarterFree;
+    }
+    bool IsNT() const override { return true; }
+};
+
+double Seconds() {
+    static const double frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart);
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / frequency;
+}
+
+struct Pair {
+    double a, b;  // ns per call, the best round of each
+};
+
+// Times `a` and `b` in alternating rounds of `calls` calls each and keeps each one's best round,
+// the least disturbed by the rest of the system.
+template <typename A, typename B>
+Pair Compare(int calls, A&& a, B&& b) {
+    Pair best{1e300, 1e300};
+    for (int round = 0; round < 7; ++round) {
+        double t0 = Seconds();
+        for (int i = 0; i < calls; ++i) a();
+        double t1 = Seconds();
+        for (int i = 0; i < calls; ++i) b();
+        double t2 = Seconds();
+        best.a = std::min(best.a, (t1 - t0) * 1e9 / calls);
+        best.b = std::min(best.b, (t2 - t1) * 1e9 / calls);
+    }
+    return best;
+}
+
+void PrintRatio(const char* a, const char* b, Pair p) {
+    std::printf("  %-44s %10.1f ns\n  %-44s %10.1f ns\n  ratio %48.2f\n", a, p.a, b, p.b,
+                p.a / p.b);
+}
+
+// Runs the message loop while `busy()` holds, for at most `seconds`.
+template <typename Busy>
+void Pump(double seconds, Busy&& busy) {
+    const double end = Seconds() + seconds;
+    MSG msg;
+    while (busy() && Seconds() < end) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) tk::Application::ProcessMessage(msg);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+void PumpFor(double seconds) { Pump(seconds, [] { return true; }); }
+
+// 1 and 2: ticks called directly, the timer off.
+void Ticks(TMorvane& monitor, BenchMemory& memory) {
+    monitor.SuperTimer1.SetEnabled(false);
+    constexpr int kCalls = 20000;
+
+    std::printf("1. Tick, width unchanged\n");
+    memory.mode = BenchMemory::Real;
+    monitor.Timer();
+    long before = g_allocations;
+    const long widthBefore = monitor.State.LastBarWidth;
+    Pair real = Compare(kCalls, [&] { monitor.Timer(); }, [] { BareQuery(); });
+    const long realAllocations = g_allocations - before;
+    PrintRatio("tick, GlobalMemoryStatusEx", "bare GlobalMemoryStatusEx", real);
+    if (monitor.State.LastBarWidth != widthBefore)
+        std::printf("  (the system's load moved the bar during the run)\n");
+
+    memory.mode = BenchMemory::Fixed;
+    monitor.Timer();
+    before = g_allocations;
+    Pair fixed = Compare(kCalls, [&] { monitor.Timer(); }, [] { BareQuery(); });
+    const long fixedAllocations = g_allocations - before;
+    PrintRatio("tick, fixed status (no system call)", "bare GlobalMemoryStatusEx", fixed);
+    MonitorState state = monitor.State;
+    auto sampleOnly = [&] {
+        MemoryStatus status = kHalfFree;
+        asm volatile("" : "+m"(status));  // a status the compiler cannot see through
+        Sample(state, status, true);
+    };
+    Pair sample = Compare(kCalls, sampleOnly, [] { BareQuery(); });
+    PrintRatio("Sample() alone, fixed status", "bare GlobalMemoryStatusEx", sample);
+    std::printf("  heap allocations in %d unchanged ticks: %ld (system), %ld (fixed)\n",
+                7 * kCalls, realAllocations, fixedAllocations);
+    Check(fixedAllocations == 0 && realAllocations == 0, "an unchanged tick allocates");
+
+    std::printf("2. Tick, width changed (compose + blit to the window)\n");
+    memory.mode = BenchMemory::Alternating;
+    const Image& frame = monitor.Frame();
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), Strip::kWidth, -Strip::kHeight, 1, 32, BI_RGB};
+    auto blit = [&](HDC dc) {
+        SetDIBitsToDevice(dc, 0, 0, Strip::kWidth, Strip::kHeight, 0, 0, 0, Strip::kHeight,
+                          frame.pixels.data(), &info, DIB_RGB_COLORS);
+    };
+    tk::WindowDC dc(monitor.Handle());
+    before = g_allocations;
+    Pair drawn = Compare(kCalls / 4, [&] { monitor.Timer(); }, [&] { blit(dc.get()); });
+    GdiFlush();
+    const long drawAllocations = g_allocations - before;
+    PrintRatio("tick, width changed", "bare SetDIBitsToDevice 177x21x32", drawn);
+    // What the tick does to the screen: a window DC taken and given back around the blit.
+    Pair withDC = Compare(kCalls / 4, [&] { monitor.Timer(); },
+                          [&] { blit(tk::WindowDC(monitor.Handle()).get()); });
+    PrintRatio("tick, width changed", "bare GetDC + SetDIBitsToDevice + ReleaseDC", withDC);
+    Strip strip = monitor.Images();
+    Image out(Strip::kWidth, Strip::kHeight);
+    Pair compose = Compare(kCalls / 4, [&] { strip.Compose(out, 0); }, [&] { blit(dc.get()); });
+    PrintRatio("Strip::Compose alone", "bare SetDIBitsToDevice 177x21x32", compose);
+    std::printf("  heap allocations in %d changing ticks: %ld\n", 7 * (kCalls / 4),
+                drawAllocations);
+}
+
+struct Resources {
+    SIZE_T workingSet = 0, privateBytes = 0;
+    long liveBlocks = 0;
+    long windows, gdi, icons, menus, keys, dcs;
+    DWORD gdiObjects, userObjects;
+};
+
+Resources Measure() {
+    Resources r;
+    PROCESS_MEMORY_COUNTERS pmc{sizeof pmc};
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc)) {
+        r.workingSet = pmc.WorkingSetSize;
+        r.privateBytes = pmc.PagefileUsage;
+    }
+    r.liveBlocks = g_liveBlocks;
+    r.windows = tk::OwnedWindow::Live();
+    r.gdi = tk::GdiHandle::Live();
+    r.icons = tk::IconHandle::Live();
+    r.menus = tk::MenuHandle::Live();
+    r.keys = tk::KeyHandle::Live();
+    r.dcs = tk::WindowDC::Live();
+    r.gdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    r.userObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    return r;
+}
+
+void Print(const char* when, const Resources& r) {
+    std::printf("  %-22s working set %6lu KB, private %6lu KB, heap blocks %5ld\n", when,
+                static_cast<unsigned long>(r.workingSet / 1024),
+                static_cast<unsigned long>(r.privateBytes / 1024), r.liveBlocks);
+    std::printf("  %-22s windows %ld, GDI %ld, icons %ld, menus %ld, keys %ld, DCs %ld;"
+                " GetGuiResources GDI %lu, USER %lu\n",
+                "", r.windows, r.gdi, r.icons, r.menus, r.keys, r.dcs, r.gdiObjects, r.userObjects);
+}
+
+// 3: the program as it runs, its timer ticking every millisecond and every tick redrawing.
+void RunningProgram(MonitorPorts ports, BenchMemory& memory) {
+    constexpr long kTicks = 10000;
+    std::printf("3. Running program, %ld ticks by the timer, each changing the width\n", kTicks);
+    memory.mode = BenchMemory::Alternating;
+    TMorvane monitor(std::move(ports));
+    monitor.Show();
+    PumpFor(0.5);
+    const Resources start = Measure();
+    Print("after start", start);
+
+    monitor.SuperTimer1.SetInterval(1);
+    const long target = memory.queries + kTicks;
+    const double began = Seconds();
+    Pump(240, [&] { return memory.queries < target; });
+    monitor.SuperTimer1.SetEnabled(false);
+    PumpFor(0.5);
+    const long ticks = kTicks - (target - memory.queries);
+    std::printf("  %ld ticks in %.1f s\n", ticks, Seconds() - began);
+    Check(ticks >= kTicks, "the timer did not deliver its ticks in time");
+
+    const Resources end = Measure();
+    Print("after the ticks", end);
+    auto growthKB = [](SIZE_T from, SIZE_T to) {
+        return (static_cast<long>(to) - static_cast<long>(from)) / 1024;
+    };
+    std::printf("  working set %+ld KB, private %+ld KB\n",
+                growthKB(start.workingSet, end.workingSet),
+                growthKB(start.privateBytes, end.privateBytes));
+    Check(end.liveBlocks <= start.liveBlocks, "heap blocks grow");
+    Check(end.windows <= start.windows && end.gdi <= start.gdi && end.icons <= start.icons &&
+              end.menus <= start.menus && end.keys <= start.keys && end.dcs <= start.dcs,
+          "handles grow");
+    Check(end.gdiObjects <= start.gdiObjects && end.userObjects <= start.userObjects,
+          "GetGuiResources grows");
+}
+
+}  // namespace
+
+int main() {
+    tk::Application::SetErrorHandler([](const std::string& message) {
+        std::printf("FAIL: error shown: %s\n", message.c_str());
+        ++g_failures;
+    });
+    // A key of its own, so the user's settings stay as they are.
+    static const std::string key = std::string(kSettingsKey) + "Bench";
+    BenchMemory memory;
+    MonitorPorts ports;
+    ports.openStore = [] { return std::make_unique<tk::RegistryStore>(key); };
+    ports.memory = &memory;
+    {
+        TMorvane monitor(ports);
+        monitor.Show();
+        PumpFor(0.2);
+        Ticks(monitor, memory);
+    }
+    RunningProgram(ports, memory);
+    RegDeleteTreeW(HKEY_CURRENT_USER, tk::Widen(key).c_str());
+
+    std::printf(g_failures ? "%d check(s) FAILED\n" : "all checks passed\n", g_failures);
+    return g_failures ? 1 : 0;
+}

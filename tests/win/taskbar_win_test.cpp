@@ -1,0 +1,296 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/error.h"
+#include "components/taskbar_win32.h"
+#include "resources/resource_ids.h"
+#include "resources/tray_icon.h"
+
+namespace morvane {
+namespace {
+
+// Dispatches this thread's messages until `done` holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return true;
+}
+
+// A form with a hidden window of its own class, which counts the WM_USER messages it receives.
+class TestForm : public FormComponent {
+   public:
+    TestForm() : FormComponent(nullptr) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"MorvaneTestOwner";
+        RegisterClassW(&wc);
+        window_ = CreateWindowExW(0, wc.lpszClassName, L"owner", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
+        userMessages = 0;
+    }
+    ~TestForm() override { DestroyWindow(window_); }
+    uintptr_t WindowHandle() override { return reinterpret_cast<uintptr_t>(window_); }
+
+    static inline int userMessages = 0;
+
+   private:
+    static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_USER) ++userMessages;
+        return DefWindowProcW(window, msg, wParam, lParam);
+    }
+    HWND window_;
+};
+
+class TestMenu : public PopupMenuComponent {
+   public:
+    using PopupMenuComponent::PopupMenuComponent;
+    std::vector<POINT> pops;
+    void Popup(int32_t x, int32_t y) override { pops.push_back(POINT{x, y}); }
+};
+
+struct Notice {
+    uint32_t message;
+    uintptr_t icon;
+    std::string tip;
+    bool answer;
+};
+
+// The real message window and system calls; the shell's icon calls recorded and, if asked, made.
+class RecordingShell : public Win32TrayShell {
+   public:
+    bool reachShell = false;
+    std::vector<Notice> notices;
+    bool NotifyIcon(uint32_t message, const NotifyIconData& data) override {
+        const bool answer = reachShell && Win32TrayShell::NotifyIcon(message, data);
+        notices.push_back({message, data.hIcon, data.szTip, answer});
+        return answer;
+    }
+};
+
+std::vector<uint8_t> TrayIconFile() { return icons::EncodeIconFile(icons::TrayIconPicture()); }
+
+toolkit::IconHandle IconFromFileImage(const std::vector<uint8_t>& file, int size) {
+    const DWORD offset = file[18] | file[19] << 8 | file[20] << 16 | file[21] << 24;
+    return toolkit::IconHandle(CreateIconFromResourceEx(
+        const_cast<BYTE*>(file.data() + offset), static_cast<DWORD>(file.size() - offset), TRUE,
+        0x00030000, size, size, LR_DEFAULTCOLOR));
+}
+
+class TaskbarWinTest : public ::testing::Test {
+   protected:
+    RecordingShell shell;
+    TestForm form;
+    toolkit::IconHandle icon = IconFromFileImage(TrayIconFile(), 16);
+
+    static HWND Window(const TCustomWinTaskbar& taskbar) {
+        return reinterpret_cast<HWND>(taskbar.MessageWindow());
+    }
+};
+
+TEST_F(TaskbarWinTest, TheMessageWindowIsAHiddenTopLevelWindow) {
+    HWND window;
+    {
+        TWinTaskbar taskbar(&form, shell);
+        window = Window(taskbar);
+        ASSERT_TRUE(IsWindow(window));
+        EXPECT_EQ(GetAncestor(window, GA_PARENT), GetDesktopWindow());
+        EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
+        EXPECT_FALSE(IsWindowVisible(window));
+        EXPECT_TRUE(GetWindowLongPtrW(window, GWL_STYLE) & WS_POPUP);
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        EXPECT_STREQ(name, kTrayWindowClass);
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        EXPECT_EQ(rect.right - rect.left, 0);
+        EXPECT_EQ(rect.bottom - rect.top, 0);
+        EXPECT_EQ(taskbar.GetNotifyData().hWnd, taskbar.MessageWindow());
+    }
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(TaskbarWinTest, PostedNotificationsAreDispatched) {
+    TWinTaskbar taskbar(&form, shell);
+    TestMenu menu(&form);
+    taskbar.SetPopUpMenu(&menu);
+    int clicks = 0;
+    taskbar.OnClick = [&](Component*) { ++clicks; };
+    ASSERT_TRUE(SetCursorPos(123, 45));
+
+    PostMessageW(Window(taskbar), kTrayCallbackMessage, 0, WM_LBUTTONUP);
+    PostMessageW(Window(taskbar), kTrayCallbackMessage, 0, WM_RBUTTONDOWN);
+    // After the menu has closed, WM_USER goes to the owner's window.
+    ASSERT_TRUE(PumpUntil(
+        [&] { return clicks == 1 && menu.pops.size() == 1 && TestForm::userMessages == 1; }));
+    EXPECT_EQ(menu.pops[0].x, 123);
+    EXPECT_EQ(menu.pops[0].y, 45);
+}
+
+TEST_F(TaskbarWinTest, ShellRestartBroadcastReaddsTheIcon) {
+    TWinTaskbar taskbar(&form, shell);
+    taskbar.SetHint("Morvane");
+    taskbar.PlaceIcon(reinterpret_cast<uintptr_t>(icon.get()));
+    taskbar.SetShowIcon(true);
+    ASSERT_EQ(shell.notices.size(), 2u);
+
+    const UINT restarted = RegisterWindowMessageW(L"TaskbarCreated");
+    ASSERT_NE(restarted, 0u);
+    EXPECT_EQ(shell.TaskbarCreatedMessage(), restarted);
+    PostMessageW(HWND_BROADCAST, restarted, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return shell.notices.size() == 3; }));
+    EXPECT_EQ(shell.notices[2].message, kNimAdd);
+    EXPECT_EQ(shell.notices[2].icon, reinterpret_cast<uintptr_t>(icon.get()));
+    EXPECT_EQ(shell.notices[2].tip, "Morvane");
+}
+
+TEST_F(TaskbarWinTest, OtherMessagesReachTheDefaultProcedure) {
+    TWinTaskbar taskbar(&form, shell);
+    SendMessageW(Window(taskbar), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"tray"));
+    wchar_t text[16] = {};
+    GetWindowTextW(Window(taskbar), text, 16);
+    EXPECT_STREQ(text, L"tray");
+    EXPECT_EQ(SendMessageW(Window(taskbar), kTrayCallbackMessage, 0, WM_MOUSEMOVE), 0);
+}
+
+TEST_F(TaskbarWinTest, AnExceptionFromAHandlerStopsAtTheWindowProcedure) {
+    TWinTaskbar taskbar(&form, shell);
+    std::vector<std::string> reported;
+    shell.OnError = [&](const std::exception& e) { reported.push_back(e.what()); };
+    int clicks = 0;
+    taskbar.OnClick = [&](Component*) {
+        if (++clicks == 1) throw Error("Bitmap image is not valid");
+    };
+    for (int i = 0; i < 2; ++i)
+        PostMessageW(Window(taskbar), kTrayCallbackMessage, 0, WM_LBUTTONUP);
+    ASSERT_TRUE(PumpUntil([&] { return clicks == 2; }));
+    EXPECT_EQ(reported, (std::vector<std::string>{"Bitmap image is not valid"}));
+}
+
+TEST_F(TaskbarWinTest, TheShellTakesTheRecord) {
+    shell.reachShell = true;
+    const bool trayExists = FindWindowW(L"Shell_TrayWnd", nullptr) != nullptr;
+    {
+        TWinTaskbar taskbar(&form, shell);
+        taskbar.SetHint("Morvane - 57% Load / 43% Free");
+        taskbar.SetIcon(reinterpret_cast<uintptr_t>(icon.get()));
+        taskbar.SetShowIcon(true);
+        taskbar.SetHint("Morvane - 58% Load / 42% Free");
+    }
+    ASSERT_EQ(shell.notices.size(), 5u);
+    const uint32_t expected[] = {kNimDelete, kNimDelete, kNimAdd, kNimModify, kNimDelete};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(shell.notices[i].message, expected[i]);
+    if (!trayExists) GTEST_SKIP() << "no notification area in this session";
+    EXPECT_TRUE(shell.notices[2].answer);
+    EXPECT_TRUE(shell.notices[3].answer);
+    EXPECT_TRUE(shell.notices[4].answer);
+}
+
+TEST(TrayShellTest, TipTextIsAnsiAndFitsTheRecord) {
+    Win32TrayShell shell;
+    EXPECT_EQ(shell.TipText("Morvane - 57% Load / 43% Free"), "Morvane - 57% Load / 43% Free");
+    EXPECT_EQ(shell.TipText(std::string(80, 'x')), std::string(63, 'x'));
+    EXPECT_EQ(shell.TipText(""), "");
+
+    const std::string utf8 = "M\xC3\xA9moire libre";  // "Mémoire libre"
+    char ansi[64] = {};
+    WideCharToMultiByte(CP_ACP, 0, L"M\u00E9moire libre", -1, ansi, sizeof ansi, nullptr, nullptr);
+    EXPECT_EQ(shell.TipText(utf8), ansi);
+    // Cut between characters: after 62 letters the accented one fits only if it takes one byte.
+    const std::string accent = std::strlen(ansi) == 13 ? std::string(1, ansi[1]) : std::string();
+    EXPECT_EQ(shell.TipText(std::string(62, 'a') + "\xC3\xA9" + "b"),
+              std::string(62, 'a') + accent);
+}
+
+// The icon drawn over magenta, top row first, as 0xRRGGBB.
+std::vector<uint32_t> Render(HICON icon, int size) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    auto* pixels = static_cast<uint32_t*>(bits);
+    std::fill(pixels, pixels + size * size, 0xFF00FFu);
+    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    std::vector<uint32_t> result(pixels, pixels + size * size);
+    for (uint32_t& p : result) p &= 0xFFFFFF;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return result;
+}
+
+void ExpectTrayPicture(HICON icon) {
+    ASSERT_NE(icon, nullptr);
+    ICONINFO iconInfo{};
+    ASSERT_TRUE(GetIconInfo(icon, &iconInfo));
+    BITMAP mask{};
+    GetObjectW(iconInfo.hbmMask, sizeof mask, &mask);
+    EXPECT_EQ(mask.bmWidth, 16);
+    DeleteObject(iconInfo.hbmMask);
+    if (iconInfo.hbmColor) DeleteObject(iconInfo.hbmColor);
+
+    const std::vector<uint32_t> drawn = Render(icon, 16);
+    const icons::IconPicture picture = icons::TrayIconPicture();
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            SCOPED_TRACE(testing::Message() << "row " << y << " column " << x);
+            const size_t at = static_cast<size_t>(y) * 16 + x;
+            const icons::Colour c = picture.palette[picture.indices[at]];
+            const uint32_t expected =
+                picture.transparent[at] ? 0xFF00FFu : (uint32_t{c.r} << 16 | c.g << 8 | c.b);
+            EXPECT_EQ(drawn[at], expected);
+        }
+    }
+}
+
+TEST(TrayIconTest, TheSystemReadsTheIconFileImage) {
+    toolkit::IconHandle icon = IconFromFileImage(TrayIconFile(), 16);
+    ExpectTrayPicture(icon.get());
+}
+
+TEST(TrayIconTest, TheResourceIconLoads) {
+    if (FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TRAY), RT_GROUP_ICON) ==
+        nullptr) {
+        GTEST_SKIP() << "the program's resources are not linked into this test";
+    }
+    toolkit::IconHandle icon = LoadResourceIcon(IDI_TRAY, 16);
+    ExpectTrayPicture(icon.get());
+    EXPECT_TRUE(LoadResourceIcon(IDI_MAIN, 32));
+}
+
+TEST(TrayIconTest, AMissingIconIsAnError) {
+    EXPECT_THROW(LoadResourceIcon(999, 16), Error);
+    EXPECT_THROW(LoadIconFile("Z:\\no\\such\\file.ico", 16), Error);
+}
+
+#ifdef MORVANE_SOURCE_DIR
+TEST(TrayIconTest, TheIconFileLoads) {
+    toolkit::IconHandle icon = LoadIconFile("Z:" MORVANE_SOURCE_DIR "/resources/tray.ico", 16);
+    ExpectTrayPicture(icon.get());
+}
+#endif
+
+}  // namespace
+}  // namespace morvane
