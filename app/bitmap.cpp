@@ -143,6 +143,7 @@ Layout ReadLayout(const Bytes& bytes) {
     layout.width = static_cast<int32_t>(width);
     layout.top_down = height < 0;
     layout.height = static_cast<int32_t>(height < 0 ? -height : height);
+    if (int64_t{layout.width} * layout.height > kMaxBitmapPixels) Invalid();
 
     const uint32_t bpp = layout.bit_count;
     switch (layout.compression) {

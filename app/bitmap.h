@@ -11,6 +11,9 @@ namespace morvane {
 
 // Largest width or height accepted; bounds the memory a hostile header can ask for.
 constexpr int32_t kMaxBitmapDimension = 16384;
+// Largest picture accepted (64 MB decoded): a small RLE file cannot ask for more, even in a
+// 32-bit process.
+constexpr int64_t kMaxBitmapPixels = int64_t{1} << 24;
 
 // Decodes a whole .bmp file (file header included). Throws Error("Bitmap image is not valid") on
 // anything malformed; never reads outside `file`.

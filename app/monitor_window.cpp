@@ -219,6 +219,14 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         PopupMenu1.Popup(p.x, p.y);
         return 0;
     }
+    case WM_SYSCOLORCHANGE:
+        background_ = toolkit::SystemColour(COLOR_BTNFACE);
+        paintbackground();
+        return 0;
+    case WM_SETTINGCHANGE:
+        if (lParam && lstrcmpW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0)
+            thousandsSeparator_ = toolkit::ThousandsSeparator();
+        return 0;
     case WM_CHAR:
         FormKeyPress(static_cast<wchar_t>(wParam));
         return 0;

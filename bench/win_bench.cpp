@@ -270,13 +270,15 @@ int main() {
     MonitorPorts ports;
     ports.openStore = [] { return std::make_unique<tk::RegistryStore>(key); };
     ports.memory = &memory;
-    {
-        TMorvane monitor(ports);
-        monitor.Show();
-        PumpFor(0.2);
-        Ticks(monitor, memory);
-    }
-    RunningProgram(ports, memory);
+    tk::Application::Guard([&] {  // an exception reaches the error handler above
+        {
+            TMorvane monitor(ports);
+            monitor.Show();
+            PumpFor(0.2);
+            Ticks(monitor, memory);
+        }
+        RunningProgram(ports, memory);
+    });
     RegDeleteTreeW(HKEY_CURRENT_USER, tk::Widen(key).c_str());
 
     std::printf(g_failures ? "%d check(s) FAILED\n" : "all checks passed\n", g_failures);

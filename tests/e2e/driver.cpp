@@ -293,7 +293,11 @@ void pointer_to(int x, int y) {
     in.mi.dy = LONG((int64_t(y) * 65536 + sh - 1) / sh);
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     send(in);
-    if (!wait_until([&] { POINT p = pointer(); return p.x == x && p.y == y; }, 2s)) SetCursorPos(x, y);
+    if (!wait_until([&] { POINT p = pointer(); return p.x == x && p.y == y; }, 2s)) {
+        POINT p = pointer();
+        fprintf(stderr, "DEBUG pointer at %ld,%ld want %d,%d\n", p.x, p.y, x, y);
+        SetCursorPos(x, y);
+    }
 }
 
 POINT pointer() {

@@ -194,7 +194,10 @@ protected:
         pointer_to(kScreenW - 2, kScreenH - 2);  // out of the way
     }
     void TearDown() override {
+        auto t0 = std::chrono::steady_clock::now();
+        if (program_) { HWND w = program_->strip(); program_->request_close(); wait_until([&]{ return !IsWindow(w);}); fprintf(stderr, "DEBUG gone %lld\n", (long long)std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - t0).count()); }
         program_.reset();
+        fprintf(stderr, "DEBUG teardown %lld\n", (long long)std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - t0).count());
         clear_settings();
     }
 
@@ -561,7 +564,12 @@ TEST_P(Dragging, MovesTheStripByThePointerDelta) {
     HWND strip = start(with({{L"Left", std::to_wstring(c.start.x)}, {L"Top", std::to_wstring(c.start.y)}}, c.settings));
     ASSERT_NE(strip, nullptr);
     ASSERT_TRUE(strip_at(strip, c.start.x, c.start.y));
+    auto t0 = std::chrono::steady_clock::now();
+    auto T = [&](const char* w) { fprintf(stderr, "DEBUG %s %lld\n", w, (long long)std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - t0).count()); };
+    T("start");
     drag(c.from, c.to);
+    T("dragged");
+    struct X { decltype(T)& t; ~X() { t("end"); } } x{T};
     if (c.want.x == c.start.x && c.want.y == c.start.y) {
         // No move to wait for: a right click and its menu show that the drag has been handled.
         HWND menu = open_menu_at(c.from.x, c.from.y);

@@ -308,6 +308,7 @@ TEST(BitmapDecode, MalformedHeadersAreInvalid) {
         {"height too large", [](auto& f) { f.height = kMaxBitmapDimension + 1; }},
         {"top-down height too large", [](auto& f) { f.height = -kMaxBitmapDimension - 1; }},
         {"height INT32_MIN", [](auto& f) { f.height = INT32_MIN; }},
+        {"too many pixels", [](auto& f) { f.width = kMaxBitmapDimension; f.height = 1025; }},
         {"core width 0", [](auto& f) { f.header_size = 12; f.width = 0; }},
         {"planes 0", [](auto& f) { f.planes = 0; }},
         {"planes 2", [](auto& f) { f.planes = 2; }},
