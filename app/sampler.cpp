@@ -19,7 +19,7 @@ int32_t SaturateToInt32(int64_t value) {
 // outside the 32-bit range and gives 0 for NaN.
 int32_t RoundHalfEven(double value) {
     if (std::isnan(value)) return 0;
-    const double rounded = std::nearbyint(value);
+    const double rounded = std::rint(value);  // like nearbyint, without its slow i686 path
     if (rounded >= 2147483647.0) return std::numeric_limits<int32_t>::max();
     if (rounded <= -2147483648.0) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(rounded);

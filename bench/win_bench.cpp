@@ -86,6 +86,8 @@ double Seconds() {
     return static_cast<double>(now.QuadPart) / frequency;
 }
 
+constexpr int kRounds = 7;
+
 struct Pair {
     double a, b;  // ns per call, the best round of each
 };
@@ -95,7 +97,7 @@ struct Pair {
 template <typename A, typename B>
 Pair Compare(int calls, A&& a, B&& b) {
     Pair best{1e300, 1e300};
-    for (int round = 0; round < 7; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         double t0 = Seconds();
         for (int i = 0; i < calls; ++i) a();
         double t1 = Seconds();
@@ -128,6 +130,7 @@ void PumpFor(double seconds) { Pump(seconds, [] { return true; }); }
 void Ticks(TMorvane& monitor, BenchMemory& memory) {
     monitor.SuperTimer1.SetEnabled(false);
     constexpr int kCalls = 20000;
+    constexpr int kDrawCalls = 300;  // a changing tick also updates the tray icon, which is slow
 
     std::printf("1. Tick, width unchanged\n");
     memory.mode = BenchMemory::Real;
@@ -155,10 +158,10 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     Pair sample = Compare(kCalls, sampleOnly, [] { BareQuery(); });
     PrintRatio("Sample() alone, fixed status", "bare GlobalMemoryStatusEx", sample);
     std::printf("  heap allocations in %d unchanged ticks: %ld (system), %ld (fixed)\n",
-                7 * kCalls, realAllocations, fixedAllocations);
+                kRounds * kCalls, realAllocations, fixedAllocations);
     Check(fixedAllocations == 0 && realAllocations == 0, "an unchanged tick allocates");
 
-    std::printf("2. Tick, width changed (compose + blit to the window)\n");
+    std::printf("2. Tick, width changed (compose, blit to the window, tray hint)\n");
     memory.mode = BenchMemory::Alternating;
     const Image& frame = monitor.Frame();
     BITMAPINFO info{};
@@ -169,19 +172,24 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     };
     tk::WindowDC dc(monitor.Handle());
     before = g_allocations;
-    Pair drawn = Compare(kCalls / 4, [&] { monitor.Timer(); }, [&] { blit(dc.get()); });
+    Pair drawn = Compare(kDrawCalls, [&] { monitor.Timer(); }, [&] { blit(dc.get()); });
     GdiFlush();
     const long drawAllocations = g_allocations - before;
     PrintRatio("tick, width changed", "bare SetDIBitsToDevice 177x21x32", drawn);
     // What the tick does to the screen: a window DC taken and given back around the blit.
-    Pair withDC = Compare(kCalls / 4, [&] { monitor.Timer(); },
+    Pair withDC = Compare(kDrawCalls, [&] { monitor.Timer(); },
                           [&] { blit(tk::WindowDC(monitor.Handle()).get()); });
     PrintRatio("tick, width changed", "bare GetDC + SetDIBitsToDevice + ReleaseDC", withDC);
+    const std::string hints[2] = {"Morvane - 51% Load / 49% Free", "Morvane - 76% Load / 24% Free"};
+    int turn = 0;
+    Pair hint = Compare(kDrawCalls, [&] { monitor.WinTaskbar1.SetHint(hints[++turn & 1]); },
+                        [&] { blit(dc.get()); });
+    PrintRatio("tray hint update alone", "bare SetDIBitsToDevice 177x21x32", hint);
     Strip strip = monitor.Images();
     Image out(Strip::kWidth, Strip::kHeight);
-    Pair compose = Compare(kCalls / 4, [&] { strip.Compose(out, 0); }, [&] { blit(dc.get()); });
+    Pair compose = Compare(kDrawCalls, [&] { strip.Compose(out, 0); }, [&] { blit(dc.get()); });
     PrintRatio("Strip::Compose alone", "bare SetDIBitsToDevice 177x21x32", compose);
-    std::printf("  heap allocations in %d changing ticks: %ld\n", 7 * (kCalls / 4),
+    std::printf("  heap allocations in %d changing ticks: %ld\n", kRounds * kDrawCalls,
                 drawAllocations);
 }
 

@@ -111,7 +111,7 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 // The bar as the sampler sets it for a shown load: the rounded width, clamped to the bar picture.
 void SetLoad(Strip& strip, const MonitorState& state, int32_t load) {
-    const auto width = static_cast<int32_t>(std::nearbyint(state.PixelsPerPercent * load));
+    const auto width = static_cast<int32_t>(std::rint(state.PixelsPerPercent * load));
     const int32_t barWidth = std::min(width, state.MaxBarWidth);
     strip.Ibar.Width = barWidth;
     strip.Iebar.Left = barWidth + strip.Ibbar.Width + Strip::kBarOffset;
