@@ -1,0 +1,75 @@
+// The scheme loader's Windows file system and the UTF-8 boundary, on real files under Wine.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/error.h"
+#include "app/scheme.h"
+#include "toolkit/text.h"
+#include "toolkit/win32_file_system.h"
+
+namespace morvane {
+namespace {
+
+using toolkit::Narrow;
+using toolkit::Widen;
+
+TEST(TextTest, ConvertsBothWaysOutsideTheAnsiCodePage) {
+    const std::string utf8 = "Sch\xC3\xA9mas \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80";
+    EXPECT_EQ(Widen(utf8), L"Sch\u00e9mas \u65e5\u672c \U0001F600");
+    EXPECT_EQ(Narrow(Widen(utf8)), utf8);
+    EXPECT_EQ(Widen("a\xFF" "b"), L"a\uFFFDb");  // an invalid byte
+    EXPECT_EQ(Narrow(std::wstring(L"x") + wchar_t(0xD800)), "x\xEF\xBF\xBD");  // a lone surrogate
+}
+
+class Win32FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        root_ = std::wstring(temp) + L"morvane fs \u00e9\u65e5\\";
+        CreateDirectoryW(root_.c_str(), nullptr);
+        CreateDirectoryW((root_ + L"back.bmp").c_str(), nullptr);  // a folder with a file's name
+        HANDLE file = CreateFileW((root_ + L"bar \u00fc.bmp").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        DWORD written = 0;
+        WriteFile(file, "BM12", 4, &written, nullptr);
+        CloseHandle(file);
+    }
+    void TearDown() override {
+        const std::wstring bar = root_ + L"bar \u00fc.bmp";
+        SetFileAttributesW(bar.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(bar.c_str());
+        RemoveDirectoryW((root_ + L"back.bmp").c_str());
+        RemoveDirectoryW(root_.c_str());
+    }
+    std::string Path(const wchar_t* name) const { return Narrow(root_ + name); }
+
+    std::wstring root_;
+    toolkit::Win32FileSystem fs_;
+};
+
+TEST_F(Win32FileSystemTest, AnyKindOfEntryExists) {
+    EXPECT_TRUE(fs_.Exists(Path(L"bar \u00fc.bmp")));  // hidden, with a non-ANSI name
+    EXPECT_TRUE(fs_.Exists(Path(L"back.bmp")));        // a folder
+    EXPECT_FALSE(fs_.Exists(Path(L"cache.bmp")));
+    EXPECT_FALSE(fs_.Exists(Path(L"nowhere\\back.bmp")));
+}
+
+TEST_F(Win32FileSystemTest, ReadsFilesAndRefusesFolders) {
+    EXPECT_EQ(fs_.ReadFile(Path(L"bar \u00fc.bmp")), (std::vector<uint8_t>{'B', 'M', '1', '2'}));
+    for (const wchar_t* name : {L"back.bmp", L"cache.bmp"}) {
+        try {
+            fs_.ReadFile(Path(name));
+            ADD_FAILURE() << Narrow(name) << " read";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + Path(name) + "\". ", 0), 0u)
+                << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace morvane
