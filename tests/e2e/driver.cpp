@@ -21,10 +21,9 @@ std::wstring to_windows_path(const std::wstring& path) {
 }
 
 std::wstring argument(const std::wstring& prefix) {
-    int argc = 0;
     // The C runtime's own copy of the command line; gtest_main leaves unknown flags in place.
     char** argv = __argv;
-    argc = __argc;
+    const int argc = __argc;
     for (int i = 1; i < argc; ++i) {
         std::wstring a = widen(argv[i]);
         if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
@@ -53,12 +52,6 @@ std::wstring widen(const std::string& s) {
 }
 
 std::wstring morvane_path() { return to_windows_path(argument(L"--morvane=")); }
-
-std::wstring self_path() {
-    wchar_t buf[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH);
-    return std::wstring(buf, n);
-}
 
 bool wait_until(const std::function<bool()>& done, Millis timeout) {
     auto end = std::chrono::steady_clock::now() + timeout;
@@ -195,6 +188,18 @@ HWND find_window(const std::wstring& cls, DWORD pid) {
     return nullptr;
 }
 
+std::string describe_windows(DWORD pid) {
+    std::string out;
+    for (HWND w : top_level_windows(pid)) {
+        RECT r = window_rect(w);
+        out += "\n  window \"" + narrow(class_name(w)) + "\" \"" + narrow(window_text(w)) + "\" at (" +
+               std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+               std::to_string(r.bottom) + ")";
+        if (class_name(w) == L"#32770") out += " saying \"" + narrow(read_message_box(w).text) + "\"";
+    }
+    return out;
+}
+
 HWND find_menu(DWORD pid) { return find_window(L"#32768", pid); }
 
 std::vector<std::wstring> menu_captions(HWND menu_window) {
@@ -293,11 +298,7 @@ void pointer_to(int x, int y) {
     in.mi.dy = LONG((int64_t(y) * 65536 + sh - 1) / sh);
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     send(in);
-    if (!wait_until([&] { POINT p = pointer(); return p.x == x && p.y == y; }, 2s)) {
-        POINT p = pointer();
-        fprintf(stderr, "DEBUG pointer at %ld,%ld want %d,%d\n", p.x, p.y, x, y);
-        SetCursorPos(x, y);
-    }
+    if (!wait_until([&] { POINT p = pointer(); return p.x == x && p.y == y; }, 2s)) SetCursorPos(x, y);
 }
 
 POINT pointer() {

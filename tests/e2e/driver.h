@@ -23,8 +23,6 @@ inline constexpr Millis kWait = 30s;
 
 // The program under test, from --morvane=PATH (a Unix path is mapped onto Wine's Z: drive).
 std::wstring morvane_path();
-// The path of this test program itself.
-std::wstring self_path();
 
 // Polls `done` every 50 ms until it returns true or `timeout` has passed; returns its last answer.
 bool wait_until(const std::function<bool()>& done, Millis timeout = kWait);
@@ -66,6 +64,9 @@ DWORD window_pid(HWND w);
 std::vector<HWND> top_level_windows(DWORD pid = 0, bool visible_only = true);
 // The visible top-level window of class `cls` (and of process `pid` unless 0), or null.
 HWND find_window(const std::wstring& cls, DWORD pid = 0);
+// One line per visible top-level window of process `pid` (class, text, rectangle), for failure
+// messages.
+std::string describe_windows(DWORD pid);
 // A visible pop-up menu window ("#32768"), of process `pid` unless 0.
 HWND find_menu(DWORD pid = 0);
 // Captions of the items of the menu shown by a "#32768" window (empty if they cannot be read from
@@ -93,6 +94,7 @@ std::string rgb_text(Rgb c);
 // Pixels of a screen rectangle, read back from the screen.
 class Shot {
 public:
+    Shot() = default;
     explicit Shot(RECT screen_rect);
     Rgb at(int x, int y) const;  // coordinates relative to the rectangle's top-left corner
     int width() const { return w_; }

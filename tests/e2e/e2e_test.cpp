@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -62,6 +64,14 @@ struct PixelDiff {
     }
 };
 
+// Retries `check` until it succeeds or `timeout` has passed; its last answer.
+::testing::AssertionResult eventually(const std::function<::testing::AssertionResult()>& check,
+                                      Millis timeout = 10s) {
+    ::testing::AssertionResult last = ::testing::AssertionFailure() << "not checked";
+    wait_until([&] { return bool(last = check()); }, timeout);
+    return last;
+}
+
 // Number of columns from strip x `x0` on that show the bar picture's columns 0, 1, ... in rows
 // kBarTop.. (the visible part of the bar).
 int bar_run(const Shot& shot, int x0, const Image& bar) {
@@ -72,43 +82,58 @@ int bar_run(const Shot& shot, int x0, const Image& bar) {
     return n;
 }
 
-// Measures the bar's visible width while taking the expected width before and after, so a load that
-// moves meanwhile still gives a fair range; `tolerance` pixels more on either side.
+// How the visible width of a bar is read off a picture of the strip.
+struct BarGauge {
+    int picture_width;  // the bar picture's width: 100 % load
+    std::function<int(const Shot&)> measure;
+};
+
+// A scheme whose end piece differs from the bar: the run of bar columns from x0.
+BarGauge scheme_gauge(int x0, const Image& bar) {
+    return {bar.w, [x0, bar](const Shot& shot) { return bar_run(shot, x0, bar); }};
+}
+
+// The built-in end piece begins with three columns of the tube's shading, then a black end line on
+// its rows 2..10: the bar ends three columns before that line. Near full load the line lies under
+// the cover piece; the run of bar columns tells the width then.
+BarGauge builtin_gauge() {
+    return {136, [](const Shot& shot) {
+                for (int x = 23; x < 159; ++x) {
+                    bool line = true;
+                    for (int y = 2; y <= 10 && line; ++y) line = shot.at(x, kBarTop + y) == 0x000000;
+                    if (line) return x - 3 - 20;
+                }
+                return std::min(136, bar_run(shot, 20, builtin_bar()));
+            }};
+}
+
+// The bar's visible width, with the width the memory load asks for taken before and after the
+// picture, so that a load that moves meanwhile still gives a fair range; `tolerance` pixels more on
+// either side.
 struct BarReading {
     int width = 0, low = 0, high = 0;
+    Shot shot;
     bool fits() const { return width >= low && width <= high; }
     std::string text() const {
         return "bar shows " + std::to_string(width) + " px, the memory load asks for " + std::to_string(low) +
                ".." + std::to_string(high) + " px";
     }
 };
-BarReading read_bar(HWND strip, int x0, const Image& bar, Shot* shot_out = nullptr, int tolerance = 3) {
-    int before = expected_bar_width(bar.w, load_percent());
-    Shot shot(window_rect(strip));
-    int after = expected_bar_width(bar.w, load_percent());
+BarReading read_bar(HWND strip, const BarGauge& gauge, int tolerance = 3) {
     BarReading r;
-    r.width = bar_run(shot, x0, bar);
+    int before = expected_bar_width(gauge.picture_width, load_percent());
+    r.shot = Shot(window_rect(strip));
+    int after = expected_bar_width(gauge.picture_width, load_percent());
+    r.width = gauge.measure(r.shot);
     r.low = std::max(0, std::min(before, after) - tolerance);
-    r.high = std::min(bar.w, std::max(before, after) + tolerance);
-    if (shot_out) *shot_out = shot;
+    r.high = std::min(gauge.picture_width, std::max(before, after) + tolerance);
     return r;
 }
 
-// Waits until the bar on the screen matches the current memory load.
-::testing::AssertionResult bar_matches_load(HWND strip, int x0, const Image& bar, Millis timeout = 10s) {
-    BarReading r;
-    if (wait_until([&] { return (r = read_bar(strip, x0, bar)).fits(); }, timeout))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << r.text();
-}
-
 // The built-in scheme as the user sees it: outline, panel, the bar of the current load starting at
-// x 20, the track beyond it and the cover piece.
-::testing::AssertionResult shows_builtin_scheme(HWND strip) {
-    const Image bar = builtin_bar();
-    BarReading r;
-    Shot shot(RECT{0, 0, 1, 1});
-    wait_until([&] { return (r = read_bar(strip, 20, bar, &shot)).fits(); }, 10s);
+// x 20 with its end piece, the track beyond it and the cover piece.
+::testing::AssertionResult builtin_scheme_in(const BarReading& r) {
+    const Shot& shot = r.shot;
     PixelDiff d;
     auto want = [&](int x, int y, Rgb c, const std::string& what) {
         if (shot.at(x, y) != c) d.add(x, y, c, shot.at(x, y), what);
@@ -122,6 +147,16 @@ BarReading read_bar(HWND strip, int x0, const Image& bar, Shot* shot_out = nullp
         want(kStripW - 1, y, 0x000000, "outline");
     }
     want(100, 3, 0xDEDFDE, "panel");
+    const Image bar = builtin_bar();
+    for (int x = 0; x < std::min(r.width, 136); ++x)
+        for (int y = 0; y < 13; ++y) want(20 + x, kBarTop + y, bar.at(x, y), "bar");
+    // The end piece's end line and shadow, where the cover piece leaves them visible.
+    const int line = 20 + r.width + 3;
+    for (int y = 2; y <= 10; ++y) {
+        if (line < 159) want(line, kBarTop + y, 0x000000, "end line");
+        if (line + 1 < 159) want(line + 1, kBarTop + y, 0x525552, "end piece shadow");
+        if (line + 2 < 159) want(line + 2, kBarTop + y, 0x8C8A8C, "end piece shadow");
+    }
     // Cover piece over the track's right border, x 159..161.
     want(159, 4, 0xADAAAD, "cover");
     for (int y = 5; y <= 15; ++y) want(159, y, 0x000000, "cover");
@@ -138,6 +173,10 @@ BarReading read_bar(HWND strip, int x0, const Image& bar, Shot* shot_out = nullp
     if (!r.fits())
         return ::testing::AssertionFailure() << r.text() << (d.count ? "\n" : "") << (d.count ? d.result().message() : "");
     return d.result();
+}
+
+::testing::AssertionResult shows_builtin_scheme(HWND strip) {
+    return eventually([&] { return builtin_scheme_in(read_bar(strip, builtin_gauge())); });
 }
 
 // Raises the memory load by about `mb` megabytes while alive.
@@ -160,27 +199,34 @@ private:
     std::vector<void*> blocks_;
 };
 
+// Waits until the bar on the screen matches the current memory load within `tolerance` pixels.
+::testing::AssertionResult bar_matches_load(HWND strip, const BarGauge& gauge, int tolerance, Millis timeout) {
+    return eventually(
+        [&]() -> ::testing::AssertionResult {
+            BarReading r = read_bar(strip, gauge, tolerance);
+            if (r.fits()) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << r.text();
+        },
+        timeout);
+}
+
 // The bar follows the memory load: it matches it now, after the load has risen and after it has
 // fallen again. Needs the sampler's timer to run.
-void expect_bar_follows_load(HWND strip, int x0, const Image& bar) {
-    ASSERT_TRUE(bar_matches_load(strip, x0, bar)) << "at the start";
-    const int before = read_bar(strip, x0, bar).width;
+void expect_bar_follows_load(HWND strip, const BarGauge& gauge) {
+    ASSERT_TRUE(bar_matches_load(strip, gauge, 3, 10s)) << "at the start";
+    const int before = read_bar(strip, gauge).width;
     int raised = 0;
     {
         MemoryHog hog(1200);
         // The system's memory figures are refreshed about once a second.
-        wait_until([&] { return (raised = expected_bar_width(bar.w, load_percent())) - before >= 3; }, 5s);
+        wait_until([&] { return (raised = expected_bar_width(gauge.picture_width, load_percent())) - before >= 3; }, 5s);
         if (raised - before < 3) {
             GTEST_SKIP() << "could not raise the memory load enough to move the bar: " << hog.megabytes()
                          << " MB taken, " << before << " -> " << raised << " px";
         }
-        BarReading r;
-        EXPECT_TRUE(wait_until([&] { return (r = read_bar(strip, x0, bar, nullptr, 1)).fits(); }, 15s))
-            << "after raising the load: " << r.text() << " (was " << before << " px)";
+        EXPECT_TRUE(bar_matches_load(strip, gauge, 1, 15s)) << "after raising the load (was " << before << " px)";
     }
-    BarReading r;
-    EXPECT_TRUE(wait_until([&] { return (r = read_bar(strip, x0, bar, nullptr, 1)).fits(); }, 15s))
-        << "after lowering the load again: " << r.text() << " (was " << raised << " px)";
+    EXPECT_TRUE(bar_matches_load(strip, gauge, 1, 15s)) << "after lowering the load again (was " << raised << " px)";
 }
 
 class Morvane : public ::testing::Test {
@@ -194,10 +240,7 @@ protected:
         pointer_to(kScreenW - 2, kScreenH - 2);  // out of the way
     }
     void TearDown() override {
-        auto t0 = std::chrono::steady_clock::now();
-        if (program_) { HWND w = program_->strip(); program_->request_close(); wait_until([&]{ return !IsWindow(w);}); fprintf(stderr, "DEBUG gone %lld\n", (long long)std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - t0).count()); }
         program_.reset();
-        fprintf(stderr, "DEBUG teardown %lld\n", (long long)std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - t0).count());
         clear_settings();
     }
 
@@ -367,7 +410,7 @@ TEST_F(Morvane, ValueOfNonTextTypeIsReportedAndStartUpGoesOn) {
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(strip_at(strip, 100, 0)) << "Top takes its default, the values after it are still read";
     EXPECT_TRUE(shows_builtin_scheme(strip));
-    expect_bar_follows_load(strip, 20, builtin_bar());  // the timer runs
+    expect_bar_follows_load(strip, builtin_gauge());  // the timer runs
     Stored stored = close_and_read();
     EXPECT_EQ(stored, with(kDefaults, {{L"Left", L"100"}, {L"TimerDelay", L"500"}}));
 }
@@ -376,7 +419,7 @@ TEST_F(Morvane, BarFollowsTheMemoryLoad) {
     // 65536 + 500: the timer takes the low 16 bits, 500 ms.
     HWND strip = start({{L"TimerDelay", L"66036"}});
     ASSERT_NE(strip, nullptr);
-    expect_bar_follows_load(strip, 20, builtin_bar());
+    expect_bar_follows_load(strip, builtin_gauge());
 }
 
 // ---- Schemes --------------------------------------------------------------------------------------
@@ -424,29 +467,29 @@ TEST_P(SchemeFolder, IsDrawnPieceByPiece) {
         EXPECT_TRUE(shows_builtin_scheme(strip)) << "a folder without back.bmp or bar.bmp gives the built-in scheme";
         return;
     }
-    const int bar_x = 16 + c.bbar_w;
-    BarReading r;
-    Shot shot(RECT{0, 0, 1, 1});
-    EXPECT_TRUE(wait_until([&] { return (r = read_bar(strip, bar_x, bar, &shot)).fits(); }, 10s))
-        << r.text() << ", starting at x " << bar_x;
-
     // The strip as it must look with the bar as wide as it is shown.
-    Image want(kStripW, kStripH, button_face());
-    auto put = [&](const Image& img, int x0, int w) {
-        for (int y = 0; y < img.h; ++y)
-            for (int x = 0; x < std::min(w, img.w); ++x)
-                if (x0 + x < kStripW) want.at(x0 + x, (img.h == 21 ? 0 : kBarTop) + y) = img.at(x, y);
+    const int bar_x = 16 + c.bbar_w;
+    auto looks_right = [&]() -> ::testing::AssertionResult {
+        BarReading r = read_bar(strip, scheme_gauge(bar_x, bar));
+        if (!r.fits()) return ::testing::AssertionFailure() << r.text() << ", starting at x " << bar_x;
+        Image want(kStripW, kStripH, button_face());
+        auto put = [&](const Image& img, int x0, int y0, int w) {
+            for (int y = 0; y < img.h; ++y)
+                for (int x = 0; x < std::min(w, img.w); ++x)
+                    if (x0 + x < kStripW) want.at(x0 + x, y0 + y) = img.at(x, y);
+        };
+        put(back, 0, 0, back.w);
+        put(bar, bar_x, kBarTop, r.width);
+        if (c.bbar_w) put(bbar, 16, kBarTop, bbar.w);
+        if (c.ebar_w) put(ebar, bar_x + r.width, kBarTop, ebar.w);
+        if (c.cache_w) put(cache, 159, kBarTop, cache.w);
+        PixelDiff d;
+        for (int y = 0; y < kStripH; ++y)
+            for (int x = 0; x < kStripW; ++x)
+                if (r.shot.at(x, y) != want.at(x, y)) d.add(x, y, want.at(x, y), r.shot.at(x, y), "strip");
+        return d.result();
     };
-    put(back, 0, back.w);
-    put(bar, bar_x, r.width);
-    if (c.bbar_w) put(bbar, 16, bbar.w);
-    if (c.ebar_w) put(ebar, bar_x + r.width, ebar.w);
-    if (c.cache_w) put(cache, 159, cache.w);
-    PixelDiff d;
-    for (int y = 0; y < kStripH; ++y)
-        for (int x = 0; x < kStripW; ++x)
-            if (shot.at(x, y) != want.at(x, y)) d.add(x, y, want.at(x, y), shot.at(x, y), "strip");
-    EXPECT_TRUE(d.result());
+    EXPECT_TRUE(eventually(looks_right)) << describe_windows(program_->pid());
 
     EXPECT_EQ(close_and_read(), with(kDefaults, {{L"Dir", dir}, {L"Scheme", L"test"}}));
 }
@@ -502,7 +545,9 @@ TEST_F(Morvane, RightClickOpensTheMenuAtThePointer) {
     EXPECT_LE(std::abs(mr.left - 350), 2) << "menu at " << describe(mr) << ", pointer at (350,210)";
     EXPECT_LE(std::abs(mr.top - 210), 2) << "menu at " << describe(mr) << ", pointer at (350,210)";
     std::vector<std::wstring> captions = menu_captions(menu);
-    if (!captions.empty()) {
+    if (captions.empty()) {
+        std::cout << "note: the menu's items cannot be read from another process here; only its keys are checked\n";
+    } else {
         const std::vector<std::wstring> want = {L"&About...",           L"-", L"&Show Details\tCtrl+I", L"-",
                                                 L"Preferences...\tCtrl+P", L"&Quit\tCtrl+Q", L"-", L"&Cancel"};
         EXPECT_EQ(captions, want);
@@ -564,12 +609,7 @@ TEST_P(Dragging, MovesTheStripByThePointerDelta) {
     HWND strip = start(with({{L"Left", std::to_wstring(c.start.x)}, {L"Top", std::to_wstring(c.start.y)}}, c.settings));
     ASSERT_NE(strip, nullptr);
     ASSERT_TRUE(strip_at(strip, c.start.x, c.start.y));
-    auto t0 = std::chrono::steady_clock::now();
-    auto T = [&](const char* w) { fprintf(stderr, "DEBUG %s %lld\n", w, (long long)std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - t0).count()); };
-    T("start");
     drag(c.from, c.to);
-    T("dragged");
-    struct X { decltype(T)& t; ~X() { t("end"); } } x{T};
     if (c.want.x == c.start.x && c.want.y == c.start.y) {
         // No move to wait for: a right click and its menu show that the drag has been handled.
         HWND menu = open_menu_at(c.from.x, c.from.y);

@@ -7,13 +7,15 @@ morvane=$1
 e2e=$2
 
 # Runs one step of tests/e2e/session_helper.cpp; fails unless exactly that test ran and passed.
+# Its output goes to a file: the program it starts keeps the standard handles open.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 step() {
-    local out
-    out=$(wine "$e2e" --gtest_also_run_disabled_tests --gtest_filter="SessionEnd.DISABLED_$1" \
-        --morvane="$morvane" 2>&1)
+    wine "$e2e" --gtest_also_run_disabled_tests --gtest_filter="SessionEnd.DISABLED_$1" \
+        --morvane="$morvane" >"$log" 2>&1
     local rc=$?
-    printf '%s\n' "$out"
-    [ $rc -eq 0 ] && grep -q 'PASSED.*1 test' <<<"$out"
+    cat "$log"
+    [ $rc -eq 0 ] && grep -q 'PASSED.*1 test' "$log"
 }
 
 step StartStrip || { echo "session_end: the strip did not start" >&2; exit 1; }
