@@ -14,6 +14,8 @@ constexpr int32_t kMaxBitmapDimension = 16384;
 // Largest picture accepted (64 MB decoded): a small RLE file cannot ask for more, even in a
 // 32-bit process.
 constexpr int64_t kMaxBitmapPixels = int64_t{1} << 24;
+// No valid file of that many pixels is larger than this (4 bytes a pixel, headers and palette).
+constexpr uint64_t kMaxBitmapFileBytes = 4 * uint64_t{kMaxBitmapPixels} + (uint64_t{1} << 20);
 
 // Decodes a whole .bmp file (file header included). Throws Error("Bitmap image is not valid") on
 // anything malformed; never reads outside `file`.

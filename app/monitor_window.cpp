@@ -57,7 +57,6 @@ TMorvane::TMorvane(MonitorPorts ports)
     ShortcutMenu = &PopupMenu1;
     SuperTimer1.OnTimer = [this] { Timer1Timer(); };
 
-    trayShell_.OnError = [](const std::exception& e) { toolkit::Application::ShowError(e.what()); };
     WinTaskbar1.SetHint("Morvane");
     WinTaskbar1.PlaceIcon(reinterpret_cast<uintptr_t>(trayIcon_.get()));
     WinTaskbar1.SetPopUpMenu(&PopupMenu1);
@@ -66,7 +65,10 @@ TMorvane::TMorvane(MonitorPorts ports)
     FormCreate();
 }
 
-TMorvane::~TMorvane() { SuperTimer1.SetEnabled(false); }
+TMorvane::~TMorvane() {
+    SuperTimer1.SetEnabled(false);
+    DestroyHandle();
+}
 
 void TMorvane::FormCreate() {
     const ScreenSize screen = toolkit::PrimaryScreenSize();
@@ -76,6 +78,7 @@ void TMorvane::FormCreate() {
         stored = ReadSettings(*store, screen.Width);
     }
     Settings = stored.settings;
+    started_ = true;
     Position position{stored.Left, stored.Top};
     // A strip stored wholly off every monitor could never be found again.
     if (!toolkit::IsOnSomeMonitor(position.Left, position.Top, Strip::kWidth, Strip::kHeight))
@@ -129,6 +132,7 @@ void TMorvane::writeprefs() {
 }
 
 bool TMorvane::SaveQuietly() noexcept {
+    if (!started_) return false;
     // At the end of a session nobody can answer an error box, and it would hold the session back.
     try {
         writeprefs();
@@ -139,7 +143,7 @@ bool TMorvane::SaveQuietly() noexcept {
 }
 
 bool TMorvane::FormCloseQuery() {
-    writeprefs();
+    if (started_) writeprefs();
     return true;
 }
 
@@ -215,7 +219,7 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CONTEXTMENU: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (lParam == -1) GetCursorPos(&p);  // from the keyboard
+        if (p.x == -1 && p.y == -1) GetCursorPos(&p);  // from the keyboard
         PopupMenu1.Popup(p.x, p.y);
         return 0;
     }

@@ -92,6 +92,7 @@ private:
     uint32_t background_ = 0;
     std::string thousandsSeparator_;
     bool sessionSaved_ = false;
+    bool started_ = false;  // the settings have been read: before that, nothing may be written
 };
 
 }  // namespace morvane

@@ -6,15 +6,10 @@
 namespace morvane {
 namespace {
 
-Image LoadPicture(FileSystem& fs, const std::string& path) {
-    const std::vector<uint8_t> bytes = fs.ReadFile(path);
-    return DecodeBitmap(bytes);
-}
-
 // An optional piece: its picture when the file exists, else width 0 with the old picture kept.
 void LoadOptional(StripImage& image, FileSystem& fs, const std::string& path) {
     if (fs.Exists(path)) {
-        image.SetPicture(LoadPicture(fs, path));
+        image.SetPicture(LoadBitmapFile(fs, path));
     } else {
         image.Width = 0;
     }
@@ -27,6 +22,12 @@ void SetBarGeometry(Strip& strip, MonitorState& state) {
 }
 
 }  // namespace
+
+Image LoadBitmapFile(FileSystem& fs, const std::string& path) {
+    const std::vector<uint8_t> bytes = fs.ReadFile(path, kMaxBitmapFileBytes + 1);
+    if (bytes.size() > kMaxBitmapFileBytes) throw Error("Bitmap image is not valid");
+    return DecodeBitmap(bytes);
+}
 
 void LoadTamsel(Strip& strip) {
     const SchemePictures& builtin = BuiltinScheme();
@@ -48,8 +49,8 @@ std::optional<std::string> LoadScheme(Strip& strip, MonitorState& state,
         LoadTamsel(strip);
     } else {
         try {
-            strip.IBack.SetPicture(LoadPicture(fs, folder + "\\back.bmp"));
-            strip.Ibar.SetPicture(LoadPicture(fs, folder + "\\bar.bmp"));
+            strip.IBack.SetPicture(LoadBitmapFile(fs, folder + "\\back.bmp"));
+            strip.Ibar.SetPicture(LoadBitmapFile(fs, folder + "\\bar.bmp"));
             LoadOptional(strip.ICache, fs, folder + "\\cache.bmp");
             LoadOptional(strip.Ibbar, fs, folder + "\\bbar.bmp");
             LoadOptional(strip.Iebar, fs, folder + "\\ebar.bmp");

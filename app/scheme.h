@@ -19,8 +19,9 @@ public:
     virtual ~FileSystem() = default;
     // True when an entry of that name exists, of any kind (a folder counts too).
     virtual bool Exists(const std::string& path) = 0;
-    // The file's bytes; throws Error with the system's message when it cannot be read.
-    virtual std::vector<uint8_t> ReadFile(const std::string& path) = 0;
+    // The file's bytes, at most `maxBytes` of them; throws Error with the system's message when it
+    // cannot be read.
+    virtual std::vector<uint8_t> ReadFile(const std::string& path, uint64_t maxBytes) = 0;
 };
 
 // The five pictures of the built-in scheme, drawn once from their description.
@@ -32,6 +33,9 @@ struct SchemePictures {
     Image cache;  // 3 x 13
 };
 const SchemePictures& BuiltinScheme();
+
+// Reads and decodes one bitmap file; a file too large to be a valid bitmap is refused unread.
+Image LoadBitmapFile(FileSystem& fs, const std::string& path);
 
 // Gives the five images copies of the built-in pictures.
 void LoadTamsel(Strip& strip);

@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "app/error.h"
+#include "toolkit/application.h"
+#include "toolkit/system.h"
 #include "toolkit/text.h"
 
 namespace morvane {
@@ -35,38 +37,13 @@ namespace {
 
 HWND AsWindow(uintptr_t window) { return reinterpret_cast<HWND>(window); }
 
-std::string LastErrorText() {
-    const DWORD code = GetLastError();
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message(text != nullptr ? text : L"", length);
-    if (text != nullptr) LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                                message.back() == L' ' || message.back() == L'.')) {
-        message.pop_back();
-    }
-    if (message.empty()) return "System error, code " + std::to_string(code);
-    return toolkit::Narrow(message) + ".";
-}
-
 // Messages before the component is attached (creation) and after it is detached (destruction)
 // go straight to the default procedure.
 LRESULT CALLBACK TrayWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* target = reinterpret_cast<TCustomWinTaskbar*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (target == nullptr) return DefWindowProcW(window, msg, wParam, lParam);
-    auto* shell = reinterpret_cast<Win32TrayShell*>(GetWindowLongPtrW(window, 0));
     TrayMessage message{msg, wParam, lParam, 0};
-    try {
-        target->WndProc(message);
-        return message.Result;
-    } catch (const std::exception& error) {
-        shell->ReportError(error);
-    } catch (...) {
-        shell->ReportError(std::runtime_error("Unknown error"));
-    }
-    return 0;
+    return toolkit::Application::Guard([&] { target->WndProc(message); }) ? message.Result : 0;
 }
 
 void RegisterTrayWindowClass() {
@@ -74,17 +51,16 @@ void RegisterTrayWindowClass() {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = TrayWindowProc;
-        wc.cbWndExtra = sizeof(LONG_PTR);  // the shell that made the window
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = kTrayWindowClass;
         return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
     }();
-    if (!registered) throw Error(LastErrorText());
+    if (!registered) throw Error(toolkit::SystemErrorMessage(GetLastError()));
 }
 
 toolkit::IconHandle LoadIconImage(HINSTANCE module, const wchar_t* name, int size, UINT flags) {
     HANDLE icon = LoadImageW(module, name, IMAGE_ICON, size, size, flags);
-    if (icon == nullptr) throw Error(LastErrorText());
+    if (icon == nullptr) throw Error(toolkit::SystemErrorMessage(GetLastError()));
     return toolkit::IconHandle(static_cast<HICON>(icon));
 }
 
@@ -117,8 +93,7 @@ uintptr_t Win32TrayShell::CreateMessageWindow(TCustomWinTaskbar& target) {
     RegisterTrayWindowClass();
     HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kTrayWindowClass, L"", WS_POPUP, 0, 0, 0, 0,
                                   nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (window == nullptr) throw Error(LastErrorText());
-    SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(this));
+    if (window == nullptr) throw Error(toolkit::SystemErrorMessage(GetLastError()));
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&target));
     return reinterpret_cast<uintptr_t>(window);
 }
@@ -161,19 +136,6 @@ std::string Win32TrayShell::TipText(std::string_view hint) {
         i += units;
     }
     return tip;
-}
-
-void Win32TrayShell::ReportError(const std::exception& error) noexcept {
-    try {
-        if (OnError) {
-            OnError(error);
-        } else {
-            MessageBoxW(nullptr, toolkit::Widen(error.what()).c_str(), L"Morvane",
-                        MB_OK | MB_ICONERROR);
-        }
-    } catch (...) {
-        // Nothing may leave the window procedure, not even a failing report.
-    }
 }
 
 toolkit::IconHandle LoadResourceIcon(int id, int size) {

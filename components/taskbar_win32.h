@@ -18,11 +18,6 @@ inline constexpr wchar_t kTrayWindowClass[] = L"MorvaneTrayWindow";
 
 class Win32TrayShell : public TrayShell {
    public:
-    // Receives an exception that left the component inside its window procedure (an event
-    // handler's, say); the exception goes no further. When unset, its message is shown in a box
-    // titled "Morvane" with an error icon.
-    std::function<void(const std::exception&)> OnError;
-
     // Shell_NotifyIconA with a copy of the record.
     bool NotifyIcon(uint32_t message, const NotifyIconData& data) override;
     void SetForeground(uintptr_t window) override;
@@ -38,8 +33,6 @@ class Win32TrayShell : public TrayShell {
     uint32_t TaskbarCreatedMessage() override;
     // UTF-8 to the ANSI code page; characters it lacks become its default character.
     std::string TipText(std::string_view hint) override;
-
-    void ReportError(const std::exception& error) noexcept;
 };
 
 // An icon of this program's resources (IDI_TRAY at 16, IDI_MAIN at 32), at size x size pixels.

@@ -10,8 +10,14 @@ Form::Form(FormStyle style, Component* owner) : FormComponent(owner), style_(std
 }
 
 Form::~Form() {
-    if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyHandle();
     if (Application::MainForm() == this) Application::SetMainForm(nullptr);
+}
+
+void Form::DestroyHandle() {
+    if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    hwnd_ = nullptr;
+    window_.reset();
 }
 
 HWND Form::Handle() {
@@ -46,7 +52,6 @@ void Form::CreateHandle() {
                                   style_.style & ~WS_VISIBLE, 0, 0, rect.right - rect.left,
                                   rect.bottom - rect.top, nullptr, nullptr, instance, this);
     window_.reset(window);
-    if (window) Created();
 }
 
 LRESULT CALLBACK Form::StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -57,7 +57,9 @@ protected:
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
     // Whether the window may close; an exception keeps it open.
     virtual bool CloseQuery() { return true; }
-    virtual void Created() {}
+    // Destroys the window now; a derived form calls it first in its destructor, so that no message
+    // reaches its handlers once its members are gone.
+    void DestroyHandle();
 
 private:
     static LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);

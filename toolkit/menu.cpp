@@ -34,7 +34,7 @@ void PopupMenu::Popup(int32_t x, int32_t y) {
 
 bool PopupMenu::HandleShortcut(const MSG& msg) {
     if (msg.message != WM_KEYDOWN || !(GetKeyState(VK_CONTROL) & 0x8000) ||
-        (GetKeyState(VK_MENU) & 0x8000))
+        (GetKeyState(VK_MENU) & 0x8000) || (GetKeyState(VK_SHIFT) & 0x8000))
         return false;
     for (size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].shortcutKey && msg.wParam == static_cast<WPARAM>(items_[i].shortcutKey)) {

@@ -1,5 +1,8 @@
 #include "toolkit/system.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "toolkit/text.h"
 
 namespace morvane::toolkit {
@@ -16,12 +19,30 @@ bool SystemMemory::IsNT() const {
     return nt;
 }
 
+std::string SystemErrorMessage(unsigned long error) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length > 0 && buffer ? std::wstring(buffer, length) : std::wstring();
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
+        text.pop_back();
+    }
+    if (text.empty()) return "System error " + std::to_string(error);
+    return Narrow(text);
+}
+
 ScreenSize PrimaryScreenSize() {
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
 bool IsOnSomeMonitor(int left, int top, int width, int height) {
-    const RECT rect{left, top, left + width, top + height};
+    // A stored position near the end of the 32-bit range must not overflow.
+    const auto end = [](int start, int size) {
+        return static_cast<LONG>(std::min<int64_t>(int64_t{start} + size, INT32_MAX));
+    };
+    const RECT rect{left, top, end(left, width), end(top, height)};
     return MonitorFromRect(&rect, MONITOR_DEFAULTTONULL) != nullptr;
 }
 

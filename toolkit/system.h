@@ -18,6 +18,9 @@ public:
     bool IsNT() const override;
 };
 
+// The system's message text for an error code, without the trailing line break.
+std::string SystemErrorMessage(unsigned long error);
+
 ScreenSize PrimaryScreenSize();
 
 // True when some part of the rectangle lies on a monitor.

@@ -15,10 +15,7 @@ public:
     // Throws Error("Cannot open file \"PATH\". <system message>") when the file cannot be opened
     // (a folder cannot), and Error("Cannot read file \"PATH\". <system message>") when reading
     // fails.
-    std::vector<uint8_t> ReadFile(const std::string& path) override;
+    std::vector<uint8_t> ReadFile(const std::string& path, uint64_t maxBytes) override;
 };
-
-// The system's message text for an error code, without the trailing line break.
-std::string SystemErrorMessage(unsigned long error);
 
 }  // namespace morvane::toolkit

@@ -42,7 +42,7 @@ bool PosixFileSystem::Exists(const std::string& path) {
     return ::lstat(NativePath(path).c_str(), &info) == 0;
 }
 
-std::vector<uint8_t> PosixFileSystem::ReadFile(const std::string& path) {
+std::vector<uint8_t> PosixFileSystem::ReadFile(const std::string& path, uint64_t maxBytes) {
     FileDescriptor file{::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) Fail("Cannot open file", path, errno);
     struct stat info {};
@@ -52,11 +52,12 @@ std::vector<uint8_t> PosixFileSystem::ReadFile(const std::string& path) {
     if (!S_ISREG(info.st_mode)) Fail("Cannot open file", path, "Not a regular file");
 
     std::vector<uint8_t> bytes;
-    constexpr off_t kMaxReserve = 64 << 20;  // a larger file grows the buffer as it is read
-    if (info.st_size > 0) bytes.reserve(static_cast<size_t>(std::min(info.st_size, kMaxReserve)));
+    if (info.st_size > 0)
+        bytes.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), maxBytes)));
     uint8_t chunk[65536];
-    for (;;) {
-        const ssize_t count = ::read(file.fd, chunk, sizeof chunk);
+    while (bytes.size() < maxBytes) {
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(sizeof chunk, maxBytes - bytes.size()));
+        const ssize_t count = ::read(file.fd, chunk, wanted);
         if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;

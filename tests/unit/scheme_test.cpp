@@ -153,7 +153,7 @@ public:
     void AddFolder(const std::string& path) { entries_[path] = std::nullopt; }
 
     bool Exists(const std::string& path) override { return entries_.count(path) != 0; }
-    std::vector<uint8_t> ReadFile(const std::string& path) override {
+    std::vector<uint8_t> ReadFile(const std::string& path, uint64_t) override {
         const auto entry = entries_.find(path);
         if (entry == entries_.end() || !entry->second) {
             throw Error("Cannot open file \"" + path + "\". Access is denied.");
@@ -345,6 +345,31 @@ TEST(LoadScheme, AFileThatDoesNotLoadGivesTheBuiltinSchemeAndItsMessage) {
         ExpectBuiltin(strip, state);
         EXPECT_EQ(strip.Ibar.Width, 136);
     }
+}
+
+}  // namespace
+}  // namespace morvane
+
+namespace morvane {
+namespace {
+
+TEST(LoadBitmapFile, RefusesAFileTooLargeToBeABitmapWithoutReadingItAll) {
+    // A file that never ends: it yields as many bytes as it is asked for.
+    struct EndlessFile : FileSystem {
+        uint64_t asked = 0;
+        bool Exists(const std::string&) override { return true; }
+        std::vector<uint8_t> ReadFile(const std::string&, uint64_t maxBytes) override {
+            asked = maxBytes;
+            return std::vector<uint8_t>(static_cast<size_t>(maxBytes), 'B');
+        }
+    } fs;
+    try {
+        LoadBitmapFile(fs, "S\\huge\\back.bmp");
+        ADD_FAILURE() << "loaded";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+    }
+    EXPECT_EQ(fs.asked, kMaxBitmapFileBytes + 1);
 }
 
 }  // namespace

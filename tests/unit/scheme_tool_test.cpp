@@ -221,7 +221,7 @@ TEST_F(SchemeToolTest, PosixFileSystemReadsTheProgramsPaths) {
     EXPECT_TRUE(files.Exists(dir_ + "blue"));  // a folder is an entry too
     EXPECT_TRUE(files.Exists(dir_ + "blue\\dangling.bmp"));
     EXPECT_FALSE(files.Exists(dir_ + "blue\\bar.bmp"));
-    EXPECT_EQ(files.ReadFile(dir_ + "blue\\back.bmp"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(files.ReadFile(dir_ + "blue\\back.bmp", 1 << 20), (std::vector<uint8_t>{1, 2, 3}));
 
     const struct {
         std::string path;
@@ -235,7 +235,7 @@ TEST_F(SchemeToolTest, PosixFileSystemReadsTheProgramsPaths) {
     };
     for (const auto& c : failures) {
         try {
-            files.ReadFile(c.path);
+            files.ReadFile(c.path, 1 << 20);
             ADD_FAILURE() << c.path << " was read";
         } catch (const Error& error) {
             EXPECT_EQ(std::string(error.what()), c.message);

@@ -59,10 +59,11 @@ TEST_F(Win32FileSystemTest, AnyKindOfEntryExists) {
 }
 
 TEST_F(Win32FileSystemTest, ReadsFilesAndRefusesFolders) {
-    EXPECT_EQ(fs_.ReadFile(Path(L"bar \u00fc.bmp")), (std::vector<uint8_t>{'B', 'M', '1', '2'}));
+    EXPECT_EQ(fs_.ReadFile(Path(L"bar \u00fc.bmp"), 100), (std::vector<uint8_t>{'B', 'M', '1', '2'}));
+    EXPECT_EQ(fs_.ReadFile(Path(L"bar \u00fc.bmp"), 2), (std::vector<uint8_t>{'B', 'M'}));
     for (const wchar_t* name : {L"back.bmp", L"cache.bmp"}) {
         try {
-            fs_.ReadFile(Path(name));
+            fs_.ReadFile(Path(name), 100);
             ADD_FAILURE() << Narrow(name) << " read";
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + Path(name) + "\". ", 0), 0u)

@@ -12,6 +12,7 @@
 #include "components/taskbar_win32.h"
 #include "resources/resource_ids.h"
 #include "resources/tray_icon.h"
+#include "toolkit/application.h"
 
 namespace morvane {
 namespace {
@@ -171,7 +172,7 @@ TEST_F(TaskbarWinTest, OtherMessagesReachTheDefaultProcedure) {
 TEST_F(TaskbarWinTest, AnExceptionFromAHandlerStopsAtTheWindowProcedure) {
     TWinTaskbar taskbar(&form, shell);
     std::vector<std::string> reported;
-    shell.OnError = [&](const std::exception& e) { reported.push_back(e.what()); };
+    toolkit::Application::SetErrorHandler([&](const std::string& m) { reported.push_back(m); });
     int clicks = 0;
     taskbar.OnClick = [&](Component*) {
         if (++clicks == 1) throw Error("Bitmap image is not valid");
@@ -179,6 +180,7 @@ TEST_F(TaskbarWinTest, AnExceptionFromAHandlerStopsAtTheWindowProcedure) {
     for (int i = 0; i < 2; ++i)
         PostMessageW(Window(taskbar), kTrayCallbackMessage, 0, WM_LBUTTONUP);
     ASSERT_TRUE(PumpUntil([&] { return clicks == 2; }));
+    toolkit::Application::SetErrorHandler(nullptr);
     EXPECT_EQ(reported, (std::vector<std::string>{"Bitmap image is not valid"}));
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -239,15 +241,17 @@ struct FakeMemory : MemorySource {
 struct FakeFiles : FileSystem {
     std::map<std::string, std::vector<uint8_t>> files;
     bool Exists(const std::string& path) override { return files.count(path) != 0; }
-    std::vector<uint8_t> ReadFile(const std::string& path) override { return files.at(path); }
+    std::vector<uint8_t> ReadFile(const std::string& path, uint64_t) override { return files.at(path); }
 };
 
 struct FakeStore : SettingsStore {
+    std::function<void()> onRead;  // runs before each read
     std::map<std::string, std::string> values;
     std::map<std::string, bool> wrongType;
     std::vector<std::string> writes;
     bool failWrites = false;
     std::optional<std::string> ReadText(std::string_view name) override {
+        if (onRead) onRead();
         if (wrongType.count(std::string(name))) throw Error("Invalid data type for '" + std::string(name) + "'");
         auto it = values.find(std::string(name));
         if (it == values.end()) return std::nullopt;
@@ -374,6 +378,50 @@ TEST_F(MonitorTest, FailedWriteKeepsTheStripOpen) {
     errors.messages.clear();
     EXPECT_EQ(SendMessageW(monitor->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
     EXPECT_TRUE(errors.messages.empty());
+}
+
+TEST_F(MonitorTest, SessionEndBeforeTheSettingsAreReadWritesNothing) {
+    int queries = 0;
+    store.onRead = [&] {
+        // The user logs off while the strip is still starting.
+        if (queries++ == 0) {
+            HWND strip = FindWindowW(L"TMorvane", nullptr);
+            ASSERT_NE(strip, nullptr);
+            EXPECT_EQ(SendMessageW(strip, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+        }
+    };
+    auto monitor = Start();
+    EXPECT_GT(queries, 0);
+    EXPECT_TRUE(store.writes.empty());
+}
+
+TEST(PopupMenuTest, ShortcutsAreCtrlAndTheLetterOnly) {
+    int quits = 0;
+    toolkit::PopupMenu menu(nullptr, {{"Quit1", "&Quit", 'Q', [&] { ++quits; }}, {"N2", "-", 0, nullptr}});
+    BYTE keys[256] = {};
+    const MSG q{nullptr, WM_KEYDOWN, 'Q', 0};
+    const struct { const char* name; std::vector<int> down; bool shortcut; } cases[] = {
+        {"Ctrl+Q", {VK_CONTROL}, true},
+        {"Q alone", {}, false},
+        {"Ctrl+Shift+Q", {VK_CONTROL, VK_SHIFT}, false},
+        {"Ctrl+Alt+Q (AltGr)", {VK_CONTROL, VK_MENU}, false},
+    };
+    for (const auto& c : cases) {
+        std::fill(std::begin(keys), std::end(keys), BYTE{0});
+        for (int key : c.down) keys[key] = 0x80;
+        SetKeyboardState(keys);
+        const int before = quits;
+        EXPECT_EQ(menu.HandleShortcut(q), c.shortcut) << c.name;
+        EXPECT_EQ(quits - before, c.shortcut ? 1 : 0) << c.name;
+    }
+    std::fill(std::begin(keys), std::end(keys), BYTE{0});
+    SetKeyboardState(keys);
+    EXPECT_FALSE(menu.HandleShortcut({nullptr, WM_KEYDOWN, 'X', 0}));
+    wchar_t text[32];
+    ASSERT_EQ(GetMenuItemCount(menu.Handle()), 2);
+    GetMenuStringW(menu.Handle(), 0, text, 32, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"&Quit\tCtrl+Q");
+    EXPECT_EQ(GetMenuState(menu.Handle(), 1, MF_BYPOSITION) & MF_SEPARATOR, UINT{MF_SEPARATOR});
 }
 
 TEST_F(MonitorTest, SessionEndStoresTheSettings) {
