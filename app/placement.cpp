@@ -20,8 +20,8 @@ int32_t Follow(int32_t coordinate, int32_t pointer, int32_t origin) {
     return Saturate(int64_t{coordinate} + pointer - origin);
 }
 
-int32_t FlushRight(ScreenSize screen) { return Saturate(int64_t{screen.Width} - kStripWidth); }
-int32_t FlushBottom(ScreenSize screen) { return Saturate(int64_t{screen.Height} - kStripHeight); }
+int32_t FlushRight(ScreenSize screen) { return Saturate(int64_t{screen.Width} - Strip::kWidth); }
+int32_t FlushBottom(ScreenSize screen) { return Saturate(int64_t{screen.Height} - Strip::kHeight); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/settings.h"
+#include "app/strip.h"
 
 namespace morvane {
 
@@ -26,8 +27,6 @@ struct ScreenSize {
     int32_t Width = 0;
     int32_t Height = 0;
 };
-
-inline constexpr int32_t kStripWidth = 177, kStripHeight = 21;
 
 // Shape1MouseDown: any button starts a drag at the client point (x, y).
 void DragStart(DragState& drag, int32_t x, int32_t y);

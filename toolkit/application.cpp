@@ -45,15 +45,11 @@ void Application::SetMainForm(Form* form) {
 }
 
 void Application::ProcessMessage(MSG& msg) {
-    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+    if (Form* form = msg.hwnd ? Form::FromHandle(GetAncestor(msg.hwnd, GA_ROOT)) : nullptr) {
         // Shortcuts of the active form's menu; a key used as one is not also a key press.
-        if (Form* form = Form::FromHandle(GetAncestor(msg.hwnd, GA_ROOT));
-            form && form->HandleShortcut(msg))
-            return;
+        if (msg.message == WM_KEYDOWN && form->HandleShortcut(msg)) return;
+        if (form->IsDialog() && IsDialogMessageW(form->Handle(), &msg)) return;
     }
-    if (Form* form = Form::FromHandle(GetAncestor(msg.hwnd, GA_ROOT));
-        form && form->IsDialog() && IsDialogMessageW(form->Handle(), &msg))
-        return;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
 }
