@@ -3,6 +3,8 @@
 set -u
 exe=$1
 export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installer prompts when the prefix is made on the first run.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
 xvfb_pid=
 if [ -z "${DISPLAY:-}" ]; then
     tmp=$(mktemp -d)
