@@ -8,6 +8,8 @@ set -u
 work=$(mktemp -d "${TMPDIR:-/tmp}/morvane-wine.XXXXXX")
 export WINEPREFIX="$work/prefix"
 export WINEDEBUG=-all
+# Wine names Unix files in the locale's character set: UTF-8, so that any folder name works.
+export LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 xvfb_pid=
 

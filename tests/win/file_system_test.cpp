@@ -27,9 +27,8 @@ TEST(TextTest, ConvertsBothWaysOutsideTheAnsiCodePage) {
 class Win32FileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        root_ = std::wstring(temp) + L"morvane fs \u00e9\u65e5\\";
+        // The prefix is a fresh one of the test run's own; its user folders may not exist.
+        root_ = L"C:\\morvane fs \u00e9\u65e5\\";
         CreateDirectoryW(root_.c_str(), nullptr);
         CreateDirectoryW((root_ + L"back.bmp").c_str(), nullptr);  // a folder with a file's name
         HANDLE file = CreateFileW((root_ + L"bar \u00fc.bmp").c_str(), GENERIC_WRITE, 0, nullptr,
