@@ -17,10 +17,21 @@ target_link_libraries(morvane PRIVATE morvane_app)
 add_executable(morvane-scheme tools/morvane_scheme.cpp)
 target_link_libraries(morvane-scheme PRIVATE morvane_toolkit)
 
-# GoogleTest from the distribution's sources, built with this toolchain.
+file(GLOB WIN_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win_*.cpp)
+if(WIN_BENCH_SOURCES)
+  add_executable(win_bench ${WIN_BENCH_SOURCES} resources/morvane.rc)
+  target_link_libraries(win_bench PRIVATE morvane_app psapi)
+endif()
+
+# GoogleTest from the distribution's sources, built with this toolchain; without them (a build on
+# Windows) only the program and the tools are built.
+set(GOOGLETEST_SOURCES /usr/src/googletest CACHE PATH "GoogleTest sources")
+if(NOT EXISTS ${GOOGLETEST_SOURCES}/CMakeLists.txt)
+  return()
+endif()
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+add_subdirectory(${GOOGLETEST_SOURCES} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 set(WINE_RUN ${CMAKE_SOURCE_DIR}/tests/wine-run.sh)
 
@@ -50,10 +61,4 @@ if(E2E_SOURCES)
                      $<TARGET_FILE:morvane> $<TARGET_FILE:e2e_tests>)
     set_tests_properties(e2e e2e_session_end PROPERTIES TIMEOUT 900)
   endif()
-endif()
-
-file(GLOB WIN_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win_*.cpp)
-if(WIN_BENCH_SOURCES)
-  add_executable(win_bench ${WIN_BENCH_SOURCES} resources/morvane.rc)
-  target_link_libraries(win_bench PRIVATE morvane_app psapi)
 endif()
