@@ -10,6 +10,7 @@
 #include "toolkit/application.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
+#include "toolkit/window_class.h"
 
 namespace morvane {
 
@@ -46,18 +47,6 @@ LRESULT CALLBACK TrayWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
     return toolkit::Application::Guard([&] { target->WndProc(message); }) ? message.Result : 0;
 }
 
-void RegisterTrayWindowClass() {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = TrayWindowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kTrayWindowClass;
-        return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    }();
-    if (!registered) throw Error(toolkit::SystemErrorMessage(GetLastError()));
-}
-
 toolkit::IconHandle LoadIconImage(HINSTANCE module, const wchar_t* name, int size, UINT flags) {
     HANDLE icon = LoadImageW(module, name, IMAGE_ICON, size, size, flags);
     if (icon == nullptr) throw Error(toolkit::SystemErrorMessage(GetLastError()));
@@ -90,10 +79,9 @@ intptr_t Win32TrayShell::DefaultProc(uintptr_t window, uint32_t message, uintptr
 }
 
 uintptr_t Win32TrayShell::CreateMessageWindow(TCustomWinTaskbar& target) {
-    RegisterTrayWindowClass();
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kTrayWindowClass, L"", WS_POPUP, 0, 0, 0, 0,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (window == nullptr) throw Error(toolkit::SystemErrorMessage(GetLastError()));
+    toolkit::RegisterWindowClass(kTrayWindowClass, TrayWindowProc);
+    HWND window = toolkit::CreateWindowOrThrow(WS_EX_TOOLWINDOW, kTrayWindowClass, L"", WS_POPUP,
+                                               0, 0, nullptr, nullptr);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&target));
     return reinterpret_cast<uintptr_t>(window);
 }

@@ -2,6 +2,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/menu.h"
+#include "toolkit/window_class.h"
 
 namespace morvane::toolkit {
 
@@ -34,24 +35,12 @@ Form* Form::FromHandle(HWND window) {
 }
 
 void Form::CreateHandle() {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc{sizeof wc};
-    if (!GetClassInfoExW(instance, style_.className.c_str(), &wc)) {
-        wc = {sizeof wc};
-        wc.lpfnWndProc = &Form::StaticProc;
-        wc.hInstance = instance;
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.hIcon = style_.icon;
-        wc.lpszClassName = style_.className.c_str();
-        RegisterClassExW(&wc);
-    }
+    RegisterWindowClass(style_.className.c_str(), &Form::StaticProc, style_.icon);
     RECT rect{0, 0, style_.clientWidth, style_.clientHeight};
     AdjustWindowRectEx(&rect, style_.style, FALSE, style_.exStyle);
-    HWND window = CreateWindowExW(style_.exStyle, style_.className.c_str(), style_.caption.c_str(),
-                                  style_.style & ~WS_VISIBLE, 0, 0, rect.right - rect.left,
-                                  rect.bottom - rect.top, nullptr, nullptr, instance, this);
-    window_.reset(window);
+    window_.reset(CreateWindowOrThrow(style_.exStyle, style_.className.c_str(),
+                                      style_.caption.c_str(), style_.style & ~WS_VISIBLE,
+                                      rect.right - rect.left, rect.bottom - rect.top, nullptr, this));
 }
 
 LRESULT CALLBACK Form::StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -56,7 +56,6 @@ struct MenuDeleter { void operator()(HMENU h) const { DestroyMenu(h); } };
 struct IconDeleter { void operator()(HICON h) const { DestroyIcon(h); } };
 struct GdiDeleter { void operator()(HGDIOBJ h) const { DeleteObject(h); } };
 struct KernelDeleter { void operator()(HANDLE h) const { CloseHandle(h); } };
-struct FindDeleter { void operator()(HANDLE h) const { FindClose(h); } };
 
 using KeyHandle = UniqueHandle<HKEY, KeyDeleter>;
 using OwnedWindow = UniqueHandle<HWND, WindowDeleter>;

@@ -1,6 +1,7 @@
 #include "toolkit/timer.h"
 
 #include "toolkit/application.h"
+#include "toolkit/window_class.h"
 
 namespace morvane::toolkit {
 namespace {
@@ -8,24 +9,12 @@ namespace {
 constexpr wchar_t kClassName[] = L"MorvaneTimer";
 constexpr UINT kTickMessage = WM_APP + 1;
 
-void RegisterTimerClass(WNDPROC proc) {
-    static const bool registered = [proc] {
-        WNDCLASSEXW wc{sizeof wc};
-        wc.lpfnWndProc = proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kClassName;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
-}
-
 }  // namespace
 
 SuperTimer::SuperTimer() : wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-    RegisterTimerClass(&SuperTimer::WindowProc);
+    RegisterWindowClass(kClassName, &SuperTimer::WindowProc);
     // A message-only window: it needs no broadcasts, only the worker's sent ticks.
-    window_.reset(CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr));
+    window_.reset(CreateWindowOrThrow(0, kClassName, L"", 0, 0, 0, HWND_MESSAGE, nullptr));
     SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 

@@ -1,0 +1,31 @@
+#include "toolkit/window_class.h"
+
+#include "app/error.h"
+#include "toolkit/system.h"
+
+namespace morvane::toolkit {
+
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW wc{sizeof wc};
+    if (GetClassInfoExW(instance, name, &wc)) return;
+    wc = {sizeof wc};
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = instance;
+    wc.hIcon = icon;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = name;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        throw Error(SystemErrorMessage(GetLastError()));
+}
+
+HWND CreateWindowOrThrow(DWORD exStyle, const wchar_t* className, const wchar_t* caption,
+                         DWORD style, int width, int height, HWND parent, void* param) {
+    HWND window = CreateWindowExW(exStyle, className, caption, style, 0, 0, width, height, parent,
+                                  nullptr, GetModuleHandleW(nullptr), param);
+    if (!window) throw Error(SystemErrorMessage(GetLastError()));
+    return window;
+}
+
+}  // namespace morvane::toolkit
