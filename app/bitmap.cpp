@@ -1,9 +1,9 @@
-#include "bitmap.h"
+#include "app/bitmap.h"
 
 #include <algorithm>
 #include <array>
 
-#include "error.h"
+#include "base/error.h"
 
 namespace morvane {
 
@@ -17,7 +17,7 @@ constexpr uint64_t kFileHeaderSize = 14;
 constexpr uint32_t kRgb = 0;
 constexpr uint32_t kRle8 = 1;
 constexpr uint32_t kRle4 = 2;
-constexpr uint32_t kBitFields = 3;       // Huffman 1D in an OS/2 2.x header
+constexpr uint32_t kBitFields = 3;  // Huffman 1D in an OS/2 2.x header
 constexpr uint32_t kAlphaBitFields = 6;
 
 // Little-endian reads that refuse anything outside the file. Offsets are 64-bit so that no sum of
@@ -77,15 +77,15 @@ public:
 
 private:
     uint32_t mask_ = 0;
-    int lead_ = 0;   // zero bits above the mask
-    int bits_ = 0;   // width of the mask's top run of ones
+    int lead_ = 0;  // zero bits above the mask
+    int bits_ = 0;  // width of the mask's top run of ones
     bool byte_exact_ = false;
     bool replicate_ = false;
 };
 
 struct Layout {
     int32_t width = 0;
-    int32_t height = 0;      // always positive; see top_down
+    int32_t height = 0;  // always positive; see top_down
     bool top_down = false;
     uint32_t bit_count = 0;
     uint32_t compression = kRgb;
@@ -260,8 +260,8 @@ Image DecodeRows(const Bytes& bytes, const Layout& layout) {
         case 32:
             for (int32_t x = 0; x < width; ++x) {
                 const uint8_t* p = src + 4 * x;
-                const uint32_t pixel = p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
-                                       (uint32_t{p[3]} << 24);
+                const uint32_t pixel =
+                    p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
                 dst[x] = (layout.red.Extract(pixel) << 16) | (layout.green.Extract(pixel) << 8) |
                          layout.blue.Extract(pixel);
             }
@@ -383,8 +383,8 @@ std::vector<uint8_t> EncodeBitmap24(const Image& image) {
     PutU32(out, pixel_bytes);
     PutU32(out, 2835);  // 72 dpi
     PutU32(out, 2835);
-    PutU32(out, 0);     // colours used
-    PutU32(out, 0);     // colours important
+    PutU32(out, 0);  // colours used
+    PutU32(out, 0);  // colours important
     // Rows bottom-up, BGR, padded to 4 bytes.
     for (uint32_t row = height; row-- > 0;) {
         const uint32_t* src = image.pixels.data() + static_cast<size_t>(row) * width;

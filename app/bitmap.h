@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "image.h"
+#include "app/image.h"
 
 namespace morvane {
 

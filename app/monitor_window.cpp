@@ -26,22 +26,24 @@ toolkit::FormStyle StripStyle() {
 
 TMorvane::TMorvane(MonitorPorts ports)
     : Form(StripStyle()),
-      PopupMenu1(this, {
-          {"About1", "&About...", 0, [this] { About1Click(); }},
-          {"N1", "-", 0, nullptr},
-          {"ShowDetails1", "&Show Details", 'I', [this] { ShowDetails1Click(); }},
-          {"N3", "-", 0, nullptr},
-          {"Prefs1", "Preferences...", 'P', [this] { Prefs1Click(); }},
-          {"Quit1", "&Quit", 'Q', [this] { Quit1Click(); }},
-          {"N2", "-", 0, nullptr},
-          {"Cancel1", "&Cancel", 0, nullptr},
-      }),
+      PopupMenu1(this,
+                 {
+                     {"About1", "&About...", 0, [this] { About1Click(); }},
+                     {"N1", "-", 0, nullptr},
+                     {"ShowDetails1", "&Show Details", 'I', [this] { ShowDetails1Click(); }},
+                     {"N3", "-", 0, nullptr},
+                     {"Prefs1", "Preferences...", 'P', [this] { Prefs1Click(); }},
+                     {"Quit1", "&Quit", 'Q', [this] { Quit1Click(); }},
+                     {"N2", "-", 0, nullptr},
+                     {"Cancel1", "&Cancel", 0, nullptr},
+                 }),
       trayIcon_(LoadResourceIcon(IDI_TRAY, 16)),
       WinTaskbar1(this, trayShell_),
       ports_(std::move(ports)) {
     if (!ports_.openStore)
         ports_.openStore = [] { return std::make_unique<toolkit::RegistryStore>(kSettingsKey); };
-    if (!ports_.memory) ports_.memory = (ownMemory_ = std::make_unique<toolkit::SystemMemory>()).get();
+    if (!ports_.memory)
+        ports_.memory = (ownMemory_ = std::make_unique<toolkit::SystemMemory>()).get();
     if (!ports_.files)
         ports_.files = (ownFiles_ = std::make_unique<toolkit::Win32FileSystem>()).get();
 

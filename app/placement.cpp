@@ -33,18 +33,23 @@ void DragStart(DragState& drag, int32_t x, int32_t y) {
 
 void DragEnd(DragState& drag) { drag.Dragging = false; }
 
-Position DragMove(const DragState& drag, const MonitorSettings& settings, Position current, int32_t x,
-                  int32_t y, ScreenSize screen) {
+Position DragMove(const DragState& drag, const MonitorSettings& settings, Position current,
+                  int32_t x, int32_t y, ScreenSize screen) {
     if (!drag.Dragging || settings.NoMove != 0) return current;
     const int32_t followX = Follow(current.Left, x, drag.DragOriginX);
     const int32_t followY = Follow(current.Top, y, drag.DragOriginY);
     if (settings.FixPos != 1) return {followX, followY};
     switch (settings.BarPos) {
-        case kTop: return {followX, 0};
-        case kRight: return {FlushRight(screen), followY};
-        case kBottom: return {followX, FlushBottom(screen)};
-        case kLeft: return {0, followY};
-        default: return current;
+    case kTop:
+        return {followX, 0};
+    case kRight:
+        return {FlushRight(screen), followY};
+    case kBottom:
+        return {followX, FlushBottom(screen)};
+    case kLeft:
+        return {0, followY};
+    default:
+        return current;
     }
 }
 
@@ -53,11 +58,20 @@ Position PlaceTopCentre(ScreenSize screen) { return {screen.Width / 2 - 88, 0}; 
 Position SnapToEdge(const MonitorSettings& settings, Position current, ScreenSize screen) {
     if (settings.FixPos != 1) return current;
     switch (settings.BarPos) {
-        case kTop: current.Top = 0; break;
-        case kRight: current.Left = FlushRight(screen); break;
-        case kBottom: current.Top = FlushBottom(screen); break;
-        case kLeft: current.Left = 0; break;
-        default: break;
+    case kTop:
+        current.Top = 0;
+        break;
+    case kRight:
+        current.Left = FlushRight(screen);
+        break;
+    case kBottom:
+        current.Top = FlushBottom(screen);
+        break;
+    case kLeft:
+        current.Left = 0;
+        break;
+    default:
+        break;
     }
     return current;
 }

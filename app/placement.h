@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/settings.h"
+#include "base/screen.h"
 #include "app/strip.h"
 
 namespace morvane {
@@ -22,12 +23,6 @@ struct Position {
     friend bool operator==(const Position&, const Position&) = default;
 };
 
-// The primary display in pixels.
-struct ScreenSize {
-    int32_t Width = 0;
-    int32_t Height = 0;
-};
-
 // Shape1MouseDown: any button starts a drag at the client point (x, y).
 void DragStart(DragState& drag, int32_t x, int32_t y);
 
@@ -36,8 +31,8 @@ void DragEnd(DragState& drag);
 
 // Shape1MouseMove: the strip's new position for the pointer at client point (x, y); `current` when
 // no drag is going on, NoMove is nonzero, or the strip is pinned to an edge outside 1..4.
-Position DragMove(const DragState& drag, const MonitorSettings& settings, Position current, int32_t x,
-                  int32_t y, ScreenSize screen);
+Position DragMove(const DragState& drag, const MonitorSettings& settings, Position current,
+                  int32_t x, int32_t y, ScreenSize screen);
 
 // place: the top centre of the screen, whatever NoMove and FixPos say.
 Position PlaceTopCentre(ScreenSize screen);

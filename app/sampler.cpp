@@ -55,11 +55,13 @@ std::string PercentText(int64_t percent, double kilobytes, std::string_view sepa
 }  // namespace
 
 SampleResult Sample(MonitorState& state, const MemoryStatus& status, bool isNT) {
-    if (status.TotalPhys < 1024) return SampleResult::Unchanged;  // failed query: nothing to divide by
+    if (status.TotalPhys < 1024)
+        return SampleResult::Unchanged;  // failed query: nothing to divide by
 
     state.MemStatus = status;
     state.LoadPercent = ComputeLoadPercent(status, isNT);
-    const int32_t width = RoundHalfEven(state.PixelsPerPercent * static_cast<double>(state.LoadPercent));
+    const int32_t width =
+        RoundHalfEven(state.PixelsPerPercent * static_cast<double>(state.LoadPercent));
     if (width == state.LastBarWidth) return SampleResult::Unchanged;
 
     const SampleResult result = (state.LastBarWidth == 0 || state.LastBarWidth > width)
@@ -93,8 +95,8 @@ std::string FormatKilobytes(double kilobytes, std::string_view separator) {
 
     // Every finite double is below 10^309: the integral digits fit.
     char digits[320];
-    const auto result =
-        std::to_chars(digits, digits + sizeof digits, std::fabs(rounded), std::chars_format::fixed, 0);
+    const auto result = std::to_chars(digits, digits + sizeof digits, std::fabs(rounded),
+                                      std::chars_format::fixed, 0);
     const size_t count = static_cast<size_t>(result.ptr - digits);
 
     text.reserve(1 + count + (count / 3) * separator.size() + kSuffix.size());

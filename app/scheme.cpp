@@ -1,7 +1,7 @@
 #include "app/scheme.h"
 
 #include "app/bitmap.h"
-#include "app/error.h"
+#include "base/error.h"
 
 namespace morvane {
 namespace {

@@ -6,23 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
-#include "sampler.h"
-#include "settings.h"
-#include "strip.h"
+#include "base/file_system.h"
+#include "app/image.h"
+#include "app/sampler.h"
+#include "app/settings.h"
+#include "app/strip.h"
 
 namespace morvane {
-
-// What scheme loading needs of the file system. Paths are UTF-8 with backslashes as separators.
-class FileSystem {
-public:
-    virtual ~FileSystem() = default;
-    // True when an entry of that name exists, of any kind (a folder counts too).
-    virtual bool Exists(const std::string& path) = 0;
-    // The file's bytes, at most `maxBytes` of them; throws Error with the system's message when it
-    // cannot be read.
-    virtual std::vector<uint8_t> ReadFile(const std::string& path, uint64_t maxBytes) = 0;
-};
 
 // The five pictures of the built-in scheme, drawn once from their description.
 struct SchemePictures {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace morvane {
 
@@ -99,7 +99,8 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
     const std::optional<uint32_t> magnitude = ParseDecimalMagnitude(rest);
     if (!magnitude) return std::nullopt;
     if (negative) return FromBits(0u - *magnitude);
-    if (*magnitude > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
+    if (*magnitude > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+        return std::nullopt;
     return static_cast<int32_t>(*magnitude);
 }
 
@@ -125,7 +126,8 @@ StoredSettings ReadSettings(SettingsStore& store, int32_t screenWidth) {
     return out;
 }
 
-void WriteSettings(SettingsStore& store, int32_t top, int32_t left, const MonitorSettings& settings) {
+void WriteSettings(SettingsStore& store, int32_t top, int32_t left,
+                   const MonitorSettings& settings) {
     store.WriteText("Top", FormatInteger(top));
     store.WriteText("Left", FormatInteger(left));
     store.WriteText("Aot", FormatInteger(settings.Aot));

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/settings_store.h"
+
 namespace morvane {
 
 inline constexpr char kSettingsKey[] = "Software\\Velquist\\Morvane";
@@ -20,18 +22,6 @@ struct MonitorSettings {
     int32_t FixPos = 0;
     std::string Scheme;
     std::string Dir;
-};
-
-// Key/value text store (the registry key of the settings on Windows).
-class SettingsStore {
-public:
-    virtual ~SettingsStore() = default;
-    // The value's text up to its first NUL; nullopt when the key or the value is missing.
-    // Throws Error("Invalid data type for '<name>'") for a value that is not text.
-    virtual std::optional<std::string> ReadText(std::string_view name) = 0;
-    // Creates the key when missing; throws Error("Failed to create key ...") or
-    // Error("Failed to set data for '<name>'").
-    virtual void WriteText(std::string_view name, std::string_view value) = 0;
 };
 
 // Integer text rules: leading blanks, optional sign and decimal digits within 32 bits, or "$" (or
@@ -54,7 +44,8 @@ struct StoredSettings {
 StoredSettings ReadSettings(SettingsStore& store, int32_t screenWidth);
 
 // Writes the nine values in the fixed order; the first failing write throws and stops the rest.
-void WriteSettings(SettingsStore& store, int32_t top, int32_t left, const MonitorSettings& settings);
+void WriteSettings(SettingsStore& store, int32_t top, int32_t left,
+                   const MonitorSettings& settings);
 
 // The timer interval for a delay: its low 16 bits, or 1500 ms when those are 0.
 uint16_t TimerInterval(int32_t timerDelay);

@@ -4,7 +4,7 @@
 #include <cstddef>  // image.h uses size_t without including it
 #include <cstdint>
 
-#include "image.h"
+#include "app/image.h"
 
 namespace morvane {
 
@@ -18,14 +18,16 @@ struct StripImage {
     int32_t Height = 0;
     bool AutoSize = true;  // takes its picture's size each time the picture is replaced
 
-    // Replaces the picture; an auto-sized image takes its size unless the picture is 0 wide or high.
+    // Replaces the picture; an auto-sized image takes its size unless the picture is 0 wide or
+    // high.
     void SetPicture(Image image);
 };
 
 struct Strip {
     static constexpr int32_t kWidth = 177;
     static constexpr int32_t kHeight = 21;
-    static constexpr int32_t kBarOffset = 16;  // the bar starts this far right of the start piece's width
+    static constexpr int32_t kBarOffset =
+        16;  // the bar starts this far right of the start piece's width
     static constexpr int32_t kPieceTop = 4;
     static constexpr int32_t kCacheLeft = 159;
 

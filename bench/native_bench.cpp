@@ -21,7 +21,7 @@ namespace {
 using namespace morvane;
 
 constexpr uint64_t kGB = 1024ull * 1024 * 1024;
-constexpr MemoryStatus kHalfFree{0, 16 * kGB, 8 * kGB};  // 51 % shown: 69 pixels of 136
+constexpr MemoryStatus kHalfFree{0, 16 * kGB, 8 * kGB};     // 51 % shown: 69 pixels of 136
 constexpr MemoryStatus kQuarterFree{0, 16 * kGB, 4 * kGB};  // 76 %: 103 pixels
 
 MonitorState BuiltinState() {
@@ -93,9 +93,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.aggregate_name == "median")
-                ns[run.run_name.function_name] = run.GetAdjustedRealTime() *
-                                       benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                                       benchmark::GetTimeUnitMultiplier(run.time_unit);
+                ns[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() *
+                    benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                    benchmark::GetTimeUnitMultiplier(run.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
 };

@@ -124,7 +124,9 @@ void Pump(double seconds, Busy&& busy) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
 }
-void PumpFor(double seconds) { Pump(seconds, [] { return true; }); }
+void PumpFor(double seconds) {
+    Pump(seconds, [] { return true; });
+}
 
 // 1 and 2: ticks called directly, the timer off.
 void Ticks(TMorvane& monitor, BenchMemory& memory) {
@@ -137,7 +139,8 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     monitor.Timer();
     long before = g_allocations;
     const long widthBefore = monitor.State.LastBarWidth;
-    Pair real = Compare(kCalls, [&] { monitor.Timer(); }, [] { BareQuery(); });
+    Pair real = Compare(
+        kCalls, [&] { monitor.Timer(); }, [] { BareQuery(); });
     const long realAllocations = g_allocations - before;
     PrintRatio("tick, GlobalMemoryStatusEx", "bare GlobalMemoryStatusEx", real);
     if (monitor.State.LastBarWidth != widthBefore)
@@ -146,7 +149,8 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     memory.mode = BenchMemory::Fixed;
     monitor.Timer();
     before = g_allocations;
-    Pair fixed = Compare(kCalls, [&] { monitor.Timer(); }, [] { BareQuery(); });
+    Pair fixed = Compare(
+        kCalls, [&] { monitor.Timer(); }, [] { BareQuery(); });
     const long fixedAllocations = g_allocations - before;
     PrintRatio("tick, fixed status (no system call)", "bare GlobalMemoryStatusEx", fixed);
     MonitorState state = monitor.State;
@@ -172,22 +176,25 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     };
     tk::WindowDC dc(monitor.Handle());
     before = g_allocations;
-    Pair drawn = Compare(kDrawCalls, [&] { monitor.Timer(); }, [&] { blit(dc.get()); });
+    Pair drawn = Compare(
+        kDrawCalls, [&] { monitor.Timer(); }, [&] { blit(dc.get()); });
     GdiFlush();
     const long drawAllocations = g_allocations - before;
     PrintRatio("tick, width changed", "bare SetDIBitsToDevice 177x21x32", drawn);
     // What the tick does to the screen: a window DC taken and given back around the blit.
-    Pair withDC = Compare(kDrawCalls, [&] { monitor.Timer(); },
-                          [&] { blit(tk::WindowDC(monitor.Handle()).get()); });
+    Pair withDC = Compare(
+        kDrawCalls, [&] { monitor.Timer(); }, [&] { blit(tk::WindowDC(monitor.Handle()).get()); });
     PrintRatio("tick, width changed", "bare GetDC + SetDIBitsToDevice + ReleaseDC", withDC);
     const std::string hints[2] = {"Morvane - 51% Load / 49% Free", "Morvane - 76% Load / 24% Free"};
     int turn = 0;
-    Pair hint = Compare(kDrawCalls, [&] { monitor.WinTaskbar1.SetHint(hints[++turn & 1]); },
-                        [&] { blit(dc.get()); });
+    Pair hint = Compare(
+        kDrawCalls, [&] { monitor.WinTaskbar1.SetHint(hints[++turn & 1]); },
+        [&] { blit(dc.get()); });
     PrintRatio("tray hint update alone", "bare SetDIBitsToDevice 177x21x32", hint);
     Strip strip = monitor.Images();
     Image out(Strip::kWidth, Strip::kHeight);
-    Pair compose = Compare(kDrawCalls, [&] { strip.Compose(out, 0); }, [&] { blit(dc.get()); });
+    Pair compose = Compare(
+        kDrawCalls, [&] { strip.Compose(out, 0); }, [&] { blit(dc.get()); });
     PrintRatio("Strip::Compose alone", "bare SetDIBitsToDevice 177x21x32", compose);
     std::printf("  heap allocations in %d changing ticks: %ld\n", kRounds * kDrawCalls,
                 drawAllocations);
@@ -223,9 +230,10 @@ void Print(const char* when, const Resources& r) {
     std::printf("  %-22s working set %6lu KB, private %6lu KB, heap blocks %5ld\n", when,
                 static_cast<unsigned long>(r.workingSet / 1024),
                 static_cast<unsigned long>(r.privateBytes / 1024), r.liveBlocks);
-    std::printf("  %-22s windows %ld, GDI %ld, icons %ld, menus %ld, keys %ld, DCs %ld;"
-                " GetGuiResources GDI %lu, USER %lu\n",
-                "", r.windows, r.gdi, r.icons, r.menus, r.keys, r.dcs, r.gdiObjects, r.userObjects);
+    std::printf(
+        "  %-22s windows %ld, GDI %ld, icons %ld, menus %ld, keys %ld, DCs %ld;"
+        " GetGuiResources GDI %lu, USER %lu\n",
+        "", r.windows, r.gdi, r.icons, r.menus, r.keys, r.dcs, r.gdiObjects, r.userObjects);
 }
 
 // 3: the program as it runs, its timer ticking every millisecond and every tick redrawing.

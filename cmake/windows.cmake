@@ -5,11 +5,15 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 file(GLOB TOOLKIT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/toolkit/*.cpp)
-add_library(morvane_toolkit STATIC ${TOOLKIT_SOURCES} components/taskbar_win32.cpp)
+add_library(morvane_toolkit STATIC ${TOOLKIT_SOURCES})
 target_link_libraries(morvane_toolkit PUBLIC morvane_core user32 gdi32 advapi32 shell32 comctl32)
 
+# Each component's Win32 adapter, built with the component rather than with the toolkit.
+add_library(morvane_components STATIC components/taskbar_win32.cpp)
+target_link_libraries(morvane_components PUBLIC morvane_toolkit)
+
 add_library(morvane_app STATIC app/monitor_window.cpp)
-target_link_libraries(morvane_app PUBLIC morvane_toolkit)
+target_link_libraries(morvane_app PUBLIC morvane_components)
 
 add_executable(morvane WIN32 app/main.cpp resources/morvane.rc)
 target_link_libraries(morvane PRIVATE morvane_app)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace morvane {
 
@@ -106,17 +106,34 @@ void TCustomWinTaskbar::WndProc(TrayMessage& message) {
     const int32_t y = cursor.Y;
     const ShiftState none = ShiftState::None;
     switch (message.LParam) {
-        case kWmMouseMove: MouseMove(none, x, y); break;
-        case kWmLButtonDown: MouseDown(MouseButton::Left, none, x, y); break;
-        case kWmLButtonUp: MouseUp(MouseButton::Left, none, x, y); break;
-        case kWmRButtonDown: MouseDown(MouseButton::Right, none, x, y); break;
-        case kWmRButtonUp: MouseUp(MouseButton::Right, none, x, y); break;
-        case kWmMButtonDown: MouseDown(MouseButton::Middle, none, x, y); break;
-        case kWmMButtonUp: MouseUp(MouseButton::Middle, none, x, y); break;
-        case kWmLButtonDblClk:
-        case kWmRButtonDblClk:
-        case kWmMButtonDblClk: DblClick(); break;
-        default: break;
+    case kWmMouseMove:
+        MouseMove(none, x, y);
+        break;
+    case kWmLButtonDown:
+        MouseDown(MouseButton::Left, none, x, y);
+        break;
+    case kWmLButtonUp:
+        MouseUp(MouseButton::Left, none, x, y);
+        break;
+    case kWmRButtonDown:
+        MouseDown(MouseButton::Right, none, x, y);
+        break;
+    case kWmRButtonUp:
+        MouseUp(MouseButton::Right, none, x, y);
+        break;
+    case kWmMButtonDown:
+        MouseDown(MouseButton::Middle, none, x, y);
+        break;
+    case kWmMButtonUp:
+        MouseUp(MouseButton::Middle, none, x, y);
+        break;
+    case kWmLButtonDblClk:
+    case kWmRButtonDblClk:
+    case kWmMButtonDblClk:
+        DblClick();
+        break;
+    default:
+        break;
     }
     message.Result = 0;
 }

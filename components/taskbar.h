@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "components/component.h"
+#include "base/component.h"
 
 namespace morvane {
 
@@ -66,7 +66,7 @@ class TCustomWinTaskbar;
 
 // What the component asks of the operating system. Window and icon handles travel as uintptr_t.
 class TrayShell {
-   public:
+public:
     struct Point {
         int32_t X = 0;
         int32_t Y = 0;
@@ -95,7 +95,7 @@ class TrayShell {
 };
 
 class TCustomWinTaskbar : public Component {
-   public:
+public:
     // `owner` must be a form (a FormComponent), else Error("Invalid class typecast"). Creates the
     // message window and fills NotifyData; no icon is in the notification area afterwards. `shell`
     // must outlive the component.
@@ -125,7 +125,7 @@ class TCustomWinTaskbar : public Component {
     const NotifyIconData& GetNotifyData() const { return NotifyData; }
     TrayShell& Shell() const { return shell_; }
 
-   protected:
+protected:
     // Properties; TWinTaskbar publishes them.
     const std::string& Hint() const { return hint_; }
     // A changed text goes into the tip (its first kMaxTipBytes bytes) and UpdateIcon runs; Hint
@@ -160,7 +160,7 @@ class TCustomWinTaskbar : public Component {
     // The one record passed to every NotifyIcon call; afterwards only hIcon and the tip change.
     NotifyIconData NotifyData;
 
-   private:
+private:
     void CopyTip(std::string_view text);
 
     TrayShell& shell_;
@@ -174,7 +174,7 @@ class TCustomWinTaskbar : public Component {
 };
 
 class TWinTaskbar : public TCustomWinTaskbar {
-   public:
+public:
     using TCustomWinTaskbar::TCustomWinTaskbar;
 
     using TCustomWinTaskbar::Hint;
@@ -191,7 +191,7 @@ class TWinTaskbar : public TCustomWinTaskbar {
     // A left click: fired on a left-button release, except the one after a handled double-click.
     NotifyEvent OnClick;
 
-   protected:
+protected:
     // With OnDblClick set: IgnoreNextClick, the owner's window to the foreground, OnDblClick.
     void DblClick() override;
     // A right-button press opens the pop-up menu at (x, y); other presses do nothing.
@@ -201,7 +201,7 @@ class TWinTaskbar : public TCustomWinTaskbar {
     // With OnClick set: the owner's window to the foreground, then OnClick.
     virtual void Click();
 
-   private:
+private:
     bool IgnoreNextClick = false;
 };
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "toolkit/application.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
@@ -80,8 +80,8 @@ intptr_t Win32TrayShell::DefaultProc(uintptr_t window, uint32_t message, uintptr
 
 uintptr_t Win32TrayShell::CreateMessageWindow(TCustomWinTaskbar& target) {
     toolkit::RegisterWindowClass(kTrayWindowClass, TrayWindowProc);
-    HWND window = toolkit::CreateWindowOrThrow(WS_EX_TOOLWINDOW, kTrayWindowClass, L"", WS_POPUP,
-                                               0, 0, nullptr, nullptr);
+    HWND window = toolkit::CreateWindowOrThrow(WS_EX_TOOLWINDOW, kTrayWindowClass, L"", WS_POPUP, 0,
+                                               0, nullptr, nullptr);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&target));
     return reinterpret_cast<uintptr_t>(window);
 }

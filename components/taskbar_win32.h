@@ -17,7 +17,7 @@ namespace morvane {
 inline constexpr wchar_t kTrayWindowClass[] = L"MorvaneTrayWindow";
 
 class Win32TrayShell : public TrayShell {
-   public:
+public:
     // Shell_NotifyIconA with a copy of the record.
     bool NotifyIcon(uint32_t message, const NotifyIconData& data) override;
     void SetForeground(uintptr_t window) override;

@@ -32,9 +32,15 @@ void Application::ReportCurrentException() noexcept {
     try {
         throw;
     } catch (const std::exception& e) {
-        try { ShowError(e.what()); } catch (...) {}
+        try {
+            ShowError(e.what());
+        } catch (...) {
+        }
     } catch (...) {
-        try { ShowError("Unknown error"); } catch (...) {}
+        try {
+            ShowError("Unknown error");
+        } catch (...) {
+        }
     }
 }
 

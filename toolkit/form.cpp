@@ -38,9 +38,9 @@ void Form::CreateHandle() {
     RegisterWindowClass(style_.className.c_str(), &Form::StaticProc, style_.icon);
     RECT rect{0, 0, style_.clientWidth, style_.clientHeight};
     AdjustWindowRectEx(&rect, style_.style, FALSE, style_.exStyle);
-    window_.reset(CreateWindowOrThrow(style_.exStyle, style_.className.c_str(),
-                                      style_.caption.c_str(), style_.style & ~WS_VISIBLE,
-                                      rect.right - rect.left, rect.bottom - rect.top, nullptr, this));
+    window_.reset(CreateWindowOrThrow(
+        style_.exStyle, style_.className.c_str(), style_.caption.c_str(),
+        style_.style & ~WS_VISIBLE, rect.right - rect.left, rect.bottom - rect.top, nullptr, this));
 }
 
 LRESULT CALLBACK Form::StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -59,8 +59,7 @@ LRESULT CALLBACK Form::StaticProc(HWND window, UINT message, WPARAM wParam, LPAR
         return DefWindowProcW(window, message, wParam, lParam);
     }
     LRESULT result = 0;
-    if (!Application::Guard([&] { result = form->WndProc(message, wParam, lParam); }))
-        result = 0;
+    if (!Application::Guard([&] { result = form->WndProc(message, wParam, lParam); })) result = 0;
     return result;
 }
 
@@ -99,8 +98,7 @@ int Form::Top() const {
 }
 
 void Form::MoveTo(int left, int top) {
-    SetWindowPos(Handle(), nullptr, left, top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::SetStayOnTop(bool stayOnTop) {

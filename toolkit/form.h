@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "components/component.h"
+#include "base/component.h"
 #include "toolkit/handles.h"
 
 namespace morvane::toolkit {

@@ -1,5 +1,5 @@
-// RAII owners for Win32 handles. Each kind counts its live handles, so a test or a benchmark can see
-// that nothing leaks (GetGuiResources says nothing under Wine).
+// RAII owners for Win32 handles. Each kind counts its live handles, so a test or a benchmark can
+// see that nothing leaks (GetGuiResources says nothing under Wine).
 #pragma once
 
 #include <windows.h>
@@ -50,12 +50,24 @@ private:
     static inline std::atomic<long> live_{0};
 };
 
-struct KeyDeleter { void operator()(HKEY h) const { RegCloseKey(h); } };
-struct WindowDeleter { void operator()(HWND h) const { DestroyWindow(h); } };
-struct MenuDeleter { void operator()(HMENU h) const { DestroyMenu(h); } };
-struct IconDeleter { void operator()(HICON h) const { DestroyIcon(h); } };
-struct GdiDeleter { void operator()(HGDIOBJ h) const { DeleteObject(h); } };
-struct KernelDeleter { void operator()(HANDLE h) const { CloseHandle(h); } };
+struct KeyDeleter {
+    void operator()(HKEY h) const { RegCloseKey(h); }
+};
+struct WindowDeleter {
+    void operator()(HWND h) const { DestroyWindow(h); }
+};
+struct MenuDeleter {
+    void operator()(HMENU h) const { DestroyMenu(h); }
+};
+struct IconDeleter {
+    void operator()(HICON h) const { DestroyIcon(h); }
+};
+struct GdiDeleter {
+    void operator()(HGDIOBJ h) const { DeleteObject(h); }
+};
+struct KernelDeleter {
+    void operator()(HANDLE h) const { CloseHandle(h); }
+};
 
 using KeyHandle = UniqueHandle<HKEY, KeyDeleter>;
 using OwnedWindow = UniqueHandle<HWND, WindowDeleter>;

@@ -27,8 +27,8 @@ PopupMenu::PopupMenu(Component* owner, std::vector<MenuItem> items)
 void PopupMenu::Popup(int32_t x, int32_t y) {
     auto* form = dynamic_cast<FormComponent*>(Owner());
     const HWND owner = form ? reinterpret_cast<HWND>(form->WindowHandle()) : nullptr;
-    const UINT id = TrackPopupMenuEx(menu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
-                                     x, y, owner, nullptr);
+    const UINT id = TrackPopupMenuEx(menu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x,
+                                     y, owner, nullptr);
     if (id) Run(id);
 }
 
@@ -47,8 +47,7 @@ bool PopupMenu::HandleShortcut(const MSG& msg) {
 
 void PopupMenu::Run(UINT id) {
     const size_t index = id - kFirstId;
-    if (index < items_.size() && items_[index].onClick)
-        Application::Guard(items_[index].onClick);
+    if (index < items_.size() && items_[index].onClick) Application::Guard(items_[index].onClick);
 }
 
 }  // namespace morvane::toolkit

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "components/component.h"
+#include "base/component.h"
 #include "toolkit/handles.h"
 
 namespace morvane::toolkit {
 
 struct MenuItem {
     std::string name;
-    std::string caption;    // "-" is a separator; "&" marks the access letter
-    char shortcutKey = 0;   // 'I' for Ctrl+I; 0 for none
+    std::string caption;   // "-" is a separator; "&" marks the access letter
+    char shortcutKey = 0;  // 'I' for Ctrl+I; 0 for none
     std::function<void()> onClick;
 };
 

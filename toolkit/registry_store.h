@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings.h"
+#include "base/settings_store.h"
 #include "toolkit/handles.h"
 
 namespace morvane::toolkit {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/placement.h"
-#include "app/sampler.h"
+#include "base/screen.h"
+#include "base/memory_source.h"
 
 namespace morvane::toolkit {
 

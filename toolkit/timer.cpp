@@ -41,7 +41,8 @@ void SuperTimer::SetInterval(uint16_t interval) {
 
 void SuperTimer::SetEnabled(bool enabled) {
     enabled_ = enabled;
-    if (enabled && !worker_) worker_.reset(CreateThread(nullptr, 0, &SuperTimer::Run, this, 0, nullptr));
+    if (enabled && !worker_)
+        worker_.reset(CreateThread(nullptr, 0, &SuperTimer::Run, this, 0, nullptr));
     Wake();
 }
 
@@ -63,7 +64,8 @@ void SuperTimer::Loop() {
 LRESULT CALLBACK SuperTimer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kTickMessage) {
         auto* timer = reinterpret_cast<SuperTimer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (timer && !timer->stopping_ && timer->enabled_ && timer->interval_ != 0 && timer->OnTimer)
+        if (timer && !timer->stopping_ && timer->enabled_ && timer->interval_ != 0 &&
+            timer->OnTimer)
             Application::Guard([timer] { timer->OnTimer(); });
         return 0;
     }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "toolkit/handles.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
@@ -38,7 +38,8 @@ std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path, uint64_t
     }
     uint8_t chunk[65536];
     while (bytes.size() < maxBytes) {
-        const DWORD wanted = static_cast<DWORD>(std::min<uint64_t>(sizeof chunk, maxBytes - bytes.size()));
+        const DWORD wanted =
+            static_cast<DWORD>(std::min<uint64_t>(sizeof chunk, maxBytes - bytes.size()));
         DWORD count = 0;
         if (!::ReadFile(file.get(), chunk, wanted, &count, nullptr)) {
             Fail("Cannot read file", path, GetLastError());

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scheme.h"
+#include "base/file_system.h"
 
 namespace morvane::toolkit {
 

@@ -1,6 +1,6 @@
 #include "toolkit/window_class.h"
 
-#include "app/error.h"
+#include "base/error.h"
 #include "toolkit/system.h"
 
 namespace morvane::toolkit {

@@ -19,7 +19,7 @@ namespace {
 
 // A 32-bit canvas turned into a paletted picture: colours get palette slots in order of first use.
 class Canvas {
-   public:
+public:
     Canvas(int32_t width, int32_t height)
         : width_(width),
           height_(height),
@@ -70,7 +70,7 @@ class Canvas {
         return picture;
     }
 
-   private:
+private:
     int32_t width_;
     int32_t height_;
     std::vector<Colour> pixels_;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/bitmap.h"
-#include "app/error.h"
+#include "base/error.h"
 #include "app/scheme.h"
 #include "app/settings.h"
 #include "app/strip.h"
@@ -71,9 +71,7 @@ FILE* OpenForWriting(const std::string& path) {
 #else
 using PlatformFileSystem = PosixFileSystem;
 
-uint32_t ButtonFace() {
-    return Rgb(0xC0, 0xC0, 0xC0);
-}
+uint32_t ButtonFace() { return Rgb(0xC0, 0xC0, 0xC0); }
 
 std::vector<std::string> Arguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);

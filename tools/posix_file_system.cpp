@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace morvane {
 namespace {
@@ -53,10 +53,12 @@ std::vector<uint8_t> PosixFileSystem::ReadFile(const std::string& path, uint64_t
 
     std::vector<uint8_t> bytes;
     if (info.st_size > 0)
-        bytes.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), maxBytes)));
+        bytes.reserve(
+            static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), maxBytes)));
     uint8_t chunk[65536];
     while (bytes.size() < maxBytes) {
-        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(sizeof chunk, maxBytes - bytes.size()));
+        const size_t wanted =
+            static_cast<size_t>(std::min<uint64_t>(sizeof chunk, maxBytes - bytes.size()));
         const ssize_t count = ::read(file.fd, chunk, wanted);
         if (count == 0) break;
         if (count < 0) {

@@ -62,7 +62,8 @@ bool wait_until(const std::function<bool()>& done, Millis timeout) {
     }
 }
 
-// ---- Registry ------------------------------------------------------------------------------------
+// ---- Registry
+// ------------------------------------------------------------------------------------
 
 void clear_settings() {
     RegDeleteTreeW(HKEY_CURRENT_USER, kCompanyKey);
@@ -87,20 +88,24 @@ void write_settings(const Settings& values) {
 
 void write_dword_setting(const std::wstring& name, DWORD value) {
     HKEY k = create_settings_key();
-    RegSetValueExW(k, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegSetValueExW(k, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                   sizeof value);
     RegCloseKey(k);
 }
 
 std::map<std::wstring, RegValue> read_settings() {
     std::map<std::wstring, RegValue> out;
     HKEY k = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &k) != ERROR_SUCCESS) return out;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &k) != ERROR_SUCCESS)
+        return out;
     for (DWORD i = 0;; ++i) {
         wchar_t name[256];
         DWORD name_len = 256, type = 0, size = 0;
         std::vector<BYTE> data(65536);
         size = DWORD(data.size());
-        if (RegEnumValueW(k, i, name, &name_len, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) break;
+        if (RegEnumValueW(k, i, name, &name_len, nullptr, &type, data.data(), &size) !=
+            ERROR_SUCCESS)
+            break;
         RegValue v;
         v.type = type;
         if (type == REG_SZ || type == REG_EXPAND_SZ) {
@@ -116,13 +121,13 @@ std::map<std::wstring, RegValue> read_settings() {
 bool make_company_key_volatile() {
     clear_settings();
     HKEY k = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kCompanyKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
-                        nullptr, &k, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kCompanyKey, 0, nullptr, REG_OPTION_VOLATILE,
+                        KEY_ALL_ACCESS, nullptr, &k, nullptr) != ERROR_SUCCESS)
         return false;
     RegCloseKey(k);
     HKEY child = nullptr;
-    LONG rc = RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Velquist\\Probe", 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &child, nullptr);
+    LONG rc = RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Velquist\\Probe", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &child, nullptr);
     if (rc == ERROR_SUCCESS) {
         RegCloseKey(child);
         RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Velquist\\Probe");
@@ -131,7 +136,8 @@ bool make_company_key_volatile() {
     return true;
 }
 
-// ---- Windows -------------------------------------------------------------------------------------
+// ---- Windows
+// -------------------------------------------------------------------------------------
 
 std::wstring class_name(HWND w) {
     wchar_t buf[256] = {};
@@ -192,10 +198,11 @@ std::string describe_windows(DWORD pid) {
     std::string out;
     for (HWND w : top_level_windows(pid)) {
         RECT r = window_rect(w);
-        out += "\n  window \"" + narrow(class_name(w)) + "\" \"" + narrow(window_text(w)) + "\" at (" +
-               std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-               std::to_string(r.bottom) + ")";
-        if (class_name(w) == L"#32770") out += " saying \"" + narrow(read_message_box(w).text) + "\"";
+        out += "\n  window \"" + narrow(class_name(w)) + "\" \"" + narrow(window_text(w)) +
+               "\" at (" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+               std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+        if (class_name(w) == L"#32770")
+            out += " saying \"" + narrow(read_message_box(w).text) + "\"";
     }
     return out;
 }
@@ -205,7 +212,8 @@ HWND find_menu(DWORD pid) { return find_window(L"#32768", pid); }
 std::vector<std::wstring> menu_captions(HWND menu_window) {
     std::vector<std::wstring> out;
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(menu_window, 0x01E1 /* MN_GETHMENU */, 0, 0, SMTO_ABORTIFHUNG, 5000, &result))
+    if (!SendMessageTimeoutW(menu_window, 0x01E1 /* MN_GETHMENU */, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                             &result))
         return out;
     HMENU menu = reinterpret_cast<HMENU>(result);
     int n = menu ? GetMenuItemCount(menu) : -1;
@@ -243,10 +251,12 @@ HWND find_message_box(DWORD pid, const std::wstring& title) {
 }
 
 void press_ok(HWND box) {
-    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
 }
 
-// ---- Screen --------------------------------------------------------------------------------------
+// ---- Screen
+// --------------------------------------------------------------------------------------
 
 std::string rgb_text(Rgb c) {
     char buf[16];
@@ -270,7 +280,8 @@ Shot::Shot(RECT r) : w_(r.right - r.left), h_(r.bottom - r.top), px_(size_t(w_) 
     BitBlt(mem, 0, 0, w_, h_, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
     GdiFlush();
     const auto* p = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < px_.size(); ++i) px_[i] = p[i] & 0xFFFFFF;  // BGRA in memory = 0x00RRGGBB
+    for (size_t i = 0; i < px_.size(); ++i)
+        px_[i] = p[i] & 0xFFFFFF;  // BGRA in memory = 0x00RRGGBB
     SelectObject(mem, old);
     DeleteObject(bmp);
     DeleteDC(mem);
@@ -287,7 +298,8 @@ Rgb button_face() {
     return (Rgb(GetRValue(c)) << 16) | (Rgb(GetGValue(c)) << 8) | GetBValue(c);
 }
 
-// ---- Input ---------------------------------------------------------------------------------------
+// ---- Input
+// ---------------------------------------------------------------------------------------
 
 void pointer_to(int x, int y) {
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
@@ -298,7 +310,13 @@ void pointer_to(int x, int y) {
     in.mi.dy = LONG((int64_t(y) * 65536 + sh - 1) / sh);
     in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     send(in);
-    if (!wait_until([&] { POINT p = pointer(); return p.x == x && p.y == y; }, 2s)) SetCursorPos(x, y);
+    if (!wait_until(
+            [&] {
+                POINT p = pointer();
+                return p.x == x && p.y == y;
+            },
+            2s))
+        SetCursorPos(x, y);
 }
 
 POINT pointer() {
@@ -367,7 +385,8 @@ void chord(WORD modifier_vk, WORD vk) {
     key(modifier_vk, false);
 }
 
-// ---- Memory load ---------------------------------------------------------------------------------
+// ---- Memory load
+// ---------------------------------------------------------------------------------
 
 int load_percent() {
     MEMORYSTATUSEX m{};
@@ -382,10 +401,12 @@ int expected_bar_width(int bar_width, int load) {
     return w > bar_width ? bar_width : int(w);
 }
 
-// ---- Bitmaps -------------------------------------------------------------------------------------
+// ---- Bitmaps
+// -------------------------------------------------------------------------------------
 
 void write_file(const std::wstring& path, const std::string& bytes) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write " + narrow(path));
     DWORD written = 0;
     WriteFile(f, bytes.data(), DWORD(bytes.size()), &written, nullptr);
@@ -396,8 +417,14 @@ void write_bmp(const std::wstring& path, const Image& img) {
     const uint32_t stride = uint32_t((img.w * 3 + 3) & ~3);
     const uint32_t image_size = stride * uint32_t(img.h);
     std::string b;
-    auto u16 = [&](uint32_t v) { b.push_back(char(v & 0xFF)); b.push_back(char((v >> 8) & 0xFF)); };
-    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    auto u16 = [&](uint32_t v) {
+        b.push_back(char(v & 0xFF));
+        b.push_back(char((v >> 8) & 0xFF));
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
     b += "BM";
     u32(14 + 40 + image_size);
     u32(0);
@@ -452,7 +479,8 @@ std::wstring fresh_folder(const std::wstring& name) {
     return dir;
 }
 
-// ---- Program -------------------------------------------------------------------------------------
+// ---- Program
+// -------------------------------------------------------------------------------------
 
 Program::Program() {
     std::wstring exe = morvane_path();
@@ -460,8 +488,10 @@ Program::Program() {
     std::wstring cmd = L"\"" + exe + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;
-    if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_))
-        throw std::runtime_error("cannot start " + narrow(exe) + ", error " + std::to_string(GetLastError()));
+    if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi_))
+        throw std::runtime_error("cannot start " + narrow(exe) + ", error " +
+                                 std::to_string(GetLastError()));
     pid_ = pi_.dwProcessId;
 }
 

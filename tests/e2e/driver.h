@@ -1,6 +1,6 @@
-// Driver for the end-to-end tests: starts the real morvane.exe and looks at it from outside, the way
-// a user does: its windows, their place and pixels on the screen, the mouse and the keyboard, its
-// message boxes and menus, its tray icon, and the settings it leaves in the registry.
+// Driver for the end-to-end tests: starts the real morvane.exe and looks at it from outside, the
+// way a user does: its windows, their place and pixels on the screen, the mouse and the keyboard,
+// its message boxes and menus, its tray icon, and the settings it leaves in the registry.
 #pragma once
 
 #include <windows.h>
@@ -30,7 +30,8 @@ bool wait_until(const std::function<bool()>& done, Millis timeout = kWait);
 std::string narrow(const std::wstring& s);
 std::wstring widen(const std::string& s);
 
-// ---- Registry: HKCU\Software\Velquist\Morvane ----------------------------------------------------
+// ---- Registry: HKCU\Software\Velquist\Morvane
+// ----------------------------------------------------
 
 inline constexpr const wchar_t* kSettingsKey = L"Software\\Velquist\\Morvane";
 inline constexpr const wchar_t* kCompanyKey = L"Software\\Velquist";
@@ -53,7 +54,8 @@ std::map<std::wstring, RegValue> read_settings();
 // create a non-volatile key below it (so the program cannot create its settings key).
 bool make_company_key_volatile();
 
-// ---- Windows -------------------------------------------------------------------------------------
+// ---- Windows
+// -------------------------------------------------------------------------------------
 
 std::wstring class_name(HWND w);
 std::wstring window_text(HWND w);
@@ -86,7 +88,8 @@ HWND find_message_box(DWORD pid, const std::wstring& title = L"Morvane");
 // Presses the box's OK button.
 void press_ok(HWND box);
 
-// ---- Screen --------------------------------------------------------------------------------------
+// ---- Screen
+// --------------------------------------------------------------------------------------
 
 using Rgb = uint32_t;  // 0xRRGGBB
 std::string rgb_text(Rgb c);
@@ -108,7 +111,8 @@ private:
 // COLOR_BTNFACE as 0xRRGGBB.
 Rgb button_face();
 
-// ---- Input ---------------------------------------------------------------------------------------
+// ---- Input
+// ---------------------------------------------------------------------------------------
 
 enum class Button { left, right };
 void pointer_to(int x, int y);  // moves the pointer (with a mouse-move event) to screen (x, y)
@@ -127,11 +131,12 @@ void chord(WORD modifier_vk, WORD vk);  // e.g. chord(VK_CONTROL, 'Q')
 
 // LoadPercent = 100 - availKB * 100 / totalKB + 1, from GlobalMemoryStatusEx.
 int load_percent();
-// The bar width for a bar picture `bar_width` pixels wide: round-half-even(bar_width * 0.01 * load),
-// capped at bar_width.
+// The bar width for a bar picture `bar_width` pixels wide: round-half-even(bar_width * 0.01 *
+// load), capped at bar_width.
 int expected_bar_width(int bar_width, int load);
 
-// ---- Bitmaps -------------------------------------------------------------------------------------
+// ---- Bitmaps
+// -------------------------------------------------------------------------------------
 
 struct Image {
     int w = 0, h = 0;

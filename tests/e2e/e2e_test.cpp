@@ -21,12 +21,12 @@ constexpr int kStripW = 177, kStripH = 21;
 constexpr int kCentreLeft = kScreenW / 2 - 88;  // 424
 constexpr int kBarTop = 4;
 
-const std::vector<std::wstring> kSettingNames = {L"Top",        L"Left", L"Dir",    L"Scheme", L"TimerDelay",
-                                                 L"Aot",        L"NoMove", L"BarPos", L"FixPos"};
+const std::vector<std::wstring> kSettingNames = {
+    L"Top", L"Left", L"Dir", L"Scheme", L"TimerDelay", L"Aot", L"NoMove", L"BarPos", L"FixPos"};
 using Stored = std::map<std::wstring, std::wstring>;
-const Stored kDefaults = {{L"Top", L"0"},        {L"Left", L"424"},  {L"Dir", L""},
+const Stored kDefaults = {{L"Top", L"0"},         {L"Left", L"424"},        {L"Dir", L""},
                           {L"Scheme", L"<none>"}, {L"TimerDelay", L"1500"}, {L"Aot", L"0"},
-                          {L"NoMove", L"0"},      {L"BarPos", L"1"},  {L"FixPos", L"0"}};
+                          {L"NoMove", L"0"},      {L"BarPos", L"1"},        {L"FixPos", L"0"}};
 
 // The built-in bar picture: 136 columns alike, 13 rows.
 Image builtin_bar() {
@@ -55,8 +55,8 @@ struct PixelDiff {
     std::string report;
     void add(int x, int y, Rgb want, Rgb got, const std::string& what) {
         if (++count <= 8)
-            report += "\n  " + what + " at (" + std::to_string(x) + "," + std::to_string(y) + "): want " +
-                      rgb_text(want) + ", got " + rgb_text(got);
+            report += "\n  " + what + " at (" + std::to_string(x) + "," + std::to_string(y) +
+                      "): want " + rgb_text(want) + ", got " + rgb_text(got);
     }
     ::testing::AssertionResult result() const {
         if (count == 0) return ::testing::AssertionSuccess();
@@ -100,7 +100,8 @@ BarGauge builtin_gauge() {
     return {136, [](const Shot& shot) {
                 for (int x = 23; x < 159; ++x) {
                     bool line = true;
-                    for (int y = 2; y <= 10 && line; ++y) line = shot.at(x, kBarTop + y) == 0x000000;
+                    for (int y = 2; y <= 10 && line; ++y)
+                        line = shot.at(x, kBarTop + y) == 0x000000;
                     if (line) return x - 3 - 20;
                 }
                 return std::min(136, bar_run(shot, 20, builtin_bar()));
@@ -115,8 +116,8 @@ struct BarReading {
     Shot shot;
     bool fits() const { return width >= low && width <= high; }
     std::string text() const {
-        return "bar shows " + std::to_string(width) + " px, the memory load asks for " + std::to_string(low) +
-               ".." + std::to_string(high) + " px";
+        return "bar shows " + std::to_string(width) + " px, the memory load asks for " +
+               std::to_string(low) + ".." + std::to_string(high) + " px";
     }
 };
 BarReading read_bar(HWND strip, const BarGauge& gauge, int tolerance = 3) {
@@ -171,7 +172,8 @@ BarReading read_bar(HWND strip, const BarGauge& gauge, int tolerance = 3) {
         for (int y = 0; y < 13; ++y) want(150, kBarTop + y, track[y], "empty track");
     }
     if (!r.fits())
-        return ::testing::AssertionFailure() << r.text() << (d.count ? "\n" : "") << (d.count ? d.result().message() : "");
+        return ::testing::AssertionFailure()
+               << r.text() << (d.count ? "\n" : "") << (d.count ? d.result().message() : "");
     return d.result();
 }
 
@@ -200,7 +202,8 @@ private:
 };
 
 // Waits until the bar on the screen matches the current memory load within `tolerance` pixels.
-::testing::AssertionResult bar_matches_load(HWND strip, const BarGauge& gauge, int tolerance, Millis timeout) {
+::testing::AssertionResult bar_matches_load(HWND strip, const BarGauge& gauge, int tolerance,
+                                            Millis timeout) {
     return eventually(
         [&]() -> ::testing::AssertionResult {
             BarReading r = read_bar(strip, gauge, tolerance);
@@ -219,14 +222,22 @@ void expect_bar_follows_load(HWND strip, const BarGauge& gauge) {
     {
         MemoryHog hog(1200);
         // The system's memory figures are refreshed about once a second.
-        wait_until([&] { return (raised = expected_bar_width(gauge.picture_width, load_percent())) - before >= 3; }, 5s);
+        wait_until(
+            [&] {
+                return (raised = expected_bar_width(gauge.picture_width, load_percent())) -
+                           before >=
+                       3;
+            },
+            5s);
         if (raised - before < 3) {
-            GTEST_SKIP() << "could not raise the memory load enough to move the bar: " << hog.megabytes()
-                         << " MB taken, " << before << " -> " << raised << " px";
+            GTEST_SKIP() << "could not raise the memory load enough to move the bar: "
+                         << hog.megabytes() << " MB taken, " << before << " -> " << raised << " px";
         }
-        EXPECT_TRUE(bar_matches_load(strip, gauge, 1, 15s)) << "after raising the load (was " << before << " px)";
+        EXPECT_TRUE(bar_matches_load(strip, gauge, 1, 15s))
+            << "after raising the load (was " << before << " px)";
     }
-    EXPECT_TRUE(bar_matches_load(strip, gauge, 1, 15s)) << "after lowering the load again (was " << raised << " px)";
+    EXPECT_TRUE(bar_matches_load(strip, gauge, 1, 15s))
+        << "after lowering the load again (was " << raised << " px)";
 }
 
 class Morvane : public ::testing::Test {
@@ -254,7 +265,8 @@ protected:
     HWND wait_strip() {
         HWND w = program_->wait_strip();
         if (!w) {
-            std::string why = program_->running() ? "it did not show within the timeout" : "the program ended";
+            std::string why =
+                program_->running() ? "it did not show within the timeout" : "the program ended";
             if (HWND box = find_message_box(program_->pid()))
                 why += "; a message box says \"" + narrow(read_message_box(box).text) + "\"";
             ADD_FAILURE() << "no strip: " << why;
@@ -269,7 +281,8 @@ protected:
             return {};
         }
         MessageBoxInfo info = read_message_box(box);
-        EXPECT_EQ(info.buttons, std::vector<std::wstring>{L"OK"}) << "an error box has one OK button";
+        EXPECT_EQ(info.buttons, std::vector<std::wstring>{L"OK"})
+            << "an error box has one OK button";
         EXPECT_TRUE(info.owner == nullptr || class_name(info.owner) == L"TMorvane")
             << "owned by a window of class " << narrow(class_name(info.owner));
         press_ok(box);
@@ -297,12 +310,19 @@ protected:
     // Waits until the strip's window is at (left, top).
     ::testing::AssertionResult strip_at(HWND strip, int left, int top, Millis timeout = 10s) {
         RECT r{};
-        if (wait_until([&] { r = window_rect(strip); return r.left == left && r.top == top; }, timeout))
+        if (wait_until(
+                [&] {
+                    r = window_rect(strip);
+                    return r.left == left && r.top == top;
+                },
+                timeout))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "strip at " << describe(r) << ", want its top-left at (" << left
-                                             << "," << top << ")";
+        return ::testing::AssertionFailure()
+               << "strip at " << describe(r) << ", want its top-left at (" << left << "," << top
+               << ")";
     }
-    // Right click at (x, y), waits for the pop-up menu of the program and returns it (null if none).
+    // Right click at (x, y), waits for the pop-up menu of the program and returns it (null if
+    // none).
     HWND open_menu_at(int x, int y) {
         click(x, y, Button::right);
         HWND menu = nullptr;
@@ -318,7 +338,8 @@ protected:
     std::unique_ptr<Program> program_;
 };
 
-// ---- Start-up and shutdown ------------------------------------------------------------------------
+// ---- Start-up and shutdown
+// ------------------------------------------------------------------------
 
 TEST_F(Morvane, FirstRunShowsTheBuiltInStripAtTopCentreAndStoresTheDefaults) {
     HWND strip = start();
@@ -327,7 +348,8 @@ TEST_F(Morvane, FirstRunShowsTheBuiltInStripAtTopCentreAndStoresTheDefaults) {
     EXPECT_EQ(window_text(strip), L"Morvane");
     const LONG style = GetWindowLongW(strip, GWL_STYLE), ex = GetWindowLongW(strip, GWL_EXSTYLE);
     EXPECT_TRUE(style & WS_POPUP) << "style " << std::hex << style;
-    EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME)) << "no caption, no frame: style " << std::hex << style;
+    EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME))
+        << "no caption, no frame: style " << std::hex << style;
     EXPECT_TRUE(ex & WS_EX_TOOLWINDOW) << "no taskbar button: exstyle " << std::hex << ex;
     EXPECT_FALSE(ex & WS_EX_TOPMOST) << "Aot 0 is an ordinary window";
     EXPECT_TRUE(strip_at(strip, kCentreLeft, 0));
@@ -340,7 +362,8 @@ TEST_F(Morvane, FirstRunShowsTheBuiltInStripAtTopCentreAndStoresTheDefaults) {
     for (HWND w : top_level_windows(program_->pid())) {
         if (!GetWindow(w, GW_OWNER)) {
             EXPECT_TRUE(GetWindowLongW(w, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
-                << "visible window of class " << narrow(class_name(w)) << " would get a taskbar button";
+                << "visible window of class " << narrow(class_name(w))
+                << " would get a taskbar button";
         }
     }
 
@@ -366,7 +389,8 @@ TEST_P(StoredValues, AreReadAtStartAndWrittenBackAtClose) {
     HWND strip = start(c.written);
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(strip_at(strip, c.place.x, c.place.y));
-    EXPECT_EQ((GetWindowLongW(strip, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, c.topmost) << "stay-on-top style";
+    EXPECT_EQ((GetWindowLongW(strip, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, c.topmost)
+        << "stay-on-top style";
     Stored stored = close_and_read();
     expect_nine_values(stored);
     EXPECT_EQ(stored, with(kDefaults, c.after));
@@ -375,29 +399,56 @@ TEST_P(StoredValues, AreReadAtStartAndWrittenBackAtClose) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoredValues,
     ::testing::Values(
-        // Hex, "$" hex and blanks; flags outside their ranges and a 32-bit delay are kept as they are.
+        // Hex, "$" hex and blanks; flags outside their ranges and a 32-bit delay are kept as they
+        // are.
         StoredCase{"Numbers",
-                   {{L"Left", L"0x20"}, {L"Top", L"  $10"}, {L"Aot", L"2"}, {L"TimerDelay", L"66036"},
-                    {L"NoMove", L"2"}, {L"BarPos", L"7"}, {L"FixPos", L"-1"}, {L"Scheme", L""}},
+                   {{L"Left", L"0x20"},
+                    {L"Top", L"  $10"},
+                    {L"Aot", L"2"},
+                    {L"TimerDelay", L"66036"},
+                    {L"NoMove", L"2"},
+                    {L"BarPos", L"7"},
+                    {L"FixPos", L"-1"},
+                    {L"Scheme", L""}},
                    {32, 16},
                    false,
-                   {{L"Left", L"32"}, {L"Top", L"16"}, {L"Aot", L"2"}, {L"TimerDelay", L"66036"},
-                    {L"NoMove", L"2"}, {L"BarPos", L"7"}, {L"FixPos", L"-1"}, {L"Scheme", L""}}},
+                   {{L"Left", L"32"},
+                    {L"Top", L"16"},
+                    {L"Aot", L"2"},
+                    {L"TimerDelay", L"66036"},
+                    {L"NoMove", L"2"},
+                    {L"BarPos", L"7"},
+                    {L"FixPos", L"-1"},
+                    {L"Scheme", L""}}},
         // Texts that are not numbers, or do not fit, give the defaults; Aot 1 stays on top.
         StoredCase{"Unreadable",
-                   {{L"Left", L"abc"}, {L"Top", L"2147483648"}, {L"Aot", L"1"}, {L"TimerDelay", L""},
+                   {{L"Left", L"abc"},
+                    {L"Top", L"2147483648"},
+                    {L"Aot", L"1"},
+                    {L"TimerDelay", L""},
                     {L"Dir", L"C:\\skins\\"}},
                    {kCentreLeft, 0},
                    true,
                    {{L"Aot", L"1"}, {L"Dir", L"C:\\skins\\"}}},
-        StoredCase{"EmptyLeft", {{L"Left", L""}, {L"Top", L"7"}}, {kCentreLeft, 7}, false, {{L"Top", L"7"}}},
+        StoredCase{"EmptyLeft",
+                   {{L"Left", L""}, {L"Top", L"7"}},
+                   {kCentreLeft, 7},
+                   false,
+                   {{L"Top", L"7"}}},
         // A strip that shows any part of itself stays where it was put.
-        StoredCase{"PartlyLeftOfScreen", {{L"Left", L"-100"}, {L"Top", L"5"}}, {-100, 5}, false,
+        StoredCase{"PartlyLeftOfScreen",
+                   {{L"Left", L"-100"}, {L"Top", L"5"}},
+                   {-100, 5},
+                   false,
                    {{L"Left", L"-100"}, {L"Top", L"5"}}},
-        StoredCase{"OneRowShowing", {{L"Left", L"900"}, {L"Top", L"-20"}}, {900, -20}, false,
+        StoredCase{"OneRowShowing",
+                   {{L"Left", L"900"}, {L"Top", L"-20"}},
+                   {900, -20},
+                   false,
                    {{L"Left", L"900"}, {L"Top", L"-20"}}},
         // Wholly off the screen: back to the top centre.
-        StoredCase{"OffBottomRight", {{L"Left", L"2000"}, {L"Top", L"2000"}}, {kCentreLeft, 0}, false, {}},
+        StoredCase{
+            "OffBottomRight", {{L"Left", L"2000"}, {L"Top", L"2000"}}, {kCentreLeft, 0}, false, {}},
         StoredCase{"OffLeft", {{L"Left", L"-177"}, {L"Top", L"300"}}, {kCentreLeft, 0}, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -408,7 +459,8 @@ TEST_F(Morvane, ValueOfNonTextTypeIsReportedAndStartUpGoesOn) {
     EXPECT_EQ(dismiss_error_box(), L"Invalid data type for 'Top'");
     HWND strip = wait_strip();
     ASSERT_NE(strip, nullptr);
-    EXPECT_TRUE(strip_at(strip, 100, 0)) << "Top takes its default, the values after it are still read";
+    EXPECT_TRUE(strip_at(strip, 100, 0))
+        << "Top takes its default, the values after it are still read";
     EXPECT_TRUE(shows_builtin_scheme(strip));
     expect_bar_follows_load(strip, builtin_gauge());  // the timer runs
     Stored stored = close_and_read();
@@ -422,7 +474,8 @@ TEST_F(Morvane, BarFollowsTheMemoryLoad) {
     expect_bar_follows_load(strip, builtin_gauge());
 }
 
-// ---- Schemes --------------------------------------------------------------------------------------
+// ---- Schemes
+// --------------------------------------------------------------------------------------
 
 // Pictures with distinct pixels, so each piece can be told from the others.
 Image test_back(int w) {
@@ -440,9 +493,9 @@ Image test_piece(int w, Rgb base) {
 
 struct SchemeCase {
     const char* name;
-    int back_w;                       // 0: no back.bmp
-    int bar_w;                        // 0: no bar.bmp
-    int bbar_w, ebar_w, cache_w;      // 0: piece missing
+    int back_w;                   // 0: no back.bmp
+    int bar_w;                    // 0: no bar.bmp
+    int bbar_w, ebar_w, cache_w;  // 0: piece missing
 };
 
 class SchemeFolder : public Morvane, public ::testing::WithParamInterface<SchemeCase> {};
@@ -452,8 +505,10 @@ TEST_P(SchemeFolder, IsDrawnPieceByPiece) {
     const std::wstring dir = fresh_folder(L"schemes");
     const std::wstring folder = dir + L"test\\";
     CreateDirectoryW(folder.c_str(), nullptr);
-    const Image back = test_back(c.back_w ? c.back_w : 1), bar = test_piece(c.bar_w ? c.bar_w : 1, 0x2000C0),
-                bbar = test_piece(c.bbar_w ? c.bbar_w : 1, 0x903010), ebar = test_piece(c.ebar_w ? c.ebar_w : 1, 0xC08020),
+    const Image back = test_back(c.back_w ? c.back_w : 1),
+                bar = test_piece(c.bar_w ? c.bar_w : 1, 0x2000C0),
+                bbar = test_piece(c.bbar_w ? c.bbar_w : 1, 0x903010),
+                ebar = test_piece(c.ebar_w ? c.ebar_w : 1, 0xC08020),
                 cache = test_piece(c.cache_w ? c.cache_w : 1, 0x40F040);
     if (c.back_w) write_bmp(folder + L"back.bmp", back);
     if (c.bar_w) write_bmp(folder + L"bar.bmp", bar);
@@ -464,14 +519,16 @@ TEST_P(SchemeFolder, IsDrawnPieceByPiece) {
     HWND strip = start({{L"Dir", dir}, {L"Scheme", L"test"}});
     ASSERT_NE(strip, nullptr);
     if (!c.back_w || !c.bar_w) {
-        EXPECT_TRUE(shows_builtin_scheme(strip)) << "a folder without back.bmp or bar.bmp gives the built-in scheme";
+        EXPECT_TRUE(shows_builtin_scheme(strip))
+            << "a folder without back.bmp or bar.bmp gives the built-in scheme";
         return;
     }
     // The strip as it must look with the bar as wide as it is shown.
     const int bar_x = 16 + c.bbar_w;
     auto looks_right = [&]() -> ::testing::AssertionResult {
         BarReading r = read_bar(strip, scheme_gauge(bar_x, bar));
-        if (!r.fits()) return ::testing::AssertionFailure() << r.text() << ", starting at x " << bar_x;
+        if (!r.fits())
+            return ::testing::AssertionFailure() << r.text() << ", starting at x " << bar_x;
         Image want(kStripW, kStripH, button_face());
         auto put = [&](const Image& img, int x0, int y0, int w) {
             for (int y = 0; y < img.h; ++y)
@@ -486,7 +543,8 @@ TEST_P(SchemeFolder, IsDrawnPieceByPiece) {
         PixelDiff d;
         for (int y = 0; y < kStripH; ++y)
             for (int x = 0; x < kStripW; ++x)
-                if (r.shot.at(x, y) != want.at(x, y)) d.add(x, y, want.at(x, y), r.shot.at(x, y), "strip");
+                if (r.shot.at(x, y) != want.at(x, y))
+                    d.add(x, y, want.at(x, y), r.shot.at(x, y), "strip");
         return d.result();
     };
     EXPECT_TRUE(eventually(looks_right)) << describe_windows(program_->pid());
@@ -494,13 +552,13 @@ TEST_P(SchemeFolder, IsDrawnPieceByPiece) {
     EXPECT_EQ(close_and_read(), with(kDefaults, {{L"Dir", dir}, {L"Scheme", L"test"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SchemeFolder,
-                         ::testing::Values(SchemeCase{"AllPieces", 177, 100, 5, 4, 3},
-                                           // No optional pieces; the back leaves x 100.. to the button face.
-                                           SchemeCase{"SmallBackNoPieces", 100, 60, 0, 0, 0},
-                                           SchemeCase{"NoBar", 177, 0, 5, 4, 3},
-                                           SchemeCase{"NoBack", 0, 100, 5, 4, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SchemeFolder,
+    ::testing::Values(SchemeCase{"AllPieces", 177, 100, 5, 4, 3},
+                      // No optional pieces; the back leaves x 100.. to the button face.
+                      SchemeCase{"SmallBackNoPieces", 100, 60, 0, 0, 0},
+                      SchemeCase{"NoBar", 177, 0, 5, 4, 3}, SchemeCase{"NoBack", 0, 100, 5, 4, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Morvane, BadBitmapIsReportedAndTheBuiltInSchemeShown) {
     const std::wstring dir = fresh_folder(L"schemes");
@@ -515,7 +573,8 @@ TEST_F(Morvane, BadBitmapIsReportedAndTheBuiltInSchemeShown) {
     EXPECT_TRUE(shows_builtin_scheme(strip));
 }
 
-// ---- Settings that cannot be stored ---------------------------------------------------------------
+// ---- Settings that cannot be stored
+// ---------------------------------------------------------------
 
 TEST_F(Morvane, KeyThatCannotBeCreatedAtCloseIsReportedAndTheStripStays) {
     if (!make_company_key_volatile())
@@ -525,14 +584,16 @@ TEST_F(Morvane, KeyThatCannotBeCreatedAtCloseIsReportedAndTheStripStays) {
     program_->request_close();
     EXPECT_EQ(dismiss_error_box(), L"Failed to create key Software\\Velquist\\Morvane");
     EXPECT_TRUE(program_->ping()) << "the strip no longer answers";
-    EXPECT_TRUE(program_->running() && IsWindow(strip) && IsWindowVisible(strip)) << "the strip closed";
+    EXPECT_TRUE(program_->running() && IsWindow(strip) && IsWindowVisible(strip))
+        << "the strip closed";
 
     clear_settings();  // now the key can be created
     Stored stored = close_and_read();
     EXPECT_EQ(stored, kDefaults);
 }
 
-// ---- Pop-up menu and keys -------------------------------------------------------------------------
+// ---- Pop-up menu and keys
+// -------------------------------------------------------------------------
 
 TEST_F(Morvane, RightClickOpensTheMenuAtThePointer) {
     HWND strip = start({{L"Left", L"300"}, {L"Top", L"200"}});
@@ -546,15 +607,23 @@ TEST_F(Morvane, RightClickOpensTheMenuAtThePointer) {
     EXPECT_LE(std::abs(mr.top - 210), 2) << "menu at " << describe(mr) << ", pointer at (350,210)";
     std::vector<std::wstring> captions = menu_captions(menu);
     if (captions.empty()) {
-        std::cout << "note: the menu's items cannot be read from another process here; only its keys are checked\n";
+        std::cout << "note: the menu's items cannot be read from another process here; only its "
+                     "keys are checked\n";
     } else {
-        const std::vector<std::wstring> want = {L"&About...",           L"-", L"&Show Details\tCtrl+I", L"-",
-                                                L"Preferences...\tCtrl+P", L"&Quit\tCtrl+Q", L"-", L"&Cancel"};
+        const std::vector<std::wstring> want = {L"&About...",
+                                                L"-",
+                                                L"&Show Details\tCtrl+I",
+                                                L"-",
+                                                L"Preferences...\tCtrl+P",
+                                                L"&Quit\tCtrl+Q",
+                                                L"-",
+                                                L"&Cancel"};
         EXPECT_EQ(captions, want);
     }
     tap(VK_ESCAPE);
     EXPECT_TRUE(menu_closes(menu)) << "after Esc";
-    EXPECT_TRUE(strip_at(strip, 300, 200, 0s)) << "a right click without a move leaves the strip in place";
+    EXPECT_TRUE(strip_at(strip, 300, 200, 0s))
+        << "a right click without a move leaves the strip in place";
 
     menu = open_menu_at(350, 210);
     ASSERT_NE(menu, nullptr) << "no pop-up menu after a second right click";
@@ -568,7 +637,8 @@ TEST_F(Morvane, RightClickOpensTheMenuAtThePointer) {
     EXPECT_TRUE(program_->wait_exit()) << "Quit did not end the program";
     Stored stored;
     for (const auto& [name, v] : read_settings()) stored[name] = v.text;
-    EXPECT_EQ(stored, with(kDefaults, {{L"Left", L"300"}, {L"Top", L"200"}})) << "Quit stores the settings";
+    EXPECT_EQ(stored, with(kDefaults, {{L"Left", L"300"}, {L"Top", L"200"}}))
+        << "Quit stores the settings";
 }
 
 TEST_F(Morvane, CharacterKeyPlacesTheStripAndCtrlQQuits) {
@@ -589,10 +659,12 @@ TEST_F(Morvane, CharacterKeyPlacesTheStripAndCtrlQQuits) {
     Stored stored;
     for (const auto& [name, v] : read_settings()) stored[name] = v.text;
     // Ctrl+Q is a shortcut, not also a key press that would put the strip back at the top centre.
-    EXPECT_EQ(stored, with(kDefaults, {{L"Left", std::to_wstring(kCentreLeft + 30)}, {L"Top", L"40"}}));
+    EXPECT_EQ(stored,
+              with(kDefaults, {{L"Left", std::to_wstring(kCentreLeft + 30)}, {L"Top", L"40"}}));
 }
 
-// ---- Dragging -------------------------------------------------------------------------------------
+// ---- Dragging
+// -------------------------------------------------------------------------------------
 
 struct DragCase {
     const char* name;
@@ -606,7 +678,8 @@ class Dragging : public Morvane, public ::testing::WithParamInterface<DragCase> 
 
 TEST_P(Dragging, MovesTheStripByThePointerDelta) {
     const DragCase& c = GetParam();
-    HWND strip = start(with({{L"Left", std::to_wstring(c.start.x)}, {L"Top", std::to_wstring(c.start.y)}}, c.settings));
+    HWND strip = start(with(
+        {{L"Left", std::to_wstring(c.start.x)}, {L"Top", std::to_wstring(c.start.y)}}, c.settings));
     ASSERT_NE(strip, nullptr);
     ASSERT_TRUE(strip_at(strip, c.start.x, c.start.y));
     drag(c.from, c.to);
@@ -626,24 +699,57 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Dragging,
     ::testing::Values(
         DragCase{"Free", {}, {300, 300}, {350, 310}, {400, 340}, {350, 330}},
-        DragCase{"FixPosOtherThanOneIsFree", {{L"FixPos", L"2"}, {L"BarPos", L"2"}}, {300, 300}, {350, 310},
-                 {400, 340}, {350, 330}},
+        DragCase{"FixPosOtherThanOneIsFree",
+                 {{L"FixPos", L"2"}, {L"BarPos", L"2"}},
+                 {300, 300},
+                 {350, 310},
+                 {400, 340},
+                 {350, 330}},
         DragCase{"NoMove", {{L"NoMove", L"1"}}, {300, 300}, {350, 310}, {400, 340}, {300, 300}},
-        DragCase{"NoMoveTwo", {{L"NoMove", L"2"}, {L"FixPos", L"1"}}, {300, 300}, {350, 310}, {400, 340}, {300, 300}},
+        DragCase{"NoMoveTwo",
+                 {{L"NoMove", L"2"}, {L"FixPos", L"1"}},
+                 {300, 300},
+                 {350, 310},
+                 {400, 340},
+                 {300, 300}},
         // A pinned strip jumps onto its edge at the first move and moves only along it.
-        DragCase{"PinnedTop", {{L"FixPos", L"1"}, {L"BarPos", L"1"}}, {300, 5}, {350, 10}, {400, 14}, {350, 0}},
-        DragCase{"PinnedRight", {{L"FixPos", L"1"}, {L"BarPos", L"2"}}, {840, 300}, {900, 310}, {905, 320},
+        DragCase{"PinnedTop",
+                 {{L"FixPos", L"1"}, {L"BarPos", L"1"}},
+                 {300, 5},
+                 {350, 10},
+                 {400, 14},
+                 {350, 0}},
+        DragCase{"PinnedRight",
+                 {{L"FixPos", L"1"}, {L"BarPos", L"2"}},
+                 {840, 300},
+                 {900, 310},
+                 {905, 320},
                  {kScreenW - kStripW, 310}},
-        DragCase{"PinnedBottom", {{L"FixPos", L"1"}, {L"BarPos", L"3"}}, {300, 740}, {350, 750}, {400, 755},
+        DragCase{"PinnedBottom",
+                 {{L"FixPos", L"1"}, {L"BarPos", L"3"}},
+                 {300, 740},
+                 {350, 750},
+                 {400, 755},
                  {350, kScreenH - kStripH}},
-        DragCase{"PinnedLeft", {{L"FixPos", L"1"}, {L"BarPos", L"4"}}, {5, 300}, {50, 310}, {60, 340}, {0, 330}},
-        DragCase{"PinnedToNoEdge", {{L"FixPos", L"1"}, {L"BarPos", L"5"}}, {300, 300}, {350, 310}, {400, 340},
+        DragCase{"PinnedLeft",
+                 {{L"FixPos", L"1"}, {L"BarPos", L"4"}},
+                 {5, 300},
+                 {50, 310},
+                 {60, 340},
+                 {0, 330}},
+        DragCase{"PinnedToNoEdge",
+                 {{L"FixPos", L"1"}, {L"BarPos", L"5"}},
+                 {300, 300},
+                 {350, 310},
+                 {400, 340},
                  {300, 300}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- Tray icon ------------------------------------------------------------------------------------
+// ---- Tray icon
+// ------------------------------------------------------------------------------------
 
-// Without a tray manager, Wine shows tray icons as child windows of its own stand-alone tray window.
+// Without a tray manager, Wine shows tray icons as child windows of its own stand-alone tray
+// window.
 std::vector<HWND> tray_icons() {
     std::vector<HWND> out;
     for (HWND tray : top_level_windows(0, false)) {
@@ -660,7 +766,8 @@ TEST_F(Morvane, TrayIconOpensTheMenuAndGoesAwayAtExit) {
     ASSERT_NE(strip, nullptr);
     std::vector<HWND> icons;
     ASSERT_TRUE(wait_until([&] { return (icons = tray_icons()).size() == others + 1; }))
-        << "no tray icon appeared (" << icons.size() << " icons, " << others << " before the start)";
+        << "no tray icon appeared (" << icons.size() << " icons, " << others
+        << " before the start)";
     HWND icon = icons.back();
     RECT ir = window_rect(icon);
     const int x = (ir.left + ir.right) / 2, y = (ir.top + ir.bottom) / 2;
@@ -683,7 +790,8 @@ TEST_F(Morvane, TrayIconOpensTheMenuAndGoesAwayAtExit) {
     tap('Q');
     EXPECT_TRUE(program_->wait_exit()) << "Quit from the tray menu did not end the program";
     EXPECT_EQ(read_settings().size(), kSettingNames.size()) << "Quit stores the settings";
-    EXPECT_TRUE(wait_until([&] { return tray_icons().size() == others; })) << "the tray icon stays after exit";
+    EXPECT_TRUE(wait_until([&] { return tray_icons().size() == others; }))
+        << "the tray icon stays after exit";
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "app/bitmap.h"
-#include "app/error.h"
+#include "base/error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

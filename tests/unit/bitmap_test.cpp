@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace morvane {
 namespace {
@@ -39,8 +39,8 @@ struct BitmapFile {
     uint32_t compression = 0;
     uint32_t colors_used = 0;
     std::vector<uint32_t>
-        palette;  // 0x00RRGGBB; RGBTRIPLEs after a core header, RGBQUADs otherwise
-    std::vector<uint32_t> masks;    // after a 40-byte header, or inside a larger one
+        palette;                  // 0x00RRGGBB; RGBTRIPLEs after a core header, RGBQUADs otherwise
+    std::vector<uint32_t> masks;  // after a 40-byte header, or inside a larger one
     std::optional<uint32_t> offset;  // bfOffBits; by default where the pixels are written
     Bytes pixels;
 
@@ -308,8 +308,16 @@ TEST(BitmapDecode, MalformedHeadersAreInvalid) {
         {"height too large", [](auto& f) { f.height = kMaxBitmapDimension + 1; }},
         {"top-down height too large", [](auto& f) { f.height = -kMaxBitmapDimension - 1; }},
         {"height INT32_MIN", [](auto& f) { f.height = INT32_MIN; }},
-        {"too many pixels", [](auto& f) { f.width = kMaxBitmapDimension; f.height = 1025; }},
-        {"core width 0", [](auto& f) { f.header_size = 12; f.width = 0; }},
+        {"too many pixels",
+         [](auto& f) {
+             f.width = kMaxBitmapDimension;
+             f.height = 1025;
+         }},
+        {"core width 0",
+         [](auto& f) {
+             f.header_size = 12;
+             f.width = 0;
+         }},
         {"planes 0", [](auto& f) { f.planes = 0; }},
         {"planes 2", [](auto& f) { f.planes = 2; }},
         {"bit count 0", [](auto& f) { f.bit_count = 0; }},
@@ -319,17 +327,36 @@ TEST(BitmapDecode, MalformedHeadersAreInvalid) {
         {"JPEG compression", [](auto& f) { f.compression = 4; }},
         {"PNG compression", [](auto& f) { f.compression = 5; }},
         {"unknown compression", [](auto& f) { f.compression = 7; }},
-        {"RLE8 at 4 bpp", [](auto& f) { f.bit_count = 4; f.compression = 1; }},
+        {"RLE8 at 4 bpp",
+         [](auto& f) {
+             f.bit_count = 4;
+             f.compression = 1;
+         }},
         {"RLE4 at 8 bpp", [](auto& f) { f.compression = 2; }},
         {"bit fields at 8 bpp", [](auto& f) { f.compression = 3; }},
-        {"OS/2 Huffman", [](auto& f) { f.header_size = 64; f.bit_count = 1; f.compression = 3; }},
-        {"OS/2 RLE24", [](auto& f) { f.header_size = 64; f.bit_count = 24; f.compression = 4; }},
+        {"OS/2 Huffman",
+         [](auto& f) {
+             f.header_size = 64;
+             f.bit_count = 1;
+             f.compression = 3;
+         }},
+        {"OS/2 RLE24",
+         [](auto& f) {
+             f.header_size = 64;
+             f.bit_count = 24;
+             f.compression = 4;
+         }},
         {"colour count past the end", [](auto& f) { f.colors_used = 0xFFFFFFFF; }},
         {"colour count larger than the file", [](auto& f) { f.colors_used = 1000; }},
         {"pixel offset inside the header", [](auto& f) { f.offset = 30; }},
         {"no room for a palette", [](auto& f) { f.offset = 14 + 40; }},
         {"pixels one byte short", [](auto& f) { f.pixels.pop_back(); }},
-        {"RLE top-down", [](auto& f) { f.compression = 1; f.height = -2; f.pixels = {0, 1}; }},
+        {"RLE top-down",
+         [](auto& f) {
+             f.compression = 1;
+             f.height = -2;
+             f.pixels = {0, 1};
+         }},
     };
     for (const auto& c : cases) {
         BitmapFile f = Base();
@@ -476,8 +503,8 @@ TEST(BitmapSuite, GoodFilesMatchImageMagick) {
         ASSERT_FALSE(reference.empty()) << name << ": convert gave no picture";
         try {
             const Image image = DecodeBitmap(ReadFile(entry.path()));
-            EXPECT_TRUE(image == reference) << name << ": " << Describe(image) << " vs "
-                                            << Describe(reference);
+            EXPECT_TRUE(image == reference)
+                << name << ": " << Describe(image) << " vs " << Describe(reference);
         } catch (const Error& e) {
             ADD_FAILURE() << name << ": " << e.what();
         }

@@ -98,12 +98,18 @@ TEST(IconTest, TrayIconPicture) {
 
     auto colour = [](char letter) -> Rgb {
         switch (letter) {
-            case 'G': return {128, 128, 128};
-            case 'W': return {255, 255, 255};
-            case 'C': return {0, 255, 255};
-            case 'B': return {0, 0, 255};
-            case 'N': return {0, 0, 128};
-            case 'S': return {192, 192, 192};
+        case 'G':
+            return {128, 128, 128};
+        case 'W':
+            return {255, 255, 255};
+        case 'C':
+            return {0, 255, 255};
+        case 'B':
+            return {0, 0, 255};
+        case 'N':
+            return {0, 0, 128};
+        case 'S':
+            return {192, 192, 192};
         }
         ADD_FAILURE() << "letter " << letter;
         return {};

@@ -66,19 +66,23 @@ TEST(DragMove, DoesNothingWithoutAPress) {
 TEST(DragMove, GoesOffScreenWithoutClampingAndSaturatesAtTheExtremes) {
     DragState drag;
     DragStart(drag, 0, 0);
-    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {1000, 760}, 500, 300, kScreen), (Position{1500, 1060}));
-    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {-100, -10}, -500, -300, kScreen), (Position{-600, -310}));
+    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {1000, 760}, 500, 300, kScreen),
+              (Position{1500, 1060}));
+    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {-100, -10}, -500, -300, kScreen),
+              (Position{-600, -310}));
     EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {INT32_MAX, INT32_MIN}, 1, -1, kScreen),
               (Position{INT32_MAX, INT32_MIN}));
     DragStart(drag, INT32_MIN, INT32_MAX);
-    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {INT32_MAX, INT32_MIN}, INT32_MAX, INT32_MIN, kScreen),
-              (Position{INT32_MAX, INT32_MIN}));
+    EXPECT_EQ(
+        DragMove(drag, Options(0, 0, 1), {INT32_MAX, INT32_MIN}, INT32_MAX, INT32_MIN, kScreen),
+        (Position{INT32_MAX, INT32_MIN}));
     EXPECT_EQ(DragMove(drag, Options(0, 1, 2), {0, 0}, 0, 0, ScreenSize{INT32_MIN, 0}),
               (Position{INT32_MIN, -INT32_MAX}));
 }
 
 TEST(PlaceTopCentre, HalvesTheScreenWidth) {
-    const std::pair<int32_t, int32_t> cases[] = {{1024, 424}, {1025, 424}, {1023, 423}, {177, 0}, {0, -88}};
+    const std::pair<int32_t, int32_t> cases[] = {
+        {1024, 424}, {1025, 424}, {1023, 423}, {177, 0}, {0, -88}};
     for (const auto& [width, left] : cases) {
         EXPECT_EQ(PlaceTopCentre({width, 600}), (Position{left, 0})) << width;
     }
@@ -97,7 +101,8 @@ TEST(SnapToEdge, MovesOnlyTheCoordinateAcrossThePinnedEdge) {
         {"FixPos 0", Options(0, 0, 1), start},
         {"FixPos 2", Options(0, 2, 4), start},
     };
-    for (const MoveCase& c : cases) EXPECT_EQ(SnapToEdge(c.settings, start, kScreen), c.expected) << c.name;
+    for (const MoveCase& c : cases)
+        EXPECT_EQ(SnapToEdge(c.settings, start, kScreen), c.expected) << c.name;
 }
 
 }  // namespace

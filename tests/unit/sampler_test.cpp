@@ -56,7 +56,8 @@ TEST(Sample, ComputesTheShownLoad) {
 }
 
 TEST(Sample, RoundsTheWidthHalfToEven) {
-    const std::pair<int32_t, int32_t> cases[] = {{1, 2}, {2, 3}, {3, 4}, {5, 8}, {7, 10}, {100, 150}};
+    const std::pair<int32_t, int32_t> cases[] = {{1, 2}, {2, 3},  {3, 4},
+                                                 {5, 8}, {7, 10}, {100, 150}};
     for (const auto& [percent, width] : cases) {
         MonitorState state = StateForBar(150);
         EXPECT_EQ(Sample(state, Reported(percent), false), SampleResult::Repaint);
@@ -94,7 +95,7 @@ TEST(Sample, BuiltinBarClampsAndRepaintsWhenItShrinks) {
 
 TEST(Sample, KeepsBarAndHintWhenTheWidthDoesNotMove) {
     MonitorState state = StateForBar(50);  // half a pixel per percent
-    EXPECT_EQ(Sample(state, Reported(3), false), SampleResult::Repaint);  // 1.5 -> 2
+    EXPECT_EQ(Sample(state, Reported(3), false), SampleResult::Repaint);    // 1.5 -> 2
     EXPECT_EQ(Sample(state, Reported(4), false), SampleResult::Unchanged);  // 2
     EXPECT_EQ(state.LoadPercent, 4);
     EXPECT_EQ(state.MemStatus.MemoryLoad, 3u);
@@ -165,8 +166,13 @@ TEST(FormatKilobytes, RoundsAndGroupsByThrees) {
         {1e21, ",", "1,000,000,000,000,000,000,000 Kb"},
         {1234567, ".", "1.234.567 Kb"},
         {1234567, "", "1234567 Kb"},
-        {1234567, "\xC2\xA0", "1\xC2\xA0" "234\xC2\xA0" "567 Kb"},
-        {-1234, "\xE2\x80\xAF", "-1\xE2\x80\xAF" "234 Kb"},
+        {1234567, "\xC2\xA0",
+         "1\xC2\xA0"
+         "234\xC2\xA0"
+         "567 Kb"},
+        {-1234, "\xE2\x80\xAF",
+         "-1\xE2\x80\xAF"
+         "234 Kb"},
     };
     for (const KilobyteCase& c : cases) {
         EXPECT_EQ(FormatKilobytes(c.kilobytes, c.separator), c.text) << c.kilobytes;

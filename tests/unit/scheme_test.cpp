@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/bitmap.h"
-#include "app/error.h"
+#include "base/error.h"
 
 namespace morvane {
 namespace {

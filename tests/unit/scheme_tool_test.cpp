@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/bitmap.h"
-#include "app/error.h"
+#include "base/error.h"
 #include "app/scheme.h"
 #include "tools/posix_file_system.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace morvane {
 namespace {
@@ -25,7 +25,9 @@ public:
     std::vector<std::pair<std::string, std::string>> writes;
     std::string failOn;  // the name whose write fails
 
-    void Set(std::string name, std::string text) { values[std::move(name)] = {std::move(text), false}; }
+    void Set(std::string name, std::string text) {
+        values[std::move(name)] = {std::move(text), false};
+    }
     void SetWrongType(std::string name) { values[std::move(name)] = {"", true}; }
 
     std::optional<std::string> ReadText(std::string_view name) override {
@@ -57,7 +59,9 @@ TEST(ParseInteger, FollowsTheIntegerTextRules) {
         {"-5", -5},
         {"  12", 12},
         {"\t\r\n\x01 12", 12},
-        {"\xC2\xA0" "12", std::nullopt},
+        {"\xC2\xA0"
+         "12",
+         std::nullopt},
         {"2147483647", kMax},
         {"-2147483648", kMin},
         {"0000000000002147483647", kMax},
@@ -119,7 +123,8 @@ TEST(FormatInteger, WritesSignedDecimalThatParsesBack) {
 }
 
 TEST(ReadSettings, GivesTheDefaultsForAnEmptyStore) {
-    const std::pair<int32_t, int32_t> widthToLeft[] = {{1024, 424}, {1023, 423}, {0, -88}, {-3, -89}};
+    const std::pair<int32_t, int32_t> widthToLeft[] = {
+        {1024, 424}, {1023, 423}, {0, -88}, {-3, -89}};
     for (const auto& [width, left] : widthToLeft) {
         FakeStore store;
         const StoredSettings read = ReadSettings(store, width);
@@ -202,9 +207,9 @@ TEST(WriteSettings, WritesAllNineValuesInOrder) {
     FakeStore store;
     WriteSettings(store, -21, 2147483647, SampleSettings());
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Top", "-21"},       {"Left", "2147483647"}, {"Aot", "1"},
-        {"TimerDelay", "66036"}, {"NoMove", "-1"},    {"BarPos", "3"},
-        {"FixPos", "2"},      {"Scheme", "Blue"},     {"Dir", "C:\\Schemes\\"},
+        {"Top", "-21"},          {"Left", "2147483647"}, {"Aot", "1"},
+        {"TimerDelay", "66036"}, {"NoMove", "-1"},       {"BarPos", "3"},
+        {"FixPos", "2"},         {"Scheme", "Blue"},     {"Dir", "C:\\Schemes\\"},
     };
     EXPECT_EQ(store.writes, expected);
 }

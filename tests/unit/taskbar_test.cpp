@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 
 namespace morvane {
 namespace {
@@ -21,7 +21,7 @@ constexpr uintptr_t kIconB = 42;
 
 // Records every call as text, in order.
 class FakeShell : public TrayShell {
-   public:
+public:
     Log log;
     Point cursor{10, 20};
     intptr_t defaultResult = 0;
@@ -65,7 +65,7 @@ class FakeShell : public TrayShell {
 };
 
 class FakeForm : public FormComponent {
-   public:
+public:
     FakeForm() : FormComponent(nullptr) {}
     uintptr_t window = 77;
     int asked = 0;
@@ -76,7 +76,7 @@ class FakeForm : public FormComponent {
 };
 
 class FakeMenu : public PopupMenuComponent {
-   public:
+public:
     FakeMenu(Component* owner, Log& log) : PopupMenuComponent(owner), log_(log) {}
     std::function<void()> whilePopped;
     void Popup(int32_t x, int32_t y) override {
@@ -84,13 +84,13 @@ class FakeMenu : public PopupMenuComponent {
         if (whilePopped) whilePopped();
     }
 
-   private:
+private:
     Log& log_;
 };
 
 // Reaches the unpublished events of the base class.
 class TestTaskbar : public TWinTaskbar {
-   public:
+public:
     using TCustomWinTaskbar::OnMouseDown;
     using TCustomWinTaskbar::OnMouseMove;
     using TCustomWinTaskbar::OnMouseUp;
@@ -108,7 +108,7 @@ void Mouse(TCustomWinTaskbar& taskbar, intptr_t mouseMessage) {
 }
 
 class TaskbarTest : public ::testing::Test {
-   protected:
+protected:
     FakeShell shell;
     FakeForm form;
 
@@ -256,11 +256,11 @@ TEST_F(TaskbarTest, ShellRestartReaddsAShownIcon) {
 
 // Records the dispatched virtual operations instead of running them.
 class DispatchTaskbar : public TCustomWinTaskbar {
-   public:
+public:
     using TCustomWinTaskbar::TCustomWinTaskbar;
     Log calls;
 
-   protected:
+protected:
     void DblClick() override { calls.push_back("DblClick"); }
     void MouseDown(MouseButton b, ShiftState s, int32_t x, int32_t y) override {
         calls.push_back("MouseDown " + Args(b, s, x, y));
@@ -273,7 +273,7 @@ class DispatchTaskbar : public TCustomWinTaskbar {
         calls.push_back("MouseUp " + Args(b, s, x, y));
     }
 
-   private:
+private:
     static std::string Args(MouseButton b, ShiftState s, int32_t x, int32_t y) {
         return std::to_string(static_cast<int>(b)) + " " + std::to_string(static_cast<int>(s)) +
                " " + std::to_string(x) + " " + std::to_string(y);
@@ -316,7 +316,7 @@ TEST_F(TaskbarTest, OtherMessagesGoToTheDefaultProcedure) {
 
 TEST_F(TaskbarTest, BaseOperationsFireTheMouseEvents) {
     class Base : public TCustomWinTaskbar {
-       public:
+    public:
         using TCustomWinTaskbar::OnDblClick;
         using TCustomWinTaskbar::OnMouseDown;
         using TCustomWinTaskbar::OnMouseMove;
@@ -486,14 +486,14 @@ TEST_F(TaskbarTest, RemovalOfTheMenuClearsTheReference) {
 
 TEST(ComponentTest, OwnersListTheirComponentsAndPassRemovalNotices) {
     class Listener : public Component {
-       public:
+    public:
         Listener(Component* owner, Log& log) : Component(owner), log_(log) {}
         void Notification(Component* c, Operation op) override {
             log_.push_back((op == Operation::Insert ? "insert " : "remove ") +
                            std::string(c == this ? "self" : "other"));
         }
 
-       private:
+    private:
         Log& log_;
     };
     Log log;

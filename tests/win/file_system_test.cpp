@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "app/scheme.h"
 #include "toolkit/text.h"
 #include "toolkit/win32_file_system.h"
@@ -20,7 +20,9 @@ TEST(TextTest, ConvertsBothWaysOutsideTheAnsiCodePage) {
     const std::string utf8 = "Sch\xC3\xA9mas \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80";
     EXPECT_EQ(Widen(utf8), L"Sch\u00e9mas \u65e5\u672c \U0001F600");
     EXPECT_EQ(Narrow(Widen(utf8)), utf8);
-    EXPECT_EQ(Widen("a\xFF" "b"), L"a\uFFFDb");  // an invalid byte
+    EXPECT_EQ(Widen("a\xFF"
+                    "b"),
+              L"a\uFFFDb");                                                    // an invalid byte
     EXPECT_EQ(Narrow(std::wstring(L"x") + wchar_t(0xD800)), "x\xEF\xBF\xBD");  // a lone surrogate
 }
 
@@ -58,14 +60,16 @@ TEST_F(Win32FileSystemTest, AnyKindOfEntryExists) {
 }
 
 TEST_F(Win32FileSystemTest, ReadsFilesAndRefusesFolders) {
-    EXPECT_EQ(fs_.ReadFile(Path(L"bar \u00fc.bmp"), 100), (std::vector<uint8_t>{'B', 'M', '1', '2'}));
+    EXPECT_EQ(fs_.ReadFile(Path(L"bar \u00fc.bmp"), 100),
+              (std::vector<uint8_t>{'B', 'M', '1', '2'}));
     EXPECT_EQ(fs_.ReadFile(Path(L"bar \u00fc.bmp"), 2), (std::vector<uint8_t>{'B', 'M'}));
     for (const wchar_t* name : {L"back.bmp", L"cache.bmp"}) {
         try {
             fs_.ReadFile(Path(name), 100);
             ADD_FAILURE() << Narrow(name) << " read";
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + Path(name) + "\". ", 0), 0u)
+            EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + Path(name) + "\". ", 0),
+                      0u)
                 << e.what();
         }
     }

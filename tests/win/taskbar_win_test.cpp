@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "components/taskbar_win32.h"
 #include "resources/resource_ids.h"
 #include "resources/tray_icon.h"
@@ -34,7 +34,7 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000) {
 
 // A form with a hidden window of its own class, which counts the WM_USER messages it receives.
 class TestForm : public FormComponent {
-   public:
+public:
     TestForm() : FormComponent(nullptr) {
         WNDCLASSW wc{};
         wc.lpfnWndProc = Proc;
@@ -50,7 +50,7 @@ class TestForm : public FormComponent {
 
     static inline int userMessages = 0;
 
-   private:
+private:
     static LRESULT CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_USER) ++userMessages;
         return DefWindowProcW(window, msg, wParam, lParam);
@@ -59,7 +59,7 @@ class TestForm : public FormComponent {
 };
 
 class TestMenu : public PopupMenuComponent {
-   public:
+public:
     using PopupMenuComponent::PopupMenuComponent;
     std::vector<POINT> pops;
     void Popup(int32_t x, int32_t y) override { pops.push_back(POINT{x, y}); }
@@ -74,7 +74,7 @@ struct Notice {
 
 // The real message window and system calls; the shell's icon calls recorded and, if asked, made.
 class RecordingShell : public Win32TrayShell {
-   public:
+public:
     bool reachShell = false;
     std::vector<Notice> notices;
     bool NotifyIcon(uint32_t message, const NotifyIconData& data) override {
@@ -94,7 +94,7 @@ toolkit::IconHandle IconFromFileImage(const std::vector<uint8_t>& file, int size
 }
 
 class TaskbarWinTest : public ::testing::Test {
-   protected:
+protected:
     RecordingShell shell;
     TestForm form;
     toolkit::IconHandle icon = IconFromFileImage(TrayIconFile(), 16);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error.h"
+#include "base/error.h"
 #include "app/monitor_window.h"
 #include "toolkit/application.h"
 #include "toolkit/registry_store.h"
@@ -92,10 +92,14 @@ TEST_F(RegistryStoreTest, TextKindsReadUpToTheFirstNul) {
 
 TEST_F(RegistryStoreTest, EveryNonTextTypeIsAnError) {
     const DWORD number = 5;
-    const struct { const wchar_t* name; DWORD type; } cases[] = {
-        {L"Dword", REG_DWORD}, {L"Binary", REG_BINARY}, {L"Multi", REG_MULTI_SZ},
-        {L"None", REG_NONE}, {L"Qword", REG_QWORD}, {L"BigEndian", REG_DWORD_BIG_ENDIAN},
-        {L"Link", REG_LINK}, {L"Resources", REG_RESOURCE_LIST},
+    const struct {
+        const wchar_t* name;
+        DWORD type;
+    } cases[] = {
+        {L"Dword", REG_DWORD},    {L"Binary", REG_BINARY},
+        {L"Multi", REG_MULTI_SZ}, {L"None", REG_NONE},
+        {L"Qword", REG_QWORD},    {L"BigEndian", REG_DWORD_BIG_ENDIAN},
+        {L"Link", REG_LINK},      {L"Resources", REG_RESOURCE_LIST},
     };
     for (const auto& c : cases) Put(c.name, c.type, &number, sizeof number);
     RegistryStore store(kTestKey);
@@ -120,8 +124,9 @@ TEST_F(RegistryStoreTest, WritesTextValuesAndReadsThemBack) {
         store.WriteText("Empty", "");
     }
     HKEY key;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Velquist\\MorvaneTest", 0, KEY_READ, &key),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Velquist\\MorvaneTest", 0, KEY_READ, &key),
+        ERROR_SUCCESS);
     DWORD type = 0, bytes = 0;
     wchar_t text[8];
     bytes = sizeof text;
@@ -226,22 +231,29 @@ TEST(ApplicationTest, GuardShowsTheMessageAndGoesOn) {
     EXPECT_FALSE(Application::Guard([] { throw Error("Bitmap image is not valid"); }));
     EXPECT_FALSE(Application::Guard([] { throw 42; }));
     EXPECT_TRUE(Application::Guard([] {}));
-    EXPECT_EQ(errors.messages, (std::vector<std::string>{"Bitmap image is not valid", "Unknown error"}));
+    EXPECT_EQ(errors.messages,
+              (std::vector<std::string>{"Bitmap image is not valid", "Unknown error"}));
 }
 
 // --- The monitor window against fakes -------------------------------------------------------
 
 struct FakeMemory : MemorySource {
-    MemoryStatus status{0, 1024ull * 1024 * 1024 * 16, 1024ull * 1024 * 1024 * 4};  // 16 GB, 25% free
+    MemoryStatus status{0, 1024ull * 1024 * 1024 * 16,
+                        1024ull * 1024 * 1024 * 4};  // 16 GB, 25% free
     int queries = 0;
-    MemoryStatus Query() override { ++queries; return status; }
+    MemoryStatus Query() override {
+        ++queries;
+        return status;
+    }
     bool IsNT() const override { return true; }
 };
 
 struct FakeFiles : FileSystem {
     std::map<std::string, std::vector<uint8_t>> files;
     bool Exists(const std::string& path) override { return files.count(path) != 0; }
-    std::vector<uint8_t> ReadFile(const std::string& path, uint64_t) override { return files.at(path); }
+    std::vector<uint8_t> ReadFile(const std::string& path, uint64_t) override {
+        return files.at(path);
+    }
 };
 
 struct FakeStore : SettingsStore {
@@ -252,7 +264,8 @@ struct FakeStore : SettingsStore {
     bool failWrites = false;
     std::optional<std::string> ReadText(std::string_view name) override {
         if (onRead) onRead();
-        if (wrongType.count(std::string(name))) throw Error("Invalid data type for '" + std::string(name) + "'");
+        if (wrongType.count(std::string(name)))
+            throw Error("Invalid data type for '" + std::string(name) + "'");
         auto it = values.find(std::string(name));
         if (it == values.end()) return std::nullopt;
         return it->second;
@@ -268,14 +281,19 @@ class MonitorTest : public ::testing::Test {
 protected:
     std::unique_ptr<TMorvane> Start() {
         MSG msg;  // an earlier test's main window may have ended its loop
-        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
         MonitorPorts ports;
         ports.openStore = [this] {
             struct Proxy : SettingsStore {
                 FakeStore& s;
                 explicit Proxy(FakeStore& s) : s(s) {}
-                std::optional<std::string> ReadText(std::string_view n) override { return s.ReadText(n); }
-                void WriteText(std::string_view n, std::string_view v) override { s.WriteText(n, v); }
+                std::optional<std::string> ReadText(std::string_view n) override {
+                    return s.ReadText(n);
+                }
+                void WriteText(std::string_view n, std::string_view v) override {
+                    s.WriteText(n, v);
+                }
             };
             return std::make_unique<Proxy>(store);
         };
@@ -319,8 +337,8 @@ TEST_F(MonitorTest, FirstRunUsesTheDefaultsAndSamplesOnce) {
 }
 
 TEST_F(MonitorTest, StoredValuesAndTheirMends) {
-    store.values = {{"Top", "0x20"}, {"Left", "-100"}, {"Aot", "1"}, {"TimerDelay", "65536"},
-                    {"Scheme", ""}};
+    store.values = {
+        {"Top", "0x20"}, {"Left", "-100"}, {"Aot", "1"}, {"TimerDelay", "65536"}, {"Scheme", ""}};
     store.wrongType["NoMove"] = true;
     auto monitor = Start();
     EXPECT_EQ(monitor->Top(), 32);
@@ -397,10 +415,15 @@ TEST_F(MonitorTest, SessionEndBeforeTheSettingsAreReadWritesNothing) {
 
 TEST(PopupMenuTest, ShortcutsAreCtrlAndTheLetterOnly) {
     int quits = 0;
-    toolkit::PopupMenu menu(nullptr, {{"Quit1", "&Quit", 'Q', [&] { ++quits; }}, {"N2", "-", 0, nullptr}});
+    toolkit::PopupMenu menu(nullptr,
+                            {{"Quit1", "&Quit", 'Q', [&] { ++quits; }}, {"N2", "-", 0, nullptr}});
     BYTE keys[256] = {};
     const MSG q{nullptr, WM_KEYDOWN, 'Q', 0};
-    const struct { const char* name; std::vector<int> down; bool shortcut; } cases[] = {
+    const struct {
+        const char* name;
+        std::vector<int> down;
+        bool shortcut;
+    } cases[] = {
         {"Ctrl+Q", {VK_CONTROL}, true},
         {"Q alone", {}, false},
         {"Ctrl+Shift+Q", {VK_CONTROL, VK_SHIFT}, false},

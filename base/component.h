@@ -11,7 +11,7 @@ namespace morvane {
 enum class Operation { Insert, Remove };
 
 class Component {
-   public:
+public:
     // Registers with `owner` (which may be null); the owner's other components get an Insert
     // notice.
     explicit Component(Component* owner);
@@ -32,7 +32,7 @@ class Component {
     // Tells every owned component Notification(component, Remove) and forgets it.
     void RemoveComponent(Component* component);
 
-   private:
+private:
     void Notify(Component* component, Operation operation);
 
     Component* owner_;
@@ -68,7 +68,7 @@ inline void Component::RemoveComponent(Component* component) {
 
 // A component that is a form: it has a window of its own.
 class FormComponent : public Component {
-   public:
+public:
     using Component::Component;
     // The form's current window, created first if it has none. The value can change when the form
     // re-creates its window.
@@ -77,7 +77,7 @@ class FormComponent : public Component {
 
 // A component that is a pop-up menu.
 class PopupMenuComponent : public Component {
-   public:
+public:
     using Component::Component;
     // Opens the menu at a screen position; returns when the menu has closed.
     virtual void Popup(int32_t x, int32_t y) = 0;
