@@ -72,36 +72,42 @@ std::string ReadString(SettingsStore& store, std::string_view name, std::string_
 
 }  // namespace
 
-// A sign may stand before either hex prefix too: the 32-bit pattern is then negated modulo 2^32,
-// so "-$10" is -16 and "-$80000000" is -2147483648.
+// Blanks are the characters up to ' '. A sign stands only before decimal digits; "$" may follow the
+// blanks, while "0x"/"0X" counts only at the very start of the text.
 std::optional<int32_t> ParseInteger(std::string_view text) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        const std::optional<uint32_t> bits = ParseHex(text.substr(2));
+        if (!bits) return std::nullopt;
+        return FromBits(*bits);
+    }
     size_t i = 0;
     while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
     std::string_view rest = text.substr(i);
+
+    if (!rest.empty() && rest.front() == '$') {
+        const std::optional<uint32_t> bits = ParseHex(rest.substr(1));
+        if (!bits) return std::nullopt;
+        return FromBits(*bits);
+    }
 
     bool negative = false;
     if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
         negative = rest.front() == '-';
         rest.remove_prefix(1);
     }
-
-    if (!rest.empty() && rest.front() == '$') {
-        const std::optional<uint32_t> bits = ParseHex(rest.substr(1));
-        if (!bits) return std::nullopt;
-        return FromBits(negative ? 0u - *bits : *bits);
-    }
-    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) {
-        const std::optional<uint32_t> bits = ParseHex(rest.substr(2));
-        if (!bits) return std::nullopt;
-        return FromBits(negative ? 0u - *bits : *bits);
-    }
-
     const std::optional<uint32_t> magnitude = ParseDecimalMagnitude(rest);
     if (!magnitude) return std::nullopt;
     if (negative) return FromBits(0u - *magnitude);
     if (*magnitude > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
         return std::nullopt;
     return static_cast<int32_t>(*magnitude);
+}
+
+int32_t StrToInt(std::string_view text) {
+    if (const std::optional<int32_t> value = ParseInteger(text)) return *value;
+    std::string message = "'";
+    message.append(text).append("' is not a valid integer value");
+    throw Error(message);
 }
 
 std::string FormatInteger(int32_t value) {

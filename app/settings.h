@@ -24,10 +24,15 @@ struct MonitorSettings {
     std::string Dir;
 };
 
-// Integer text rules: leading blanks, optional sign and decimal digits within 32 bits, or "$" (or
-// "0x"/"0X" in a text longer than two characters) and up to eight hex digits taken as signed.
-// Anything else, including an empty text, gives nullopt.
+// Integer text rules: optional blanks (characters up to ' '), then an optional sign and decimal digits
+// within 32 bits, or "$" and up to eight hex digits taken as signed; a text longer than two
+// characters that starts with "0x"/"0X" is hex too. Anything else, an empty text included, gives
+// nullopt.
 std::optional<int32_t> ParseInteger(std::string_view text);
+
+// The same rules for a number the user typed: a text that does not convert throws
+// Error("'<text>' is not a valid integer value").
+int32_t StrToInt(std::string_view text);
 
 std::string FormatInteger(int32_t value);  // signed decimal, no leading zeros
 

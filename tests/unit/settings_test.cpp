@@ -75,14 +75,17 @@ TEST(ParseInteger, FollowsTheIntegerTextRules) {
         {"$FFFFFFFF", -1},
         {"$00000001", 1},
         {"$123456789", std::nullopt},
-        {"-$10", -16},
-        {"+$10", 16},
-        {"-$80000000", kMin},
+        {"-$10", std::nullopt},
+        {"+$10", std::nullopt},
+        {"-$80000000", std::nullopt},
+        {"  $10", 16},
         {"0x20", 32},
         {"0X20", 32},
         {"0xFFFFFFFF", -1},
-        {" 0x20", 32},
-        {"-0x10", -16},
+        {" 0x20", std::nullopt},
+        {"-0x10", std::nullopt},
+        {"+0x10", std::nullopt},
+        {"$0x10", std::nullopt},
         {"0x123456789", std::nullopt},
         {"0x", std::nullopt},
         {"0xG", std::nullopt},
@@ -104,6 +107,20 @@ TEST(ParseInteger, FollowsTheIntegerTextRules) {
     };
     for (const ParseCase& c : cases) {
         EXPECT_EQ(ParseInteger(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(StrToInt, ConvertsByTheSameRulesAndNamesTheTextWhenItFails) {
+    EXPECT_EQ(StrToInt(" 250"), 250);
+    EXPECT_EQ(StrToInt("$3E8"), 1000);
+    EXPECT_EQ(StrToInt("-5"), -5);
+    for (const char* bad : {"250 ", "abc", "", "-$10", "2147483648"}) {
+        try {
+            StrToInt(bad);
+            ADD_FAILURE() << '"' << bad << "\" converted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), "'" + std::string(bad) + "' is not a valid integer value");
+        }
     }
 }
 
