@@ -1,0 +1,115 @@
+// The preferences dialog's logic: which control gets which setting, and in which order. It runs
+// against small control ports; the Win32 dialog implements them with its real controls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+
+namespace morvane {
+
+// A list box that sorts its items itself (case-insensitive, in the user's locale).
+class ListControl {
+public:
+    virtual ~ListControl() = default;
+    virtual void Clear() = 0;
+    virtual void Add(const std::string& text) = 0;  // lands in its sorted place
+    virtual int Count() const = 0;
+    virtual std::string Item(int index) const = 0;
+    virtual int ItemIndex() const = 0;  // -1 when nothing is selected
+    virtual void SetItemIndex(int index) = 0;
+};
+
+class TextControl {
+public:
+    virtual ~TextControl() = default;
+    virtual std::string Text() const = 0;
+    virtual void SetText(const std::string& text) = 0;
+};
+
+// A check box or a radio button. Checking a radio button unchecks the others of its group.
+class CheckControl {
+public:
+    virtual ~CheckControl() = default;
+    virtual bool Checked() const = 0;
+    virtual void SetChecked(bool checked) = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+};
+
+// A track bar of range 0..65535 that clamps what it is given; setting the position raises no
+// change event.
+class TrackBarControl {
+public:
+    virtual ~TrackBarControl() = default;
+    virtual int32_t Position() const = 0;
+    virtual void SetPosition(int32_t position) = 0;
+};
+
+// One entry of a folder search; attributes are the file system's (0x10: a folder).
+struct FoundEntry {
+    std::string Name;
+    uint32_t Attributes = 0;
+};
+inline constexpr uint32_t kFolderAttribute = 0x10;
+
+// File search by pattern (a folder prefix followed by "*.*"). A pattern that names no folder, or a
+// folder that cannot be read, finds nothing; the search never throws.
+class FileSearch {
+public:
+    virtual ~FileSearch() = default;
+    virtual std::vector<FoundEntry> Find(const std::string& pattern) = 0;
+};
+
+// What the dialog reaches the monitor window through.
+class PrefsMonitor {
+public:
+    virtual ~PrefsMonitor() = default;
+    virtual void SetStayOnTop(bool stayOnTop) = 0;  // does nothing when the style is already so
+    virtual void SetTimerInterval(uint16_t interval) = 0;
+    virtual void LoadScheme() = 0;
+    virtual void ForceRedraw() = 0;
+    virtual void SnapToEdge() = 0;
+};
+
+struct PrefsControls {
+    ListControl& SchemeList;
+    TextControl& EditDir;
+    TextControl& EditDelay;
+    TrackBarControl& TrackBar1;
+    CheckControl& CheckAot;
+    CheckControl& CheckNoMove;
+    CheckControl& CheckFixPos;
+    CheckControl& RadioTop;
+    CheckControl& RadioRight;
+    CheckControl& RadioBottom;
+    CheckControl& RadioLeft;
+};
+
+// Loads every control from the settings.
+void InitPrefs(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search);
+// Rebuilds SchemeList from the subfolders of `folder` (a prefix) and selects `settings.Scheme`.
+void RefreshList(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
+                 const std::string& folder);
+// Enables the four edge radio buttons exactly when CheckFixPos is checked.
+void RefreshRadios(PrefsControls& controls);
+// Writes the controls back into the settings (OK and Apply). A delay text that does not convert
+// throws Error("'<text>' is not a valid integer value") after the selection fix and before anything
+// else changes.
+void OKClick(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor);
+// Takes over what OKClick stored and the dialog's folder and scheme, in the fixed order: timer
+// interval, Dir, Scheme, LoadScheme, ForceRedraw, SnapToEdge.
+void ApplyPrefs(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor);
+// The scheme list's double click: Scheme := the selected item, LoadScheme, ForceRedraw; nothing
+// with no item selected.
+void SchemeListDblClick(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor);
+// Enter in EditDelay: the converted text becomes the track bar's position (it clamps); a text that
+// does not convert throws and leaves the track bar as it was.
+void EditDelayEnter(PrefsControls& controls);
+// The track bar moved: EditDelay := its position in decimal.
+void TrackBar1Change(PrefsControls& controls);
+// Lower-cases the ASCII letters A-Z only.
+std::string LowerAscii(std::string text);
+
+}  // namespace morvane
