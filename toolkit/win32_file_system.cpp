@@ -25,11 +25,10 @@ bool Win32FileSystem::Exists(const std::string& path) {
 std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path, uint64_t maxBytes) {
     // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open, so it fails here with the system's
     // message rather than reading as an empty file.
-    const HANDLE opened = CreateFileW(Widen(path).c_str(), GENERIC_READ,
+    const FileHandle file(CreateFileW(Widen(path).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) Fail("Cannot open file", path, GetLastError());
-    const KernelHandle file(opened);
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) Fail("Cannot open file", path, GetLastError());
 
     std::vector<uint8_t> bytes;
     LARGE_INTEGER size{};

@@ -48,9 +48,9 @@ TEST_P(PictureTest, IsAnUncompressedEightBitPaletteBitmap) {
     EXPECT_EQ(U32(file, 14), 40u);
     EXPECT_EQ(static_cast<int32_t>(U32(file, 18)), picture.width);
     EXPECT_EQ(static_cast<int32_t>(U32(file, 22)), picture.height);  // positive: rows bottom up
-    EXPECT_EQ(U16(file, 26), 1u);                                     // planes
-    EXPECT_EQ(U16(file, 28), 8u);                                     // bits per pixel
-    EXPECT_EQ(U32(file, 30), 0u);                                     // BI_RGB
+    EXPECT_EQ(U16(file, 26), 1u);                                    // planes
+    EXPECT_EQ(U16(file, 28), 8u);                                    // bits per pixel
+    EXPECT_EQ(U32(file, 30), 0u);                                    // BI_RGB
     const uint32_t used = U32(file, 46);
     const uint32_t colours = used == 0 ? 256 : used;  // 0 means the full 256 at 8 bits
     EXPECT_EQ(colours, picture.palette);

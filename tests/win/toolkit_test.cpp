@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "base/error.h"
+#include "app/bitmap.h"
 #include "app/monitor_window.h"
 #include "toolkit/application.h"
+#include "toolkit/handles.h"
 #include "toolkit/registry_store.h"
 #include "toolkit/timer.h"
 
@@ -167,6 +169,37 @@ TEST_F(RegistryStoreTest, ValueThatCannotBeSet) {
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Failed to set data for 'Left'");
     }
+}
+
+TEST(HandleTest, OwnersKnowTheirKindsInvalidValueAndSurviveSelfReset) {
+    using toolkit::FindHandle;
+    using toolkit::KernelHandle;
+    const long kernelBefore = KernelHandle::Live();
+    {
+        KernelHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+        ASSERT_TRUE(event);
+        event.reset(event.get());  // its own handle: kept open and counted once
+        DWORD flags = 0;
+        EXPECT_TRUE(GetHandleInformation(event.get(), &flags));
+        EXPECT_EQ(KernelHandle::Live(), kernelBefore + 1);
+        KernelHandle moved(std::move(event));
+        EXPECT_FALSE(event);
+        EXPECT_EQ(KernelHandle::Live(), kernelBefore + 1);
+    }
+    EXPECT_EQ(KernelHandle::Live(), kernelBefore);
+
+    const long findBefore = FindHandle::Live();
+    WIN32_FIND_DATAW data;
+    FindHandle none(FindFirstFileW(L"C:\\no such folder\\*", &data));
+    EXPECT_EQ(none.get(), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(none);
+    EXPECT_EQ(FindHandle::Live(), findBefore);
+    {
+        FindHandle found(FindFirstFileW(L"C:\\*", &data));
+        EXPECT_TRUE(found);
+        EXPECT_EQ(FindHandle::Live(), findBefore + 1);
+    }
+    EXPECT_EQ(FindHandle::Live(), findBefore);
 }
 
 TEST(SuperTimerTest, TicksOnTheInterfaceThreadAndNeverOverlap) {
@@ -371,6 +404,33 @@ TEST_F(MonitorTest, TickWithTheSameWidthDrawsNothing) {
     EXPECT_EQ(monitor->State.BarWidth, 136);
     EXPECT_NE(monitor->Frame(), before);
     EXPECT_EQ(monitor->State.HintText, "Morvane - 101% Load / -1% Free");
+}
+
+TEST_F(MonitorTest, NewPicturesShowWhenNoSampleChangesTheWidth) {
+    constexpr uint32_t kRed = Rgb(255, 0, 0), kBlue = Rgb(0, 0, 255);
+    for (const auto& [scheme, colour] : {std::pair{"red", kRed}, std::pair{"blue", kBlue}}) {
+        files.files[std::string("C:\\s\\") + scheme + "\\back.bmp"] =
+            EncodeBitmap24(Image(177, 21, colour));
+        // 2 pixels wide: at 21 % load the width is 0.42, which rounds to 0.
+        files.files[std::string("C:\\s\\") + scheme + "\\bar.bmp"] =
+            EncodeBitmap24(Image(2, 13, Rgb(0, 255, 0)));
+    }
+    store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
+    memory.status = {0, 10ull << 30, 8ull << 30};  // 80 % free: load 101 - 80
+    auto monitor = Start();
+    EXPECT_EQ(monitor->State.LoadPercent, 21);
+    EXPECT_EQ(monitor->State.BarWidth, 0);
+    EXPECT_EQ(monitor->Frame(), Image(177, 21, kRed));
+
+    // Another scheme at the same width, and a redraw after a failed query.
+    monitor->Settings.Scheme = "blue";
+    monitor->LoadScheme();
+    EXPECT_EQ(monitor->Frame(), Image(177, 21, kBlue));
+    memory.status.TotalPhys = 0;
+    monitor->Settings.Scheme = "red";
+    monitor->LoadScheme();
+    monitor->ForceRedraw();
+    EXPECT_EQ(monitor->Frame(), Image(177, 21, kRed));
 }
 
 TEST_F(MonitorTest, UnloadableSchemeFileFallsBackToTheBuiltInScheme) {
