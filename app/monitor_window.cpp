@@ -157,7 +157,16 @@ bool TMorvane::SaveQuietly() noexcept {
 }
 
 bool TMorvane::FormCloseQuery() {
-    if (started_) writeprefs();
+    // A failed write keeps the strip open once, with the error shown; the next close goes ahead
+    // unwritten, or a user whose settings cannot be stored could never quit.
+    if (started_ && !writeFailed_) {
+        try {
+            writeprefs();
+        } catch (...) {
+            writeFailed_ = true;
+            throw;
+        }
+    }
     return true;
 }
 
@@ -240,6 +249,11 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOLORCHANGE:
         background_ = toolkit::SystemColour(COLOR_BTNFACE);
         paintbackground();
+        return 0;
+    case WM_DISPLAYCHANGE:
+        // A monitor removed or the resolution lowered: a strip left wholly off every monitor could
+        // never be found again, so it comes back where it starts on a first run.
+        if (!toolkit::IsOnSomeMonitor(Left(), Top(), Strip::kWidth, Strip::kHeight)) place();
         return 0;
     case WM_SETTINGCHANGE:
         if (lParam && lstrcmpW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0)

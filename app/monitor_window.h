@@ -89,6 +89,7 @@ private:
     uint32_t background_ = 0;
     std::string thousandsSeparator_;
     bool sessionSaved_ = false;
+    bool writeFailed_ = false;  // a close has already shown that the settings cannot be written
     bool started_ = false;      // the settings have been read: before that, nothing may be written
     Win32TrayShell trayShell_;  // outlives the component that calls it
 
