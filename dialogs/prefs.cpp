@@ -122,6 +122,13 @@ void TrackBar1Change(PrefsControls& controls) {
     controls.EditDelay.SetText(FormatInteger(controls.TrackBar1.Position()));
 }
 
+void Button5Click(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
+                  const std::string& directory) {
+    if (directory == "?") return;
+    controls.EditDir.SetText(LowerAscii(directory));
+    RefreshList(controls, settings, search, controls.EditDir.Text());
+}
+
 std::string LowerAscii(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

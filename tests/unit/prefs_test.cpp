@@ -393,6 +393,35 @@ TEST(RefreshList, ListsTheFoldersAndSelectsTheExactScheme) {
     }
 }
 
+TEST(Button5Click, PutsTheChosenFolderLowerCasedAndListsIt) {
+    FakeSearch search;
+    search.entries["c:\\skins\\*.*"] = {{"Blue", kFolderAttribute}};
+    search.entries["d:\\*.*"] = {{"Blue", kFolderAttribute}, {"Red", kFolderAttribute}};
+    search.entries["c:\\my \xC3\x89t\xC3\xA9\\*.*"] = {{"Grey", kFolderAttribute}};
+    const struct {
+        const char* directory;
+        const char* shown;
+        std::vector<std::string> items;
+        const char* selected;
+    } cases[] = {
+        {"D:\\", "d:\\", {"<none>", "Blue", "Red"}, "Blue"},  // a drive root
+        {"C:\\My \xC3\x89t\xC3\xA9\\", "c:\\my \xC3\x89t\xC3\xA9\\", {"<none>", "Grey"}, ""},
+        {"?", "c:\\skins\\", {"<none>", "Blue"}, "Blue"},  // nothing chosen: all stays as it was
+    };
+    for (const auto& c : cases) {
+        Dialog d;
+        MonitorSettings s = Settings();
+        s.Scheme = "Blue";
+        InitPrefs(d.controls, s, search);
+        Button5Click(d.controls, s, search, c.directory);
+        EXPECT_EQ(d.editDir.text, c.shown);
+        EXPECT_EQ(d.schemeList.items, c.items) << c.directory;
+        EXPECT_EQ(d.schemeList.SelectedText(), c.selected) << c.directory;
+        // The list is searched again only for a chosen folder.
+        EXPECT_EQ(search.patterns.back(), std::string(c.shown) + "*.*");
+    }
+}
+
 // OK with nothing selected selects the first item in list order, which ApplyPrefs then takes.
 TEST(OKClick, WithNothingSelectedTakesTheFirstItem) {
     const struct {
