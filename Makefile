@@ -6,8 +6,11 @@ NATIVE := build/native
 ASAN   := build/asan
 WIN32  := build/i686
 WIN64  := build/x86_64
+FUZZ   := build/fuzz
+# Total seconds of `make fuzz`, shared among its targets (see tests/fuzz/run.sh).
+FUZZ_SECONDS ?= 180
 
-.PHONY: all deps native asan win32 win64 test run bench clean
+.PHONY: all deps native asan win32 win64 test run bench fuzz clean
 
 all: native asan win32 win64
 
@@ -41,6 +44,14 @@ run: win32
 bench: native win32
 	$(NATIVE)/native_bench
 	tests/wine-run.sh $(WIN32)/win_bench.exe
+
+# libFuzzer targets built with clang in their own folder, run for FUZZ_SECONDS in all; fails on any
+# finding. Not part of `make test`.
+fuzz:
+	@tools/setup.sh fuzz
+	CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_FUZZ=ON >/dev/null
+	$(CMAKE) --build $(FUZZ) -j$(JOBS)
+	tests/fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

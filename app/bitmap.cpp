@@ -12,6 +12,12 @@ namespace {
 [[noreturn]] void Invalid() { throw Error("Bitmap image is not valid"); }
 
 constexpr uint64_t kFileHeaderSize = 14;
+// The file and info headers, bit masks and the largest palette used all lie in this many first
+// bytes, which are read before anything else.
+constexpr size_t kHeadBytes = kFileHeaderSize + 124 + 16 + 256 * 4;
+// Later reads take this much at a time: the kept rows of a normal scheme picture in one go, an RLE
+// stream in pieces.
+constexpr size_t kWindowBytes = 65536;
 
 // Compression codes of the header's compression field.
 constexpr uint32_t kRgb = 0;
@@ -20,32 +26,56 @@ constexpr uint32_t kRle4 = 2;
 constexpr uint32_t kBitFields = 3;  // Huffman 1D in an OS/2 2.x header
 constexpr uint32_t kAlphaBitFields = 6;
 
-// Little-endian reads that refuse anything outside the file. Offsets are 64-bit so that no sum of
-// header fields can wrap, whatever the width of size_t.
-class Bytes {
+// Little-endian reads that refuse anything outside the file, from a file held in memory or through
+// a window onto a byte source. Offsets are 64-bit so that no sum of header fields can wrap,
+// whatever the width of size_t.
+class Reader {
 public:
-    explicit Bytes(std::span<const uint8_t> data) : data_(data) {}
+    explicit Reader(std::span<const uint8_t> whole) : data_(whole), whole_(true) {}
+    explicit Reader(ByteSource& source) : source_(&source) {}
 
-    uint64_t size() const { return data_.size(); }
-    bool Has(uint64_t offset, uint64_t count) const {
-        return offset <= size() && count <= size() - offset;
+    // How much a read from the source takes at least.
+    void SetReadAhead(size_t bytes) { read_ahead_ = bytes; }
+
+    // `count` bytes at `offset`, valid until the next call; invalid when the file ends before.
+    const uint8_t* At(uint64_t offset, uint64_t count) {
+        if (offset >= start_ && offset - start_ <= data_.size() &&
+            count <= data_.size() - (offset - start_)) {
+            return data_.data() + static_cast<size_t>(offset - start_);
+        }
+        if (whole_ || count > kWindowBytes) Invalid();
+        data_ = {};
+        window_ = {};  // given back before the next window is taken
+        window_ = source_->Read(offset, std::max(static_cast<size_t>(count), read_ahead_));
+        start_ = offset;
+        data_ = window_;
+        if (data_.size() < count) Invalid();
+        return data_.data();
     }
-    const uint8_t* At(uint64_t offset, uint64_t count) const {
-        if (!Has(offset, count)) Invalid();
-        return data_.data() + static_cast<size_t>(offset);
+    // True when the file holds at least `end` bytes.
+    bool Reaches(uint64_t end) {
+        if (whole_) return end <= data_.size();
+        if (end == 0 || (end > start_ && end - start_ <= data_.size())) return true;
+        return !source_->Read(end - 1, 1).empty();
     }
-    uint32_t U16(uint64_t offset) const {
+
+    uint32_t U16(uint64_t offset) {
         const uint8_t* p = At(offset, 2);
         return p[0] | (uint32_t{p[1]} << 8);
     }
-    uint32_t U32(uint64_t offset) const {
+    uint32_t U32(uint64_t offset) {
         const uint8_t* p = At(offset, 4);
         return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
     }
-    int32_t I32(uint64_t offset) const { return static_cast<int32_t>(U32(offset)); }
+    int32_t I32(uint64_t offset) { return static_cast<int32_t>(U32(offset)); }
 
 private:
-    std::span<const uint8_t> data_;
+    std::span<const uint8_t> data_;  // the bytes at hand, from start_ on
+    uint64_t start_ = 0;
+    bool whole_ = false;
+    ByteSource* source_ = nullptr;
+    std::vector<uint8_t> window_;
+    size_t read_ahead_ = kHeadBytes;
 };
 
 // One colour channel of a 16 or 32-bit pixel, described by its bit mask. The value is widened or
@@ -90,22 +120,24 @@ struct Layout {
     uint32_t bit_count = 0;
     uint32_t compression = kRgb;
     uint64_t pixel_offset = 0;
+    uint64_t palette_end = 0;  // where the declared palette ends; 0 when none is declared
     // Palette images: one colour per possible index; indices the file's palette does not cover are
     // black.
     std::vector<uint32_t> palette;
     Channel red, green, blue;
+
+    bool rle() const { return compression == kRle8 || compression == kRle4; }
+    uint64_t stride() const { return (uint64_t(width) * bit_count + 31) / 32 * 4; }
 };
 
 uint32_t ReadRgbQuad(const uint8_t* p) { return Rgb(p[2], p[1], p[0]); }
 
-Layout ReadLayout(const Bytes& bytes) {
-    if (bytes.size() < kFileHeaderSize + 4) Invalid();
-    const uint8_t* signature = bytes.At(0, 2);
+Layout ReadLayout(Reader& bytes) {
+    const uint8_t* signature = bytes.At(0, kFileHeaderSize + 4);
     if (signature[0] != 'B' || signature[1] != 'M') Invalid();
     const uint64_t declared_offset = bytes.U32(10);
     const uint64_t header_size = bytes.U32(kFileHeaderSize);
     const uint64_t h = kFileHeaderSize;  // start of the info header
-    bytes.At(h, header_size);
 
     Layout layout;
     int64_t width = 0;
@@ -115,6 +147,7 @@ Layout ReadLayout(const Bytes& bytes) {
     uint64_t palette_entry_size = 4;
     bool os2 = false;
     if (header_size == 12) {  // BITMAPCOREHEADER: 16-bit unsigned sizes, RGBTRIPLE palette
+        bytes.At(h, header_size);
         width = bytes.U16(h + 4);
         height = bytes.U16(h + 6);
         planes = bytes.U16(h + 8);
@@ -124,6 +157,7 @@ Layout ReadLayout(const Bytes& bytes) {
                header_size == 64 || header_size == 108 || header_size == 124) {
         // BITMAPINFOHEADER and its extensions; 16 and 64 are the OS/2 2.x header, whose fields
         // beyond its size count as zero.
+        bytes.At(h, header_size);
         os2 = header_size == 16 || header_size == 64;
         width = bytes.I32(h + 4);
         height = bytes.I32(h + 8);
@@ -193,7 +227,10 @@ Layout ReadLayout(const Bytes& bytes) {
     // The palette: as many entries as declared (all 2^bpp when not declared), of which the first
     // 2^bpp count; a pixel offset that leaves room for fewer makes the palette shorter.
     const uint64_t max_colors = bpp <= 8 ? uint64_t{1} << bpp : 0;
-    if (colors_used != 0 && !bytes.Has(palette_offset, colors_used * palette_entry_size)) Invalid();
+    if (colors_used != 0) {
+        layout.palette_end = palette_offset + colors_used * palette_entry_size;
+        if (!bytes.Reaches(layout.palette_end)) Invalid();
+    }
     uint64_t declared_colors = colors_used;
     if (declared_colors == 0) declared_colors = max_colors;
     if (declared_offset == 0) {
@@ -202,7 +239,7 @@ Layout ReadLayout(const Bytes& bytes) {
         if (declared_offset < palette_offset) Invalid();
         layout.pixel_offset = declared_offset;
     }
-    if (layout.pixel_offset > bytes.size()) Invalid();
+    if (!bytes.Reaches(layout.pixel_offset)) Invalid();
 
     if (bpp <= 8) {
         const uint64_t room = (layout.pixel_offset - palette_offset) / palette_entry_size;
@@ -217,20 +254,41 @@ Layout ReadLayout(const Bytes& bytes) {
     return layout;
 }
 
+// The largest file a valid bitmap of this layout can be: its palette and pixels, then a little
+// more, and never more than the largest picture's file. An RLE stream is counted at 4 bytes for
+// each step from pixel to pixel (a delta or a one-pixel run is the longest way to take one); a
+// stream that lingers with empty deltas beyond that is not a picture.
+uint64_t LargestFileSize(const Layout& layout) {
+    const uint64_t width = static_cast<uint64_t>(layout.width);
+    const uint64_t height = static_cast<uint64_t>(layout.height);
+    const uint64_t pixels =
+        layout.rle() ? 4 * (width + 1) * (height + 1) + 2 : layout.stride() * height;
+    const uint64_t end = std::max(layout.pixel_offset + pixels, layout.palette_end);
+    return std::min(end + kBitmapTrailingBytes, kMaxBitmapFileBytes);
+}
+
 // Uncompressed rows, bottom-up or top-down, each padded to 4 bytes. The rows are checked to be in
-// the file before the picture is allocated, so a small file cannot ask for a large picture.
-Image DecodeRows(const Bytes& bytes, const Layout& layout) {
+// the file, then only the kept part of the kept rows is read.
+Image DecodeRows(Reader& bytes, const Layout& layout, int32_t keep_width, int32_t keep_height) {
     const uint64_t bpp = layout.bit_count;
     const uint64_t row_bytes = (uint64_t(layout.width) * bpp + 7) / 8;
-    const uint64_t stride = (uint64_t(layout.width) * bpp + 31) / 32 * 4;
+    const uint64_t stride = layout.stride();
     // The last row's padding may be missing; its pixels may not.
-    const uint8_t* data =
-        bytes.At(layout.pixel_offset, stride * uint64_t(layout.height - 1) + row_bytes);
-    Image image(layout.width, layout.height);
+    if (!bytes.Reaches(layout.pixel_offset + stride * uint64_t(layout.height - 1) + row_bytes)) {
+        Invalid();
+    }
+    Image image(keep_width, keep_height);
+    if (keep_width == 0 || keep_height == 0) return image;
+    const uint64_t kept_bytes = (uint64_t(keep_width) * bpp + 7) / 8;
+    // The kept rows in one read when they lie close together, else each on its own.
+    const uint64_t span = stride * uint64_t(keep_height - 1) + kept_bytes;
+    bytes.SetReadAhead(static_cast<size_t>(span <= kWindowBytes ? span : kept_bytes));
 
-    const int32_t width = layout.width;
-    for (int32_t row = 0; row < layout.height; ++row) {
-        const uint8_t* src = data + static_cast<size_t>(stride) * row;
+    // The kept rows in file order: the first ones of a top-down file, the last of a bottom-up one.
+    const int32_t width = keep_width;
+    const int32_t first = layout.top_down ? 0 : layout.height - keep_height;
+    for (int32_t row = first; row < first + keep_height; ++row) {
+        const uint8_t* src = bytes.At(layout.pixel_offset + stride * uint64_t(row), kept_bytes);
         const int32_t y = layout.top_down ? row : layout.height - 1 - row;
         uint32_t* dst = image.pixels.data() + static_cast<size_t>(y) * width;
         switch (bpp) {
@@ -273,37 +331,44 @@ Image DecodeRows(const Bytes& bytes, const Layout& layout) {
 
 // RLE8 / RLE4 stream, always bottom-up; it must stay inside the picture and end with an
 // end-of-bitmap mark. Pixels it skips (by delta, end of line or an early end) are palette entry 0.
-Image DecodeRle(const Bytes& bytes, const Layout& layout) {
-    Image image(layout.width, layout.height, layout.palette[0]);
+// The whole stream is checked; only pixels of the kept part are written.
+Image DecodeRle(Reader& bytes, const Layout& layout, int32_t keep_width, int32_t keep_height) {
+    Image image(keep_width, keep_height, layout.palette[0]);
     const bool rle4 = layout.compression == kRle4;
-    const uint64_t end = bytes.size();
     uint64_t pos = layout.pixel_offset;
     const int64_t width = layout.width;
     const int64_t height = layout.height;
+    const int64_t first_kept = height - keep_height;  // rows are counted from the bottom
     int64_t x = 0;
-    int64_t y = 0;  // counted from the bottom row
+    int64_t y = 0;
 
-    auto next = [&]() -> uint32_t {
-        if (pos >= end) Invalid();
-        return *bytes.At(pos++, 1);
+    auto next = [&]() -> uint32_t { return *bytes.At(pos++, 1); };
+    // Takes `count` pixels of the current row; gives where the kept ones of them go, if any.
+    struct Kept {
+        uint32_t* dst = nullptr;
+        int64_t count = 0;
     };
-    auto row = [&](int64_t count) -> uint32_t* {
+    auto row = [&](int64_t count) -> Kept {
         if (y >= height || count > width - x) Invalid();
-        uint32_t* p = image.pixels.data() + static_cast<size_t>(height - 1 - y) * width + x;
+        Kept kept;
+        if (y >= first_kept && x < keep_width) {
+            kept.dst = image.pixels.data() + static_cast<size_t>(height - 1 - y) * keep_width + x;
+            kept.count = std::min<int64_t>(count, keep_width - x);
+        }
         x += count;
-        return p;
+        return kept;
     };
 
     for (;;) {
         const uint32_t count = next();
         const uint32_t value = next();
         if (count > 0) {  // encoded run
-            uint32_t* dst = row(count);
+            const Kept kept = row(count);
             if (rle4) {
                 const uint32_t colors[2] = {layout.palette[value >> 4], layout.palette[value & 15]};
-                for (uint32_t i = 0; i < count; ++i) dst[i] = colors[i & 1];
+                for (int64_t i = 0; i < kept.count; ++i) kept.dst[i] = colors[i & 1];
             } else {
-                std::fill(dst, dst + count, layout.palette[value]);
+                std::fill(kept.dst, kept.dst + kept.count, layout.palette[value]);
             }
             continue;
         }
@@ -325,19 +390,35 @@ Image DecodeRle(const Bytes& bytes, const Layout& layout) {
         default: {  // absolute run, padded to a 16-bit boundary
             const uint64_t length = rle4 ? (uint64_t{value} + 1) / 2 : value;
             const uint8_t* src = bytes.At(pos, length);
-            uint32_t* dst = row(value);
+            const Kept kept = row(value);
             if (rle4) {
-                for (uint32_t i = 0; i < value; ++i) {
-                    dst[i] = layout.palette[(i & 1) ? src[i / 2] & 15 : src[i / 2] >> 4];
+                for (int64_t i = 0; i < kept.count; ++i) {
+                    kept.dst[i] = layout.palette[(i & 1) ? src[i / 2] & 15 : src[i / 2] >> 4];
                 }
             } else {
-                for (uint32_t i = 0; i < value; ++i) dst[i] = layout.palette[src[i]];
+                for (int64_t i = 0; i < kept.count; ++i) kept.dst[i] = layout.palette[src[i]];
             }
             pos += length + (length & 1);
             break;
         }
         }
     }
+}
+
+PicturePart Decode(Reader& bytes, int32_t max_width, int32_t max_height) {
+    const Layout layout = ReadLayout(bytes);
+    // Refused from the header, before any pixel is read.
+    if (bytes.Reaches(LargestFileSize(layout) + 1)) Invalid();
+    bytes.SetReadAhead(kWindowBytes);
+
+    const int32_t keep_width = std::clamp(max_width, 0, layout.width);
+    const int32_t keep_height = std::clamp(max_height, 0, layout.height);
+    PicturePart part;
+    part.width = layout.width;
+    part.height = layout.height;
+    part.pixels = layout.rle() ? DecodeRle(bytes, layout, keep_width, keep_height)
+                               : DecodeRows(bytes, layout, keep_width, keep_height);
+    return part;
 }
 
 void PutU16(std::vector<uint8_t>& out, uint32_t v) {
@@ -352,11 +433,18 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
+PicturePart DecodeBitmapPart(ByteSource& file, int32_t maxWidth, int32_t maxHeight) {
+    Reader bytes(file);
+    return Decode(bytes, maxWidth, maxHeight);
+}
+
+PicturePart DecodeBitmapPart(std::span<const uint8_t> file, int32_t maxWidth, int32_t maxHeight) {
+    Reader bytes(file);
+    return Decode(bytes, maxWidth, maxHeight);
+}
+
 Image DecodeBitmap(std::span<const uint8_t> file) {
-    const Bytes bytes(file);
-    const Layout layout = ReadLayout(bytes);
-    if (layout.compression == kRle8 || layout.compression == kRle4) return DecodeRle(bytes, layout);
-    return DecodeRows(bytes, layout);
+    return DecodeBitmapPart(file, kMaxBitmapDimension, kMaxBitmapDimension).pixels;
 }
 
 std::vector<uint8_t> EncodeBitmap24(const Image& image) {

@@ -22,6 +22,14 @@ struct Image {
     friend bool operator==(const Image&, const Image&) = default;
 };
 
+// What is kept of a picture that may be larger than anything can show: its top-left `pixels` and
+// the whole picture's size.
+struct PicturePart {
+    Image pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
 constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
     return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
 }

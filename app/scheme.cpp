@@ -23,10 +23,20 @@ void SetBarGeometry(Strip& strip, MonitorState& state) {
 
 }  // namespace
 
-Image LoadBitmapFile(FileSystem& fs, const std::string& path) {
-    const std::vector<uint8_t> bytes = fs.ReadFile(path, kMaxBitmapFileBytes + 1);
-    if (bytes.size() > kMaxBitmapFileBytes) throw Error("Bitmap image is not valid");
-    return DecodeBitmap(bytes);
+PicturePart LoadBitmapFile(FileSystem& fs, const std::string& path) {
+    // The file read a range at a time through the file system.
+    class FileSource : public ByteSource {
+    public:
+        FileSource(FileSystem& fs, const std::string& path) : fs_(fs), path_(path) {}
+        std::vector<uint8_t> Read(uint64_t offset, size_t count) override {
+            return fs_.ReadFile(path_, offset, count);
+        }
+
+    private:
+        FileSystem& fs_;
+        const std::string& path_;
+    } source(fs, path);
+    return DecodeBitmapPart(source, Strip::kWidth, Strip::kHeight);
 }
 
 void LoadTamsel(Strip& strip) {

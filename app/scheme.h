@@ -24,8 +24,11 @@ struct SchemePictures {
 };
 const SchemePictures& BuiltinScheme();
 
-// Reads and decodes one bitmap file; a file too large to be a valid bitmap is refused unread.
-Image LoadBitmapFile(FileSystem& fs, const std::string& path);
+// Reads and decodes one bitmap file, keeping of its picture only the part that can lie within the
+// strip (every image is drawn from a position at or right of and below the strip's corner), with
+// the whole picture's size. Reads the headers first, then only what it keeps: a file too large to
+// be a valid bitmap of its header is refused unread.
+PicturePart LoadBitmapFile(FileSystem& fs, const std::string& path);
 
 // Gives the five images copies of the built-in pictures.
 void LoadTamsel(Strip& strip);

@@ -6,10 +6,18 @@
 namespace morvane {
 
 void StripImage::SetPicture(Image image) {
-    picture = std::move(image);
-    if (AutoSize && !picture.empty()) {
-        Width = picture.width;
-        Height = picture.height;
+    const int32_t width = image.width;
+    const int32_t height = image.height;
+    SetPicture(PicturePart{std::move(image), width, height});
+}
+
+void StripImage::SetPicture(PicturePart part) {
+    picture = std::move(part.pixels);
+    PictureWidth = part.width;
+    PictureHeight = part.height;
+    if (AutoSize && PictureWidth > 0 && PictureHeight > 0) {
+        Width = PictureWidth;
+        Height = PictureHeight;
     }
 }
 

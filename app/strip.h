@@ -11,16 +11,22 @@ namespace morvane {
 // An image control: a picture drawn opaque at its natural size from the control's top-left corner,
 // clipped to the control's bounds. A width or height of 0 shows nothing.
 struct StripImage {
-    Image picture;
+    Image picture;  // the picture, or of a large one the part kept (see SetPicture)
     int32_t Left = 0;
     int32_t Top = 0;
     int32_t Width = 0;
     int32_t Height = 0;
-    bool AutoSize = true;  // takes its picture's size each time the picture is replaced
+    bool AutoSize = true;      // takes its picture's size each time the picture is replaced
+    int32_t PictureWidth = 0;  // the whole picture's size
+    int32_t PictureHeight = 0;
 
     // Replaces the picture; an auto-sized image takes its size unless the picture is 0 wide or
     // high.
     void SetPicture(Image image);
+    // The same for a picture of which only the top-left part is kept: the image takes the whole
+    // picture's size and draws what the part holds. A part that holds all of the picture that can
+    // lie within the strip draws the same as the whole picture.
+    void SetPicture(PicturePart part);
 };
 
 struct Strip {

@@ -13,9 +13,10 @@ public:
     virtual ~FileSystem() = default;
     // True when an entry of that name exists, of any kind (a folder counts too).
     virtual bool Exists(const std::string& path) = 0;
-    // The file's bytes, at most `maxBytes` of them; throws Error with the system's message when it
-    // cannot be read.
-    virtual std::vector<uint8_t> ReadFile(const std::string& path, uint64_t maxBytes) = 0;
+    // At most `maxBytes` of the file's bytes from `offset` on: fewer at its end, none from its end
+    // on. Throws Error with the system's message when the file cannot be read.
+    virtual std::vector<uint8_t> ReadFile(const std::string& path, uint64_t offset,
+                                          uint64_t maxBytes) = 0;
 };
 
 // One entry of a folder search; attributes are the file system's (0x10: a folder).

@@ -1,13 +1,18 @@
 // Benchmarks of the portable drawing path: a sample, composing the strip, decoding a picture.
 // Absolute times are noisy here, so each figure is also given as a ratio of medians to a baseline
 // of the same run: a changed sample beside an unchanged one, composing and decoding beside a bare
-// copy of a frame.
+// copy of a frame. Then the heap a scheme load takes, for a plain scheme and for hostile ones,
+// counted by the program's own allocator.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,34 @@
 #include "app/sampler.h"
 #include "app/scheme.h"
 #include "app/strip.h"
+#include "tests/fixtures/file_systems.h"
+#include "tests/fixtures/schemes.h"
+
+// Every allocation counted in usable bytes: what is live now, and the most live since the last
+// reset.
+namespace heap {
+size_t live = 0;
+size_t peak = 0;
+void* Take(size_t n) {
+    void* p = std::malloc(n != 0 ? n : 1);
+    if (p == nullptr) throw std::bad_alloc();
+    live += malloc_usable_size(p);
+    peak = std::max(peak, live);
+    return p;
+}
+void Give(void* p) {
+    if (p == nullptr) return;
+    live -= malloc_usable_size(p);
+    std::free(p);
+}
+}  // namespace heap
+
+void* operator new(size_t n) { return heap::Take(n); }
+void* operator new[](size_t n) { return heap::Take(n); }
+void operator delete(void* p) noexcept { heap::Give(p); }
+void operator delete[](void* p) noexcept { heap::Give(p); }
+void operator delete(void* p, size_t) noexcept { heap::Give(p); }
+void operator delete[](void* p, size_t) noexcept { heap::Give(p); }
 
 namespace {
 
@@ -85,6 +118,69 @@ void DecodeBitmap24(benchmark::State& bench) {
 }
 BENCHMARK(DecodeBitmap24)->Repetitions(5)->ReportAggregatesOnly(true);
 
+MonitorSettings SchemeSettings(const char* scheme) {
+    MonitorSettings settings;
+    settings.Dir = "S\\";
+    settings.Scheme = scheme;
+    return settings;
+}
+
+// Loads of a plain scheme and of the largest RLE pictures, each from the built-in scheme.
+void LoadPlainScheme(benchmark::State& bench) {
+    fixtures::MemoryFileSystem fs;
+    fixtures::AddScheme(fs, "S\\plain", fixtures::kAll);
+    for (auto _ : bench) {
+        Strip strip;
+        MonitorState state;
+        benchmark::DoNotOptimize(LoadScheme(strip, state, SchemeSettings("plain"), fs));
+    }
+}
+BENCHMARK(LoadPlainScheme)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void LoadLargestRleScheme(benchmark::State& bench) {
+    fixtures::MemoryFileSystem fs;
+    fixtures::HostileSchemes()[0].add(fs, "S\\rle");
+    for (auto _ : bench) {
+        Strip strip;
+        MonitorState state;
+        benchmark::DoNotOptimize(LoadScheme(strip, state, SchemeSettings("rle"), fs));
+    }
+}
+BENCHMARK(LoadLargestRleScheme)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The heap a scheme load takes above what was live before it: at its peak, and kept once loaded
+// (the pictures it replaced are given back, so a small scheme can keep less than nothing).
+void ReportSchemeMemory() {
+    struct Case {
+        const char* name;
+        void (*add)(fixtures::MemoryFileSystem& fs, const std::string& folder);
+    };
+    std::vector<Case> cases = {{"plain scheme: five small 24-bit files",
+                                [](fixtures::MemoryFileSystem& fs, const std::string& folder) {
+                                    fixtures::AddScheme(fs, folder, fixtures::kAll);
+                                }}};
+    for (const fixtures::HostileScheme& c : fixtures::HostileSchemes())
+        cases.push_back({c.name, c.add});
+
+    std::printf(
+        "\nHeap while loading a scheme (counting allocator; peak and kept above the start):\n");
+    for (const Case& c : cases) {
+        fixtures::MemoryFileSystem fs;
+        c.add(fs, "S\\x");
+        Strip strip;
+        MonitorState state;
+        LoadTamsel(strip);
+        const size_t before = heap::live;
+        heap::peak = heap::live;
+        const std::optional<std::string> failure =
+            LoadScheme(strip, state, SchemeSettings("x"), fs);
+        const double peak = double(heap::peak - before) / 1024;
+        const double kept = (double(heap::live) - double(before)) / 1024;
+        std::printf("  %-66s peak %+9.1f KB  kept %+9.1f KB  read %8.1f KB  %s\n", c.name, peak,
+                    kept, double(fs.bytesRead) / 1024, failure ? "refused" : "loaded");
+    }
+}
+
 // The console output, with each benchmark's median time kept for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -118,5 +214,8 @@ int main(int argc, char** argv) {
     ratio("sample, width changed / unchanged", "SampleChanged", "SampleUnchanged");
     ratio("compose 177x21 / bare frame copy", "Compose", "FrameCopy");
     ratio("decode 177x21 24-bit .bmp / bare frame copy", "DecodeBitmap24", "FrameCopy");
+    ratio("load five 16384x1024 RLE files / plain scheme", "LoadLargestRleScheme",
+          "LoadPlainScheme");
+    ReportSchemeMemory();
     return 0;
 }

@@ -22,7 +22,8 @@ bool Win32FileSystem::Exists(const std::string& path) {
     return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path, uint64_t maxBytes) {
+std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path, uint64_t offset,
+                                               uint64_t maxBytes) {
     // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open, so it fails here with the system's
     // message rather than reading as an empty file.
     const FileHandle file(CreateFileW(Widen(path).c_str(), GENERIC_READ,
@@ -32,9 +33,15 @@ std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path, uint64_t
 
     std::vector<uint8_t> bytes;
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
-        bytes.reserve(static_cast<size_t>(std::min<uint64_t>(size.QuadPart, maxBytes)));
+    if (!GetFileSizeEx(file.get(), &size)) Fail("Cannot read file", path, GetLastError());
+    const uint64_t total = static_cast<uint64_t>(size.QuadPart);
+    if (offset >= total || maxBytes == 0) return bytes;
+    LARGE_INTEGER start{};
+    start.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) {
+        Fail("Cannot read file", path, GetLastError());
     }
+    bytes.reserve(static_cast<size_t>(std::min<uint64_t>(total - offset, maxBytes)));
     uint8_t chunk[65536];
     while (bytes.size() < maxBytes) {
         const DWORD wanted =

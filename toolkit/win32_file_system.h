@@ -15,7 +15,8 @@ public:
     // Throws Error("Cannot open file \"PATH\". <system message>") when the file cannot be opened
     // (a folder cannot), and Error("Cannot read file \"PATH\". <system message>") when reading
     // fails.
-    std::vector<uint8_t> ReadFile(const std::string& path, uint64_t maxBytes) override;
+    std::vector<uint8_t> ReadFile(const std::string& path, uint64_t offset,
+                                  uint64_t maxBytes) override;
 };
 
 }  // namespace morvane::toolkit

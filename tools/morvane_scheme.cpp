@@ -170,7 +170,7 @@ int Check(const std::string& dir, const std::string& scheme) {
             continue;
         }
         try {
-            const Image image = LoadBitmapFile(fs, path);
+            const PicturePart image = LoadBitmapFile(fs, path);
             std::printf("%s: found, %d x %d\n", path.c_str(), image.width, image.height);
         } catch (const Error& error) {
             std::printf("%s: found, does not load: %s\n", path.c_str(), error.what());

@@ -42,7 +42,8 @@ bool PosixFileSystem::Exists(const std::string& path) {
     return ::lstat(NativePath(path).c_str(), &info) == 0;
 }
 
-std::vector<uint8_t> PosixFileSystem::ReadFile(const std::string& path, uint64_t maxBytes) {
+std::vector<uint8_t> PosixFileSystem::ReadFile(const std::string& path, uint64_t offset,
+                                               uint64_t maxBytes) {
     FileDescriptor file{::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) Fail("Cannot open file", path, errno);
     struct stat info {};
@@ -52,14 +53,15 @@ std::vector<uint8_t> PosixFileSystem::ReadFile(const std::string& path, uint64_t
     if (!S_ISREG(info.st_mode)) Fail("Cannot open file", path, "Not a regular file");
 
     std::vector<uint8_t> bytes;
-    if (info.st_size > 0)
-        bytes.reserve(
-            static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), maxBytes)));
+    const uint64_t total = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    if (offset >= total) return bytes;
+    bytes.reserve(static_cast<size_t>(std::min<uint64_t>(total - offset, maxBytes)));
     uint8_t chunk[65536];
     while (bytes.size() < maxBytes) {
         const size_t wanted =
             static_cast<size_t>(std::min<uint64_t>(sizeof chunk, maxBytes - bytes.size()));
-        const ssize_t count = ::read(file.fd, chunk, wanted);
+        const ssize_t count =
+            ::pread(file.fd, chunk, wanted, static_cast<off_t>(offset + bytes.size()));
         if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;

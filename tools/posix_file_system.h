@@ -15,7 +15,8 @@ public:
     bool Exists(const std::string& path) override;
     // Throws Error("Cannot open file \"PATH\". <reason>") when the entry cannot be opened or is a
     // folder, and Error("Cannot read file \"PATH\". <reason>") when reading fails.
-    std::vector<uint8_t> ReadFile(const std::string& path, uint64_t maxBytes) override;
+    std::vector<uint8_t> ReadFile(const std::string& path, uint64_t offset,
+                                  uint64_t maxBytes) override;
 
     // `path` with every backslash turned into a slash.
     static std::string NativePath(const std::string& path);

@@ -5,6 +5,8 @@ set -eu
 packages=(cmake make g++ libgtest-dev googletest libbenchmark-dev
           mingw-w64 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
           wine wine32:i386 xvfb imagemagick)
+# `setup.sh fuzz`: clang and its libFuzzer runtime too, for `make fuzz`.
+[ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 
 missing=()
 for p in "${packages[@]}"; do

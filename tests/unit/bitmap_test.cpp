@@ -13,95 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "app/strip.h"
 #include "base/error.h"
+#include "tests/fixtures/bitmaps.h"
 
 namespace morvane {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(Bytes& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-// Writes a bitmap file field by field, so that each field can be set to anything.
-struct BitmapFile {
-    uint32_t header_size = 40;  // 12 writes a BITMAPCOREHEADER
-    int32_t width = 1;
-    int32_t height = 1;
-    uint32_t planes = 1;
-    uint32_t bit_count = 24;
-    uint32_t compression = 0;
-    uint32_t colors_used = 0;
-    std::vector<uint32_t>
-        palette;                  // 0x00RRGGBB; RGBTRIPLEs after a core header, RGBQUADs otherwise
-    std::vector<uint32_t> masks;  // after a 40-byte header, or inside a larger one
-    std::optional<uint32_t> offset;  // bfOffBits; by default where the pixels are written
-    Bytes pixels;
-
-    Bytes Build() const {
-        Bytes info;
-        Put32(info, header_size);
-        if (header_size == 12) {
-            Put16(info, static_cast<uint32_t>(width));
-            Put16(info, static_cast<uint32_t>(height));
-            Put16(info, planes);
-            Put16(info, bit_count);
-        } else {
-            Put32(info, static_cast<uint32_t>(width));
-            Put32(info, static_cast<uint32_t>(height));
-            Put16(info, planes);
-            Put16(info, bit_count);
-            Put32(info, compression);
-            Put32(info, static_cast<uint32_t>(pixels.size()));
-            Put32(info, 2835);
-            Put32(info, 2835);
-            Put32(info, colors_used);
-            Put32(info, 0);
-            if (header_size > 40) {
-                for (uint32_t m : masks) Put32(info, m);
-            }
-        }
-        info.resize(header_size, 0);  // also cuts a short OS/2 header
-        if (header_size == 40) {
-            for (uint32_t m : masks) Put32(info, m);
-        }
-        for (uint32_t c : palette) {
-            info.push_back(static_cast<uint8_t>(c));
-            info.push_back(static_cast<uint8_t>(c >> 8));
-            info.push_back(static_cast<uint8_t>(c >> 16));
-            if (header_size != 12) info.push_back(0);
-        }
-        const uint32_t natural = 14 + static_cast<uint32_t>(info.size());
-        const uint32_t start = offset.value_or(natural);
-        if (start > natural) info.resize(start - 14, 0xEE);  // a gap the decoder must skip
-
-        Bytes out = {'B', 'M'};
-        Put32(out, 14 + static_cast<uint32_t>(info.size() + pixels.size()));
-        Put32(out, 0);
-        Put32(out, start);
-        out.insert(out.end(), info.begin(), info.end());
-        out.insert(out.end(), pixels.begin(), pixels.end());
-        return out;
-    }
-};
-
-Image Pixels(int32_t w, int32_t h, std::vector<uint32_t> top_down) {
-    Image image(w, h);
-    image.pixels = std::move(top_down);
-    return image;
-}
-
-Bytes Le32(std::initializer_list<uint32_t> values) {
-    Bytes out;
-    for (uint32_t v : values) Put32(out, v);
-    return out;
-}
+using namespace fixtures;
 
 Image Decode(const Bytes& file) { return DecodeBitmap(file); }
 
@@ -114,9 +33,6 @@ std::string Describe(const Image& image) {
     }
     return out;
 }
-
-constexpr uint32_t P0 = 0x102030, A = 0xFF0000, B = 0x00FF00, C = 0x0000FF;
-constexpr uint32_t kBlack = 0;
 
 // --- Encoder -------------------------------------------------------------------------------------
 
@@ -132,130 +48,6 @@ TEST(BitmapEncode, WritesPaddedBottomUpRowsThatDecodeBack) {
 
 // --- Well-formed files ---------------------------------------------------------------------------
 
-struct GoodCase {
-    const char* name;
-    BitmapFile file;
-    Image expected;
-};
-
-BitmapFile Paletted(uint32_t bpp, int32_t w, int32_t h, std::vector<uint32_t> palette,
-                    Bytes pixels) {
-    BitmapFile f;
-    f.bit_count = bpp;
-    f.width = w;
-    f.height = h;
-    f.palette = std::move(palette);
-    f.colors_used = static_cast<uint32_t>(f.palette.size());
-    f.pixels = std::move(pixels);
-    return f;
-}
-
-BitmapFile Masked(uint32_t header_size, uint32_t bpp, uint32_t compression,
-                  std::vector<uint32_t> masks, int32_t w, Bytes pixels) {
-    BitmapFile f;
-    f.header_size = header_size;
-    f.bit_count = bpp;
-    f.compression = compression;
-    f.masks = std::move(masks);
-    f.width = w;
-    f.pixels = std::move(pixels);
-    return f;
-}
-
-template <typename F>
-BitmapFile With(BitmapFile f, F change) {
-    change(f);
-    return f;
-}
-
-std::vector<GoodCase> GoodCases() {
-    const std::vector<uint32_t> pal4 = {P0, A, B, C};
-    const Bytes row8 = {0, 1, 2, 3};
-    std::vector<GoodCase> cases = {
-        {"1 bpp across a byte boundary, bottom-up",
-         Paletted(1, 9, 2, {A, B}, {0x4F, 0x00, 0, 0, 0xB0, 0x80, 0, 0}),
-         Pixels(9, 2, {B, A, B, B, A, A, A, A, B, A, B, A, A, B, B, B, B, A})},
-        {"2 bpp", Paletted(2, 5, 1, pal4, {0x1B, 0x80, 0, 0}), Pixels(5, 1, {P0, A, B, C, B})},
-        {"4 bpp", Paletted(4, 3, 1, pal4, {0x12, 0x30, 0, 0}), Pixels(3, 1, {A, B, C})},
-        {"8 bpp top-down", Paletted(8, 2, -2, pal4, {0, 1, 0, 0, 2, 3, 0, 0}),
-         Pixels(2, 2, {P0, A, B, C})},
-        {"short palette: an index past it is black", Paletted(8, 3, 1, {A, B}, {0, 1, 5, 0}),
-         Pixels(3, 1, {A, B, kBlack})},
-        {"palette larger than the bit count allows", Paletted(1, 2, 1, {A, B, C}, {0x40, 0, 0, 0}),
-         Pixels(2, 1, {A, B})},
-        {"no colour count: the full palette",
-         With(Paletted(1, 2, 1, {A, B}, {0x40, 0, 0, 0}), [](auto& f) { f.colors_used = 0; }),
-         Pixels(2, 1, {A, B})},
-        {"core header, RGB triples, palette shortened by the pixel offset",
-         With(Paletted(8, 4, 1, {A, B, C}, row8), [](auto& f) { f.header_size = 12; }),
-         Pixels(4, 1, {A, B, C, kBlack})},
-        {"OS/2 2.x 64-byte header",
-         With(Paletted(8, 4, 1, pal4, row8), [](auto& f) { f.header_size = 64; }),
-         Pixels(4, 1, pal4)},
-        {"OS/2 2.x 16-byte header",
-         With(Paletted(8, 4, 1, pal4, row8), [](auto& f) { f.header_size = 16; }),
-         Pixels(4, 1, pal4)},
-        {"V5 header, palette",
-         With(Paletted(8, 4, 1, pal4, row8), [](auto& f) { f.header_size = 124; }),
-         Pixels(4, 1, pal4)},
-        {"pixel offset 0 is inferred",
-         With(Paletted(8, 4, 1, pal4, row8), [](auto& f) { f.offset = 0; }), Pixels(4, 1, pal4)},
-        {"pixel offset past a gap",
-         With(Paletted(8, 4, 1, pal4, row8), [](auto& f) { f.offset = 14 + 40 + 16 + 7; }),
-         Pixels(4, 1, pal4)},
-        {"24 bpp, padded bottom-up rows",
-         With(Masked(40, 24, 0, {}, 2,
-                     {0xFF, 0x00, 0x00, 0xBA, 0xDC, 0xFE, 0, 0, 0x00, 0x00, 0xFF, 0x56, 0x34, 0x12,
-                      0, 0}),
-              [](auto& f) { f.height = 2; }),
-         Pixels(2, 2, {A, 0x123456, C, 0xFEDCBA})},
-        {"24 bpp, last row without its padding",
-         With(Masked(40, 24, 0, {}, 1, {0x33, 0x22, 0x11, 0, 0xCC, 0xBB, 0xAA}),
-              [](auto& f) { f.height = 2; }),
-         Pixels(1, 2, {0xAABBCC, 0x112233})},
-        {"16 bpp, default 5-5-5, top bit ignored",
-         Masked(40, 16, 0, {}, 5,
-                {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x21, 0x04, 0x00, 0x80, 0, 0}),
-         Pixels(5, 1, {A, B, C, 0x080808, kBlack})},
-        {"16 bpp, 5-6-5 masks after the header",
-         Masked(40, 16, 3, {0xF800, 0x07E0, 0x001F}, 4,
-                {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0x20, 0x00}),
-         Pixels(4, 1, {A, B, C, 0x000400})},
-        {"16 bpp, 4-4-4-4 in a V5 header: short channels are not repeated",
-         Masked(124, 16, 3, {0x0F00, 0x00F0, 0x000F, 0xF000}, 1, {0xF3, 0xF8, 0, 0}),
-         Pixels(1, 1, {0x80F030})},
-        {"32 bpp, default 8-8-8, top byte ignored",
-         Masked(40, 32, 0, {}, 1, {0x33, 0x22, 0x11, 0xAA}), Pixels(1, 1, {0x112233})},
-        {"32 bpp, masks in a V4 header",
-         Masked(108, 32, 3, {0xFF000000, 0x00FF0000, 0x0000FF00}, 1, {0x00, 0x33, 0x22, 0x11}),
-         Pixels(1, 1, {0x112233})},
-        {"32 bpp, V5 header masks unused without bit fields",
-         Masked(124, 32, 0, {0xFF, 0xFF00, 0xFF0000, 0}, 1, {0x33, 0x22, 0x11, 0x00}),
-         Pixels(1, 1, {0x112233})},
-        {"32 bpp, 10-bit channels: 16-bit value / 257",
-         Masked(40, 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}, 1, Le32({0x3FF80000 | (1 << 10)})),
-         Pixels(1, 1, {0xFE7F00})},
-        {"32 bpp, alpha bit fields after the header",
-         Masked(40, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, 1, {0x33, 0x22, 0x11, 0x80}),
-         Pixels(1, 1, {0x112233})},
-        {"RLE8: run, padded absolute run, end of line, delta, early end keeps palette 0",
-         With(Paletted(8, 5, 3, pal4,
-                       {0x02, 0x01, 0x00, 0x03, 0x02, 0x03, 0x01, 0x00, 0x00, 0x00,  // bottom row
-                        0x00, 0x02, 0x01, 0x01,                                      // skip a row
-                        0x01, 0x03, 0x00, 0x01}),
-              [](auto& f) { f.compression = 1; }),
-         Pixels(5, 3, {P0, C, P0, P0, P0, P0, P0, P0, P0, P0, A, A, B, C, A})},
-        {"RLE4: alternating run, padded absolute run",
-         With(Paletted(4, 5, 2, pal4,
-                       {0x05, 0x12, 0x00, 0x00,              // bottom row
-                        0x00, 0x05, 0x31, 0x23, 0x10, 0x00,  // top row
-                        0x00, 0x01}),
-              [](auto& f) { f.compression = 2; }),
-         Pixels(5, 2, {C, A, B, C, A, A, B, A, B, A})},
-    };
-    return cases;
-}
-
 TEST(BitmapDecode, WellFormedFiles) {
     for (const GoodCase& c : GoodCases()) {
         try {
@@ -269,25 +61,21 @@ TEST(BitmapDecode, WellFormedFiles) {
 
 // --- Malformed files -----------------------------------------------------------------------------
 
-BitmapFile Base() { return Paletted(8, 4, 2, {P0, A, B, C}, {0, 1, 2, 3, 3, 2, 1, 0}); }
-
-BitmapFile Rle(uint32_t bpp, Bytes stream) {
-    BitmapFile f = Paletted(bpp, 4, 2, {P0, A, B, C}, std::move(stream));
-    f.compression = bpp == 8 ? 1 : 2;
-    return f;
-}
-
-BitmapFile Bits(uint32_t bpp, std::vector<uint32_t> masks) {
-    BitmapFile f = Masked(40, bpp, 3, std::move(masks), 1, {0, 0, 0, 0});
-    return f;
-}
-
+// Invalid whole, in part and through a byte source: validity does not depend on what is kept.
 void ExpectInvalid(const Bytes& file, const std::string& name) {
-    try {
-        DecodeBitmap(file);
-        ADD_FAILURE() << name << ": decoded";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Bitmap image is not valid") << name;
+    MemorySource source(file);
+    const std::function<void()> decodes[] = {
+        [&] { DecodeBitmap(file); },
+        [&] { DecodeBitmapPart(file, 1, 1); },
+        [&] { DecodeBitmapPart(source, Strip::kWidth, Strip::kHeight); },
+    };
+    for (const auto& decode : decodes) {
+        try {
+            decode();
+            ADD_FAILURE() << name << ": decoded";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "Bitmap image is not valid") << name;
+        }
     }
 }
 
@@ -453,6 +241,103 @@ TEST(BitmapDecode, LargestDimensionIsAccepted) {
     EXPECT_EQ(image.at(kMaxBitmapDimension - 1, 0), P0);
 }
 
+// --- The kept part -------------------------------------------------------------------------------
+
+// Decodes `file` keeping `w` x `h`, from memory and through a byte source, and checks both against
+// the top-left of the whole decoding.
+void ExpectPartOfWhole(const Bytes& file, const Image& whole, int32_t w, int32_t h,
+                       const std::string& name) {
+    const Image expected = Crop(whole, std::min(w, whole.width), std::min(h, whole.height));
+    MemorySource source(file);
+    const PicturePart parts[] = {DecodeBitmapPart(file, w, h), DecodeBitmapPart(source, w, h)};
+    for (const PicturePart& part : parts) {
+        EXPECT_EQ(part.width, whole.width) << name;
+        EXPECT_EQ(part.height, whole.height) << name;
+        EXPECT_TRUE(part.pixels == expected)
+            << name << " kept " << w << " x " << h << ": " << Describe(part.pixels);
+    }
+}
+
+TEST(BitmapDecodePart, SmallFilesInEveryPartAreTheTopLeftOfTheWhole) {
+    for (const GoodCase& c : GoodCases()) {
+        const Bytes file = c.file.Build();
+        for (int32_t h = 1; h <= c.expected.height + 1; ++h) {
+            for (int32_t w = 1; w <= c.expected.width + 1; ++w)
+                ExpectPartOfWhole(file, c.expected, w, h, c.name);
+        }
+    }
+}
+
+TEST(BitmapDecodePart, LargerFilesKeepTheirTopLeftWhateverTheCompression) {
+    const struct {
+        const char* name;
+        BitmapFile file;
+    } cases[] = {
+        {"1 bpp", PatternFile(1, 301, 40)},
+        {"2 bpp", PatternFile(2, 301, 40)},
+        {"4 bpp", PatternFile(4, 301, 40)},
+        {"8 bpp", PatternFile(8, 301, 40)},
+        {"8 bpp top-down", PatternFile(8, 301, -40)},
+        {"16 bpp", PatternFile(16, 301, 40)},
+        {"24 bpp", PatternFile(24, 301, 40)},
+        {"24 bpp top-down", PatternFile(24, 301, -40)},
+        {"32 bpp", PatternFile(32, 301, 40)},
+        {"16 bpp 5-6-5 bit fields", With(PatternFile(16, 301, 40),
+                                         [](auto& f) {
+                                             f.compression = 3;
+                                             f.masks = {0xF800, 0x07E0, 0x001F};
+                                         })},
+        {"RLE8", PatternRle(8, 301, 40)},
+        {"RLE4", PatternRle(4, 301, 40)},
+        {"RLE8 one row", PatternRle(8, 400, 1)},
+    };
+    const struct {
+        int32_t w, h;
+    } kept[] = {{Strip::kWidth, Strip::kHeight}, {1, 1}, {9, 40}, {301, 3}, {1000, 1000}};
+    for (const auto& c : cases) {
+        const Bytes file = c.file.Build();
+        const Image whole = DecodeBitmap(file);
+        ASSERT_EQ(whole.width, c.file.width) << c.name;
+        for (const auto& k : kept) ExpectPartOfWhole(file, whole, k.w, k.h, c.name);
+    }
+}
+
+TEST(BitmapDecodePart, ReadsOnlyTheHeadersAndTheKeptRows) {
+    // 2000 x 1000 at 24 bits, 6 MB of pixels: the strip's part is 21 rows of 531 bytes.
+    const Bytes file = PatternFile(24, 2000, 1000).Build();
+    MemorySource source(file);
+    const PicturePart part = DecodeBitmapPart(source, Strip::kWidth, Strip::kHeight);
+    EXPECT_EQ(part.width, 2000);
+    EXPECT_EQ(part.height, 1000);
+    EXPECT_EQ(part.pixels, Crop(DecodeBitmap(file), Strip::kWidth, Strip::kHeight));
+    EXPECT_LE(source.bytesRead, 2048u + 21u * 531u);
+}
+
+TEST(BitmapDecode, AFileLargerThanItsHeaderAllowsIsRefusedUnread) {
+    // The largest valid size: the end of the pixels (for RLE 4 bytes for each position in the
+    // picture, counting one past each row and column, and the end mark), then 1 MB more.
+    const BitmapFile rgb = PatternFile(24, 3, 2);             // pixels end at 54 + 2 * 12
+    const BitmapFile rle = Rle(8, {0x04, 0x01, 0x00, 0x01});  // 4 x 2, pixels from 54 + 16
+    const struct {
+        const char* name;
+        Bytes file;
+        uint64_t largest;
+    } cases[] = {
+        {"24 bpp", rgb.Build(), 54 + 24 + kBitmapTrailingBytes},
+        {"RLE8", rle.Build(), 70 + 4 * 5 * 3 + 2 + kBitmapTrailingBytes},
+    };
+    for (const auto& c : cases) {
+        Bytes file = c.file;
+        file.resize(c.largest, 0xEE);
+        EXPECT_NO_THROW(DecodeBitmap(file)) << c.name << " at the largest size";
+        file.push_back(0xEE);
+        ExpectInvalid(file, std::string(c.name) + " one byte larger");
+        MemorySource source(file);
+        EXPECT_THROW(DecodeBitmapPart(source, 1, 1), Error);
+        EXPECT_LE(source.bytesRead, 2048u) << c.name << ": read past the headers";
+    }
+}
+
 // --- The public bitmap suite, checked against ImageMagick ----------------------------------------
 
 namespace fs = std::filesystem;
@@ -518,14 +403,36 @@ TEST(BitmapSuite, BadAndQuestionableFilesDecodeOrFailCleanly) {
     for (const char* folder : {"b", "q"}) {
         for (const auto& entry : fs::directory_iterator(kSuite / folder)) {
             const Bytes file = ReadFile(entry.path());
+            const std::string name = entry.path().filename().string();
+            std::optional<Image> image;
             try {
-                const Image image = DecodeBitmap(file);
-                EXPECT_EQ(image.pixels.size(), size_t(image.width) * image.height) << entry.path();
+                image = DecodeBitmap(file);
+                EXPECT_EQ(image->pixels.size(), size_t(image->width) * image->height) << name;
             } catch (const Error& e) {
-                EXPECT_STREQ(e.what(), "Bitmap image is not valid") << entry.path();
+                EXPECT_STREQ(e.what(), "Bitmap image is not valid") << name;
+            }
+            // The strip's part, through a byte source, where the whole decodes; else invalid too.
+            if (image) {
+                ExpectPartOfWhole(file, *image, Strip::kWidth, Strip::kHeight, name);
+            } else {
+                ExpectInvalid(file, name);
             }
         }
     }
+}
+
+TEST(BitmapSuite, GoodFilesKeepTheTopLeftOfTheWhole) {
+    if (!fs::is_directory(kSuite / "g")) GTEST_SKIP() << "no bitmap suite at " << kSuite;
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(kSuite / "g")) {
+        if (entry.path().extension() != ".bmp") continue;
+        const Bytes file = ReadFile(entry.path());
+        const Image whole = DecodeBitmap(file);
+        for (const int32_t size : {1, 7, 64})
+            ExpectPartOfWhole(file, whole, size, size, entry.path().filename().string());
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "app/bitmap.h"
 #include "base/error.h"
+#include "tests/fixtures/file_systems.h"
+#include "tests/fixtures/schemes.h"
 
 namespace morvane {
 namespace {
@@ -144,53 +146,15 @@ TEST(BuiltinScheme, FullBarEndsCleanlyAtTheFrame) {
 
 // --- Loading -------------------------------------------------------------------------------------
 
-// An in-memory file system: files with their bytes, and folders, which exist but do not read.
-class FakeFileSystem : public FileSystem {
-public:
-    void AddFile(const std::string& path, std::vector<uint8_t> bytes) {
-        entries_[path] = std::move(bytes);
-    }
-    void AddFolder(const std::string& path) { entries_[path] = std::nullopt; }
-
-    bool Exists(const std::string& path) override { return entries_.count(path) != 0; }
-    std::vector<uint8_t> ReadFile(const std::string& path, uint64_t) override {
-        const auto entry = entries_.find(path);
-        if (entry == entries_.end() || !entry->second) {
-            throw Error("Cannot open file \"" + path + "\". Access is denied.");
-        }
-        return *entry->second;
-    }
-
-private:
-    std::map<std::string, std::optional<std::vector<uint8_t>>> entries_;
-};
-
-// A scheme's pictures, each a distinct colour and size.
-struct Fixture {
-    Image back{177, 21, 0x111111};
-    Image bar{100, 13, 0x222222};
-    Image cache{5, 13, 0x333333};
-    Image bbar{7, 13, 0x444444};
-    Image ebar{3, 13, 0x555555};
-};
-
-enum Piece : unsigned { kBack = 1, kBar = 2, kCache = 4, kBbar = 8, kEbar = 16, kAll = 31 };
-
-void AddScheme(FakeFileSystem& fs, const std::string& folder, unsigned pieces) {
-    const Fixture f;
-    const struct {
-        Piece piece;
-        const char* name;
-        const Image& image;
-    } files[] = {{kBack, "back.bmp", f.back},
-                 {kBar, "bar.bmp", f.bar},
-                 {kCache, "cache.bmp", f.cache},
-                 {kBbar, "bbar.bmp", f.bbar},
-                 {kEbar, "ebar.bmp", f.ebar}};
-    for (const auto& file : files) {
-        if (pieces & file.piece) fs.AddFile(folder + "\\" + file.name, EncodeBitmap24(file.image));
-    }
-}
+using fixtures::AddScheme;
+using fixtures::kAll;
+using fixtures::kBack;
+using fixtures::kBar;
+using fixtures::kBbar;
+using fixtures::kCache;
+using fixtures::kEbar;
+using FakeFileSystem = fixtures::MemoryFileSystem;
+using Fixture = fixtures::SchemeFixture;
 
 MonitorSettings Settings(std::string dir, std::string scheme) {
     MonitorSettings settings;
@@ -347,29 +311,115 @@ TEST(LoadScheme, AFileThatDoesNotLoadGivesTheBuiltinSchemeAndItsMessage) {
     }
 }
 
-}  // namespace
-}  // namespace morvane
+// --- Memory stays bounded ------------------------------------------------------------------------
 
-namespace morvane {
-namespace {
-
-TEST(LoadBitmapFile, RefusesAFileTooLargeToBeABitmapWithoutReadingItAll) {
-    // A file that never ends: it yields as many bytes as it is asked for.
-    struct EndlessFile : FileSystem {
-        uint64_t asked = 0;
-        bool Exists(const std::string&) override { return true; }
-        std::vector<uint8_t> ReadFile(const std::string&, uint64_t maxBytes) override {
-            asked = maxBytes;
-            return std::vector<uint8_t>(static_cast<size_t>(maxBytes), 'B');
+// A picture whose every pixel tells where in the picture it lies.
+Image Tagged(uint32_t tag, int32_t width, int32_t height) {
+    Image image(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            image.at(x, y) =
+                (tag << 20) | (static_cast<uint32_t>(y) << 10) | static_cast<uint32_t>(x);
         }
-    } fs;
-    try {
-        LoadBitmapFile(fs, "S\\huge\\back.bmp");
-        ADD_FAILURE() << "loaded";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Bitmap image is not valid");
     }
-    EXPECT_EQ(fs.asked, kMaxBitmapFileBytes + 1);
+    return image;
+}
+
+TEST(LoadScheme, KeepsOfLargePicturesWhatTheStripCanShowAndDrawsTheSame) {
+    // Pictures larger than the strip; the bar picture is 300 wide, so 100 % is 300 pixels.
+    const struct {
+        const char* file;
+        Image picture;
+    } files[] = {{"back.bmp", Tagged(1, 400, 40)},
+                 {"bar.bmp", Tagged(2, 300, 30)},
+                 {"cache.bmp", Tagged(3, 50, 25)},
+                 {"bbar.bmp", Tagged(4, 9, 22)},
+                 {"ebar.bmp", Tagged(5, 200, 19)}};
+    FakeFileSystem fs;
+    Strip whole;  // the same scheme from the whole pictures
+    StripImage* wholeImages[] = {&whole.IBack, &whole.Ibar, &whole.ICache, &whole.Ibbar,
+                                 &whole.Iebar};
+    for (size_t i = 0; i < 5; ++i) {
+        const std::vector<uint8_t> bytes = EncodeBitmap24(files[i].picture);
+        fs.AddFile(std::string("S\\big\\") + files[i].file, bytes);
+        wholeImages[i]->SetPicture(DecodeBitmap(bytes));
+    }
+    whole.Ibar.Left = whole.Ibbar.Width + Strip::kBarOffset;
+
+    Strip strip;
+    MonitorState state;
+    ASSERT_EQ(LoadScheme(strip, state, Settings("S\\", "big"), fs), std::nullopt);
+    EXPECT_EQ(state.MaxBarWidth, 300);
+    EXPECT_DOUBLE_EQ(state.PixelsPerPercent, 3.0);
+    EXPECT_EQ(strip.Ibar.Left, 9 + 16);
+    const StripImage* images[] = {&strip.IBack, &strip.Ibar, &strip.ICache, &strip.Ibbar,
+                                  &strip.Iebar};
+    for (size_t i = 0; i < 5; ++i) {
+        const Image& picture = files[i].picture;
+        EXPECT_EQ(images[i]->PictureWidth, picture.width) << files[i].file;
+        EXPECT_EQ(images[i]->PictureHeight, picture.height) << files[i].file;
+        EXPECT_LE(images[i]->picture.width, Strip::kWidth) << files[i].file;
+        EXPECT_LE(images[i]->picture.height, Strip::kHeight) << files[i].file;
+    }
+    EXPECT_EQ(strip.IBack.Width, Strip::kWidth);
+    EXPECT_EQ(strip.Ibar.Width, 300);
+    EXPECT_EQ(strip.Iebar.Width, 200);
+
+    // Every bar width from empty to beyond full draws as the whole pictures do.
+    for (int32_t barWidth = 0; barWidth <= 320; barWidth += 7) {
+        for (Strip* s : {&strip, &whole}) {
+            s->Ibar.Width = barWidth;
+            s->Iebar.Left = barWidth + s->Ibbar.Width + Strip::kBarOffset;
+        }
+        EXPECT_EQ(strip.Compose(0xC0C0C0), whole.Compose(0xC0C0C0)) << "bar width " << barWidth;
+    }
+}
+
+TEST(LoadScheme, HostileFilesKeepLittleAndAreReadLittle) {
+    for (const fixtures::HostileScheme& c : fixtures::HostileSchemes()) {
+        SCOPED_TRACE(c.name);
+        FakeFileSystem fs;
+        c.add(fs, "S\\hostile");
+        Strip strip;
+        MonitorState state;
+        const std::optional<std::string> failure =
+            LoadScheme(strip, state, Settings("S\\", "hostile"), fs);
+        // A refused file is refused from its header: nothing near its size is read.
+        EXPECT_LE(fs.bytesRead, 256u * 1024);
+        EXPECT_LE(fs.largestRead, 64u * 1024);
+        for (const StripImage* image :
+             {&strip.IBack, &strip.Ibar, &strip.ICache, &strip.Ibbar, &strip.Iebar}) {
+            EXPECT_LE(image->picture.width, Strip::kWidth);
+            EXPECT_LE(image->picture.height, Strip::kHeight);
+        }
+        if (!c.loads) {
+            EXPECT_EQ(failure, "Bitmap image is not valid");
+            ExpectBuiltin(strip, state);
+            continue;
+        }
+        ASSERT_EQ(failure, std::nullopt);
+        EXPECT_EQ(strip.IBack.PictureWidth, c.backWidth);
+        EXPECT_EQ(strip.IBack.PictureHeight, c.backHeight);
+        EXPECT_EQ(strip.IBack.picture, Image(Strip::kWidth, Strip::kHeight, c.backColour));
+        EXPECT_EQ(state.MaxBarWidth, strip.Ibar.PictureWidth);
+    }
+}
+
+TEST(LoadScheme, RLEFilesOfTheLargestPictureGiveTheFullGeometry) {
+    FakeFileSystem fs;
+    fixtures::HostileSchemes()[0].add(fs, "S\\rle");
+    Strip strip;
+    MonitorState state;
+    ASSERT_EQ(LoadScheme(strip, state, Settings("S\\", "rle"), fs), std::nullopt);
+    // The bar's whole width is 100 %; the start piece's whole width moves the bar.
+    EXPECT_EQ(state.MaxBarWidth, 16384);
+    EXPECT_DOUBLE_EQ(state.PixelsPerPercent, 163.84);
+    EXPECT_EQ(strip.Ibbar.Width, 16384);
+    EXPECT_EQ(strip.Ibar.Left, 16384 + 16);
+    EXPECT_EQ(strip.ICache.Width, 16384);
+    EXPECT_EQ(strip.Iebar.Height, 1024);
+    // On the strip: the background and, from x 159, y 4, the cover piece, both palette entry 0.
+    EXPECT_EQ(strip.Compose(0xC0C0C0), Image(Strip::kWidth, Strip::kHeight, fixtures::P0));
 }
 
 }  // namespace

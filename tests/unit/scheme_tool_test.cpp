@@ -221,7 +221,15 @@ TEST_F(SchemeToolTest, PosixFileSystemReadsTheProgramsPaths) {
     EXPECT_TRUE(files.Exists(dir_ + "blue"));  // a folder is an entry too
     EXPECT_TRUE(files.Exists(dir_ + "blue\\dangling.bmp"));
     EXPECT_FALSE(files.Exists(dir_ + "blue\\bar.bmp"));
-    EXPECT_EQ(files.ReadFile(dir_ + "blue\\back.bmp", 1 << 20), (std::vector<uint8_t>{1, 2, 3}));
+    const struct {
+        uint64_t offset, maxBytes;
+        std::vector<uint8_t> bytes;
+    } reads[] = {{0, 1 << 20, {1, 2, 3}}, {0, 2, {1, 2}},     {1, 1 << 20, {2, 3}}, {2, 1, {3}},
+                 {3, 1 << 20, {}},        {1ull << 40, 1, {}}};
+    for (const auto& r : reads) {
+        EXPECT_EQ(files.ReadFile(dir_ + "blue\\back.bmp", r.offset, r.maxBytes), r.bytes)
+            << r.offset << ", " << r.maxBytes;
+    }
 
     const struct {
         std::string path;
@@ -235,7 +243,7 @@ TEST_F(SchemeToolTest, PosixFileSystemReadsTheProgramsPaths) {
     };
     for (const auto& c : failures) {
         try {
-            files.ReadFile(c.path, 1 << 20);
+            files.ReadFile(c.path, 0, 1 << 20);
             ADD_FAILURE() << c.path << " was read";
         } catch (const Error& error) {
             EXPECT_EQ(std::string(error.what()), c.message);

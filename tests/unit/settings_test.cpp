@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "tests/fixtures/integer_texts.h"
 
 namespace morvane {
 namespace {
@@ -43,69 +44,10 @@ public:
     }
 };
 
-struct ParseCase {
-    const char* text;
-    std::optional<int32_t> expected;
-};
+using fixtures::ParseCase;
 
 TEST(ParseInteger, FollowsTheIntegerTextRules) {
-    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    const ParseCase cases[] = {
-        {"0", 0},
-        {"12", 12},
-        {"007", 7},
-        {"+5", 5},
-        {"-5", -5},
-        {"  12", 12},
-        {"\t\r\n\x01 12", 12},
-        {"\xC2\xA0"
-         "12",
-         std::nullopt},
-        {"2147483647", kMax},
-        {"-2147483648", kMin},
-        {"0000000000002147483647", kMax},
-        {"2147483648", std::nullopt},
-        {"-2147483649", std::nullopt},
-        {"99999999999999999999", std::nullopt},
-        {"$10", 16},
-        {"$fF", 255},
-        {"$7FFFFFFF", kMax},
-        {"$80000000", kMin},
-        {"$FFFFFFFF", -1},
-        {"$00000001", 1},
-        {"$123456789", std::nullopt},
-        {"-$10", std::nullopt},
-        {"+$10", std::nullopt},
-        {"-$80000000", std::nullopt},
-        {"  $10", 16},
-        {"0x20", 32},
-        {"0X20", 32},
-        {"0xFFFFFFFF", -1},
-        {" 0x20", std::nullopt},
-        {"-0x10", std::nullopt},
-        {"+0x10", std::nullopt},
-        {"$0x10", std::nullopt},
-        {"0x123456789", std::nullopt},
-        {"0x", std::nullopt},
-        {"0xG", std::nullopt},
-        {"$", std::nullopt},
-        {"$G", std::nullopt},
-        {"", std::nullopt},
-        {"   ", std::nullopt},
-        {"+", std::nullopt},
-        {"-", std::nullopt},
-        {"abc", std::nullopt},
-        {"12 ", std::nullopt},
-        {"12a", std::nullopt},
-        {"1 2", std::nullopt},
-        {"+-5", std::nullopt},
-        {"$ 10", std::nullopt},
-        {"- 5", std::nullopt},
-        {"1.5", std::nullopt},
-        {"x20", std::nullopt},
-    };
-    for (const ParseCase& c : cases) {
+    for (const ParseCase& c : fixtures::IntegerTexts()) {
         EXPECT_EQ(ParseInteger(c.text), c.expected) << '"' << c.text << '"';
     }
 }

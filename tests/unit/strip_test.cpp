@@ -63,6 +63,28 @@ TEST(StripImage, AutoSizeTakesEachNewPicturesSize) {
     }
 }
 
+TEST(StripImage, APartOfAPictureGivesTheWholeSizeAndDrawsWhatItHolds) {
+    Strip strip;
+    strip.Ibar.SetPicture(PicturePart{Tagged(kBar, 30, 13), 5000, 600});
+    EXPECT_EQ(strip.Ibar.Width, 5000);
+    EXPECT_EQ(strip.Ibar.Height, 600);
+    EXPECT_EQ(strip.Ibar.PictureWidth, 5000);
+    EXPECT_EQ(strip.Ibar.picture.width, 30);
+    strip.Ibar.Left = 20;
+    const Image out = strip.Compose(kBackground);
+    ExpectPixels(out, {{20, 4, TagAt(kBar, 0, 0)},
+                       {49, 16, TagAt(kBar, 29, 12)},
+                       {50, 4, kBackground},
+                       {20, 17, kBackground}});
+
+    // An empty part of a picture that has a size still sizes the image; one of no size does not.
+    strip.ICache.SetPicture(PicturePart{Image(), 40, 9});
+    EXPECT_EQ(strip.ICache.Width, 40);
+    EXPECT_EQ(strip.ICache.Height, 9);
+    strip.ICache.SetPicture(PicturePart{Image(), 0, 9});
+    EXPECT_EQ(strip.ICache.Width, 40);
+}
+
 TEST(StripImage, BackgroundKeepsItsFixedSize) {
     Strip strip;
     strip.IBack.SetPicture(Image(100, 30));

@@ -60,12 +60,22 @@ TEST_F(Win32FileSystemTest, AnyKindOfEntryExists) {
 }
 
 TEST_F(Win32FileSystemTest, ReadsFilesAndRefusesFolders) {
-    EXPECT_EQ(fs_.ReadFile(Path(L"bar \u00fc.bmp"), 100),
-              (std::vector<uint8_t>{'B', 'M', '1', '2'}));
-    EXPECT_EQ(fs_.ReadFile(Path(L"bar \u00fc.bmp"), 2), (std::vector<uint8_t>{'B', 'M'}));
+    const struct {
+        uint64_t offset, maxBytes;
+        std::vector<uint8_t> bytes;
+    } reads[] = {{0, 100, {'B', 'M', '1', '2'}},
+                 {0, 2, {'B', 'M'}},
+                 {1, 100, {'M', '1', '2'}},
+                 {2, 1, {'1'}},
+                 {4, 100, {}},
+                 {1ull << 40, 1, {}}};
+    for (const auto& r : reads) {
+        EXPECT_EQ(fs_.ReadFile(Path(L"bar \u00fc.bmp"), r.offset, r.maxBytes), r.bytes)
+            << r.offset << ", " << r.maxBytes;
+    }
     for (const wchar_t* name : {L"back.bmp", L"cache.bmp"}) {
         try {
-            fs_.ReadFile(Path(name), 100);
+            fs_.ReadFile(Path(name), 0, 100);
             ADD_FAILURE() << Narrow(name) << " read";
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"" + Path(name) + "\". ", 0),

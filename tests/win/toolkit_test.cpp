@@ -316,8 +316,12 @@ struct FakeMemory : MemorySource {
 struct FakeFiles : FileSystem {
     std::map<std::string, std::vector<uint8_t>> files;
     bool Exists(const std::string& path) override { return files.count(path) != 0; }
-    std::vector<uint8_t> ReadFile(const std::string& path, uint64_t) override {
-        return files.at(path);
+    std::vector<uint8_t> ReadFile(const std::string& path, uint64_t offset,
+                                  uint64_t maxBytes) override {
+        const std::vector<uint8_t>& bytes = files.at(path);
+        if (offset >= bytes.size()) return {};
+        const uint64_t count = std::min<uint64_t>(maxBytes, bytes.size() - offset);
+        return {bytes.begin() + offset, bytes.begin() + offset + count};
     }
 };
 
