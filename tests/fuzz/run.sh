@@ -8,7 +8,9 @@
 # (-malloc_limit_mb), a process above 2 GB (-rss_limit_mb: the sanitizers' own overhead is allowed
 # for) or an input that takes more than a second (-timeout). Findings go to BUILD_DIR/findings/;
 # each target keeps its corpus in BUILD_DIR/corpus/NAME and starts from the seeds that fuzz_seeds
-# writes from the tests' fixtures into BUILD_DIR/seeds.
+# writes from the tests' fixtures into BUILD_DIR/seeds. The summary gives each target's runs and the
+# coverage of libFuzzer's last status line (edges and features; in fork mode it counts features for
+# both).
 set -u
 
 build=${1:?usage: tests/fuzz/run.sh BUILD_DIR [SECONDS]}
