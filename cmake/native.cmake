@@ -35,3 +35,15 @@ target_link_libraries(make_schemes PRIVATE morvane_core)
 add_custom_target(schemes
   COMMAND make_schemes ${CMAKE_SOURCE_DIR}/schemes
   COMMENT "Drawing the sample schemes into schemes/")
+
+# The pictures of docs/schemes.md, drawn by the scheme tool (the labelled one with ImageMagick):
+# `cmake --build build/native --target docs` draws them again; the test fails when the tool-drawn
+# ones are stale.
+set(SCHEME_DOCS_COMMAND ${CMAKE_SOURCE_DIR}/tools/make_scheme_docs.sh)
+set(SCHEME_DOCS_ARGUMENTS $<TARGET_FILE:morvane-scheme> ${CMAKE_SOURCE_DIR}/schemes
+                          ${CMAKE_SOURCE_DIR}/docs/images)
+add_custom_target(docs
+  COMMAND ${SCHEME_DOCS_COMMAND} ${SCHEME_DOCS_ARGUMENTS}
+  DEPENDS morvane-scheme
+  COMMENT "Drawing the pictures of docs/schemes.md into docs/images/")
+add_test(NAME docs_pictures COMMAND ${SCHEME_DOCS_COMMAND} --check ${SCHEME_DOCS_ARGUMENTS})

@@ -34,9 +34,9 @@ void PutChunk(std::vector<uint8_t>& out, std::string_view type, std::span<const 
     PutU32BigEndian(out, Crc32(std::span(out).subspan(start)));
 }
 
-// A zlib stream (RFC 1950) of stored deflate blocks (RFC 1951, block type 0).
-std::vector<uint8_t> StoredZlib(std::span<const uint8_t> data) {
-    std::vector<uint8_t> out = {0x78, 0x01};  // deflate, 32 KB window, no dictionary, check bits
+// Stored deflate blocks (RFC 1951, block type 0): the bytes as they are.
+std::vector<uint8_t> StoredBlocks(std::span<const uint8_t> data) {
+    std::vector<uint8_t> out;
     size_t offset = 0;
     do {
         const size_t length = std::min(kMaxStoredBlock, data.size() - offset);
@@ -49,11 +49,144 @@ std::vector<uint8_t> StoredZlib(std::span<const uint8_t> data) {
         out.insert(out.end(), data.begin() + offset, data.begin() + offset + length);
         offset += length;
     } while (offset < data.size());
-    PutU32BigEndian(out, Adler32(data));
     return out;
 }
 
+// Deflate's bit order: values go in from the least significant bit, Huffman codes from their most
+// significant one.
+class BitWriter {
+public:
+    void Bits(uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) Bit((value >> i) & 1);
+    }
+    void Code(uint32_t code, int length) {
+        for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1);
+    }
+    std::vector<uint8_t> Finish() {
+        if (used_ > 0) out_.push_back(current_);
+        used_ = 0;
+        current_ = 0;
+        return std::move(out_);
+    }
+
+private:
+    void Bit(uint32_t bit) {
+        current_ |= static_cast<uint8_t>(bit << used_);
+        if (++used_ == 8) {
+            out_.push_back(current_);
+            used_ = 0;
+            current_ = 0;
+        }
+    }
+    std::vector<uint8_t> out_;
+    uint8_t current_ = 0;
+    int used_ = 0;
+};
+
+// The fixed literal/length code (RFC 1951, 3.2.6).
+void PutSymbol(BitWriter& bits, uint32_t symbol) {
+    if (symbol < 144) {
+        bits.Code(0x30 + symbol, 8);
+    } else if (symbol < 256) {
+        bits.Code(0x190 + symbol - 144, 9);
+    } else if (symbol < 280) {
+        bits.Code(symbol - 256, 7);
+    } else {
+        bits.Code(0xC0 + symbol - 280, 8);
+    }
+}
+
+constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                      15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                      67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr uint16_t kDistanceBase[30] = {
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                        6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+void PutMatch(BitWriter& bits, uint32_t length, uint32_t distance) {
+    int code = 28;
+    while (kLengthBase[code] > length) --code;
+    PutSymbol(bits, 257 + code);
+    bits.Bits(length - kLengthBase[code], kLengthExtra[code]);
+    code = 29;
+    while (kDistanceBase[code] > distance) --code;
+    bits.Code(code, 5);
+    bits.Bits(distance - kDistanceBase[code], kDistanceExtra[code]);
+}
+
+constexpr size_t kWindow = 32768;
+constexpr size_t kMinMatch = 3;
+constexpr size_t kMaxMatch = 258;
+constexpr int kHashBits = 15;
+constexpr int kChainDepth = 48;
+
+uint32_t Hash(const uint8_t* p) {
+    return ((uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2]) * 2654435761u) >> (32 - kHashBits);
+}
+
+// One fixed-code block: greedy LZ77 matches from hash chains. Scaled previews repeat every row and
+// run of pixels, which this finds; it is no match for a full compressor, and need not be.
+std::vector<uint8_t> FixedBlock(std::span<const uint8_t> data) {
+    BitWriter bits;
+    bits.Bits(1, 1);  // BFINAL
+    bits.Bits(1, 2);  // BTYPE 01: fixed codes
+    std::vector<int64_t> head(size_t{1} << kHashBits, -1);
+    std::vector<int64_t> previous(data.size(), -1);
+    auto insert = [&](size_t at) {
+        if (at + kMinMatch > data.size()) return;
+        const uint32_t h = Hash(&data[at]);
+        previous[at] = head[h];
+        head[h] = static_cast<int64_t>(at);
+    };
+    size_t at = 0;
+    while (at < data.size()) {
+        size_t bestLength = 0;
+        size_t bestDistance = 0;
+        if (at + kMinMatch <= data.size()) {
+            const size_t limit = std::min(kMaxMatch, data.size() - at);
+            int64_t candidate = head[Hash(&data[at])];
+            for (int depth = 0; candidate >= 0 && depth < kChainDepth; ++depth) {
+                const size_t from = static_cast<size_t>(candidate);
+                if (at - from > kWindow) break;
+                size_t length = 0;
+                while (length < limit && data[from + length] == data[at + length]) ++length;
+                if (length > bestLength) {
+                    bestLength = length;
+                    bestDistance = at - from;
+                    if (length == limit) break;
+                }
+                candidate = previous[from];
+            }
+        }
+        if (bestLength >= kMinMatch) {
+            PutMatch(bits, static_cast<uint32_t>(bestLength), static_cast<uint32_t>(bestDistance));
+            for (size_t i = 0; i < bestLength; ++i) insert(at + i);
+            at += bestLength;
+        } else {
+            PutSymbol(bits, data[at]);
+            insert(at);
+            ++at;
+        }
+    }
+    PutSymbol(bits, 256);  // end of block
+    return bits.Finish();
+}
+
 }  // namespace
+
+std::vector<uint8_t> ZlibCompress(std::span<const uint8_t> data) {
+    std::vector<uint8_t> out = {0x78, 0x01};  // deflate, 32 KB window, no dictionary, check bits
+    std::vector<uint8_t> fixed = FixedBlock(data);
+    std::vector<uint8_t> stored = StoredBlocks(data);
+    const std::vector<uint8_t>& blocks = fixed.size() <= stored.size() ? fixed : stored;
+    out.insert(out.end(), blocks.begin(), blocks.end());
+    PutU32BigEndian(out, Adler32(data));
+    return out;
+}
 
 uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc) {
     crc = ~crc;
@@ -77,8 +210,8 @@ std::vector<uint8_t> EncodePng(const Image& image) {
     const uint32_t height = image.height > 0 ? static_cast<uint32_t>(image.height) : 0;
     const size_t count = static_cast<size_t>(width) * height;
 
-    // A picture of at most 256 colours is written with a palette, a byte a pixel instead of three:
-    // the stored blocks do not compress, and strips have few colours.
+    // A picture of at most 256 colours, as most strips are, is written with a palette: a byte a
+    // pixel instead of three.
     std::vector<uint32_t> palette(image.pixels.begin(), image.pixels.begin() + count);
     std::sort(palette.begin(), palette.end());
     palette.erase(std::unique(palette.begin(), palette.end()), palette.end());
@@ -118,7 +251,7 @@ std::vector<uint8_t> EncodePng(const Image& image) {
         }
         PutChunk(out, "PLTE", entries);
     }
-    PutChunk(out, "IDAT", StoredZlib(rows));
+    PutChunk(out, "IDAT", ZlibCompress(rows));
     PutChunk(out, "IEND", {});
     return out;
 }

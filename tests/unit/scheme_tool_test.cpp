@@ -90,9 +90,86 @@ std::vector<uint8_t> Bitmap8(int32_t width, int32_t height, uint32_t stored, uin
     return out;
 }
 
-// Reads a PNG as the tool writes it: 8-bit palette or RGB, stored deflate blocks, filter 0. Every
-// chunk's CRC and the stream's Adler-32 are checked on the way.
-Image DecodeStoredPng(const std::vector<uint8_t>& file) {
+// Inflates a zlib stream of stored and fixed-code deflate blocks, the kinds the tool writes,
+// checking the header and the Adler-32 at its end.
+std::vector<uint8_t> Inflate(const std::vector<uint8_t>& stream) {
+    EXPECT_GE(stream.size(), 6u);
+    EXPECT_EQ(stream.at(0) & 0x0F, 8) << "deflate";
+    EXPECT_EQ((stream.at(0) * 256 + stream.at(1)) % 31, 0);
+    size_t bit = 16;
+    auto read = [&](int count) {  // a value, least significant bit first
+        uint32_t value = 0;
+        for (int i = 0; i < count; ++i, ++bit)
+            value |= uint32_t{(stream.at(bit / 8) >> (bit % 8)) & 1u} << i;
+        return value;
+    };
+    auto code = [&](int count, uint32_t prefix) {  // more bits of a Huffman code, first bit on top
+        for (int i = 0; i < count; ++i) prefix = prefix << 1 | read(1);
+        return prefix;
+    };
+    const uint16_t lengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    const uint16_t distanceBase[] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                     33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                     1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    std::vector<uint8_t> out;
+    for (bool last = false; !last;) {
+        last = read(1);
+        const uint32_t type = read(2);
+        if (type == 0) {
+            bit = (bit + 7) / 8 * 8;
+            const uint32_t length = read(16);
+            EXPECT_EQ(length ^ read(16), 0xFFFFu);
+            for (uint32_t i = 0; i < length; ++i) out.push_back(static_cast<uint8_t>(read(8)));
+            continue;
+        }
+        EXPECT_EQ(type, 1u) << "only stored and fixed-code blocks";
+        if (type != 1) return out;
+        for (;;) {
+            uint32_t symbol = code(7, 0);
+            if (symbol <= 0x17) {
+                symbol += 256;
+            } else {
+                symbol = code(1, symbol);
+                if (symbol >= 0x30 && symbol <= 0xBF) {
+                    symbol -= 0x30;
+                } else if (symbol >= 0xC0 && symbol <= 0xC7) {
+                    symbol = symbol - 0xC0 + 280;
+                } else {
+                    symbol = code(1, symbol) - 0x190 + 144;
+                }
+            }
+            if (symbol < 256) {
+                out.push_back(static_cast<uint8_t>(symbol));
+                continue;
+            }
+            if (symbol == 256) break;
+            const uint32_t l = symbol - 257;
+            EXPECT_LT(l, 29u);
+            if (l >= 29) return out;
+            const int lengthExtra = l < 8 || l == 28 ? 0 : int(l - 4) / 4;
+            const uint32_t length = lengthBase[l] + read(lengthExtra);
+            const uint32_t d = code(5, 0);
+            EXPECT_LT(d, 30u);
+            if (d >= 30) return out;
+            const int distanceExtra = d < 4 ? 0 : int(d - 2) / 2;
+            const uint32_t distance = distanceBase[d] + read(distanceExtra);
+            EXPECT_LE(distance, std::min<size_t>(out.size(), 32768));
+            if (distance > out.size()) return out;
+            for (uint32_t i = 0; i < length; ++i) out.push_back(out[out.size() - distance]);
+        }
+    }
+    const size_t at = (bit + 7) / 8;
+    EXPECT_EQ(stream.size(), at + 4);
+    EXPECT_EQ(uint32_t{stream.at(at)} << 24 | uint32_t{stream.at(at + 1)} << 16 |
+                  uint32_t{stream.at(at + 2)} << 8 | stream.at(at + 3),
+              Adler32(out));
+    return out;
+}
+
+// Reads a PNG as the tool writes it: 8-bit palette or RGB, no filtering, no interlacing. Every
+// chunk's CRC is checked on the way.
+Image DecodePng(const std::vector<uint8_t>& file) {
     auto u32 = [&](size_t at) {
         return uint32_t{file.at(at)} << 24 | uint32_t{file.at(at + 1)} << 16 |
                uint32_t{file.at(at + 2)} << 8 | file.at(at + 3);
@@ -128,25 +205,11 @@ Image DecodeStoredPng(const std::vector<uint8_t>& file) {
     EXPECT_TRUE(ended);
     EXPECT_TRUE(colourType == 2 || colourType == 3) << colourType;
 
-    // zlib header, stored blocks, Adler-32.
-    EXPECT_EQ((stream.at(0) * 256 + stream.at(1)) % 31, 0);
-    std::vector<uint8_t> rows;
-    size_t at = 2;
-    for (bool last = false; !last;) {
-        last = stream.at(at) & 1;
-        EXPECT_EQ(stream.at(at) >> 1 & 3, 0) << "a stored block";
-        const uint32_t length = stream.at(at + 1) | stream.at(at + 2) << 8;
-        EXPECT_EQ(length ^ (stream.at(at + 3) | stream.at(at + 4) << 8), 0xFFFFu);
-        rows.insert(rows.end(), stream.begin() + at + 5, stream.begin() + at + 5 + length);
-        at += 5 + length;
-    }
-    EXPECT_EQ(uint32_t{stream.at(at)} << 24 | uint32_t{stream.at(at + 1)} << 16 |
-                  uint32_t{stream.at(at + 2)} << 8 | stream.at(at + 3),
-              Adler32(rows));
-
+    const std::vector<uint8_t> rows = Inflate(stream);
     const size_t bytesPerPixel = colourType == 3 ? 1 : 3;
     const size_t stride = 1 + bytesPerPixel * image.width;
     EXPECT_EQ(rows.size(), stride * image.height);
+    if (rows.size() != stride * image.height) return image;
     image.pixels.resize(static_cast<size_t>(image.width) * image.height);
     for (int32_t y = 0; y < image.height; ++y) {
         const uint8_t* row = rows.data() + y * stride;
@@ -290,7 +353,7 @@ TEST_F(SchemeToolTest, WritesPngWithTheSamePixels) {
         const fs::path png = root_ / "strip.png";
         const Result result = Run({"render", "--scale", "2", dir_, scheme, "0,100", png.string()});
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(DecodeStoredPng(ReadBytes(png)), Render(scheme, "0,100", 0, {"--scale", "2"}))
+        EXPECT_EQ(DecodePng(ReadBytes(png)), Render(scheme, "0,100", 0, {"--scale", "2"}))
             << scheme;
     }
 }
@@ -308,12 +371,54 @@ TEST(PngTest, ChecksumsMatchTheirStandards) {
     EXPECT_EQ(Adler32({}), 1u);
 }
 
-TEST(PngTest, LongStreamsSpanSeveralStoredBlocks) {
-    // 300 x 300 RGB rows are 270,300 bytes: five stored blocks of at most 65,535.
-    Image image(300, 300);
+TEST(PngTest, CompressedStreamsInflateToTheirData) {
+    using Bytes = std::vector<uint8_t>;
+    uint32_t seed = 12345;
+    auto noise = [&](size_t count) {
+        Bytes bytes(count);
+        for (uint8_t& b : bytes)
+            b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+        return bytes;
+    };
+    Bytes runs;  // runs longer than the longest match, and lengths of every extra-bits class
+    for (int length = 1; length < 600; length += 37)
+        runs.insert(runs.end(), length, uint8_t(length));
+    Bytes far = noise(1000);  // a repeat exactly as far back as the window reaches
+    const Bytes filler = noise(32768 - 1000);
+    far.insert(far.end(), filler.begin(), filler.end());
+    far.insert(far.end(), far.begin(), far.begin() + 500);
+    const std::string text = "the bar, the bar's end piece and the cover piece; the bar again";
+    const struct {
+        const char* name;
+        Bytes data;
+    } cases[] = {
+        {"empty", {}},
+        {"one byte", {42}},
+        {"text", Bytes(text.begin(), text.end())},
+        {"runs", runs},
+        {"window", far},
+        {"noise", noise(200000)},  // incompressible: stored blocks, several of them
+    };
+    for (const auto& c : cases) {
+        const Bytes stream = ZlibCompress(c.data);
+        EXPECT_EQ(Inflate(stream), c.data) << c.name;
+        // Never more than stored blocks take: 5 bytes a block of 65,535, and the zlib frame.
+        EXPECT_LE(stream.size(), c.data.size() + 5 * (c.data.size() / 65535 + 1) + 6) << c.name;
+    }
+    EXPECT_LT(ZlibCompress(runs).size(), runs.size() / 20);
+}
+
+TEST(PngTest, PicturesOfManyColoursAreRgb) {
+    Image image(300, 300);  // 90,000 colours
     for (int32_t i = 0; i < 300 * 300; ++i)
         image.pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
-    EXPECT_EQ(DecodeStoredPng(EncodePng(image)), image);
+    const std::vector<uint8_t> file = EncodePng(image);
+    EXPECT_EQ(file.at(8 + 8 + 9), 2) << "colour type RGB";
+    EXPECT_EQ(DecodePng(file), image);
+    const Image few(40, 10, 0x123456);
+    const std::vector<uint8_t> paletted = EncodePng(few);
+    EXPECT_EQ(paletted.at(8 + 8 + 9), 3) << "colour type palette";
+    EXPECT_EQ(DecodePng(paletted), few);
 }
 
 TEST_F(SchemeToolTest, PiecesShowWhereEachPieceLands) {
