@@ -257,7 +257,6 @@ std::string DescribeFormat(const BitmapFacts& facts) {
 SchemeCheck CheckScheme(CheckPorts& ports, const std::string& dir, const std::string& scheme) {
     SchemeCheck check;
     if (scheme == kBuiltinSchemeName) {
-        check.builtin = true;
         check.verdict = "the program shows the built-in scheme, because the scheme name is " +
                         Quoted(kBuiltinSchemeName);
         return check;
@@ -279,7 +278,6 @@ SchemeCheck CheckScheme(CheckPorts& ports, const std::string& dir, const std::st
                                  ": problem: no such scheme folder, so the program shows the "
                                  "built-in scheme");
         AdviseOnMissingFolder(ports, dir, scheme, check);
-        check.builtin = true;
         check.verdict =
             "the program shows the built-in scheme, because there is no scheme folder " +
             Quoted(ports.display(folder));
@@ -404,8 +402,8 @@ SchemeCheck CheckScheme(CheckPorts& ports, const std::string& dir, const std::st
                 if (bh > Strip::kHeight)
                     cut += (cut.empty() ? "" : " and ") +
                            Plural(bh - Strip::kHeight, "row", "rows") + " at the bottom";
-                text += (bw < Strip::kWidth || bh < Strip::kHeight ? ", and " : ": ") + cut +
-                        " are never shown";
+                text += std::string(bw < Strip::kWidth || bh < Strip::kHeight ? ", and " : ": ") +
+                        "the strip never shows " + cut;
             }
             problem(kBack, text + "; make it 177 x 21");
         }
@@ -512,13 +510,11 @@ SchemeCheck CheckScheme(CheckPorts& ports, const std::string& dir, const std::st
 
     const std::string name = Quoted(scheme);
     if (!missing.empty()) {
-        check.builtin = true;
         check.verdict = "the program shows the built-in scheme, because " +
                         (missing.size() == 1 ? missing[0] + " is"
                                              : missing[0] + " and " + missing[1] + " are") +
                         " missing";
     } else if (!firstFailure.empty()) {
-        check.builtin = true;
         check.verdict = "the program shows an error and then the built-in scheme, because " +
                         Quoted(firstFailure) + " does not load";
     } else if (check.problems.empty()) {

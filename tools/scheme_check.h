@@ -44,7 +44,6 @@ struct SchemeCheck {
     std::vector<std::string> files;     // one line per file, in the order the program loads them
     std::vector<std::string> problems;  // each names its file, what is wrong and what to change
     std::vector<std::string> notes;     // worth knowing, but not wrong
-    bool builtin = false;               // the program shows the built-in scheme
     std::string verdict;                // which scheme the program shows, and why
     bool valid() const { return problems.empty(); }
 };

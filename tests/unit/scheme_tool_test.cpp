@@ -577,8 +577,8 @@ TEST_F(SchemeToolTest, CheckNamesEachProblemWithItsFileAndTheFix) {
           "1 problem: the program shows scheme \"narrow\""}},
         {"large",
          1,
-         {p + "large/back.bmp: problem: 180 x 25 is not the strip's size: 3 columns on the right "
-              "and 4 rows at the bottom are never shown; make it 177 x 21"}},
+         {p + "large/back.bmp: problem: 180 x 25 is not the strip's size: the strip never shows 3 "
+              "columns on the right and 4 rows at the bottom; make it 177 x 21"}},
         {"tall",
          1,
          {p + "tall/bar.bmp: problem: 18 high, drawn from y 4: its bottom row falls below the "
