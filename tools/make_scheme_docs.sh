@@ -115,7 +115,7 @@ line "$(px "${X[bar.bmp]}")" "$bracket" "$(px $((X[bar.bmp] + W[bar.bmp])))" "$b
 text $(($(px "${X[bar.bmp]}") + 10)) $((bracket + 22)) "#1F4FAF" \
     "BarWidth = ${W[bar.bmp]}: 50 % of the bar picture's 136 pixels"
 # The background, and the rows: every piece from y 4.
-text "$(px 118)" $((bracket + 22)) "#666666" "back.bmp: the background, 177 x 21 from x 0, y 0"
+text "$(px 106)" $((bracket + 22)) "#666666" "back.bmp: the background, 177 x 21 from x 0, y 0"
 text 8 $(($(py 0) + 16)) "#222222" "y 0"
 text 8 $(($(py 4) + 16)) "#222222" "y 4"
 line $((left - 14)) "$(py 4)" $((left - 2)) "$(py 4)" "#555555"
