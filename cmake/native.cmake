@@ -1,16 +1,19 @@
 # Native build: unit tests, the scheme tool and the benchmarks.
 find_package(GTest REQUIRED)
 
-add_executable(morvane-scheme tools/morvane_scheme.cpp tools/posix_file_system.cpp)
+add_executable(morvane-scheme tools/morvane_scheme.cpp tools/scheme_check.cpp tools/png.cpp
+                              tools/posix_file_system.cpp)
 target_link_libraries(morvane-scheme PRIVATE morvane_core)
 
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
-add_executable(unit_tests ${UNIT_TEST_SOURCES} tools/posix_file_system.cpp)
+add_executable(unit_tests ${UNIT_TEST_SOURCES} tools/posix_file_system.cpp tools/scheme_check.cpp
+                          tools/png.cpp)
 target_link_libraries(unit_tests PRIVATE morvane_core GTest::gtest_main)
 target_compile_definitions(unit_tests PRIVATE
   MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-  MORVANE_SCHEME_TOOL="$<TARGET_FILE:morvane-scheme>")
-add_dependencies(unit_tests morvane-scheme)
+  MORVANE_SCHEME_TOOL="$<TARGET_FILE:morvane-scheme>"
+  MORVANE_MAKE_SCHEMES="$<TARGET_FILE:make_schemes>")
+add_dependencies(unit_tests morvane-scheme make_schemes)
 add_test(NAME unit COMMAND unit_tests)
 
 find_package(benchmark QUIET)
@@ -25,3 +28,22 @@ endif()
 # Writes resources/tray.ico and resources/morvane.ico from their pixel tables.
 add_executable(make_icons EXCLUDE_FROM_ALL tools/make_icons.cpp)
 target_include_directories(make_icons PRIVATE ${CMAKE_SOURCE_DIR})
+
+# The sample schemes in schemes/: `cmake --build build/native --target schemes` draws them again.
+add_executable(make_schemes tools/make_schemes.cpp)
+target_link_libraries(make_schemes PRIVATE morvane_core)
+add_custom_target(schemes
+  COMMAND make_schemes ${CMAKE_SOURCE_DIR}/schemes
+  COMMENT "Drawing the sample schemes into schemes/")
+
+# The pictures of docs/schemes.md, drawn by the scheme tool (the labelled one with ImageMagick):
+# `cmake --build build/native --target docs` draws them again; the test fails when the tool-drawn
+# ones are stale.
+set(SCHEME_DOCS_COMMAND ${CMAKE_SOURCE_DIR}/tools/make_scheme_docs.sh)
+set(SCHEME_DOCS_ARGUMENTS $<TARGET_FILE:morvane-scheme> ${CMAKE_SOURCE_DIR}/schemes
+                          ${CMAKE_SOURCE_DIR}/docs/images)
+add_custom_target(docs
+  COMMAND ${SCHEME_DOCS_COMMAND} ${SCHEME_DOCS_ARGUMENTS}
+  DEPENDS morvane-scheme
+  COMMENT "Drawing the pictures of docs/schemes.md into docs/images/")
+add_test(NAME docs_pictures COMMAND ${SCHEME_DOCS_COMMAND} --check ${SCHEME_DOCS_ARGUMENTS})

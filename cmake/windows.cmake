@@ -18,7 +18,7 @@ target_link_libraries(morvane_app PUBLIC morvane_components)
 add_executable(morvane WIN32 app/main.cpp resources/morvane.rc)
 target_link_libraries(morvane PRIVATE morvane_app)
 
-add_executable(morvane-scheme tools/morvane_scheme.cpp)
+add_executable(morvane-scheme tools/morvane_scheme.cpp tools/scheme_check.cpp tools/png.cpp)
 target_link_libraries(morvane-scheme PRIVATE morvane_toolkit)
 
 file(GLOB WIN_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win_*.cpp)

@@ -1,16 +1,17 @@
 // morvane-scheme: the scheme authors' tool. Renders the strip as the program shows it with a given
-// scheme and load, and explains which scheme the program would use and why.
-//
-//   morvane-scheme render DIR SCHEME LOAD OUT.bmp
-//   morvane-scheme check DIR SCHEME
+// scheme at one or more loads, says where each piece lands, and checks a scheme folder: every
+// problem with the file it lies in and what to change, and which scheme the program shows.
+// `morvane-scheme --help` lists the commands, their options and the exit codes.
 //
 // DIR is the schemes folder exactly as the program keeps it: a prefix that the scheme name is
-// appended to without a separator (so it ends with a backslash, or is empty for the current
+// appended to without a separator (so it ends with a separator, or is empty for the current
 // folder).
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -18,10 +19,12 @@
 #include <vector>
 
 #include "app/bitmap.h"
-#include "base/error.h"
 #include "app/scheme.h"
 #include "app/settings.h"
 #include "app/strip.h"
+#include "base/error.h"
+#include "tools/png.h"
+#include "tools/scheme_check.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -36,19 +39,59 @@
 namespace morvane {
 namespace {
 
-constexpr int kUsageError = 2;
-constexpr int kLoadError = 1;
+// Exit codes.
+constexpr int kDone = 0;         // check: valid; render, layout: the scheme asked for is shown
+constexpr int kProblems = 1;     // check: problems found; render, layout: the built-in is shown
+constexpr int kUsageError = 2;   // the command line is wrong
+constexpr int kCannotWrite = 3;  // render: OUT could not be written
+
 constexpr int32_t kMaxLoad = 1000;
+constexpr size_t kMaxLoads = 32;
+constexpr int32_t kMaxScale = 8;
+constexpr int32_t kSheetGap = 4;  // pixels between the strips of a contact sheet
+constexpr uint32_t kSheetGapColour = Rgb(0xFF, 0xFF, 0xFF);
 
 constexpr char kUsage[] =
-    "usage: morvane-scheme render DIR SCHEME LOAD OUT.bmp\n"
+    "usage: morvane-scheme render [--scale N] [--pieces] DIR SCHEME LOADS OUT\n"
     "       morvane-scheme check DIR SCHEME\n"
-    "  DIR     schemes folder, used as a prefix of the scheme name (end it with a backslash)\n"
-    "  SCHEME  scheme folder name, or \"<none>\" for the built-in scheme\n"
-    "  LOAD    shown load in percent, 0..1000 (the program shows 1..101)\n";
+    "       morvane-scheme layout DIR SCHEME LOAD\n"
+    "       morvane-scheme --help\n";
+
+constexpr char kHelp[] =
+    "\n"
+    "  render  draws the strip as the program shows it at each load of LOADS into OUT, a .bmp\n"
+    "          (24-bit) or .png file. LOADS is one load or several joined by commas (0,50,100):\n"
+    "          their strips are stacked top to bottom, 4 white pixels apart.\n"
+    "            --scale N  draws every pixel as N x N pixels (1..8)\n"
+    "            --pieces   draws each piece as a block of one colour, to show where it lands:\n"
+    "                       back grey, bbar green, bar blue, ebar orange, cache red\n"
+    "  check   lists the scheme's files and where each piece is drawn, names every problem\n"
+    "          with its file and what to change, and says which scheme the program shows\n"
+    "  layout  prints where each piece is drawn at LOAD, one line each:\n"
+    "          FILE LEFT TOP WIDTH HEIGHT (a piece that shows nothing has width and height 0)\n"
+    "\n"
+    "  DIR     the schemes folder as the program keeps it: a prefix that the scheme name is\n"
+    "          appended to as it is, so it ends with a separator (empty: the current folder)\n"
+    "  SCHEME  the scheme folder's name in DIR, or \"<none>\" for the built-in scheme\n"
+    "  LOAD    a load in percent, 0..1000; the program shows 1..101, and 100 fills the bar\n"
+    "\n"
+    "exit codes:\n"
+    "  0  check: the scheme is valid; render, layout: the program shows the scheme asked for\n"
+    "  1  check: problems were found; render, layout: the program would show the built-in\n"
+    "     scheme instead, and that is what was drawn or printed (stderr says why)\n"
+    "  2  the command line is wrong\n"
+    "  3  render: OUT could not be written\n";
 
 #ifdef _WIN32
-using PlatformFileSystem = toolkit::Win32FileSystem;
+// The platform's separator, and the program's: Windows takes both, so a DIR typed with slashes
+// finds the same files and is shown with backslashes throughout.
+constexpr char kSeparator = '\\';
+
+std::string ProgramPath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+std::string DisplayPath(const std::string& path) { return path; }
 
 uint32_t ButtonFace() {
     const COLORREF colour = GetSysColor(COLOR_BTNFACE);
@@ -68,8 +111,29 @@ std::vector<std::string> Arguments(int, char**) {
 FILE* OpenForWriting(const std::string& path) {
     return _wfopen(toolkit::Widen(path).c_str(), L"wb");
 }
+
+using PlatformFileSystem = toolkit::Win32FileSystem;
+
+class PlatformFileSearch : public FileSearch {
+public:
+    std::vector<FoundEntry> Find(const std::string& pattern) override {
+        std::vector<FoundEntry> entries;
+        WIN32_FIND_DATAW data;
+        const HANDLE search = FindFirstFileW(toolkit::Widen(pattern).c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE) return entries;
+        do {
+            entries.push_back({toolkit::Narrow(data.cFileName), data.dwFileAttributes});
+        } while (FindNextFileW(search, &data));
+        FindClose(search);
+        return entries;
+    }
+};
 #else
-using PlatformFileSystem = PosixFileSystem;
+// The program's paths use backslashes; here they are read, and shown, with slashes.
+constexpr char kSeparator = '/';
+
+std::string ProgramPath(std::string path) { return path; }
+std::string DisplayPath(const std::string& path) { return PosixFileSystem::NativePath(path); }
 
 uint32_t ButtonFace() { return Rgb(0xC0, 0xC0, 0xC0); }
 
@@ -77,13 +141,15 @@ std::vector<std::string> Arguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }
 
-FILE* OpenForWriting(const std::string& path) {
-    return std::fopen(PosixFileSystem::NativePath(path).c_str(), "wb");
-}
+FILE* OpenForWriting(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
+
+using PlatformFileSystem = PosixFileSystem;
+using PlatformFileSearch = PosixFileSearch;
 #endif
 
 int UsageError(const std::string& message) {
-    std::fprintf(stderr, "morvane-scheme: %s\n%s", message.c_str(), kUsage);
+    std::fprintf(stderr, "morvane-scheme: %s\n%sTry morvane-scheme --help.\n", message.c_str(),
+                 kUsage);
     return kUsageError;
 }
 
@@ -99,12 +165,82 @@ std::optional<int32_t> ParseLoad(std::string_view text) {
     return value;
 }
 
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+// Loads joined by commas, at least one and at most kMaxLoads.
+std::optional<std::vector<int32_t>> ParseLoads(std::string_view text) {
+    std::vector<int32_t> loads;
+    for (;;) {
+        const size_t comma = text.find(',');
+        const std::optional<int32_t> load = ParseLoad(text.substr(0, comma));
+        if (!load || loads.size() == kMaxLoads) return std::nullopt;
+        loads.push_back(*load);
+        if (comma == std::string_view::npos) return loads;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    if (text.size() < end.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i) {
+        char c = text[text.size() - end.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != end[i]) return false;
+    }
+    return true;
+}
+
+// Writes the file, or says which file could not be written and why.
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* file = OpenForWriting(path);
-    if (!file) throw Error("Cannot create file \"" + path + "\"");
+    if (!file) {
+        std::fprintf(stderr, "morvane-scheme: Cannot create file \"%s\": %s\n", path.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int writeError = errno;
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) throw Error("Cannot write file \"" + path + "\"");
+    if (!written || !closed) {
+        std::fprintf(stderr, "morvane-scheme: Cannot write file \"%s\": %s\n", path.c_str(),
+                     std::strerror(written ? errno : writeError));
+        return false;
+    }
+    return true;
+}
+
+// The strip as the program installs a scheme, and whether it shows the built-in one instead.
+struct LoadedStrip {
+    Strip strip;
+    MonitorState state;
+    bool builtin = false;
+    std::optional<std::string> failure;  // the loader's message when a file did not load
+};
+
+LoadedStrip Load(FileSystem& files, const std::string& dir, const std::string& scheme) {
+    LoadedStrip loaded;
+    MonitorSettings settings;
+    settings.Dir = dir;
+    settings.Scheme = scheme;
+    loaded.failure = LoadScheme(loaded.strip, loaded.state, settings, files);
+    const std::string folder = dir + scheme;
+    loaded.builtin = scheme == kBuiltinSchemeName || loaded.failure.has_value() ||
+                     !files.Exists(folder + "\\back.bmp") || !files.Exists(folder + "\\bar.bmp");
+    return loaded;
+}
+
+// When the program shows the built-in scheme in place of the one asked for: says so on stderr,
+// with the reason and the advice that check gives, and returns kProblems.
+int ReportFallback(CheckPorts& ports, const LoadedStrip& loaded, const std::string& dir,
+                   const std::string& scheme) {
+    if (!loaded.builtin || scheme == kBuiltinSchemeName) return kDone;
+    const SchemeCheck check = CheckScheme(ports, dir, scheme);
+    std::fprintf(stderr, "morvane-scheme: %s\n", check.verdict.c_str());
+    if (loaded.failure)
+        std::fprintf(stderr, "morvane-scheme: the error box says: %s\n", loaded.failure->c_str());
+    for (const std::string& note : check.notes) {
+        if (note.find(": note: ") == std::string::npos)
+            std::fprintf(stderr, "morvane-scheme: %s\n", note.c_str());
+    }
+    return kProblems;
 }
 
 // The bar as the sampler sets it for a shown load: the rounded width, clamped to the bar picture.
@@ -115,108 +251,181 @@ void SetLoad(Strip& strip, const MonitorState& state, int32_t load) {
     strip.Iebar.Left = barWidth + strip.Ibbar.Width + Strip::kBarOffset;
 }
 
-int Render(const std::string& dir, const std::string& scheme, int32_t load,
-           const std::string& out) {
-    PlatformFileSystem fs;
-    Strip strip;
-    MonitorState state;
-    MonitorSettings settings;
-    settings.Dir = dir;
-    settings.Scheme = scheme;
-    const std::optional<std::string> failure = LoadScheme(strip, state, settings, fs);
-    SetLoad(strip, state, load);
-    try {
-        WriteFile(out, EncodeBitmap24(strip.Compose(ButtonFace())));
-    } catch (const Error& error) {
-        std::fprintf(stderr, "morvane-scheme: %s\n", error.what());
-        return kLoadError;
-    }
-    if (failure) {
-        // The program shows this message in an error box and goes on with the built-in scheme,
-        // which is what was written.
-        std::fprintf(stderr, "morvane-scheme: %s\nmorvane-scheme: rendered the built-in scheme\n",
-                     failure->c_str());
-        return kLoadError;
-    }
-    return 0;
+// The part of an image's picture that is drawn: its bounds cut to the picture.
+struct Drawn {
+    int32_t width;
+    int32_t height;
+};
+Drawn DrawnSize(const StripImage& image) {
+    if (image.picture.empty() || image.Width <= 0 || image.Height <= 0) return {0, 0};
+    return {std::min(image.Width, image.picture.width),
+            std::min(image.Height, image.picture.height)};
 }
 
-struct SchemeFile {
-    const char* name;
-    bool required;
+// Replaces what an image shows by a block of one colour with a darker outline.
+void Flatten(StripImage& image, uint32_t fill, uint32_t outline) {
+    const Drawn drawn = DrawnSize(image);
+    if (drawn.width == 0) return;
+    Image block(drawn.width, drawn.height, fill);
+    for (int32_t y = 0; y < drawn.height; ++y) {
+        for (int32_t x = 0; x < drawn.width; ++x) {
+            if (x == 0 || y == 0 || x == drawn.width - 1 || y == drawn.height - 1)
+                block.at(x, y) = outline;
+        }
+    }
+    image.picture = std::move(block);
+}
+
+void FlattenPieces(Strip& strip) {
+    Flatten(strip.IBack, Rgb(0xE6, 0xE6, 0xE6), Rgb(0xA0, 0xA0, 0xA0));
+    Flatten(strip.Ibar, Rgb(0x5B, 0x8D, 0xEF), Rgb(0x1F, 0x4F, 0xAF));
+    Flatten(strip.Ibbar, Rgb(0x4C, 0xAF, 0x50), Rgb(0x1B, 0x5E, 0x20));
+    Flatten(strip.Iebar, Rgb(0xFF, 0xA7, 0x26), Rgb(0xB2, 0x6A, 0x00));
+    Flatten(strip.ICache, Rgb(0xE5, 0x39, 0x35), Rgb(0x8E, 0x00, 0x00));
+}
+
+Image Scale(const Image& image, int32_t scale) {
+    if (scale == 1) return image;
+    Image out(image.width * scale, image.height * scale);
+    for (int32_t y = 0; y < out.height; ++y) {
+        for (int32_t x = 0; x < out.width; ++x) out.at(x, y) = image.at(x / scale, y / scale);
+    }
+    return out;
+}
+
+struct RenderOptions {
+    int32_t scale = 1;
+    bool pieces = false;
 };
 
-// In the order the program loads them.
-constexpr SchemeFile kSchemeFiles[] = {
-    {"back.bmp", true},  {"bar.bmp", true},   {"cache.bmp", false},
-    {"bbar.bmp", false}, {"ebar.bmp", false},
-};
+int Render(const RenderOptions& options, const std::string& dir, const std::string& scheme,
+           const std::vector<int32_t>& loads, const std::string& out) {
+    PlatformFileSystem files;
+    PlatformFileSearch search;
+    CheckPorts ports{files, search, DisplayPath, kSeparator};
+    LoadedStrip loaded = Load(files, dir, scheme);
+
+    const int32_t count = static_cast<int32_t>(loads.size());
+    Image sheet(Strip::kWidth, count * Strip::kHeight + (count - 1) * kSheetGap, kSheetGapColour);
+    for (int32_t i = 0; i < count; ++i) {
+        Strip strip = loaded.strip;
+        SetLoad(strip, loaded.state, loads[i]);
+        if (options.pieces) FlattenPieces(strip);
+        const Image picture = strip.Compose(ButtonFace());
+        const int32_t top = i * (Strip::kHeight + kSheetGap);
+        for (int32_t y = 0; y < Strip::kHeight; ++y) {
+            std::copy_n(picture.pixels.begin() + y * Strip::kWidth, Strip::kWidth,
+                        sheet.pixels.begin() + (top + y) * Strip::kWidth);
+        }
+    }
+    const Image scaled = Scale(sheet, options.scale);
+    const std::vector<uint8_t> bytes =
+        EndsWith(out, ".png") ? EncodePng(scaled) : EncodeBitmap24(scaled);
+    if (!WriteFile(out, bytes)) return kCannotWrite;
+    const int result = ReportFallback(ports, loaded, dir, scheme);
+    if (result != kDone)
+        std::fprintf(stderr, "morvane-scheme: drew the built-in scheme into \"%s\"\n", out.c_str());
+    return result;
+}
+
+int Layout(const std::string& dir, const std::string& scheme, int32_t load) {
+    PlatformFileSystem files;
+    PlatformFileSearch search;
+    CheckPorts ports{files, search, DisplayPath, kSeparator};
+    LoadedStrip loaded = Load(files, dir, scheme);
+    SetLoad(loaded.strip, loaded.state, load);
+    const Strip& strip = loaded.strip;
+    const struct {
+        const char* file;
+        const StripImage& image;
+    } pieces[] = {{"back.bmp", strip.IBack},
+                  {"bar.bmp", strip.Ibar},
+                  {"bbar.bmp", strip.Ibbar},
+                  {"ebar.bmp", strip.Iebar},
+                  {"cache.bmp", strip.ICache}};  // in paint order, bottom first
+    for (const auto& piece : pieces) {
+        const Drawn drawn = DrawnSize(piece.image);
+        std::printf("%s %d %d %d %d\n", piece.file, piece.image.Left, piece.image.Top, drawn.width,
+                    drawn.height);
+    }
+    return ReportFallback(ports, loaded, dir, scheme);
+}
 
 int Check(const std::string& dir, const std::string& scheme) {
-    PlatformFileSystem fs;
-    const std::string folder = dir + scheme;
-    std::printf("scheme folder \"%s\"\n", folder.c_str());
-
-    std::string missing;  // the required files that are missing, for the verdict
-    std::string firstFailure;
-    bool anyFailure = false;
-    for (const SchemeFile& file : kSchemeFiles) {
-        const std::string path = folder + "\\" + file.name;
-        if (!fs.Exists(path)) {
-            std::printf("%s: missing%s\n", path.c_str(),
-                        file.required ? " (required)" : " (optional, piece hidden)");
-            if (file.required)
-                missing += missing.empty() ? file.name : std::string(" and ") + file.name;
-            continue;
-        }
-        try {
-            const PicturePart image = LoadBitmapFile(fs, path);
-            std::printf("%s: found, %d x %d\n", path.c_str(), image.width, image.height);
-        } catch (const Error& error) {
-            std::printf("%s: found, does not load: %s\n", path.c_str(), error.what());
-            if (!anyFailure)
-                firstFailure = std::string(file.name) + " does not load: " + error.what();
-            anyFailure = true;
-        }
-    }
-
-    if (scheme == kBuiltinSchemeName) {
-        std::printf("uses the built-in scheme because the scheme name is \"%s\"\n",
-                    kBuiltinSchemeName);
-        return 0;
-    }
-    if (!missing.empty()) {
-        const std::string reason =
-            missing + (missing.find(" and ") == std::string::npos ? " is" : " are") + " missing";
-        std::printf("uses the built-in scheme because %s\n", reason.c_str());
-        std::fprintf(stderr, "morvane-scheme: scheme %s is not used: %s\n", scheme.c_str(),
-                     reason.c_str());
-        return kLoadError;
-    }
-    if (anyFailure) {
-        std::printf("uses the built-in scheme because %s\n", firstFailure.c_str());
-        std::fprintf(stderr, "morvane-scheme: scheme %s is not used: %s\n", scheme.c_str(),
-                     firstFailure.c_str());
-        return kLoadError;
-    }
-    std::printf("uses scheme %s\n", scheme.c_str());
-    return 0;
+    PlatformFileSystem files;
+    PlatformFileSearch search;
+    CheckPorts ports{files, search, DisplayPath, kSeparator};
+    const SchemeCheck check = CheckScheme(ports, dir, scheme);
+    if (scheme != kBuiltinSchemeName)
+        std::printf("scheme folder \"%s\"\n", DisplayPath(dir + scheme).c_str());
+    for (const std::string& line : check.files) std::printf("%s\n", line.c_str());
+    for (const std::string& line : check.problems) std::printf("%s\n", line.c_str());
+    for (const std::string& line : check.notes) std::printf("%s\n", line.c_str());
+    std::printf("%s\n", check.verdict.c_str());
+    return check.valid() ? kDone : kProblems;
 }
 
-int Run(const std::vector<std::string>& args) {
-    if (args.size() < 2) return UsageError("no command given");
-    const std::string& command = args[1];
+int Run(const std::vector<std::string>& all) {
+    // Options may stand anywhere after the command; "--" ends them.
+    std::vector<std::string> args;
+    RenderOptions options;
+    bool optionsEnded = false;
+    bool anyOption = false;
+    for (size_t i = 1; i < all.size(); ++i) {
+        const std::string& arg = all[i];
+        if (!optionsEnded && arg == "-h") {
+            std::printf("%s%s", kUsage, kHelp);
+            return kDone;
+        }
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-' || arg[1] != '-') {
+            args.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help") {
+            std::printf("%s%s", kUsage, kHelp);
+            return kDone;
+        } else if (arg == "--pieces") {
+            options.pieces = true;
+            anyOption = true;
+        } else if (arg == "--scale") {
+            if (++i == all.size()) return UsageError("--scale takes a number from 1 to 8");
+            const std::optional<int32_t> scale = ParseLoad(all[i]);
+            if (!scale || *scale < 1 || *scale > kMaxScale)
+                return UsageError("--scale takes a number from 1 to 8, not \"" + all[i] + "\"");
+            options.scale = *scale;
+            anyOption = true;
+        } else {
+            return UsageError("unknown option \"" + arg + "\"");
+        }
+    }
+
+    if (args.empty()) return UsageError("no command given");
+    const std::string& command = args[0];
+    if (command != "render" && anyOption)
+        return UsageError("--scale and --pieces belong to render");
     if (command == "render") {
-        if (args.size() != 6) return UsageError("render takes DIR SCHEME LOAD OUT.bmp");
-        const std::optional<int32_t> load = ParseLoad(args[4]);
-        if (!load)
-            return UsageError("LOAD must be a whole number from 0 to 1000, not \"" + args[4] +
-                              "\"");
-        return Render(args[2], args[3], *load, args[5]);
+        if (args.size() != 5) return UsageError("render takes DIR SCHEME LOADS OUT");
+        const std::optional<std::vector<int32_t>> loads = ParseLoads(args[3]);
+        if (!loads)
+            return UsageError(
+                "LOADS must be whole numbers from 0 to 1000, at most 32 of them "
+                "joined by commas, not \"" +
+                args[3] + "\"");
+        if (!EndsWith(args[4], ".bmp") && !EndsWith(args[4], ".png"))
+            return UsageError("OUT must end in .bmp or .png, not \"" + args[4] + "\"");
+        return Render(options, ProgramPath(args[1]), ProgramPath(args[2]), *loads, args[4]);
     }
     if (command == "check") {
-        if (args.size() != 4) return UsageError("check takes DIR SCHEME");
-        return Check(args[2], args[3]);
+        if (args.size() != 3) return UsageError("check takes DIR SCHEME");
+        return Check(ProgramPath(args[1]), ProgramPath(args[2]));
+    }
+    if (command == "layout") {
+        if (args.size() != 4) return UsageError("layout takes DIR SCHEME LOAD");
+        const std::optional<int32_t> load = ParseLoad(args[3]);
+        if (!load)
+            return UsageError("LOAD must be a whole number from 0 to 1000, not \"" + args[3] +
+                              "\"");
+        return Layout(ProgramPath(args[1]), ProgramPath(args[2]), *load);
     }
     return UsageError("unknown command \"" + command + "\"");
 }
@@ -232,6 +441,6 @@ int main(int argc, char** argv) {
         return morvane::Run(morvane::Arguments(argc, argv));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "morvane-scheme: %s\n", error.what());
-        return 1;
+        return morvane::kProblems;
     }
 }

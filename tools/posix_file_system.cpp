@@ -1,5 +1,6 @@
 #include "tools/posix_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "base/error.h"
 
@@ -14,7 +16,7 @@ namespace morvane {
 namespace {
 
 [[noreturn]] void Fail(const char* what, const std::string& path, const std::string& reason) {
-    throw Error(std::string(what) + " \"" + path + "\". " + reason);
+    throw Error(std::string(what) + " \"" + PosixFileSystem::NativePath(path) + "\". " + reason);
 }
 
 [[noreturn]] void Fail(const char* what, const std::string& path, int error) {
@@ -70,6 +72,27 @@ std::vector<uint8_t> PosixFileSystem::ReadFile(const std::string& path, uint64_t
         bytes.insert(bytes.end(), chunk, chunk + count);
     }
     return bytes;
+}
+
+std::vector<FoundEntry> PosixFileSearch::Find(const std::string& pattern) {
+    constexpr std::string_view kAll = "*.*";
+    if (pattern.size() < kAll.size() ||
+        pattern.compare(pattern.size() - kAll.size(), kAll.size(), kAll) != 0)
+        return {};
+    const std::string prefix =
+        PosixFileSystem::NativePath(pattern.substr(0, pattern.size() - kAll.size()));
+    const std::string folder = prefix.empty() ? std::string(".") : prefix;
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return {};
+    std::vector<FoundEntry> entries;
+    while (const dirent* entry = ::readdir(listing)) {
+        struct stat info {};
+        const std::string path = folder + '/' + entry->d_name;
+        const bool isFolder = ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        entries.push_back({entry->d_name, isFolder ? kFolderAttribute : 0u});
+    }
+    ::closedir(listing);
+    return entries;
 }
 
 }  // namespace morvane

@@ -1,4 +1,4 @@
-// The scheme loader's file system on Linux and other POSIX systems.
+// The scheme loader's file system and the folder search on Linux and other POSIX systems.
 #pragma once
 
 #include <string>
@@ -14,12 +14,20 @@ public:
     // True for an entry of any kind, a dangling symbolic link included.
     bool Exists(const std::string& path) override;
     // Throws Error("Cannot open file \"PATH\". <reason>") when the entry cannot be opened or is a
-    // folder, and Error("Cannot read file \"PATH\". <reason>") when reading fails.
+    // folder, and Error("Cannot read file \"PATH\". <reason>") when reading fails; PATH is the
+    // native path, the one that was opened.
     std::vector<uint8_t> ReadFile(const std::string& path, uint64_t offset,
                                   uint64_t maxBytes) override;
 
     // `path` with every backslash turned into a slash.
     static std::string NativePath(const std::string& path);
+};
+
+// Lists the folder of a pattern "FOLDER*.*" (FOLDER empty for the current folder), "." and ".."
+// included; a folder is marked with kFolderAttribute. Any other pattern finds nothing.
+class PosixFileSearch : public FileSearch {
+public:
+    std::vector<FoundEntry> Find(const std::string& pattern) override;
 };
 
 }  // namespace morvane

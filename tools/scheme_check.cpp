@@ -1,0 +1,532 @@
+#include "tools/scheme_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/bitmap.h"
+#include "app/scheme.h"
+#include "app/settings.h"
+#include "app/strip.h"
+#include "base/error.h"
+
+namespace morvane {
+namespace {
+
+constexpr uint32_t kRle8 = 1;
+constexpr uint32_t kRle4 = 2;
+constexpr uint32_t kBitFields = 3;
+constexpr uint32_t kAlphaBitFields = 6;
+
+uint64_t ReadU16(std::span<const uint8_t> b, size_t at) {
+    if (at + 2 > b.size()) throw Error("Bitmap image is not valid");
+    return b[at] | (uint64_t{b[at + 1]} << 8);
+}
+uint64_t ReadU32(std::span<const uint8_t> b, size_t at) {
+    return ReadU16(b, at) | (ReadU16(b, at + 2) << 16);
+}
+
+std::string Format(const char* format, auto... values) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+// "x 3..7", or "x 3" for a single column.
+std::string Span(const char* axis, int64_t first, int64_t count) {
+    if (count == 1) return Format("%s %lld", axis, static_cast<long long>(first));
+    return Format("%s %lld..%lld", axis, static_cast<long long>(first),
+                  static_cast<long long>(first + count - 1));
+}
+
+std::string Plural(int64_t count, const char* one, const char* many) {
+    return Format("%lld %s", static_cast<long long>(count), count == 1 ? one : many);
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The files in the order LoadScheme loads them.
+enum Piece { kBack, kBar, kCache, kBbar, kEbar, kPieces };
+struct PieceFile {
+    const char* name;
+    bool required;
+    const char* whenMissing;  // what the strip looks like without an optional piece
+};
+constexpr PieceFile kFiles[kPieces] = {
+    {"back.bmp", true, nullptr},
+    {"bar.bmp", true, nullptr},
+    {"cache.bmp", false, "nothing covers the track's right end"},
+    {"bbar.bmp", false, "the bar starts at x 16"},
+    {"ebar.bmp", false, "the bar has no end piece"},
+};
+
+struct Loaded {
+    bool exists = false;
+    std::optional<BitmapFacts> facts;  // when it loaded
+    std::string error;                 // when it did not
+};
+
+bool EndsWithSeparator(const std::string& dir) {
+    return !dir.empty() && (dir.back() == '\\' || dir.back() == '/');
+}
+
+// Advice for a scheme folder that does not exist: a DIR without its final separator, and the
+// schemes the folder does hold.
+void AdviseOnMissingFolder(CheckPorts& ports, const std::string& dir, const std::string& scheme,
+                           SchemeCheck& check) {
+    std::string schemesDir = dir;
+    if (!dir.empty() && !EndsWithSeparator(dir)) {
+        schemesDir = dir + ports.separator;
+        const std::string joined = dir + '\\' + scheme;
+        std::string advice = "DIR " + Quoted(ports.display(dir)) +
+                             " does not end with a separator, and the program puts the scheme "
+                             "name right after it: give DIR as " +
+                             Quoted(ports.display(schemesDir));
+        if (ports.files.Exists(joined + "\\back.bmp") || ports.files.Exists(joined))
+            advice += ", where scheme " + Quoted(scheme) + " is";
+        check.notes.push_back(advice);
+    }
+    if (!schemesDir.empty() && !ports.files.Exists(schemesDir)) {
+        check.notes.push_back("no such schemes folder " + Quoted(ports.display(schemesDir)));
+        return;
+    }
+    // Every subfolder is a scheme to the preferences dialog, whatever it holds.
+    std::vector<std::string> names;
+    for (const FoundEntry& entry : ports.search.Find(schemesDir + "*.*")) {
+        if ((entry.Attributes & kFolderAttribute) && entry.Name != "." && entry.Name != "..")
+            names.push_back(entry.Name);
+    }
+    std::sort(names.begin(), names.end());
+    const std::string where =
+        schemesDir.empty() ? "the current folder" : Quoted(ports.display(schemesDir));
+    if (names.empty()) {
+        check.notes.push_back("there are no schemes in " + where);
+        return;
+    }
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+    check.notes.push_back("schemes in " + where + ": " + list);
+}
+
+// A piece drawn from (left, top) that reaches past the strip's right or bottom edge.
+struct Overflow {
+    int64_t columns = 0;  // beyond x 176
+    int64_t rows = 0;     // beyond y 20
+};
+Overflow OutsideStrip(int64_t left, int64_t top, int64_t width, int64_t height) {
+    return {std::max<int64_t>(0, left + width - Strip::kWidth),
+            std::max<int64_t>(0, top + height - Strip::kHeight)};
+}
+
+constexpr int64_t kMaxPieceHeight = Strip::kHeight - Strip::kPieceTop;  // 17
+
+// Why DecodeBitmap refuses a file, for the common faults; empty when none of them is found.
+std::string WhyNotValid(std::span<const uint8_t> file) {
+    if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
+        return "it does not start with \"BM\", so it is no Windows bitmap";
+    if (file.size() < 18) return Format("it ends after %zu bytes, inside its headers", file.size());
+    const uint64_t headerSize = ReadU32(file, 14);
+    if (headerSize != 12 && headerSize != 16 && headerSize != 40 && headerSize != 52 &&
+        headerSize != 56 && headerSize != 64 && headerSize != 108 && headerSize != 124)
+        return Format("its header is %llu bytes long, which no bitmap version has",
+                      static_cast<unsigned long long>(headerSize));
+    if (file.size() < 14 + headerSize)
+        return Format("it ends after %zu bytes, inside its headers", file.size());
+    int64_t width, height;
+    uint32_t bitCount, compression = 0;
+    uint64_t coloursUsed = 0;
+    uint64_t entrySize = 4;
+    if (headerSize == 12) {
+        width = int64_t(ReadU16(file, 18));
+        height = int64_t(ReadU16(file, 20));
+        bitCount = uint32_t(ReadU16(file, 24));
+        entrySize = 3;
+    } else {
+        width = int32_t(ReadU32(file, 18));
+        height = int32_t(ReadU32(file, 22));
+        bitCount = uint32_t(ReadU16(file, 28));
+        if (headerSize >= 40) {
+            compression = uint32_t(ReadU32(file, 30));
+            coloursUsed = ReadU32(file, 46);
+        }
+    }
+    if (width <= 0 || width > kMaxBitmapDimension || height == 0 || height < -kMaxBitmapDimension ||
+        height > kMaxBitmapDimension)
+        return Format("it is %lld x %lld; a scheme picture is 1 to 16384 pixels each way",
+                      static_cast<long long>(width), static_cast<long long>(height));
+    const bool knownDepth = bitCount == 1 || bitCount == 2 || bitCount == 4 || bitCount == 8 ||
+                            bitCount == 16 || bitCount == 24 || bitCount == 32;
+    if (compression > kAlphaBitFields || compression == 4 || compression == 5 || !knownDepth ||
+        (compression == kRle8 && bitCount != 8) || (compression == kRle4 && bitCount != 4) ||
+        ((compression == kBitFields || compression == kAlphaBitFields) && bitCount != 16 &&
+         bitCount != 32))
+        return Format("%u bits a pixel with compression %u is not a format it can be read in",
+                      bitCount, compression);
+    if (bitCount > 8) return "";
+    uint64_t paletteOffset = 14 + headerSize;
+    if (headerSize == 40 && (compression == kBitFields || compression == kAlphaBitFields))
+        paletteOffset += compression == kBitFields ? 12 : 16;
+    if (coloursUsed > 0 && paletteOffset + coloursUsed * entrySize > file.size()) {
+        const uint64_t limit = uint64_t{1} << bitCount;
+        return Format("its palette declares %llu colours%s, but the file ends before them",
+                      static_cast<unsigned long long>(coloursUsed),
+                      coloursUsed > limit ? Format(", more than %u bits a pixel can index (%llu)",
+                                                   bitCount, static_cast<unsigned long long>(limit))
+                                                .c_str()
+                                          : "");
+    }
+    if (compression == 0) {
+        const uint64_t declaredOffset = ReadU32(file, 10);
+        const uint64_t colours = coloursUsed ? coloursUsed : uint64_t{1} << bitCount;
+        const uint64_t offset =
+            declaredOffset ? declaredOffset : paletteOffset + colours * entrySize;
+        const uint64_t rows = uint64_t(height < 0 ? -height : height);
+        const uint64_t stride = (uint64_t(width) * bitCount + 31) / 32 * 4;
+        const uint64_t needed = offset + stride * (rows - 1) + (uint64_t(width) * bitCount + 7) / 8;
+        if (needed > file.size())
+            return Format("its pixels need %llu bytes, but the file has %zu",
+                          static_cast<unsigned long long>(needed), file.size());
+    }
+    return "";
+}
+
+}  // namespace
+
+BitmapFacts ReadBitmapFacts(std::span<const uint8_t> file) {
+    Image picture;
+    try {
+        picture = DecodeBitmap(file);  // refuses what the program refuses
+    } catch (const Error& error) {
+        const std::string why = WhyNotValid(file);
+        if (why.empty()) throw;
+        throw Error(std::string(error.what()) + " (" + why + ")");
+    }
+    BitmapFacts facts;
+    facts.width = picture.width;
+    facts.height = picture.height;
+
+    const uint64_t headerSize = ReadU32(file, 14);
+    uint64_t entrySize = 4;
+    if (headerSize == 12) {
+        facts.bitCount = static_cast<uint32_t>(ReadU16(file, 24));
+        entrySize = 3;
+    } else {
+        facts.bitCount = static_cast<uint32_t>(ReadU16(file, 28));
+        if (headerSize >= 40) {
+            facts.compression = static_cast<uint32_t>(ReadU32(file, 30));
+            facts.declaredColours = ReadU32(file, 46);
+        }
+    }
+    if (facts.bitCount > 8) return facts;
+
+    // The palette as the decoder takes it: as many entries as declared (all 2^bits when none
+    // are), no more than 2^bits, and no more than fit before the pixels.
+    uint64_t paletteOffset = 14 + headerSize;
+    if (headerSize == 40 &&
+        (facts.compression == kBitFields || facts.compression == kAlphaBitFields))
+        paletteOffset += facts.compression == kBitFields ? 12 : 16;
+    const uint64_t maxColours = uint64_t{1} << facts.bitCount;
+    const uint64_t declared = facts.declaredColours ? facts.declaredColours : maxColours;
+    const uint64_t declaredOffset = ReadU32(file, 10);
+    const uint64_t pixelOffset =
+        declaredOffset ? declaredOffset : paletteOffset + declared * entrySize;
+    const uint64_t room = (pixelOffset - paletteOffset) / entrySize;
+    facts.paletteColours = std::min({declared, maxColours, room});
+
+    // With every palette entry white, the pixels that decode black are those whose index has no
+    // entry.
+    std::vector<uint8_t> whitened(file.begin(), file.end());
+    for (uint64_t i = 0; i < facts.paletteColours; ++i)
+        std::fill_n(whitened.begin() + static_cast<ptrdiff_t>(paletteOffset + i * entrySize), 3,
+                    0xFF);
+    const Image white = DecodeBitmap(whitened);
+    facts.pixelsOffPalette =
+        static_cast<uint64_t>(std::count(white.pixels.begin(), white.pixels.end(), Rgb(0, 0, 0)));
+    return facts;
+}
+
+std::string DescribeFormat(const BitmapFacts& facts) {
+    std::string text = Format("%u-bit", facts.bitCount);
+    if (facts.compression == kRle8 || facts.compression == kRle4) text += " RLE";
+    if (facts.compression == kBitFields || facts.compression == kAlphaBitFields)
+        text += " bit fields";
+    if (facts.bitCount <= 8)
+        text += ", " + Plural(int64_t(facts.paletteColours), "colour", "colours");
+    return text;
+}
+
+SchemeCheck CheckScheme(CheckPorts& ports, const std::string& dir, const std::string& scheme) {
+    SchemeCheck check;
+    if (scheme == kBuiltinSchemeName) {
+        check.verdict = "the program shows the built-in scheme, because the scheme name is " +
+                        Quoted(kBuiltinSchemeName);
+        return check;
+    }
+
+    const std::string folder = dir + scheme;
+    auto pathOf = [&](int piece) { return folder + "\\" + kFiles[piece].name; };
+    // Problems are listed file by file, in load order; the folder's own come first.
+    std::vector<std::pair<int, std::string>> problems;
+    auto problem = [&](int piece, const std::string& text) {
+        problems.emplace_back(piece, ports.display(pathOf(piece)) + ": problem: " + text);
+    };
+    auto note = [&](int piece, const std::string& text) {
+        check.notes.push_back(ports.display(pathOf(piece)) + ": note: " + text);
+    };
+
+    if (!ports.files.Exists(folder)) {
+        check.problems.push_back(ports.display(folder) +
+                                 ": problem: no such scheme folder, so the program shows the "
+                                 "built-in scheme");
+        AdviseOnMissingFolder(ports, dir, scheme, check);
+        check.verdict =
+            "the program shows the built-in scheme, because there is no scheme folder " +
+            Quoted(ports.display(folder));
+        return check;
+    }
+
+    Loaded loaded[kPieces];
+    for (int piece = 0; piece < kPieces; ++piece) {
+        const std::string path = pathOf(piece);
+        Loaded& file = loaded[piece];
+        file.exists = ports.files.Exists(path);
+        if (!file.exists) continue;
+        try {
+            const std::vector<uint8_t> bytes =
+                ports.files.ReadFile(path, 0, kMaxBitmapFileBytes + 1);
+            if (bytes.size() > kMaxBitmapFileBytes) throw Error("Bitmap image is not valid");
+            file.facts = ReadBitmapFacts(bytes);
+            LoadBitmapFile(ports.files, path);  // what the program refuses, the check refuses
+        } catch (const Error& error) {
+            file.error = error.what();
+        }
+    }
+
+    // The geometry as LoadScheme and the sampler set it: the bar starts after the start piece,
+    // and at 100 % the end piece follows the whole bar picture.
+    auto width = [&](int piece) -> int64_t {
+        return loaded[piece].facts ? loaded[piece].facts->width : 0;
+    };
+    auto height = [&](int piece) -> int64_t {
+        return loaded[piece].facts ? loaded[piece].facts->height : 0;
+    };
+    const int64_t s = width(kBbar);
+    const int64_t w = width(kBar);
+    const int64_t e = width(kEbar);
+    const int64_t barLeft = Strip::kBarOffset + s;
+    const int64_t top = Strip::kPieceTop;
+
+    // One line per file.
+    for (int piece = 0; piece < kPieces; ++piece) {
+        const Loaded& file = loaded[piece];
+        std::string line = Format("  %-10s ", kFiles[piece].name);
+        if (!file.exists) {
+            line += kFiles[piece].required
+                        ? std::string("missing (required)")
+                        : std::string("missing (optional): ") + kFiles[piece].whenMissing;
+        } else if (!file.facts) {
+            line += "does not load";
+        } else {
+            const BitmapFacts& facts = *file.facts;
+            line += Format("%d x %d, ", facts.width, facts.height) + DescribeFormat(facts) + "; ";
+            const int64_t pw = facts.width;
+            const int64_t ph = facts.height;
+            switch (piece) {
+            case kBack:
+                line += "the background, at " + Span("x", 0, pw) + ", " + Span("y", 0, ph);
+                break;
+            case kBar:
+                line += "the bar, from x " + std::to_string(barLeft) + " at " + Span("y", top, ph) +
+                        "; 100 % is its " + Plural(pw, "pixel", "pixels") + ", to x " +
+                        std::to_string(barLeft + pw - 1);
+                break;
+            case kCache:
+                line += "the cover piece, at " + Span("x", Strip::kCacheLeft, pw) + ", " +
+                        Span("y", top, ph) + ", over everything";
+                break;
+            case kBbar:
+                line += "the start piece, at " + Span("x", Strip::kBarOffset, pw) + ", " +
+                        Span("y", top, ph);
+                break;
+            case kEbar:
+                line += "the end piece, right after the bar, at " + Span("y", top, ph) +
+                        "; at 0 % " + Span("x", barLeft, pw) + ", at 100 % " +
+                        Span("x", barLeft + w, pw);
+                break;
+            }
+        }
+        check.files.push_back(line);
+    }
+
+    // Files that keep the scheme from being used. Without a required file the program loads
+    // none of them, so a file that does not load shows its error only once the required ones are
+    // there.
+    std::vector<std::string> missing;
+    std::string firstFailure;
+    const bool loads = loaded[kBack].exists && loaded[kBar].exists;
+    for (int piece = 0; piece < kPieces; ++piece) {
+        const Loaded& file = loaded[piece];
+        if (!file.exists && kFiles[piece].required) {
+            missing.push_back(kFiles[piece].name);
+            problem(piece,
+                    piece == kBack
+                        ? "missing, so the program shows the built-in scheme; add the background, "
+                          "177 x 21"
+                        : "missing, so the program shows the built-in scheme; add the bar, as wide "
+                          "as a full load (the built-in bar is 136 x 13)");
+        } else if (file.exists && !file.facts) {
+            if (firstFailure.empty()) firstFailure = ports.display(pathOf(piece));
+            problem(
+                piece,
+                "does not load: " + file.error +
+                    (loads ? "; the program shows this error and then the built-in scheme" : "") +
+                    "; save it as a Windows bitmap (24-bit or 8-bit)");
+        }
+    }
+
+    // Pictures that load but are not drawn as meant.
+    if (const auto& back = loaded[kBack].facts) {
+        const int64_t bw = back->width;
+        const int64_t bh = back->height;
+        if (bw != Strip::kWidth || bh != Strip::kHeight) {
+            std::string text = Format("%d x %d is not the strip's size", back->width, back->height);
+            if (bw < Strip::kWidth || bh < Strip::kHeight) {
+                std::string uncovered;
+                if (bw < Strip::kWidth) uncovered = Span("x", bw, Strip::kWidth - bw);
+                if (bh < Strip::kHeight)
+                    uncovered +=
+                        (uncovered.empty() ? "" : " and ") + Span("y", bh, Strip::kHeight - bh);
+                text += ": " + uncovered + " show the window's button face";
+            }
+            if (bw > Strip::kWidth || bh > Strip::kHeight) {
+                std::string cut;
+                if (bw > Strip::kWidth)
+                    cut = Plural(bw - Strip::kWidth, "column", "columns") + " on the right";
+                if (bh > Strip::kHeight)
+                    cut += (cut.empty() ? "" : " and ") +
+                           Plural(bh - Strip::kHeight, "row", "rows") + " at the bottom";
+                text += std::string(bw < Strip::kWidth || bh < Strip::kHeight ? ", and " : ": ") +
+                        "the strip never shows " + cut;
+            }
+            problem(kBack, text + "; make it 177 x 21");
+        }
+    }
+
+    // Every piece is drawn from y 4, so at most 17 rows fit.
+    for (int piece : {kBar, kCache, kBbar, kEbar}) {
+        if (!loaded[piece].facts) continue;
+        const int64_t rows = OutsideStrip(0, top, 0, height(piece)).rows;
+        if (rows > 0)
+            problem(
+                piece,
+                Format("%lld high, drawn from y 4: %s below the strip; make it at most 17 high",
+                       static_cast<long long>(height(piece)),
+                       rows == 1 ? "its bottom row falls"
+                                 : Format("its bottom %lld rows fall", static_cast<long long>(rows))
+                                       .c_str()));
+    }
+    if (loaded[kBbar].facts) {
+        const int64_t columns = OutsideStrip(Strip::kBarOffset, top, s, 0).columns;
+        if (columns > 0)
+            problem(
+                kBbar,
+                Format("%lld wide, drawn from x 16: it reaches x %lld, past the strip's right "
+                       "edge (x 176); make it at most %lld wide, and leave room for the bar",
+                       static_cast<long long>(s), static_cast<long long>(Strip::kBarOffset + s - 1),
+                       static_cast<long long>(Strip::kWidth - Strip::kBarOffset)));
+    }
+    if (loaded[kBar].facts) {
+        const int64_t room = Strip::kWidth - barLeft - e;  // what the bar may take at 100 %
+        const int64_t columns = OutsideStrip(barLeft, top, w, 0).columns;
+        if (barLeft >= Strip::kWidth) {
+            problem(kBar, Format("drawn from x %lld, right of the strip's right edge (x 176), "
+                                 "so it never shows; make bbar.bmp narrower",
+                                 static_cast<long long>(barLeft)));
+        } else if (columns > 0) {
+            // The load at which the visible bar meets the strip's edge.
+            const double edge = double(Strip::kWidth - barLeft) * 100.0 / double(w);
+            std::string text = Format(
+                "%lld wide, drawn from x %lld: at 100 %% it reaches x %lld, past the strip's right "
+                "edge (x 176), so loads above %.0f %% look alike",
+                static_cast<long long>(w), static_cast<long long>(barLeft),
+                static_cast<long long>(barLeft + w - 1), std::max(0.0, std::floor(edge)));
+            if (room > 0)
+                text += Format("; make it at most %lld wide", static_cast<long long>(room));
+            if (e > 0) text += " (the end piece's " + Plural(e, "column", "columns") + " included)";
+            problem(kBar, text);
+        } else if (loaded[kEbar].facts) {
+            const int64_t ebarColumns = OutsideStrip(barLeft + w, top, e, 0).columns;
+            if (ebarColumns > 0)
+                problem(kEbar,
+                        Format("at 100 %% the end piece is drawn at x %lld..%lld, past the "
+                               "strip's right edge (x 176); make bar.bmp and ebar.bmp together at "
+                               "most %lld wide (now %lld)",
+                               static_cast<long long>(barLeft + w),
+                               static_cast<long long>(barLeft + w + e - 1),
+                               static_cast<long long>(Strip::kWidth - barLeft),
+                               static_cast<long long>(w + e)));
+        }
+    }
+    if (loaded[kCache].facts) {
+        const int64_t c = width(kCache);
+        if (OutsideStrip(Strip::kCacheLeft, top, c, 0).columns > 0)
+            problem(kCache,
+                    Format("%lld wide, drawn from x 159: it reaches x %lld, past the strip's right "
+                           "edge (x 176); make it at most 18 wide",
+                           static_cast<long long>(c),
+                           static_cast<long long>(Strip::kCacheLeft + c - 1)));
+    }
+
+    // Palettes.
+    for (int piece = 0; piece < kPieces; ++piece) {
+        if (!loaded[piece].facts) continue;
+        const BitmapFacts& facts = *loaded[piece].facts;
+        if (facts.bitCount > 8) continue;
+        const uint64_t limit = uint64_t{1} << facts.bitCount;
+        if (facts.declaredColours > limit)
+            problem(piece,
+                    Format("its palette declares %llu colours, more than %u bits a pixel can "
+                           "index (%llu); write at most %llu palette entries, or save it as 24-bit",
+                           static_cast<unsigned long long>(facts.declaredColours), facts.bitCount,
+                           static_cast<unsigned long long>(limit),
+                           static_cast<unsigned long long>(limit)));
+        if (facts.pixelsOffPalette > 0)
+            problem(piece,
+                    Plural(int64_t(facts.pixelsOffPalette), "pixel uses", "pixels use") +
+                        " a palette entry beyond the " +
+                        Plural(int64_t(facts.paletteColours), "stored one", "stored ones") +
+                        ", so they show black; store every colour the picture uses, or save it "
+                        "as 24-bit");
+    }
+
+    // Worth knowing: start and end pieces of another height than the bar's.
+    for (int piece : {kBbar, kEbar}) {
+        if (loaded[piece].facts && loaded[kBar].facts && height(piece) != height(kBar))
+            note(piece, Format("%lld high, the bar %lld: their rows do not line up at the bottom",
+                               static_cast<long long>(height(piece)),
+                               static_cast<long long>(height(kBar))));
+    }
+
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [piece, text] : problems) check.problems.push_back(std::move(text));
+
+    const std::string name = Quoted(scheme);
+    if (!missing.empty()) {
+        check.verdict = "the program shows the built-in scheme, because " +
+                        (missing.size() == 1 ? missing[0] + " is"
+                                             : missing[0] + " and " + missing[1] + " are") +
+                        " missing";
+    } else if (!firstFailure.empty()) {
+        check.verdict = "the program shows an error and then the built-in scheme, because " +
+                        Quoted(firstFailure) + " does not load";
+    } else if (check.problems.empty()) {
+        check.verdict = "valid: the program shows scheme " + name;
+    } else {
+        check.verdict = Plural(int64_t(check.problems.size()), "problem", "problems") +
+                        ": the program shows scheme " + name + ", but not as drawn";
+    }
+    return check;
+}
+
+}  // namespace morvane
