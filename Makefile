@@ -41,6 +41,7 @@ run: win32
 bench: native win32
 	$(NATIVE)/native_bench
 	tests/wine-run.sh $(WIN32)/win_bench.exe
+	@tools/size_report.sh $(WIN32)
 
 clean:
 	rm -rf build
