@@ -52,6 +52,11 @@ add_library(morvane_app STATIC app/monitor_window.cpp)
 morvane_lto_library(morvane_app)
 target_link_libraries(morvane_app PUBLIC morvane_components)
 
+# The resource script names its pictures and the manifest: a change to any of them rebuilds it.
+file(GLOB RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.ico
+     ${CMAKE_SOURCE_DIR}/resources/*.bmp ${CMAKE_SOURCE_DIR}/resources/*.manifest)
+set_source_files_properties(resources/morvane.rc PROPERTIES OBJECT_DEPENDS "${RESOURCE_FILES}")
+
 add_executable(morvane WIN32 app/main.cpp resources/morvane.rc)
 target_link_libraries(morvane PRIVATE morvane_app)
 morvane_shipped(morvane)
@@ -87,9 +92,11 @@ set(WINE_RUN ${CMAKE_SOURCE_DIR}/tests/wine-run.sh)
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
 if(WIN_TEST_SOURCES)
   add_executable(win_tests ${WIN_TEST_SOURCES} resources/morvane.rc)
-  target_link_libraries(win_tests PRIVATE morvane_app gtest gtest_main)
+  target_link_libraries(win_tests PRIVATE morvane_app gtest gtest_main version)
   morvane_test_program(win_tests)
-  target_compile_definitions(win_tests PRIVATE MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(win_tests PRIVATE MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                               MORVANE_PROGRAM="$<TARGET_FILE:morvane>")
+  add_dependencies(win_tests morvane)
   set_target_properties(win_tests PROPERTIES CROSSCOMPILING_EMULATOR ${WINE_RUN})
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     add_test(NAME win COMMAND win_tests)
