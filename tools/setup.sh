@@ -2,7 +2,7 @@
 # Installs what building and testing need, from Debian's archive, when something is missing.
 set -eu
 
-packages=(cmake make g++ libgtest-dev googletest libbenchmark-dev
+packages=(cmake make g++ libgtest-dev googletest libbenchmark-dev zlib1g-dev
           mingw-w64 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
           wine wine32:i386 xvfb imagemagick)
 

@@ -1,5 +1,5 @@
 // The built program's resources as Windows reads them: the version information shown in the file's
-// properties and the manifest.
+// properties, the manifest, and the main icon at each size the shell asks for.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -126,6 +126,68 @@ TEST_F(ProgramResources, ManifestAsksForVisualStylesTheUsersRightsAndScaling) {
     };
     for (const char* text : required) {
         EXPECT_NE(manifest.find(text), std::string::npos) << text;
+    }
+}
+
+#pragma pack(push, 2)
+struct GroupIconEntry {
+    BYTE width;  // 0: 256
+    BYTE height;
+    BYTE colours;
+    BYTE reserved;
+    WORD planes;
+    WORD bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+TEST_F(ProgramResources, MainIconHasAnImageOfEachSizeTheShellAsksFor) {
+    const std::string group = Resource(RT_GROUP_ICON, MAKEINTRESOURCEW(1));
+    ASSERT_GE(group.size(), 6u);
+    WORD count = 0;
+    std::memcpy(&count, group.data() + 4, 2);
+    ASSERT_EQ(group.size(), 6 + count * sizeof(GroupIconEntry));
+    std::vector<int> sizes;
+    for (WORD i = 0; i < count; ++i) {
+        GroupIconEntry entry;
+        std::memcpy(&entry, group.data() + 6 + i * sizeof entry, sizeof entry);
+        sizes.push_back(entry.width == 0 ? 256 : entry.width);
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 256}));
+
+    // For each size the system's own choice is the image of exactly that size: nothing is scaled.
+    for (int size : {16, 32, 48, 256}) {
+        SCOPED_TRACE(size);
+        const int id =
+            LookupIconIdFromDirectoryEx(reinterpret_cast<BYTE*>(const_cast<char*>(group.data())),
+                                        TRUE, size, size, LR_DEFAULTCOLOR);
+        ASSERT_NE(id, 0);
+        const std::string image = Resource(RT_ICON, MAKEINTRESOURCEW(id));
+        ASSERT_GE(image.size(), 40u);
+        if (image.compare(0, 8, "\x89PNG\r\n\x1A\n", 8) == 0) {
+            // A PNG image: the width is the first field of its header chunk, big-endian.
+            const auto byte = [&](size_t at) { return static_cast<uint8_t>(image[at]); };
+            EXPECT_EQ(byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19), size);
+        } else {
+            BITMAPINFOHEADER header;
+            std::memcpy(&header, image.data(), sizeof header);
+            EXPECT_EQ(header.biWidth, size);
+            EXPECT_EQ(header.biHeight, 2 * size);  // the colour image and its mask
+        }
+        HICON icon = CreateIconFromResourceEx(
+            reinterpret_cast<BYTE*>(const_cast<char*>(image.data())),
+            static_cast<DWORD>(image.size()), TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
+        ASSERT_NE(icon, nullptr);
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP colour{};
+        GetObjectW(info.hbmColor, sizeof colour, &colour);
+        EXPECT_EQ(colour.bmWidth, size);
+        EXPECT_EQ(colour.bmHeight, size);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(icon);
     }
 }
 
