@@ -7,7 +7,7 @@ ASAN   := build/asan
 WIN32  := build/i686
 WIN64  := build/x86_64
 
-.PHONY: all deps native asan win32 win64 test run bench clean
+.PHONY: all deps native asan win32 win64 test run screenshot bench dist clean
 
 all: native asan win32 win64
 
@@ -42,6 +42,14 @@ bench: native win32
 	$(NATIVE)/native_bench
 	tests/wine-run.sh $(WIN32)/win_bench.exe
 	@tools/size_report.sh $(WIN32)
+
+# The zip for Windows users (build/morvane-VERSION.zip): only the programs it holds are built.
+dist: deps
+	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	$(CMAKE) --build $(WIN32) -j$(JOBS) --target morvane morvane-scheme
+	$(CMAKE) -S . -B $(WIN64) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
+	$(CMAKE) --build $(WIN64) -j$(JOBS) --target morvane
+	@tools/make_dist.sh build $(WIN32) $(WIN64)
 
 clean:
 	rm -rf build

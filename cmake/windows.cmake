@@ -110,12 +110,18 @@ if(E2E_SOURCES)
   target_link_libraries(e2e_tests PRIVATE gtest gtest_main user32 gdi32 advapi32)
   target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(e2e_tests PROPERTIES CROSSCOMPILING_EMULATOR ${WINE_RUN})
-  add_dependencies(e2e_tests morvane)
+  add_dependencies(e2e_tests morvane morvane-scheme)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     add_test(NAME e2e COMMAND e2e_tests --morvane=$<TARGET_FILE:morvane>)
     add_test(NAME e2e_session_end
              COMMAND ${WINE_RUN} --shell ${CMAKE_SOURCE_DIR}/tests/e2e/session_end.sh
                      $<TARGET_FILE:morvane> $<TARGET_FILE:e2e_tests>)
-    set_tests_properties(e2e e2e_session_end PROPERTIES TIMEOUT 900)
+    # The zip of make_dist, unpacked and run; with the 64-bit program when its build is beside.
+    set(MORVANE_WIN64_BUILD ${CMAKE_BINARY_DIR}/../x86_64 CACHE PATH
+        "The x86_64 build whose program the distribution test packs when it is there")
+    add_test(NAME e2e_dist
+             COMMAND ${WINE_RUN} --shell ${CMAKE_SOURCE_DIR}/tests/e2e/dist.sh ${CMAKE_BINARY_DIR}
+                     $<TARGET_FILE:e2e_tests> ${MORVANE_WIN64_BUILD})
+    set_tests_properties(e2e e2e_session_end e2e_dist PROPERTIES TIMEOUT 900)
   endif()
 endif()
