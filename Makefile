@@ -1,6 +1,7 @@
 # Builds natively (portable logic, unit tests, tools), with sanitizers, and for Windows with mingw-w64
 # (i686: the program users run; x86_64 from the same sources). Tests run under Wine on a private Xvfb.
 JOBS   ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 CMAKE  := cmake
 NATIVE := build/native
 ASAN   := build/asan
@@ -35,8 +36,15 @@ test: all
 	ctest --test-dir $(ASAN) --output-on-failure
 	ctest --test-dir $(WIN32) --output-on-failure -j3
 
-run: win32
-	tools/run.sh $(WIN32)/morvane.exe
+# Only the program and its closing helper are built; see tools/run.sh.
+run: deps
+	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	$(CMAKE) --build $(WIN32) -j$(JOBS) --target morvane morvane-close
+	@tools/run.sh $(WIN32)/morvane.exe $(WIN32)/morvane-close.exe
+
+# While `make run` shows Morvane on a private display: that display into build/screenshot.png.
+screenshot:
+	@tools/run.sh --screenshot
 
 bench: native win32
 	$(NATIVE)/native_bench

@@ -65,6 +65,9 @@ add_executable(morvane-scheme tools/morvane_scheme.cpp)
 target_link_libraries(morvane-scheme PRIVATE morvane_toolkit)
 morvane_shipped(morvane-scheme)
 
+# Closes a running strip as a user would (make run's Ctrl+C).
+add_executable(morvane-close tools/close_strip.c)
+
 # What the shipped size is measured against (make bench): the least static C++ Win32 program with
 # exceptions, std::function and a thread, built the same way.
 add_executable(size_reference WIN32 bench/size_reference.cpp)
