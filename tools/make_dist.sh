@@ -35,20 +35,18 @@ if [ -f "$source_dir/docs/schemes.md" ]; then
     sed 's/\r*$/\r/' "$source_dir/docs/schemes.md" >"$top/schemes.md"
 fi
 
-# The read-me, with the product's texts filled in and Windows line ends. A line marked "?PART"
-# is kept only when PART is in the package, "?!PART" only when it is not.
+# The read-me, with the product's texts filled in and Windows line ends. A line marked "?ITEM"
+# is kept only when ITEM is in the package.
 underline=$(printf '%s' "$product $version" | tr -c '' '=')
-parts=" "
-[ -n "$win64" ] && parts+="x64 "
-[ -d "$top/schemes" ] && parts+="schemes "
-[ -f "$top/schemes.md" ] && parts+="guide "
-awk -v parts="$parts" '
-    /^\?!?[a-z0-9]+/ {
-        negated = substr($0, 2, 1) == "!"
-        tag = $1; sub(/^\?!?/, "", tag)
-        present = index(parts, " " tag " ") > 0
-        if (present == negated) next
-        sub(/^\?!?[a-z0-9]+/, "")
+items=" "
+[ -n "$win64" ] && items+="x64 "
+[ -d "$top/schemes" ] && items+="schemes "
+[ -f "$top/schemes.md" ] && items+="guide "
+awk -v items="$items" '
+    /^\?[a-z0-9]+/ {
+        tag = $1; sub(/^\?/, "", tag)
+        if (!index(items, " " tag " ")) next
+        sub(/^\?[a-z0-9]+/, "")
     }
     { print }' "$source_dir/tools/dist/README.txt" |
     sed -e "s|@PRODUCT@|$product|g" -e "s|@VERSION@|$version|g" -e "s|@UNDERLINE@|$underline|g" \
