@@ -1,6 +1,7 @@
 # Builds natively (portable logic, unit tests, tools), with sanitizers, and for Windows with mingw-w64
 # (i686: the program users run; x86_64 from the same sources). Tests run under Wine on a private Xvfb.
 JOBS   ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 CMAKE  := cmake
 NATIVE := build/native
 ASAN   := build/asan
@@ -10,7 +11,7 @@ FUZZ   := build/fuzz
 # Total seconds of `make fuzz`, shared among its targets (see tests/fuzz/run.sh).
 FUZZ_SECONDS ?= 180
 
-.PHONY: all deps native asan win32 win64 test run bench fuzz clean
+.PHONY: all deps native asan win32 win64 test run screenshot bench dist fuzz clean
 
 all: native asan win32 win64
 
@@ -38,12 +39,28 @@ test: all
 	ctest --test-dir $(ASAN) --output-on-failure
 	ctest --test-dir $(WIN32) --output-on-failure -j3
 
-run: win32
-	tools/run.sh $(WIN32)/morvane.exe
+# Only the program and its closing helper are built; see tools/run.sh.
+run: deps
+	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	$(CMAKE) --build $(WIN32) -j$(JOBS) --target morvane morvane-close
+	@tools/run.sh $(WIN32)/morvane.exe $(WIN32)/morvane-close.exe
+
+# While `make run` shows Morvane on a private display: that display into build/screenshot.png.
+screenshot:
+	@tools/run.sh --screenshot
 
 bench: native win32
 	$(NATIVE)/native_bench
 	tests/wine-run.sh $(WIN32)/win_bench.exe
+	@tools/size_report.sh $(WIN32)
+
+# The zip for Windows users (build/morvane-VERSION.zip): only the programs it holds are built.
+dist: deps
+	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	$(CMAKE) --build $(WIN32) -j$(JOBS) --target morvane morvane-scheme
+	$(CMAKE) -S . -B $(WIN64) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
+	$(CMAKE) --build $(WIN64) -j$(JOBS) --target morvane
+	@tools/make_dist.sh build $(WIN32) $(WIN64)
 
 # libFuzzer targets built with clang in their own folder, run for FUZZ_SECONDS in all; fails on any
 # finding. Not part of `make test`.

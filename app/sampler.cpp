@@ -1,8 +1,10 @@
 // The sampler's arithmetic: load percentage, bar width, tray hint and the details texts.
 #include "app/sampler.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace morvane {
@@ -41,6 +43,52 @@ void AppendDecimal(std::string& out, int64_t value) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
+}
+
+// The decimal digits of a non-negative integral double, exactly, into `out` (room for 309);
+// returns their count. Integer arithmetic only: the program needs no floating-point printing.
+size_t IntegralDigits(double value, char* out) {
+    if (value < 18446744073709551616.0) {  // 2^64
+        char buffer[20];
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<uint64_t>(value));
+        const size_t count = static_cast<size_t>(result.ptr - buffer);
+        std::memcpy(out, buffer, count);
+        return count;
+    }
+    // value = significand * 2^exponent with exponent above 11; the product is built in base 10^9
+    // limbs, least significant first (309 digits need 35 of them).
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    int32_t exponent = static_cast<int32_t>((bits >> 52) & 0x7FF) - 1075;
+    constexpr uint32_t kBase = 1000000000;
+    uint32_t limbs[40];
+    size_t used = 0;
+    for (; significand != 0; significand /= kBase) limbs[used++] = significand % kBase;
+    while (exponent > 0) {
+        const int32_t shift = exponent < 32 ? exponent : 32;
+        exponent -= shift;
+        uint64_t carry = 0;
+        for (size_t i = 0; i < used; ++i) {
+            const uint64_t product = (uint64_t{limbs[i]} << shift) + carry;  // below 2^62
+            limbs[i] = static_cast<uint32_t>(product % kBase);
+            carry = product / kBase;
+        }
+        for (; carry != 0; carry /= kBase) limbs[used++] = static_cast<uint32_t>(carry % kBase);
+    }
+    size_t count = 0;
+    for (size_t i = used; i-- > 0;) {
+        char buffer[9];
+        uint32_t limb = limbs[i];
+        for (int32_t d = 8; d >= 0; --d, limb /= 10) buffer[d] = static_cast<char>('0' + limb % 10);
+        size_t first = 0;
+        if (i == used - 1) {
+            while (first < 8 && buffer[first] == '0') ++first;
+        }
+        std::memcpy(out + count, buffer + first, 9 - first);
+        count += 9 - first;
+    }
+    return count;
 }
 
 // The percentage text of the details: the number, then "% | ", then the kilobytes.
@@ -95,9 +143,7 @@ std::string FormatKilobytes(double kilobytes, std::string_view separator) {
 
     // Every finite double is below 10^309: the integral digits fit.
     char digits[320];
-    const auto result = std::to_chars(digits, digits + sizeof digits, std::fabs(rounded),
-                                      std::chars_format::fixed, 0);
-    const size_t count = static_cast<size_t>(result.ptr - digits);
+    const size_t count = IntegralDigits(std::fabs(rounded), digits);
 
     text.reserve(1 + count + (count / 3) * separator.size() + kSuffix.size());
     if (rounded < 0) text += '-';

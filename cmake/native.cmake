@@ -1,5 +1,6 @@
 # Native build: unit tests, the scheme tool and the benchmarks.
 find_package(GTest REQUIRED)
+find_package(ZLIB REQUIRED)  # PNG images: the icon writer and its test
 
 add_executable(morvane-scheme tools/morvane_scheme.cpp tools/scheme_check.cpp tools/png.cpp
                               tools/posix_file_system.cpp)
@@ -8,7 +9,7 @@ target_link_libraries(morvane-scheme PRIVATE morvane_core)
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES} tools/posix_file_system.cpp tools/scheme_check.cpp
                           tools/png.cpp)
-target_link_libraries(unit_tests PRIVATE morvane_core GTest::gtest_main)
+target_link_libraries(unit_tests PRIVATE morvane_core GTest::gtest_main ZLIB::ZLIB)
 target_compile_definitions(unit_tests PRIVATE
   MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   MORVANE_SCHEME_TOOL="$<TARGET_FILE:morvane-scheme>"
@@ -25,9 +26,11 @@ if(benchmark_FOUND AND NOT MORVANE_SANITIZE)
   endif()
 endif()
 
-# Writes resources/tray.ico and resources/morvane.ico from their pixel tables.
+# Writes resources/tray.ico and resources/morvane.ico from their pixel tables and drawings
+# (build/native/make_icons resources; with --png it also writes each size as a PNG file to look at).
 add_executable(make_icons EXCLUDE_FROM_ALL tools/make_icons.cpp)
 target_include_directories(make_icons PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(make_icons PRIVATE ZLIB::ZLIB)
 
 # The sample schemes in schemes/: `cmake --build build/native --target schemes` draws them again.
 add_executable(make_schemes tools/make_schemes.cpp)

@@ -4,27 +4,80 @@ enable_language(RC)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 add_link_options(-static -static-libgcc -static-libstdc++)
 
+# Size: optimised for size, every function and datum in a section of its own so that the linker
+# drops what nothing uses. These variables are read when the build is generated, so they reach
+# morvane_core too, which was declared before this file.
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+string(APPEND CMAKE_C_FLAGS " -ffunction-sections -fdata-sections")
+string(APPEND CMAKE_CXX_FLAGS " -ffunction-sections -fdata-sections")
+add_link_options(-Wl,--gc-sections)
+
+# The programs users get are also optimised at link time (a sixth smaller) and stripped. The
+# program's libraries hold both their intermediate code and plain machine code ("fat" objects):
+# the shipped programs and the benchmarks link the first, the test programs the second, unstripped
+# (GCC 12 for mingw-w64 fails with an internal error optimising GoogleTest programs at link time).
+option(MORVANE_LTO "Optimise the shipped Windows programs at link time" ON)
+function(morvane_lto_library target)
+  if(MORVANE_LTO)
+    target_compile_options(${target} PRIVATE -flto -ffat-lto-objects)
+  endif()
+endfunction()
+function(morvane_lto_program target)
+  if(MORVANE_LTO)
+    target_compile_options(${target} PRIVATE -flto)
+    target_link_options(${target} PRIVATE -flto)
+  endif()
+endfunction()
+function(morvane_shipped target)
+  morvane_lto_program(${target})
+  target_link_options(${target} PRIVATE -s)
+endfunction()
+function(morvane_test_program target)
+  target_link_options(${target} PRIVATE -fno-lto)
+endfunction()
+morvane_lto_library(morvane_core)
+
 file(GLOB TOOLKIT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/toolkit/*.cpp)
 add_library(morvane_toolkit STATIC ${TOOLKIT_SOURCES})
+morvane_lto_library(morvane_toolkit)
 target_link_libraries(morvane_toolkit PUBLIC morvane_core user32 gdi32 advapi32 shell32 comctl32)
 
 # Each component's Win32 adapter, built with the component rather than with the toolkit.
 add_library(morvane_components STATIC components/taskbar_win32.cpp)
+morvane_lto_library(morvane_components)
 target_link_libraries(morvane_components PUBLIC morvane_toolkit)
 
 add_library(morvane_app STATIC app/monitor_window.cpp)
+morvane_lto_library(morvane_app)
 target_link_libraries(morvane_app PUBLIC morvane_components)
+
+# The resource script names its pictures and the manifest: a change to any of them rebuilds it.
+file(GLOB RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.ico
+     ${CMAKE_SOURCE_DIR}/resources/*.bmp ${CMAKE_SOURCE_DIR}/resources/*.manifest)
+set_source_files_properties(resources/morvane.rc PROPERTIES OBJECT_DEPENDS "${RESOURCE_FILES}")
 
 add_executable(morvane WIN32 app/main.cpp resources/morvane.rc)
 target_link_libraries(morvane PRIVATE morvane_app)
+morvane_shipped(morvane)
 
 add_executable(morvane-scheme tools/morvane_scheme.cpp tools/scheme_check.cpp tools/png.cpp)
 target_link_libraries(morvane-scheme PRIVATE morvane_toolkit)
+morvane_shipped(morvane-scheme)
+
+# Closes a running strip as a user would (make run's Ctrl+C).
+add_executable(morvane-close tools/close_strip.c)
+
+# What the shipped size is measured against (make bench): the least static C++ Win32 program with
+# exceptions, std::function and a thread, built the same way.
+add_executable(size_reference WIN32 bench/size_reference.cpp)
+morvane_shipped(size_reference)
 
 file(GLOB WIN_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win_*.cpp)
 if(WIN_BENCH_SOURCES)
   add_executable(win_bench ${WIN_BENCH_SOURCES} resources/morvane.rc)
   target_link_libraries(win_bench PRIVATE morvane_app psapi)
+  morvane_lto_program(win_bench)  # the code measured is the code shipped
 endif()
 
 # GoogleTest from the distribution's sources, built with this toolchain; without them (a build on
@@ -42,8 +95,11 @@ set(WINE_RUN ${CMAKE_SOURCE_DIR}/tests/wine-run.sh)
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
 if(WIN_TEST_SOURCES)
   add_executable(win_tests ${WIN_TEST_SOURCES} resources/morvane.rc)
-  target_link_libraries(win_tests PRIVATE morvane_app gtest gtest_main)
-  target_compile_definitions(win_tests PRIVATE MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(win_tests PRIVATE morvane_app gtest gtest_main version)
+  morvane_test_program(win_tests)
+  target_compile_definitions(win_tests PRIVATE MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                               MORVANE_PROGRAM="$<TARGET_FILE:morvane>")
+  add_dependencies(win_tests morvane)
   set_target_properties(win_tests PROPERTIES CROSSCOMPILING_EMULATOR ${WINE_RUN})
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     add_test(NAME win COMMAND win_tests)
@@ -57,12 +113,18 @@ if(E2E_SOURCES)
   target_link_libraries(e2e_tests PRIVATE gtest gtest_main user32 gdi32 advapi32 shell32)
   target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(e2e_tests PROPERTIES CROSSCOMPILING_EMULATOR ${WINE_RUN})
-  add_dependencies(e2e_tests morvane)
+  add_dependencies(e2e_tests morvane morvane-scheme)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     add_test(NAME e2e COMMAND e2e_tests --morvane=$<TARGET_FILE:morvane>)
     add_test(NAME e2e_session_end
              COMMAND ${WINE_RUN} --shell ${CMAKE_SOURCE_DIR}/tests/e2e/session_end.sh
                      $<TARGET_FILE:morvane> $<TARGET_FILE:e2e_tests>)
-    set_tests_properties(e2e e2e_session_end PROPERTIES TIMEOUT 900)
+    # The zip of make_dist, unpacked and run; with the 64-bit program when its build is beside.
+    set(MORVANE_WIN64_BUILD ${CMAKE_BINARY_DIR}/../x86_64 CACHE PATH
+        "The x86_64 build whose program the distribution test packs when it is there")
+    add_test(NAME e2e_dist
+             COMMAND ${WINE_RUN} --shell ${CMAKE_SOURCE_DIR}/tests/e2e/dist.sh ${CMAKE_BINARY_DIR}
+                     $<TARGET_FILE:e2e_tests> ${MORVANE_WIN64_BUILD})
+    set_tests_properties(e2e e2e_session_end e2e_dist PROPERTIES TIMEOUT 900)
   endif()
 endif()

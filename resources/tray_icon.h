@@ -1,5 +1,5 @@
-// The tray icon's picture as text rows, and the icon file (.ico) image of a paletted picture.
-// tools/make_icons writes resources/tray.ico and resources/morvane.ico from these.
+// The tray icon's picture as text rows, and icon files (.ico) of paletted pictures and other
+// images. tools/make_icons writes resources/tray.ico and resources/morvane.ico with these.
 #pragma once
 
 #include <array>
@@ -117,9 +117,19 @@ inline size_t RowBytes(int32_t width, uint32_t bits) {
 
 }  // namespace detail
 
-// The icon file of one image: directory, BITMAPINFOHEADER (height doubled), palette, colour
-// image and 1-bit mask, rows bottom up.
-inline std::vector<uint8_t> EncodeIconFile(const IconPicture& picture) {
+// One image of an icon file: the fields of its directory entry and its stored bytes (a
+// BITMAPINFOHEADER image with its mask, or a PNG file).
+struct IconImage {
+    int32_t width = 0;  // 1 to 256
+    int32_t height = 0;
+    uint16_t bitsPerPixel = 0;
+    uint8_t colourCount = 0;  // palette entries below 256, else 0
+    std::vector<uint8_t> bytes;
+};
+
+// A paletted picture as an icon image: BITMAPINFOHEADER (height doubled), palette, colour image
+// and 1-bit mask, rows bottom up.
+inline IconImage EncodeIconImage(const IconPicture& picture) {
     using detail::Put16;
     using detail::Put32;
     const uint32_t bits = picture.bitsPerPixel;
@@ -133,22 +143,13 @@ inline std::vector<uint8_t> EncodeIconFile(const IconPicture& picture) {
     const size_t colourRow = detail::RowBytes(picture.width, bits);
     const size_t maskRow = detail::RowBytes(picture.width, 1);
     const uint32_t imageSize = static_cast<uint32_t>((colourRow + maskRow) * picture.height);
-    const uint32_t resourceSize =
-        40 + static_cast<uint32_t>(picture.palette.size()) * 4 + imageSize;
 
-    std::vector<uint8_t> out;
-    Put16(out, 0);  // reserved
-    Put16(out, 1);  // icon
-    Put16(out, 1);  // one image
-    out.push_back(static_cast<uint8_t>(picture.width));
-    out.push_back(static_cast<uint8_t>(picture.height));
-    out.push_back(static_cast<uint8_t>(bits >= 8 ? 0 : 1u << bits));  // colour count, 0 for 256
-    out.push_back(0);
-    Put16(out, 1);  // planes
-    Put16(out, bits);
-    Put32(out, resourceSize);
-    Put32(out, 6 + 16);  // the image follows the directory
-
+    IconImage image;
+    image.width = picture.width;
+    image.height = picture.height;
+    image.bitsPerPixel = static_cast<uint16_t>(bits);
+    image.colourCount = static_cast<uint8_t>(bits >= 8 ? 0 : 1u << bits);
+    std::vector<uint8_t>& out = image.bytes;
     Put32(out, 40);
     Put32(out, static_cast<uint32_t>(picture.width));
     Put32(out, static_cast<uint32_t>(picture.height * 2));
@@ -188,7 +189,41 @@ inline std::vector<uint8_t> EncodeIconFile(const IconPicture& picture) {
         }
         out.insert(out.end(), row.begin(), row.end());
     }
+    return image;
+}
+
+// The icon file of `images`, in their order: the directory, then each image's bytes.
+inline std::vector<uint8_t> EncodeIconFile(const std::vector<IconImage>& images) {
+    using detail::Put16;
+    using detail::Put32;
+    std::vector<uint8_t> out;
+    Put16(out, 0);  // reserved
+    Put16(out, 1);  // icon
+    Put16(out, static_cast<uint32_t>(images.size()));
+    uint32_t offset = static_cast<uint32_t>(6 + 16 * images.size());
+    for (const IconImage& image : images) {
+        if (image.width <= 0 || image.width > 256 || image.height <= 0 || image.height > 256) {
+            throw std::invalid_argument("icon image is not well formed");
+        }
+        out.push_back(static_cast<uint8_t>(image.width & 0xFF));  // 256 is written as 0
+        out.push_back(static_cast<uint8_t>(image.height & 0xFF));
+        out.push_back(image.colourCount);
+        out.push_back(0);
+        Put16(out, 1);  // planes
+        Put16(out, image.bitsPerPixel);
+        Put32(out, static_cast<uint32_t>(image.bytes.size()));
+        Put32(out, offset);
+        offset += static_cast<uint32_t>(image.bytes.size());
+    }
+    for (const IconImage& image : images) {
+        out.insert(out.end(), image.bytes.begin(), image.bytes.end());
+    }
     return out;
+}
+
+// The icon file of one paletted picture.
+inline std::vector<uint8_t> EncodeIconFile(const IconPicture& picture) {
+    return EncodeIconFile(std::vector<IconImage>{EncodeIconImage(picture)});
 }
 
 }  // namespace morvane::icons

@@ -1,9 +1,17 @@
-// Writes the program's two icon files from their pixel tables:
+// Writes the program's two icon files from their pixel tables and drawings:
 //   make_icons OUTPUT_FOLDER   ->  OUTPUT_FOLDER/tray.ico, OUTPUT_FOLDER/morvane.ico
+//                                  (with --png, also OUTPUT_FOLDER/morvane-SIZE.png of each size)
 // tray.ico: the 16 x 16, 16-colour tray picture of resources/tray_icon.h.
-// morvane.ico: the 32 x 32, 256-colour program icon drawn below: a grey bevelled panel holding a
-// horizontal blue tube that shades from light to dark towards the right, with a small slider below.
+// morvane.ico: the program icon, drawn below at 16, 32, 48 and 256 pixels: a grey bevelled panel
+// holding a horizontal blue tube that shades from light to dark towards the right, with a small
+// slider below. Each size has its own whole-pixel layout, so every edge is sharp; 16, 32 and 48
+// are 256-colour images (at 48 the tube shades in steps of two columns to fit), 256 is a 32-bit
+// PNG image.
+#include <zlib.h>
+
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -13,21 +21,21 @@
 #include "resources/tray_icon.h"
 
 using morvane::icons::Colour;
+using morvane::icons::IconImage;
 using morvane::icons::IconPicture;
 
 namespace {
 
-// A 32-bit canvas turned into a paletted picture: colours get palette slots in order of first use.
+// A 32-bit canvas with transparency.
 class Canvas {
 public:
-    Canvas(int32_t width, int32_t height)
-        : width_(width),
-          height_(height),
-          pixels_(static_cast<size_t>(width) * height),
-          opaque_(pixels_.size(), false) {}
+    explicit Canvas(int32_t size)
+        : size_(size), pixels_(static_cast<size_t>(size) * size), opaque_(pixels_.size(), false) {}
+
+    int32_t Size() const { return size_; }
 
     void Set(int32_t x, int32_t y, Colour colour) {
-        const size_t at = static_cast<size_t>(y) * width_ + x;
+        const size_t at = static_cast<size_t>(y) * size_ + x;
         pixels_[at] = colour;
         opaque_[at] = true;
     }
@@ -38,19 +46,21 @@ public:
         }
     }
 
-    // A frame one pixel wide: `light` along the top and left, `dark` along the bottom and right.
-    void Bevel(int32_t left, int32_t top, int32_t right, int32_t bottom, Colour light,
-               Colour dark) {
-        Fill(left, top, right, top, light);
-        Fill(left, top, left, bottom, light);
-        Fill(left, bottom, right, bottom, dark);
-        Fill(right, top, right, bottom, dark);
+    // A frame `width` pixels wide: `light` along the top and left, `dark` along the bottom and
+    // right; the corners where they meet go to the dark side, as a light from the top left gives.
+    void Bevel(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width,
+               Colour light, Colour dark) {
+        Fill(left, top, right, top + width - 1, light);
+        Fill(left, top, left + width - 1, bottom, light);
+        Fill(left, bottom - width + 1, right, bottom, dark);
+        Fill(right - width + 1, top, right, bottom, dark);
     }
 
+    // A paletted picture: colours get palette slots in order of first use.
     IconPicture ToPicture() const {
         IconPicture picture;
-        picture.width = width_;
-        picture.height = height_;
+        picture.width = size_;
+        picture.height = size_;
         picture.bitsPerPixel = 8;
         picture.palette.push_back(Colour{0, 0, 0});
         for (size_t i = 0; i < pixels_.size(); ++i) {
@@ -70,9 +80,65 @@ public:
         return picture;
     }
 
+    // A PNG file of the canvas: 8-bit RGBA, transparent pixels black with alpha 0.
+    std::vector<uint8_t> ToPng() const {
+        std::vector<uint8_t> raw;  // each row: filter type, then its pixels
+        const size_t rowBytes = static_cast<size_t>(size_) * 4;
+        std::vector<uint8_t> previous(rowBytes, 0);
+        for (int32_t y = 0; y < size_; ++y) {
+            std::vector<uint8_t> row;
+            for (int32_t x = 0; x < size_; ++x) {
+                const size_t at = static_cast<size_t>(y) * size_ + x;
+                const Colour c = opaque_[at] ? pixels_[at] : Colour{};
+                row.insert(row.end(), {c.r, c.g, c.b, static_cast<uint8_t>(opaque_[at] ? 255 : 0)});
+            }
+            // Of the filters "sub" (the difference to the pixel on the left) and "up" (to the
+            // pixel above), the one with the smaller differences: it compresses best.
+            std::vector<uint8_t> sub(rowBytes), up(rowBytes);
+            long subCost = 0, upCost = 0;
+            for (size_t i = 0; i < rowBytes; ++i) {
+                sub[i] = static_cast<uint8_t>(row[i] - (i >= 4 ? row[i - 4] : 0));
+                up[i] = static_cast<uint8_t>(row[i] - previous[i]);
+                subCost += std::abs(static_cast<int8_t>(sub[i]));
+                upCost += std::abs(static_cast<int8_t>(up[i]));
+            }
+            raw.push_back(subCost < upCost ? 1 : 2);
+            const std::vector<uint8_t>& filtered = subCost < upCost ? sub : up;
+            raw.insert(raw.end(), filtered.begin(), filtered.end());
+            previous = row;
+        }
+        uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+        std::vector<uint8_t> packed(packedSize);
+        if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) !=
+            Z_OK) {
+            throw std::runtime_error("cannot compress the PNG image");
+        }
+        packed.resize(packedSize);
+
+        std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        const auto put32 = [](std::vector<uint8_t>& to, uint32_t value) {
+            for (int shift = 24; shift >= 0; shift -= 8) to.push_back(uint8_t(value >> shift));
+        };
+        const auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+            put32(out, static_cast<uint32_t>(data.size()));
+            const size_t start = out.size();
+            out.insert(out.end(), type, type + 4);
+            out.insert(out.end(), data.begin(), data.end());
+            put32(out, static_cast<uint32_t>(
+                           crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+        };
+        std::vector<uint8_t> header;
+        put32(header, static_cast<uint32_t>(size_));
+        put32(header, static_cast<uint32_t>(size_));
+        header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no interlace
+        chunk("IHDR", header);
+        chunk("IDAT", packed);
+        chunk("IEND", {});
+        return out;
+    }
+
 private:
-    int32_t width_;
-    int32_t height_;
+    int32_t size_;
     std::vector<Colour> pixels_;
     std::vector<bool> opaque_;
 };
@@ -85,42 +151,94 @@ Colour Mix(Colour from, Colour to, double t) {
     return Colour{Mix(from.r, to.r, t), Mix(from.g, to.g, t), Mix(from.b, to.b, t)};
 }
 
-IconPicture MainIconPicture() {
+struct Box {
+    int32_t left, top, right, bottom;  // inclusive
+};
+
+// The program icon's design at one size, in whole pixels. The 32-pixel layout is the design;
+// the others follow it at half, one and a half and eight times its measures, rounded to whole
+// pixels where they stay sharp, with bevels one pixel wide up to 48 and four pixels at 256. At 16
+// the panel is two rows taller, so that a row of silver keeps the groove, the thumb and the
+// panel's edge apart, and it has one frame.
+struct MainIconLayout {
+    int32_t size;
+    int32_t bevel;      // width of each bevel
+    bool innerBevel;    // a second, softer frame inside the panel's edge
+    Box panel;          // spans the whole width
+    Box groove;         // the sunken frame around the tube
+    int32_t trackTop;   // first (grey) row of the slider's track; the white rows follow
+    Box thumb;          // the slider's thumb
+    bool thumbShadow;   // a grey shade inside the thumb's bottom and right edges
+    int32_t tubeSteps;  // distinct colours along the tube (0: one a column), to fit 256 colours
+};
+
+constexpr std::array<MainIconLayout, 4> kMainIconLayouts = {{
+    {16, 1, false, {0, 1, 15, 14}, {1, 2, 14, 7}, 10, {7, 9, 9, 12}, false, 0},
+    {32, 1, true, {0, 4, 31, 27}, {3, 7, 28, 16}, 21, {14, 18, 18, 25}, true, 0},
+    {48, 1, true, {0, 6, 47, 41}, {5, 10, 42, 23}, 32, {21, 27, 27, 38}, true, 18},
+    {256, 4, true, {0, 32, 255, 223}, {24, 56, 231, 135}, 168, {112, 144, 151, 207}, true, 0},
+}};
+
+// The tube's shade by height, top to bottom, as drawn on the eight rows of the 32-pixel design:
+// above 0 towards white (the highlight near its top), below 0 towards black (its shadow).
+constexpr std::array<double, 8> kTubeShade = {0.55, 0.3, 0.1, 0.0, -0.1, -0.22, -0.36, -0.5};
+
+// The shade at a height `at` in 0..1 from the tube's top to its bottom, between the design's rows.
+double TubeShade(double at) {
+    const double row = std::clamp(at * kTubeShade.size() - 0.5, 0.0, kTubeShade.size() - 1.0);
+    const size_t below = static_cast<size_t>(row);
+    const size_t above = std::min(below + 1, kTubeShade.size() - 1);
+    return kTubeShade[below] + (kTubeShade[above] - kTubeShade[below]) * (row - below);
+}
+
+Canvas DrawMainIcon(const MainIconLayout& layout) {
     const Colour white{255, 255, 255};
     const Colour light{224, 224, 224};
     const Colour silver{192, 192, 192};
     const Colour grey{128, 128, 128};
     const Colour dark{64, 64, 64};
     const Colour black{0, 0, 0};
+    const int32_t w = layout.bevel;
 
-    Canvas canvas(32, 32);
-    // The panel, raised, on rows 4 to 27.
-    canvas.Fill(0, 4, 31, 27, silver);
-    canvas.Bevel(0, 4, 31, 27, white, dark);
-    canvas.Bevel(1, 5, 30, 26, light, grey);
+    Canvas canvas(layout.size);
+    // The panel, raised.
+    const Box& p = layout.panel;
+    canvas.Fill(p.left, p.top, p.right, p.bottom, silver);
+    canvas.Bevel(p.left, p.top, p.right, p.bottom, w, white, dark);
+    if (layout.innerBevel) {
+        canvas.Bevel(p.left + w, p.top + w, p.right - w, p.bottom - w, w, light, grey);
+    }
 
     // The tube in a sunken groove; light at the left, dark at the right, rounded by a highlight
     // near its top and a shadow along its bottom.
-    canvas.Bevel(3, 7, 28, 16, grey, white);
+    const Box& g = layout.groove;
+    canvas.Bevel(g.left, g.top, g.right, g.bottom, w, grey, white);
+    const Box tube{g.left + w, g.top + w, g.right - w, g.bottom - w};
     const Colour tubeLeft{150, 200, 255};
     const Colour tubeRight{0, 0, 110};
-    const double rowShade[8] = {0.55, 0.3, 0.1, 0.0, -0.1, -0.22, -0.36, -0.5};
-    for (int32_t x = 4; x <= 27; ++x) {
-        const Colour base = Mix(tubeLeft, tubeRight, (x - 4) / 23.0);
-        for (int32_t row = 0; row < 8; ++row) {
-            const double shade = rowShade[row];
-            canvas.Set(x, 8 + row, shade >= 0 ? Mix(base, white, shade) : Mix(base, black, -shade));
+    const int32_t tubeWidth = tube.right - tube.left + 1;
+    const int32_t tubeHeight = tube.bottom - tube.top + 1;
+    const int32_t steps = layout.tubeSteps ? layout.tubeSteps : tubeWidth;
+    for (int32_t x = tube.left; x <= tube.right; ++x) {
+        const int32_t step = (x - tube.left) * steps / tubeWidth;
+        const Colour base = Mix(tubeLeft, tubeRight, step / (steps - 1.0));
+        for (int32_t y = tube.top; y <= tube.bottom; ++y) {
+            const double shade = TubeShade((y - tube.top + 0.5) / tubeHeight);
+            canvas.Set(x, y, shade >= 0 ? Mix(base, white, shade) : Mix(base, black, -shade));
         }
     }
 
-    // The slider: a sunken track and a raised thumb across it.
-    canvas.Fill(4, 21, 27, 21, grey);
-    canvas.Fill(4, 22, 27, 22, white);
-    canvas.Fill(14, 18, 18, 25, silver);
-    canvas.Bevel(14, 18, 18, 25, white, dark);
-    canvas.Fill(15, 24, 17, 24, grey);
-    canvas.Fill(17, 19, 17, 24, grey);
-    return canvas.ToPicture();
+    // The slider: a sunken track under the tube's width and a raised thumb across it.
+    canvas.Fill(tube.left, layout.trackTop, tube.right, layout.trackTop + w - 1, grey);
+    canvas.Fill(tube.left, layout.trackTop + w, tube.right, layout.trackTop + 2 * w - 1, white);
+    const Box& t = layout.thumb;
+    canvas.Fill(t.left, t.top, t.right, t.bottom, silver);
+    canvas.Bevel(t.left, t.top, t.right, t.bottom, w, white, dark);
+    if (layout.thumbShadow) {
+        canvas.Fill(t.left + w, t.bottom - 2 * w + 1, t.right - w, t.bottom - w, grey);
+        canvas.Fill(t.right - 2 * w + 1, t.top + w, t.right - w, t.bottom - w, grey);
+    }
+    return canvas;
 }
 
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -139,14 +257,38 @@ bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_icons OUTPUT_FOLDER\n";
+    const bool pngs = argc == 3 && std::string(argv[2]) == "--png";
+    if (argc != 2 && !pngs) {
+        std::cerr << "usage: make_icons OUTPUT_FOLDER [--png]\n";
         return 2;
     }
     const std::string folder = argv[1];
-    const bool ok =
-        Write(folder + "/tray.ico",
-              morvane::icons::EncodeIconFile(morvane::icons::TrayIconPicture())) &&
-        Write(folder + "/morvane.ico", morvane::icons::EncodeIconFile(MainIconPicture()));
-    return ok ? 0 : 1;
+    try {
+        std::vector<IconImage> images;
+        bool ok = true;
+        for (const MainIconLayout& layout : kMainIconLayouts) {
+            const Canvas canvas = DrawMainIcon(layout);
+            if (layout.size == 256) {
+                IconImage image;
+                image.width = image.height = 256;
+                image.bitsPerPixel = 32;
+                image.bytes = canvas.ToPng();
+                images.push_back(std::move(image));
+            } else {
+                images.push_back(morvane::icons::EncodeIconImage(canvas.ToPicture()));
+            }
+            if (pngs) {
+                ok = ok && Write(folder + "/morvane-" + std::to_string(layout.size) + ".png",
+                                 canvas.ToPng());
+            }
+        }
+        ok = ok &&
+             Write(folder + "/tray.ico",
+                   morvane::icons::EncodeIconFile(morvane::icons::TrayIconPicture())) &&
+             Write(folder + "/morvane.ico", morvane::icons::EncodeIconFile(images));
+        return ok ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "make_icons: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -2,9 +2,9 @@
 # Installs what building and testing need, from Debian's archive, when something is missing.
 set -eu
 
-packages=(cmake make g++ libgtest-dev googletest libbenchmark-dev
+packages=(cmake make g++ libgtest-dev googletest libbenchmark-dev zlib1g-dev
           mingw-w64 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-          wine wine32:i386 xvfb imagemagick)
+          wine wine32:i386 xvfb imagemagick zip unzip)
 # `setup.sh fuzz`: clang and its libFuzzer runtime too, for `make fuzz`.
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 

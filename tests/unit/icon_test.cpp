@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -26,29 +29,145 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// An icon file of one image, read back independently of the encoder.
+// An image of an icon file, read back independently of the encoder.
 struct DecodedIcon {
     int width = 0;
     int height = 0;
     int bits = 0;
+    bool png = false;
     std::vector<Rgb> palette;
     std::vector<std::vector<Rgb>> pixels;  // top row first
     std::vector<std::vector<bool>> transparent;
 };
 
-DecodedIcon Decode(const Bytes& file) {
-    DecodedIcon icon;
+struct DirectoryEntry {
+    int width = 0;  // 256 for a stored 0
+    int height = 0;
+    int colours = 0;
+    int bits = 0;
+    size_t size = 0;
+    size_t offset = 0;
+};
+
+std::vector<DirectoryEntry> Directory(const Bytes& file) {
     EXPECT_EQ(U16(file, 0), 0u);
     EXPECT_EQ(U16(file, 2), 1u);  // icon
-    EXPECT_EQ(U16(file, 4), 1u);  // one image
-    const size_t image = U32(file, 18);
-    EXPECT_EQ(U32(file, 14), file.size() - image);
+    std::vector<DirectoryEntry> entries;
+    for (size_t i = 0; i < U16(file, 4); ++i) {
+        const size_t at = 6 + 16 * i;
+        DirectoryEntry entry;
+        entry.width = file.at(at) == 0 ? 256 : file.at(at);
+        entry.height = file.at(at + 1) == 0 ? 256 : file.at(at + 1);
+        entry.colours = file.at(at + 2);
+        EXPECT_EQ(U16(file, at + 4), 1u);  // planes
+        entry.bits = static_cast<int>(U16(file, at + 6));
+        entry.size = U32(file, at + 8);
+        entry.offset = U32(file, at + 12);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+uint32_t BigEndian32(const Bytes& b, size_t at) {
+    return uint32_t{b.at(at)} << 24 | uint32_t{b.at(at + 1)} << 16 | uint32_t{b.at(at + 2)} << 8 |
+           b.at(at + 3);
+}
+
+// A PNG image of 8-bit RGBA, every chunk's CRC checked, any of the five row filters undone.
+void DecodePng(const Bytes& png, DecodedIcon& icon) {
+    const Bytes signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    ASSERT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
+    Bytes packed;
+    for (size_t at = 8; at < png.size();) {
+        const size_t length = BigEndian32(png, at);
+        const std::string type(png.begin() + at + 4, png.begin() + at + 8);
+        ASSERT_LE(at + 12 + length, png.size());
+        EXPECT_EQ(BigEndian32(png, at + 8 + length),
+                  crc32(0, png.data() + at + 4, static_cast<uInt>(length + 4)))
+            << type;
+        const size_t data = at + 8;
+        if (type == "IHDR") {
+            icon.width = static_cast<int>(BigEndian32(png, data));
+            icon.height = static_cast<int>(BigEndian32(png, data + 4));
+            EXPECT_EQ(png.at(data + 8), 8);   // bits per sample
+            EXPECT_EQ(png.at(data + 9), 6);   // RGBA
+            EXPECT_EQ(png.at(data + 12), 0);  // not interlaced
+        } else if (type == "IDAT") {
+            packed.insert(packed.end(), png.begin() + data, png.begin() + data + length);
+        }
+        at += 12 + length;
+    }
+    const size_t stride = static_cast<size_t>(icon.width) * 4;
+    Bytes raw((stride + 1) * icon.height);
+    uLongf rawSize = static_cast<uLongf>(raw.size());
+    ASSERT_EQ(uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())),
+              Z_OK);
+    ASSERT_EQ(rawSize, raw.size());
+    Bytes previous(stride, 0);
+    for (int y = 0; y < icon.height; ++y) {
+        const uint8_t filter = raw[y * (stride + 1)];
+        Bytes row(raw.begin() + y * (stride + 1) + 1, raw.begin() + (y + 1) * (stride + 1));
+        for (size_t i = 0; i < stride; ++i) {
+            const int left = i >= 4 ? row[i - 4] : 0;
+            const int up = previous[i];
+            const int upLeft = i >= 4 ? previous[i - 4] : 0;
+            int predicted = 0;
+            switch (filter) {
+            case 0:
+                break;
+            case 1:
+                predicted = left;
+                break;
+            case 2:
+                predicted = up;
+                break;
+            case 3:
+                predicted = (left + up) / 2;
+                break;
+            case 4: {
+                const int p = left + up - upLeft;
+                const int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
+                predicted = pa <= pb && pa <= pc ? left : (pb <= pc ? up : upLeft);
+                break;
+            }
+            default:
+                FAIL() << "filter " << int{filter};
+            }
+            row[i] = static_cast<uint8_t>(row[i] + predicted);
+        }
+        std::vector<Rgb> pixels;
+        std::vector<bool> mask;
+        for (int x = 0; x < icon.width; ++x) {
+            const uint8_t* p = &row[x * 4];
+            // Crisp: every pixel is wholly drawn or wholly clear.
+            EXPECT_TRUE(p[3] == 0 || p[3] == 255)
+                << "alpha " << int{p[3]} << " at " << x << "," << y;
+            pixels.push_back({p[0], p[1], p[2]});
+            mask.push_back(p[3] == 0);
+        }
+        icon.pixels.push_back(pixels);
+        icon.transparent.push_back(mask);
+        previous = row;
+    }
+}
+
+// The image of directory entry `entry`: a BITMAPINFOHEADER image with its mask, or a PNG image.
+DecodedIcon Decode(const Bytes& file, const DirectoryEntry& entry) {
+    DecodedIcon icon;
+    const size_t image = entry.offset;
+    EXPECT_LE(image + entry.size, file.size());
+    if (file.at(image) == 0x89) {
+        icon.png = true;
+        icon.bits = 32;
+        DecodePng(Bytes(file.begin() + image, file.begin() + image + entry.size), icon);
+        return icon;
+    }
     EXPECT_EQ(U32(file, image), 40u);
     icon.width = static_cast<int>(U32(file, image + 4));
     icon.height = static_cast<int>(U32(file, image + 8)) / 2;
     icon.bits = static_cast<int>(U16(file, image + 14));
-    EXPECT_EQ(file.at(6), icon.width);
-    EXPECT_EQ(file.at(7), icon.height);
+    EXPECT_EQ(entry.width, icon.width);
+    EXPECT_EQ(entry.height, icon.height);
     EXPECT_EQ(U32(file, image + 16), 0u);  // uncompressed
     const size_t colours = size_t{1} << icon.bits;
     const size_t palette = image + 40;
@@ -60,7 +179,7 @@ DecodedIcon Decode(const Bytes& file) {
     const size_t xorRow = (icon.width * icon.bits + 31) / 32 * 4;
     const size_t andBits = xorBits + xorRow * icon.height;
     const size_t andRow = (icon.width + 31) / 32 * 4;
-    EXPECT_EQ(andBits + andRow * icon.height, file.size());
+    EXPECT_EQ(andBits + andRow * icon.height, image + entry.size);
     for (int y = 0; y < icon.height; ++y) {
         const size_t stored = static_cast<size_t>(icon.height - 1 - y);  // bottom up
         std::vector<Rgb> row;
@@ -75,6 +194,15 @@ DecodedIcon Decode(const Bytes& file) {
         icon.transparent.push_back(mask);
     }
     return icon;
+}
+
+// The one image of a single-image icon file.
+DecodedIcon Decode(const Bytes& file) {
+    const std::vector<DirectoryEntry> entries = Directory(file);
+    EXPECT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.at(0).offset, 6u + 16);
+    EXPECT_EQ(entries.at(0).size, file.size() - entries.at(0).offset);
+    return Decode(file, entries.at(0));
 }
 
 TEST(IconTest, TrayIconFileIsTheImageOfTheTable) {
@@ -131,30 +259,96 @@ TEST(IconTest, TrayIconPicture) {
     }
 }
 
-TEST(IconTest, MainIconIsA256ColourPanelWithATubeDarkeningToTheRight) {
+TEST(IconTest, MainIconHoldsTheSizesWindowsAsksFor) {
     const Bytes file = ReadFile("morvane.ico");
-    EXPECT_EQ(file.size(), 6u + 16 + 40 + 256 * 4 + 32 * 32 + 32 * 4);
-    const DecodedIcon icon = Decode(file);
-    ASSERT_EQ(icon.width, 32);
-    ASSERT_EQ(icon.height, 32);
-    ASSERT_EQ(icon.bits, 8);
-    EXPECT_EQ(file.at(8), 0);  // colour count 0: 256 colours
-
-    // Along the tube's middle row the blue dominates and every step to the right is darker.
-    auto brightness = [&](int x) {
-        const Rgb& p = icon.pixels[11][x];
-        return p.r + p.g + p.b;
-    };
-    for (int x = 4; x <= 27; ++x) {
-        SCOPED_TRACE(x);
-        EXPECT_FALSE(icon.transparent[11][x]);
-        EXPECT_GT(icon.pixels[11][x].b, icon.pixels[11][x].r);
-        if (x > 4) {
-            EXPECT_LT(brightness(x), brightness(x - 1));
+    const std::vector<DirectoryEntry> entries = Directory(file);
+    ASSERT_EQ(entries.size(), 4u);
+    const int sizes[] = {16, 32, 48, 256};
+    size_t next = 6 + 16 * entries.size();  // the images follow the directory, in its order
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        EXPECT_EQ(entries[i].width, sizes[i]);
+        EXPECT_EQ(entries[i].height, sizes[i]);
+        EXPECT_EQ(entries[i].offset, next);
+        next += entries[i].size;
+        if (sizes[i] < 256) {
+            // 256 colours (count 0): read by every Windows; the image and its mask.
+            EXPECT_EQ(entries[i].bits, 8);
+            EXPECT_EQ(entries[i].colours, 0);
+            const size_t side = static_cast<size_t>(sizes[i]);
+            const size_t maskRow = (side + 31) / 32 * 4;
+            EXPECT_EQ(entries[i].size, 40 + 256 * 4 + side * side + maskRow * side);
+        } else {
+            // A PNG image of 32 bits, stored compressed.
+            EXPECT_EQ(entries[i].bits, 32);
+            EXPECT_EQ(file.at(entries[i].offset), 0x89);
+            EXPECT_LT(entries[i].size, 16u * 1024);
         }
     }
-    // The panel is grey around the tube.
-    EXPECT_EQ(icon.pixels[19][6], (Rgb{192, 192, 192}));
+    EXPECT_EQ(next, file.size());
+}
+
+// Where the design's parts lie at each size: the 32-pixel design and its scaled layouts (inclusive
+// rows and columns).
+struct MainIconCase {
+    int size;
+    int bevel;  // width of the panel's edges
+    int panelTop, panelBottom;
+    int tubeLeft, tubeTop, tubeRight, tubeBottom;
+    int silverX, silverY;  // a point of the panel's face below the tube
+};
+
+TEST(IconTest, EverySizeIsTheSameCrispPanelWithATubeDarkeningToTheRight) {
+    const MainIconCase cases[] = {
+        {16, 1, 1, 14, 2, 3, 13, 6, 3, 8},
+        {32, 1, 4, 27, 4, 8, 27, 15, 6, 19},
+        {48, 1, 6, 41, 6, 11, 41, 22, 8, 28},
+        {256, 4, 32, 223, 28, 60, 227, 131, 40, 150},
+    };
+    const Bytes file = ReadFile("morvane.ico");
+    const std::vector<DirectoryEntry> entries = Directory(file);
+    ASSERT_EQ(entries.size(), std::size(cases));
+    const Rgb white{255, 255, 255}, silver{192, 192, 192}, dark{64, 64, 64};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const MainIconCase& c = cases[i];
+        SCOPED_TRACE(c.size);
+        const DecodedIcon icon = Decode(file, entries[i]);
+        ASSERT_EQ(icon.width, c.size);
+        ASSERT_EQ(icon.height, c.size);
+
+        // Clear above and below the panel; the panel opaque from edge to edge, lit from the top
+        // left: a white top row, a dark bottom row the full width and a dark right edge.
+        for (int y = 0; y < c.size; ++y) {
+            const bool panel = y >= c.panelTop && y <= c.panelBottom;
+            for (int x = 0; x < c.size; ++x) {
+                ASSERT_EQ(icon.transparent[y][x], !panel) << x << "," << y;
+            }
+        }
+        for (int x = 0; x < c.size; ++x) {
+            EXPECT_EQ(icon.pixels[c.panelTop][x], x < c.size - c.bevel ? white : dark) << x;
+            EXPECT_EQ(icon.pixels[c.panelBottom][x], dark) << x;
+        }
+        EXPECT_EQ(icon.pixels[c.silverY][c.silverX], silver);
+
+        // The tube: blue over red at every point, every step to the right no lighter, from light
+        // to dark; its top lighter than its bottom. Grey frames it on the left and top.
+        const int middle = (c.tubeTop + c.tubeBottom) / 2;
+        auto brightness = [&](int x, int y) {
+            const Rgb& p = icon.pixels[y][x];
+            return p.r + p.g + p.b;
+        };
+        for (int x = c.tubeLeft; x <= c.tubeRight; ++x) {
+            SCOPED_TRACE(x);
+            EXPECT_GT(icon.pixels[middle][x].b, icon.pixels[middle][x].r);
+            if (x > c.tubeLeft) {
+                EXPECT_LE(brightness(x, middle), brightness(x - 1, middle));
+            }
+            EXPECT_GT(brightness(x, c.tubeTop), brightness(x, c.tubeBottom));
+        }
+        EXPECT_GT(brightness(c.tubeLeft, middle), brightness(c.tubeRight, middle) + 300);
+        EXPECT_EQ(icon.pixels[middle][c.tubeLeft - 1], (Rgb{128, 128, 128}));
+        EXPECT_EQ(icon.pixels[c.tubeTop - 1][c.tubeLeft], (Rgb{128, 128, 128}));
+    }
 }
 
 }  // namespace
