@@ -63,7 +63,8 @@ morvane_shipped(morvane)
 
 add_executable(morvane-scheme tools/morvane_scheme.cpp tools/scheme_check.cpp tools/png.cpp)
 target_link_libraries(morvane-scheme PRIVATE morvane_toolkit)
-morvane_shipped(morvane-scheme)
+# Stripped but not optimised at link time: GCC 12 fails with an internal error on its PNG writer.
+target_link_options(morvane-scheme PRIVATE -s -fno-lto)
 
 # Closes a running strip as a user would (make run's Ctrl+C).
 add_executable(morvane-close tools/close_strip.c)
