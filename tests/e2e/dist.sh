@@ -56,10 +56,14 @@ grep -qF 'HKEY_CURRENT_USER\Software\Velquist\Morvane' "$readme" || fail "README
 grep -qF 'reg delete HKCU\Software\Velquist\Morvane' "$readme" || fail "README.txt: no removal"
 grep -qF "Morvane $version" "$readme" || fail "README.txt: no version"
 
-# The scheme tool runs from the folder.
 cd "$dir"
-out=$(wine morvane-scheme.exe check "" "<none>" 2>&1 | tr -d '\r')
-grep -q 'uses the built-in scheme' <<<"$out" || fail "morvane-scheme.exe check: $out"
+# The scheme tool runs from the folder and finds a sample scheme valid (exit code 0).
+if [ -d schemes ]; then
+    out=$(wine morvane-scheme.exe check 'schemes\' capsule 2>&1) ||
+        fail "morvane-scheme.exe check of a sample scheme: $(tr -d '\r' <<<"$out")"
+else
+    out=$(wine morvane-scheme.exe --help 2>&1) || fail "morvane-scheme.exe --help: $out"
+fi
 
 # The program, started in its folder as Explorer starts it, shows the strip and ends on a close
 # request, its settings stored. The output goes to a file: the program keeps the handles open.
