@@ -1,7 +1,11 @@
-// Program entry: the application, the monitor window, the message loop.
+// Program entry: the application, its four windows in their order (the monitor, which thereby is
+// the main window, the preferences dialog, the details window and the About box), the message loop.
+// All four live for the whole run; the monitor reaches the others through its hooks.
 #include <windows.h>
 
 #include "app/monitor_window.h"
+#include "dialogs/about_box.h"
+#include "dialogs/details_window.h"
 #include "toolkit/application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -10,7 +14,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     int result = 0;
     Application::Guard([&] {
         morvane::TMorvane monitor;
+        morvane::TFDetails details(monitor.State);
+        morvane::TDAbout about;
+
+        monitor.Windows.ShowAbout = [&] { about.ShowModal(); };
+        monitor.Windows.SetDetailsTexts = [&](const morvane::DetailsTexts& texts) {
+            details.SetTexts(texts);
+        };
+        monitor.Windows.ShowDetails = [&](morvane::Position strip) { details.ShowUnder(strip); };
         result = Application::Run();
+        monitor.Windows = {};  // no hook outlives the windows it reaches
     });
     return result;
 }

@@ -17,4 +17,19 @@ public:
     virtual std::vector<uint8_t> ReadFile(const std::string& path, uint64_t maxBytes) = 0;
 };
 
+// One entry of a folder search; attributes are the file system's (0x10: a folder).
+struct FoundEntry {
+    std::string Name;
+    uint32_t Attributes = 0;
+};
+inline constexpr uint32_t kFolderAttribute = 0x10;
+
+// File search by pattern (a folder prefix followed by "*.*"). A pattern that names no folder, or a
+// folder that cannot be read, finds nothing; the search never throws.
+class FileSearch {
+public:
+    virtual ~FileSearch() = default;
+    virtual std::vector<FoundEntry> Find(const std::string& pattern) = 0;
+};
+
 }  // namespace morvane

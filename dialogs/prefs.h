@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "base/file_system.h"
 
 namespace morvane {
 
@@ -45,21 +46,6 @@ public:
     virtual ~TrackBarControl() = default;
     virtual int32_t Position() const = 0;
     virtual void SetPosition(int32_t position) = 0;
-};
-
-// One entry of a folder search; attributes are the file system's (0x10: a folder).
-struct FoundEntry {
-    std::string Name;
-    uint32_t Attributes = 0;
-};
-inline constexpr uint32_t kFolderAttribute = 0x10;
-
-// File search by pattern (a folder prefix followed by "*.*"). A pattern that names no folder, or a
-// folder that cannot be read, finds nothing; the search never throws.
-class FileSearch {
-public:
-    virtual ~FileSearch() = default;
-    virtual std::vector<FoundEntry> Find(const std::string& pattern) = 0;
 };
 
 // What the dialog reaches the monitor window through.

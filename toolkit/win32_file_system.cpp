@@ -50,4 +50,25 @@ std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path, uint64_t
     return bytes;
 }
 
+namespace {
+
+struct FindDeleter {
+    void operator()(HANDLE h) const { FindClose(h); }
+};
+using SearchHandle = UniqueHandle<HANDLE, FindDeleter>;
+
+}  // namespace
+
+std::vector<FoundEntry> Win32FileSearch::Find(const std::string& pattern) {
+    std::vector<FoundEntry> found;
+    WIN32_FIND_DATAW data;
+    const HANDLE first = FindFirstFileW(Widen(pattern).c_str(), &data);
+    if (first == INVALID_HANDLE_VALUE) return found;  // nothing matches, or no such folder
+    const SearchHandle search(first);
+    do {
+        found.push_back({Narrow(data.cFileName), data.dwFileAttributes});
+    } while (FindNextFileW(search.get(), &data));
+    return found;
+}
+
 }  // namespace morvane::toolkit
