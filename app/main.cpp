@@ -7,10 +7,17 @@
 #include "dialogs/about_box.h"
 #include "dialogs/details_window.h"
 #include "toolkit/application.h"
+#include "toolkit/single_instance.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using morvane::toolkit::Application;
     Application::SetTitle("Morvane");
+    // A second start in the same session brings the running strip forward and writes nothing.
+    const morvane::toolkit::SingleInstance instance(L"Velquist.Morvane");
+    if (!instance.First()) {
+        morvane::toolkit::ActivateRunningInstance(L"TMorvane");
+        return 0;
+    }
     int result = 0;
     Application::Guard([&] {
         morvane::TMorvane monitor;

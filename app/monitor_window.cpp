@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "toolkit/application.h"
 #include "toolkit/registry_store.h"
 #include "toolkit/system.h"
@@ -37,9 +39,8 @@ TMorvane::TMorvane(MonitorPorts ports)
                      {"N2", "-", 0, nullptr},
                      {"Cancel1", "&Cancel", 0, nullptr},
                  }),
-      trayIcon_(LoadResourceIcon(IDI_TRAY, 16)),
-      WinTaskbar1(this, trayShell_),
-      ports_(std::move(ports)) {
+      ports_(std::move(ports)),
+      WinTaskbar1(this, trayShell_) {
     if (!ports_.openStore)
         ports_.openStore = [] { return std::make_unique<toolkit::RegistryStore>(kSettingsKey); };
     if (!ports_.memory)
@@ -60,7 +61,7 @@ TMorvane::TMorvane(MonitorPorts ports)
     SuperTimer1.OnTimer = [this] { Timer1Timer(); };
 
     WinTaskbar1.SetHint("Morvane");
-    WinTaskbar1.PlaceIcon(reinterpret_cast<uintptr_t>(trayIcon_.get()));
+    WinTaskbar1.PlaceIcon(reinterpret_cast<uintptr_t>(LoadResourceIcon(IDI_TRAY, 16).get()));
     WinTaskbar1.SetPopUpMenu(&PopupMenu1);
     WinTaskbar1.SetShowIcon(true);
 
@@ -99,24 +100,35 @@ void TMorvane::FormCreate() {
 }
 
 void TMorvane::LoadScheme() {
-    if (auto error = morvane::LoadScheme(strip_, State, Settings, *ports_.files))
-        toolkit::Application::ShowError(*error);
+    const std::optional<std::string> error =
+        morvane::LoadScheme(strip_, State, Settings, *ports_.files);
+    // New pictures are shown at once, whether or not the next sample changes the width.
+    DrawBar();
+    if (error) toolkit::Application::ShowError(*error);
 }
 
-void TMorvane::Timer() {
+void TMorvane::Timer() { SampleAndDraw(); }
+
+bool TMorvane::SampleAndDraw() {
     const MemoryStatus status = ports_.memory->Query();
-    if (Sample(State, status, ports_.memory->IsNT()) == SampleResult::Unchanged) return;
-    strip_.Ibar.Width = State.BarWidth;
-    strip_.Iebar.Left = EndPieceLeft(State, strip_.Ibbar.Width);
-    paintbackground();
+    if (Sample(State, status, ports_.memory->IsNT()) == SampleResult::Unchanged) return false;
+    DrawBar();
     WinTaskbar1.SetHint(State.HintText);
     if (State.DetailsVisible && Windows.SetDetailsTexts)
         Windows.SetDetailsTexts(MakeDetailsTexts(State, thousandsSeparator_));
+    return true;
 }
 
 void TMorvane::ForceRedraw() {
     State.LastBarWidth = 0;
-    Timer();
+    // A sample that gives width 0 again (or fails) draws nothing; the redraw happens all the same.
+    if (!SampleAndDraw()) DrawBar();
+}
+
+void TMorvane::DrawBar() {
+    strip_.Ibar.Width = std::min(State.BarWidth, State.MaxBarWidth);
+    strip_.Iebar.Left = EndPieceLeft(State, strip_.Ibbar.Width);
+    paintbackground();
 }
 
 void TMorvane::paintbackground() {
@@ -147,7 +159,16 @@ bool TMorvane::SaveQuietly() noexcept {
 }
 
 bool TMorvane::FormCloseQuery() {
-    if (started_) writeprefs();
+    // A failed write keeps the strip open once, with the error shown; the next close goes ahead
+    // unwritten, or a user whose settings cannot be stored could never quit.
+    if (started_ && !writeFailed_) {
+        try {
+            writeprefs();
+        } catch (...) {
+            writeFailed_ = true;
+            throw;
+        }
+    }
     return true;
 }
 
@@ -237,6 +258,11 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOLORCHANGE:
         background_ = toolkit::SystemColour(COLOR_BTNFACE);
         paintbackground();
+        return 0;
+    case WM_DISPLAYCHANGE:
+        // A monitor removed or the resolution lowered: a strip left wholly off every monitor could
+        // never be found again, so it comes back where it starts on a first run.
+        if (!toolkit::IsOnSomeMonitor(Left(), Top(), Strip::kWidth, Strip::kHeight)) place();
         return 0;
     case WM_SETTINGCHANGE:
         if (lParam && lstrcmpW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0)

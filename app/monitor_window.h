@@ -69,13 +69,6 @@ public:
     toolkit::SuperTimer SuperTimer1;
     toolkit::PopupMenu PopupMenu1;
 
-private:
-    Win32TrayShell trayShell_;  // outlives the component that calls it
-    toolkit::IconHandle trayIcon_;
-
-public:
-    TWinTaskbar WinTaskbar1;
-
     // Menu handlers.
     void About1Click();
     void ShowDetails1Click();
@@ -96,6 +89,10 @@ private:
     void Shape1MouseUp();
     void Timer1Timer() { Timer(); }
 
+    // One sample; draws and rewrites the hint only when the width changed. True when it drew.
+    bool SampleAndDraw();
+    // Puts the bar at State.BarWidth and shows the whole frame.
+    void DrawBar();
     void ShowFrame(HDC dc) const;
     void MoveTo(Position p) { Form::MoveTo(p.Left, p.Top); }
 
@@ -108,7 +105,13 @@ private:
     uint32_t background_ = 0;
     std::string thousandsSeparator_;
     bool sessionSaved_ = false;
-    bool started_ = false;  // the settings have been read: before that, nothing may be written
+    bool writeFailed_ = false;  // a close has already shown that the settings cannot be written
+    bool started_ = false;      // the settings have been read: before that, nothing may be written
+    Win32TrayShell trayShell_;  // outlives the component that calls it
+
+public:
+    // Last: creating it creates the strip's window, whose messages reach every member above.
+    TWinTaskbar WinTaskbar1;
 };
 
 }  // namespace morvane

@@ -1,4 +1,5 @@
-// The file system port of the scheme loader. Paths are UTF-8 with backslashes as separators.
+// The file system ports: reading files for the scheme loader, and searching a folder by pattern.
+// Paths are UTF-8 with backslashes as separators.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,9 @@ struct FoundEntry {
 };
 inline constexpr uint32_t kFolderAttribute = 0x10;
 
-// File search by pattern (a folder prefix followed by "*.*"). A pattern that names no folder, or a
-// folder that cannot be read, finds nothing; the search never throws.
+// File search by pattern (a folder prefix followed by "*.*"). Every matching entry is returned as
+// the file system gives it, hidden and system ones, files, "." and ".." included. A pattern that
+// names no folder, or a folder that cannot be read, finds nothing; the search never throws.
 class FileSearch {
 public:
     virtual ~FileSearch() = default;

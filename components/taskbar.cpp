@@ -41,7 +41,7 @@ TCustomWinTaskbar::TCustomWinTaskbar(Component* owner, TrayShell& shell)
 
 TCustomWinTaskbar::~TCustomWinTaskbar() {
     SetShowIcon(false);
-    icon_ = 0;
+    PlaceIcon(0);
     shell_.DestroyMessageWindow(messageWindow_);
 }
 
@@ -73,8 +73,14 @@ void TCustomWinTaskbar::SetHint(std::string_view value) {
 }
 
 void TCustomWinTaskbar::SetIcon(uintptr_t icon) {
-    icon_ = icon;
+    PlaceIcon(icon);
     UpdateIcon();
+}
+
+void TCustomWinTaskbar::PlaceIcon(uintptr_t icon) {
+    const uintptr_t copy = icon != 0 ? shell_.CopyIcon(icon) : 0;  // may throw: nothing changed yet
+    if (icon_ != 0) shell_.DestroyIcon(icon_);
+    icon_ = copy;
 }
 
 void TCustomWinTaskbar::SetShowIcon(bool value) {

@@ -92,6 +92,9 @@ public:
     // The UTF-8 hint as tip text: in the shell's ANSI code page, at most kMaxTipBytes bytes, cut
     // between characters when the whole text does not fit.
     virtual std::string TipText(std::string_view hint) = 0;
+    // A copy of an icon picture that the caller then owns; throws Error when none can be made.
+    virtual uintptr_t CopyIcon(uintptr_t icon) = 0;
+    virtual void DestroyIcon(uintptr_t icon) = 0;
 };
 
 class TCustomWinTaskbar : public Component {
@@ -131,13 +134,14 @@ protected:
     // A changed text goes into the tip (its first kMaxTipBytes bytes) and UpdateIcon runs; Hint
     // keeps the whole text. The same text again makes no shell call.
     void SetHint(std::string_view value);
-    // The icon is the handle of a picture that its caller keeps alive; 0 is the empty icon.
+    // The component's own icon (0 when empty), freed with the component.
     uintptr_t Icon() const { return icon_; }
-    // Takes the picture (0 empties the icon), then UpdateIcon.
+    // Copies the picture into the component's own icon (0 empties it), then UpdateIcon. The caller
+    // keeps its picture.
     void SetIcon(uintptr_t icon);
-    // Puts the picture into the component's icon with no shell call: the stored picture of a
+    // Copies the picture into the component's icon with no shell call: the stored picture of a
     // component being set up.
-    void PlaceIcon(uintptr_t icon) { icon_ = icon; }
+    void PlaceIcon(uintptr_t icon);
     PopupMenuComponent* PopUpMenu() const { return popupMenu_; }
     // Stores the reference only. The menu should be a component of the same owner, so that its
     // removal notice reaches this component.

@@ -126,6 +126,14 @@ std::string Win32TrayShell::TipText(std::string_view hint) {
     return tip;
 }
 
+uintptr_t Win32TrayShell::CopyIcon(uintptr_t icon) {
+    const HICON copy = ::CopyIcon(reinterpret_cast<HICON>(icon));
+    if (!copy) throw Error(toolkit::SystemErrorMessage(GetLastError()));
+    return reinterpret_cast<uintptr_t>(copy);
+}
+
+void Win32TrayShell::DestroyIcon(uintptr_t icon) { ::DestroyIcon(reinterpret_cast<HICON>(icon)); }
+
 toolkit::IconHandle LoadResourceIcon(int id, int size) {
     return LoadIconImage(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), size, 0);
 }

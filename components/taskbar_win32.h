@@ -33,6 +33,9 @@ public:
     uint32_t TaskbarCreatedMessage() override;
     // UTF-8 to the ANSI code page; characters it lacks become its default character.
     std::string TipText(std::string_view hint) override;
+    // CopyIcon and DestroyIcon.
+    uintptr_t CopyIcon(uintptr_t icon) override;
+    void DestroyIcon(uintptr_t icon) override;
 };
 
 // An icon of this program's resources (IDI_TRAY at 16, IDI_MAIN at 32), at size x size pixels.

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "app/settings.h"
 #include "base/file_system.h"
@@ -95,6 +94,11 @@ void SchemeListDblClick(PrefsControls& controls, MonitorSettings& settings, Pref
 void EditDelayEnter(PrefsControls& controls);
 // The track bar moved: EditDelay := its position in decimal.
 void TrackBar1Change(PrefsControls& controls);
+// The folder chooser's OK with the tree's Directory: EditDir := the folder lower-cased, and the
+// list rebuilt from it. "?" (no folder selected) leaves EditDir and the list as they were: as a
+// folder prefix it would list the current folder's subfolders and become the schemes folder at OK.
+void Button5Click(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
+                  const std::string& directory);
 // Lower-cases the ASCII letters A-Z only.
 std::string LowerAscii(std::string text);
 

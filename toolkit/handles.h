@@ -9,19 +9,20 @@
 
 namespace morvane::toolkit {
 
-template <typename Handle, typename Deleter>
+// Traits name the handle type, how it is closed and which value means "none": null for most kinds,
+// INVALID_HANDLE_VALUE for files and find handles.
+template <typename Traits>
 class UniqueHandle {
 public:
+    using Handle = typename Traits::Handle;
+
     UniqueHandle() = default;
     explicit UniqueHandle(Handle handle) : handle_(handle) {
-        if (handle_) ++live_;
+        if (valid()) ++live_;
     }
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, Handle{})) {}
+    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.take()) {}
     UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) {
-            reset();
-            handle_ = std::exchange(other.handle_, Handle{});
-        }
+        if (this != &other) reset(other.take());
         return *this;
     }
     UniqueHandle(const UniqueHandle&) = delete;
@@ -29,52 +30,60 @@ public:
     ~UniqueHandle() { reset(); }
 
     Handle get() const { return handle_; }
-    explicit operator bool() const { return handle_ != Handle{}; }
-    void reset(Handle handle = Handle{}) {
-        if (handle_) {
-            Deleter{}(handle_);
+    explicit operator bool() const { return valid(); }
+    // Closes the handle held (unless it is `handle` itself) and takes `handle`.
+    void reset(Handle handle = Traits::Invalid()) {
+        if (handle == handle_) return;
+        if (valid()) {
+            Traits::Close(handle_);
             --live_;
         }
         handle_ = handle;
-        if (handle_) ++live_;
+        if (valid()) ++live_;
     }
+    // Gives the handle up without closing it.
     Handle release() {
-        if (handle_) --live_;
-        return std::exchange(handle_, Handle{});
+        if (valid()) --live_;
+        return std::exchange(handle_, Traits::Invalid());
     }
 
     static long Live() { return live_.load(); }
 
 private:
-    Handle handle_{};
+    bool valid() const { return handle_ != Traits::Invalid(); }
+    Handle take() { return std::exchange(handle_, Traits::Invalid()); }  // the count moves along
+
+    Handle handle_ = Traits::Invalid();
     static inline std::atomic<long> live_{0};
 };
 
-struct KeyDeleter {
-    void operator()(HKEY h) const { RegCloseKey(h); }
-};
-struct WindowDeleter {
-    void operator()(HWND h) const { DestroyWindow(h); }
-};
-struct MenuDeleter {
-    void operator()(HMENU h) const { DestroyMenu(h); }
-};
-struct IconDeleter {
-    void operator()(HICON h) const { DestroyIcon(h); }
-};
-struct GdiDeleter {
-    void operator()(HGDIOBJ h) const { DeleteObject(h); }
-};
-struct KernelDeleter {
-    void operator()(HANDLE h) const { CloseHandle(h); }
+template <typename H, auto CloseFunction>
+struct NullTraits {
+    using Handle = H;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { CloseFunction(h); }
 };
 
-using KeyHandle = UniqueHandle<HKEY, KeyDeleter>;
-using OwnedWindow = UniqueHandle<HWND, WindowDeleter>;
-using MenuHandle = UniqueHandle<HMENU, MenuDeleter>;
-using IconHandle = UniqueHandle<HICON, IconDeleter>;
-using GdiHandle = UniqueHandle<HGDIOBJ, GdiDeleter>;
-using KernelHandle = UniqueHandle<HANDLE, KernelDeleter>;
+struct FindTraits {
+    using Handle = HANDLE;
+    static Handle Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(Handle h) { FindClose(h); }
+};
+
+struct FileTraits {
+    using Handle = HANDLE;
+    static Handle Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(Handle h) { CloseHandle(h); }
+};
+
+using KeyHandle = UniqueHandle<NullTraits<HKEY, RegCloseKey>>;
+using OwnedWindow = UniqueHandle<NullTraits<HWND, DestroyWindow>>;
+using MenuHandle = UniqueHandle<NullTraits<HMENU, DestroyMenu>>;
+using IconHandle = UniqueHandle<NullTraits<HICON, DestroyIcon>>;
+using GdiHandle = UniqueHandle<NullTraits<HGDIOBJ, DeleteObject>>;
+using KernelHandle = UniqueHandle<NullTraits<HANDLE, CloseHandle>>;  // events, threads
+using FileHandle = UniqueHandle<FileTraits>;                         // CreateFileW
+using FindHandle = UniqueHandle<FindTraits>;                         // FindFirstFileW
 
 // A window's device context, released when it goes.
 class WindowDC {

@@ -1,6 +1,8 @@
 #include "toolkit/menu.h"
 
+#include "base/error.h"
 #include "toolkit/application.h"
+#include "toolkit/system.h"
 #include "toolkit/text.h"
 
 namespace morvane::toolkit {
@@ -12,15 +14,18 @@ constexpr UINT kFirstId = 100;
 
 PopupMenu::PopupMenu(Component* owner, std::vector<MenuItem> items)
     : PopupMenuComponent(owner), items_(std::move(items)), menu_(CreatePopupMenu()) {
+    if (!menu_) throw Error(SystemErrorMessage(GetLastError()));
     for (size_t i = 0; i < items_.size(); ++i) {
         const MenuItem& item = items_[i];
+        BOOL appended;
         if (item.caption == "-") {
-            AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
-            continue;
+            appended = AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
+        } else {
+            std::string text = item.caption;
+            if (item.shortcutKey) text += std::string("\tCtrl+") + item.shortcutKey;
+            appended = AppendMenuW(menu_.get(), MF_STRING, kFirstId + i, Widen(text).c_str());
         }
-        std::string text = item.caption;
-        if (item.shortcutKey) text += std::string("\tCtrl+") + item.shortcutKey;
-        AppendMenuW(menu_.get(), MF_STRING, kFirstId + i, Widen(text).c_str());
+        if (!appended) throw Error(SystemErrorMessage(GetLastError()));
     }
 }
 

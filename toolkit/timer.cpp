@@ -1,6 +1,8 @@
 #include "toolkit/timer.h"
 
+#include "base/error.h"
 #include "toolkit/application.h"
+#include "toolkit/system.h"
 #include "toolkit/window_class.h"
 
 namespace morvane::toolkit {
@@ -12,6 +14,7 @@ constexpr UINT kTickMessage = WM_APP + 1;
 }  // namespace
 
 SuperTimer::SuperTimer() : wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+    if (!wake_) throw Error(SystemErrorMessage(GetLastError()));
     RegisterWindowClass(kClassName, &SuperTimer::WindowProc);
     // A message-only window: it needs no broadcasts, only the worker's sent ticks.
     window_.reset(CreateWindowOrThrow(0, kClassName, L"", 0, 0, 0, HWND_MESSAGE, nullptr));
@@ -40,9 +43,12 @@ void SuperTimer::SetInterval(uint16_t interval) {
 }
 
 void SuperTimer::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    if (enabled && !worker_)
+    if (enabled && !worker_) {
+        // Without its worker the timer would never tick: that is an error, not a quiet timer.
         worker_.reset(CreateThread(nullptr, 0, &SuperTimer::Run, this, 0, nullptr));
+        if (!worker_) throw Error(SystemErrorMessage(GetLastError()));
+    }
+    enabled_ = enabled;
     Wake();
 }
 

@@ -25,11 +25,10 @@ bool Win32FileSystem::Exists(const std::string& path) {
 std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path, uint64_t maxBytes) {
     // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open, so it fails here with the system's
     // message rather than reading as an empty file.
-    const HANDLE opened = CreateFileW(Widen(path).c_str(), GENERIC_READ,
+    const FileHandle file(CreateFileW(Widen(path).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) Fail("Cannot open file", path, GetLastError());
-    const KernelHandle file(opened);
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) Fail("Cannot open file", path, GetLastError());
 
     std::vector<uint8_t> bytes;
     LARGE_INTEGER size{};
@@ -50,21 +49,11 @@ std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path, uint64_t
     return bytes;
 }
 
-namespace {
-
-struct FindDeleter {
-    void operator()(HANDLE h) const { FindClose(h); }
-};
-using SearchHandle = UniqueHandle<HANDLE, FindDeleter>;
-
-}  // namespace
-
 std::vector<FoundEntry> Win32FileSearch::Find(const std::string& pattern) {
     std::vector<FoundEntry> found;
     WIN32_FIND_DATAW data;
-    const HANDLE first = FindFirstFileW(Widen(pattern).c_str(), &data);
-    if (first == INVALID_HANDLE_VALUE) return found;  // nothing matches, or no such folder
-    const SearchHandle search(first);
+    const FindHandle search(FindFirstFileW(Widen(pattern).c_str(), &data));
+    if (!search) return found;  // nothing matches, or no such folder
     do {
         found.push_back({Narrow(data.cFileName), data.dwFileAttributes});
     } while (FindNextFileW(search.get(), &data));

@@ -1,5 +1,7 @@
 #include "tests/e2e/driver.h"
 
+#include <sddl.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -134,6 +136,22 @@ bool make_company_key_volatile() {
         return false;
     }
     return true;
+}
+
+void make_settings_key_read_only() {
+    clear_settings();
+    HKEY k = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                        nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create the settings key");
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KRSD;;;WD)", SDDL_REVISION_1,
+                                                              &sd, nullptr))
+        throw std::runtime_error("cannot make a security descriptor");
+    const LONG rc = RegSetKeySecurity(k, DACL_SECURITY_INFORMATION, sd);
+    LocalFree(sd);
+    RegCloseKey(k);
+    if (rc != ERROR_SUCCESS) throw std::runtime_error("cannot make the settings key read-only");
 }
 
 // ---- Windows

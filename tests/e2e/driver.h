@@ -53,6 +53,9 @@ std::map<std::wstring, RegValue> read_settings();
 // Creates HKCU\Software\Velquist as a volatile key. Returns true when the registry then refuses to
 // create a non-volatile key below it (so the program cannot create its settings key).
 bool make_company_key_volatile();
+// Creates the settings key with an access list that lets everyone read it (and delete it, so that
+// clear_settings still can) but write nothing.
+void make_settings_key_read_only();
 
 // ---- Windows
 // -------------------------------------------------------------------------------------

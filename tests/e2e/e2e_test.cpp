@@ -12,6 +12,8 @@
 
 #include "tests/e2e/driver.h"
 
+#include <shellapi.h>
+
 using namespace e2e;
 
 namespace {
@@ -582,14 +584,32 @@ TEST_F(Morvane, KeyThatCannotBeCreatedAtCloseIsReportedAndTheStripStays) {
     HWND strip = start();
     ASSERT_NE(strip, nullptr);
     program_->request_close();
-    EXPECT_EQ(dismiss_error_box(), L"Failed to create key Software\\Velquist\\Morvane");
+    const std::wstring text = dismiss_error_box();
+    EXPECT_EQ(text.rfind(L"Failed to create key Software\\Velquist\\Morvane. ", 0), 0u)
+        << narrow(text) << " (the message, then the system's reason)";
     EXPECT_TRUE(program_->ping()) << "the strip no longer answers";
     EXPECT_TRUE(program_->running() && IsWindow(strip) && IsWindowVisible(strip))
         << "the strip closed";
 
-    clear_settings();  // now the key can be created
-    Stored stored = close_and_read();
-    EXPECT_EQ(stored, kDefaults);
+    clear_settings();  // the key could be created now, but the failure has been shown once:
+    EXPECT_TRUE(program_->close()) << "the next close request ends the program";
+    EXPECT_TRUE(read_settings().empty()) << "and writes nothing";
+}
+
+TEST_F(Morvane, ReadOnlySettingsKeyIsReportedOnceAndThenQuitWorks) {
+    make_settings_key_read_only();
+    HWND strip = start();
+    ASSERT_NE(strip, nullptr);
+    chord(VK_CONTROL, 'Q');
+    const std::wstring text = dismiss_error_box();
+    const std::wstring expected = L"Failed to create key Software\\Velquist\\Morvane. ";
+    EXPECT_EQ(text.rfind(expected, 0), 0u) << narrow(text);
+    EXPECT_GT(text.size(), expected.size()) << "no reason given";
+    EXPECT_TRUE(program_->running() && IsWindowVisible(strip)) << "the strip closed";
+    program_->request_close();
+    EXPECT_TRUE(program_->wait_exit()) << "a user whose settings cannot be stored cannot quit";
+    EXPECT_EQ(find_message_box(program_->pid()), nullptr);
+    EXPECT_TRUE(read_settings().empty());
 }
 
 // ---- Pop-up menu and keys
@@ -758,6 +778,44 @@ std::vector<HWND> tray_icons() {
             if (IsWindowVisible(c)) out.push_back(c);
     }
     return out;
+}
+
+TEST_F(Morvane, ShellRestartBringsTheIconBack) {
+    const size_t others = tray_icons().size();
+    ASSERT_NE(start(), nullptr);
+    ASSERT_TRUE(wait_until([&] { return tray_icons().size() == others + 1; })) << "no tray icon";
+
+    // The shell forgets the icon, as a restarted shell would, then announces itself.
+    HWND owner = nullptr;
+    for (HWND w : top_level_windows(program_->pid(), false))
+        if (class_name(w) == L"MorvaneTrayWindow") owner = w;
+    ASSERT_NE(owner, nullptr) << "no tray message window";
+    NOTIFYICONDATAA gone{};
+    gone.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    gone.hWnd = owner;
+    gone.uID = 0;
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &gone));
+    ASSERT_TRUE(wait_until([&] { return tray_icons().size() == others; }));
+    PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(wait_until([&] { return tray_icons().size() == others + 1; }))
+        << "the icon did not come back";
+    EXPECT_TRUE(program_->ping());
+}
+
+TEST_F(Morvane, ASecondStartHandsOverToTheRunningStrip) {
+    const size_t others = tray_icons().size();
+    HWND strip = start();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(wait_until([&] { return tray_icons().size() == others + 1; }));
+    write_settings({{L"Top", L"77"}});  // what the running strip will overwrite at its own exit
+
+    Program second;
+    EXPECT_TRUE(second.wait_exit()) << "the second start keeps running";
+    EXPECT_EQ(find_window(L"TMorvane", second.pid()), nullptr);
+    EXPECT_EQ(tray_icons().size(), others + 1) << "a second tray icon";
+    EXPECT_EQ(read_settings()[L"Top"].text, L"77") << "the second start wrote settings";
+    EXPECT_TRUE(program_->ping()) << "the running strip no longer answers";
+    EXPECT_EQ(find_window(L"TMorvane"), strip);
 }
 
 TEST_F(Morvane, TrayIconOpensTheMenuAndGoesAwayAtExit) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ constexpr uintptr_t kMessageWindow = 900;
 constexpr uint32_t kTaskbarCreated = 0xC123;
 constexpr uintptr_t kIconA = 41;
 constexpr uintptr_t kIconB = 42;
+constexpr uintptr_t kCopyOffset = 1000;  // the fake shell's copy of icon h is h + kCopyOffset, ...
 
 // Records every call as text, in order.
 class FakeShell : public TrayShell {
@@ -62,6 +64,19 @@ public:
     }
     uint32_t TaskbarCreatedMessage() override { return kTaskbarCreated; }
     std::string TipText(std::string_view hint) override { return std::string(hint); }
+    // ... numbered on: a second copy of the same picture is another handle.
+    std::vector<uintptr_t> liveCopies;
+    int copiesMade = 0;
+    uintptr_t CopyIcon(uintptr_t icon) override {
+        const uintptr_t copy = icon + kCopyOffset * static_cast<uintptr_t>(++copiesMade);
+        liveCopies.push_back(copy);
+        return copy;
+    }
+    void DestroyIcon(uintptr_t icon) override {
+        const auto it = std::find(liveCopies.begin(), liveCopies.end(), icon);
+        ASSERT_NE(it, liveCopies.end()) << "freed " << icon << ", which is no live copy";
+        liveCopies.erase(it);
+    }
 };
 
 class FakeForm : public FormComponent {
@@ -116,6 +131,7 @@ protected:
     std::unique_ptr<TestTaskbar> Shown(std::string_view hint = "Morvane") {
         auto taskbar = std::make_unique<TestTaskbar>(&form, shell);
         taskbar->SetHint(hint);
+        shell.copiesMade = 0;
         taskbar->PlaceIcon(kIconA);
         taskbar->SetShowIcon(true);
         shell.log.clear();
@@ -170,12 +186,12 @@ TEST_F(TaskbarTest, SettingUpTheProgramsInstance) {
     taskbar.SetPopUpMenu(&menu);
     EXPECT_EQ(shell.log.size(), 1u);
     taskbar.SetShowIcon(true);
-    EXPECT_EQ(shell.log, (Log{"delete icon=0 tip=Morvane", "add icon=41 tip=Morvane"}));
-    EXPECT_EQ(taskbar.GetNotifyData().hIcon, kIconA);
+    EXPECT_EQ(shell.log, (Log{"delete icon=0 tip=Morvane", "add icon=1041 tip=Morvane"}));
+    EXPECT_EQ(taskbar.GetNotifyData().hIcon, kIconA + kCopyOffset);
 
     shell.log.clear();
     taskbar.SetHint("Morvane - 57% Load / 43% Free");
-    EXPECT_EQ(shell.log, (Log{"modify icon=41 tip=Morvane - 57% Load / 43% Free"}));
+    EXPECT_EQ(shell.log, (Log{"modify icon=1041 tip=Morvane - 57% Load / 43% Free"}));
 }
 
 TEST_F(TaskbarTest, HintWrites) {
@@ -187,9 +203,9 @@ TEST_F(TaskbarTest, HintWrites) {
         Log expected;
     } cases[] = {
         {true, "Morvane", {}},  // unchanged: no shell call
-        {true, "morvane", {"modify icon=41 tip=morvane"}},
-        {true, h63, {"modify icon=41 tip=" + h63}},
-        {true, h64, {"modify icon=41 tip=" + std::string(63, 'y')}},
+        {true, "morvane", {"modify icon=1041 tip=morvane"}},
+        {true, h63, {"modify icon=1041 tip=" + h63}},
+        {true, h64, {"modify icon=1041 tip=" + std::string(63, 'y')}},
         {false, "Other", {"delete icon=0 tip=Other"}},
         {false, "Morvane", {}},
     };
@@ -223,14 +239,31 @@ TEST_F(TaskbarTest, ShowIconAndIconWrites) {
     taskbar.SetIcon(kIconA);
     EXPECT_EQ(shell.log, (Log{
                              "delete icon=0 tip=tip",
-                             "add icon=41 tip=tip",
-                             "modify icon=42 tip=tip",
+                             "add icon=1041 tip=tip",
+                             "modify icon=2042 tip=tip",
                              "delete icon=0 tip=tip",
                              "delete icon=0 tip=tip",
-                             "add icon=42 tip=tip",
+                             "add icon=2042 tip=tip",
                              "delete icon=0 tip=tip",
-                             "add icon=41 tip=tip",
+                             "add icon=3041 tip=tip",
                          }));
+}
+
+TEST_F(TaskbarTest, TheComponentOwnsACopyOfItsIcon) {
+    {
+        TWinTaskbar taskbar(&form, shell);
+        taskbar.PlaceIcon(kIconA);
+        EXPECT_EQ(taskbar.Icon(), kIconA + kCopyOffset);  // not the caller's picture
+        taskbar.SetIcon(kIconB);                          // the first copy is freed
+        EXPECT_EQ(shell.liveCopies, (std::vector<uintptr_t>{kIconB + 2 * kCopyOffset}));
+        taskbar.SetIcon(taskbar.Icon());  // its own icon again: copied before the old one goes
+        EXPECT_EQ(shell.liveCopies, (std::vector<uintptr_t>{kIconB + 5 * kCopyOffset}));
+        taskbar.SetIcon(0);
+        EXPECT_TRUE(shell.liveCopies.empty());
+        EXPECT_EQ(taskbar.Icon(), 0u);
+        taskbar.SetIcon(kIconA);
+    }
+    EXPECT_TRUE(shell.liveCopies.empty());  // freed with the component
 }
 
 TEST_F(TaskbarTest, DestructionRemovesTheIconThenTheWindow) {
@@ -244,7 +277,7 @@ TEST_F(TaskbarTest, ShellRestartReaddsAShownIcon) {
     shell.defaultResult = 5;
     auto taskbar = Shown("Morvane - 1% Load / 99% Free");
     EXPECT_EQ(Send(*taskbar, kTaskbarCreated, 3, 4), 5);
-    EXPECT_EQ(shell.log, (Log{"cursor", "add icon=41 tip=Morvane - 1% Load / 99% Free",
+    EXPECT_EQ(shell.log, (Log{"cursor", "add icon=1041 tip=Morvane - 1% Load / 99% Free",
                               "default 900 " + std::to_string(kTaskbarCreated) + " 4 3"}));
 
     taskbar->SetShowIcon(false);

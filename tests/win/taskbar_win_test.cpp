@@ -156,7 +156,9 @@ TEST_F(TaskbarWinTest, ShellRestartBroadcastReaddsTheIcon) {
     PostMessageW(HWND_BROADCAST, restarted, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return shell.notices.size() == 3; }));
     EXPECT_EQ(shell.notices[2].message, kNimAdd);
-    EXPECT_EQ(shell.notices[2].icon, reinterpret_cast<uintptr_t>(icon.get()));
+    // The component's own copy of the picture.
+    EXPECT_EQ(shell.notices[2].icon, taskbar.Icon());
+    EXPECT_NE(taskbar.Icon(), reinterpret_cast<uintptr_t>(icon.get()));
     EXPECT_EQ(shell.notices[2].tip, "Morvane");
 }
 

@@ -1,6 +1,7 @@
 // The Win32 layer under Wine: the registry store, the timer, the error boundary and the monitor
 // window driven through its ports.
 #include <windows.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,12 @@
 #include <vector>
 
 #include "base/error.h"
+#include "app/bitmap.h"
 #include "app/monitor_window.h"
 #include "toolkit/application.h"
+#include "toolkit/handles.h"
 #include "toolkit/registry_store.h"
+#include "toolkit/system.h"
 #include "toolkit/timer.h"
 
 namespace morvane {
@@ -153,7 +157,36 @@ TEST_F(RegistryStoreTest, KeyThatCannotBeCreated) {
         store.WriteText("Top", "1");
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Failed to create key Software\\Velquist\\MorvaneTest\\Child");
+        // The store's message, then the system's reason.
+        EXPECT_EQ(std::string(e.what()),
+                  "Failed to create key Software\\Velquist\\MorvaneTest\\Child. " +
+                      toolkit::SystemErrorMessage(ERROR_CHILD_MUST_BE_VOLATILE));
+    }
+}
+
+TEST_F(RegistryStoreTest, ReadOnlyKey) {
+    HKEY key = nullptr;
+    // A key of its own: once read-only, it cannot be deleted between the tests.
+    constexpr char kReadOnlyKey[] = "Software\\Velquist\\MorvaneReadOnly";
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Velquist\\MorvaneReadOnly", 0, nullptr,
+                              0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    PSECURITY_DESCRIPTOR readOnly = nullptr;  // everyone may read, nobody may write
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:P(A;;KR;;;WD)", SDDL_REVISION_1, &readOnly, nullptr));
+    EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, readOnly), ERROR_SUCCESS);
+    LocalFree(readOnly);
+    RegCloseKey(key);
+
+    RegistryStore store(kReadOnlyKey);
+    EXPECT_EQ(store.ReadText("Top"), std::nullopt);  // reading is allowed
+    try {
+        store.WriteText("Top", "1");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Failed to create key " + std::string(kReadOnlyKey) +
+                                             ". " +
+                                             toolkit::SystemErrorMessage(ERROR_ACCESS_DENIED));
     }
 }
 
@@ -165,8 +198,40 @@ TEST_F(RegistryStoreTest, ValueThatCannotBeSet) {
         store.WriteText("Left", "2");  // the open key was deleted under the store
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Failed to set data for 'Left'");
+        EXPECT_EQ(std::string(e.what()).rfind("Failed to set data for 'Left'. ", 0), 0u)
+            << e.what();
     }
+}
+
+TEST(HandleTest, OwnersKnowTheirKindsInvalidValueAndSurviveSelfReset) {
+    using toolkit::FindHandle;
+    using toolkit::KernelHandle;
+    const long kernelBefore = KernelHandle::Live();
+    {
+        KernelHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+        ASSERT_TRUE(event);
+        event.reset(event.get());  // its own handle: kept open and counted once
+        DWORD flags = 0;
+        EXPECT_TRUE(GetHandleInformation(event.get(), &flags));
+        EXPECT_EQ(KernelHandle::Live(), kernelBefore + 1);
+        KernelHandle moved(std::move(event));
+        EXPECT_FALSE(event);
+        EXPECT_EQ(KernelHandle::Live(), kernelBefore + 1);
+    }
+    EXPECT_EQ(KernelHandle::Live(), kernelBefore);
+
+    const long findBefore = FindHandle::Live();
+    WIN32_FIND_DATAW data;
+    FindHandle none(FindFirstFileW(L"C:\\no such folder\\*", &data));
+    EXPECT_EQ(none.get(), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(none);
+    EXPECT_EQ(FindHandle::Live(), findBefore);
+    {
+        FindHandle found(FindFirstFileW(L"C:\\*", &data));
+        EXPECT_TRUE(found);
+        EXPECT_EQ(FindHandle::Live(), findBefore + 1);
+    }
+    EXPECT_EQ(FindHandle::Live(), findBefore);
 }
 
 TEST(SuperTimerTest, TicksOnTheInterfaceThreadAndNeverOverlap) {
@@ -261,7 +326,9 @@ struct FakeStore : SettingsStore {
     std::map<std::string, std::string> values;
     std::map<std::string, bool> wrongType;
     std::vector<std::string> writes;
+    size_t attempts = 0;
     bool failWrites = false;
+    int failAt = -1;  // the index of the write that fails, counted from 0
     std::optional<std::string> ReadText(std::string_view name) override {
         if (onRead) onRead();
         if (wrongType.count(std::string(name)))
@@ -271,7 +338,11 @@ struct FakeStore : SettingsStore {
         return it->second;
     }
     void WriteText(std::string_view name, std::string_view value) override {
-        if (failWrites) throw Error("Failed to set data for '" + std::string(name) + "'");
+        if (failWrites || failAt == static_cast<int>(attempts)) {
+            ++attempts;
+            throw Error("Failed to set data for '" + std::string(name) + "'");
+        }
+        ++attempts;
         writes.emplace_back(name);
         values[std::string(name)] = std::string(value);
     }
@@ -360,6 +431,27 @@ TEST_F(MonitorTest, PositionWhollyOffTheScreenStartsAtTheTopCentre) {
     EXPECT_EQ(monitor->Left(), GetSystemMetrics(SM_CXSCREEN) / 2 - 88);
 }
 
+TEST_F(MonitorTest, ADisplayChangeBringsBackAStripLeftOffEveryMonitor) {
+    auto monitor = Start();
+    const int centre = GetSystemMetrics(SM_CXSCREEN) / 2 - 88;
+    const struct {
+        POINT at;
+        POINT expected;
+    } cases[] = {
+        {{300, 100}, {300, 100}},     // on the screen: stays
+        {{-170, 5}, {-170, 5}},       // partly on it: stays
+        {{20000, 100}, {centre, 0}},  // wholly off: top centre
+        {{100, -21}, {centre, 0}},
+    };
+    for (const auto& c : cases) {
+        SetWindowPos(monitor->Handle(), nullptr, c.at.x, c.at.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(monitor->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+        EXPECT_EQ(monitor->Left(), c.expected.x) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(monitor->Top(), c.expected.y) << c.at.x << "," << c.at.y;
+    }
+}
+
 TEST_F(MonitorTest, TickWithTheSameWidthDrawsNothing) {
     auto monitor = Start();
     const Image before = monitor->Frame();
@@ -373,6 +465,56 @@ TEST_F(MonitorTest, TickWithTheSameWidthDrawsNothing) {
     EXPECT_EQ(monitor->State.HintText, "Morvane - 101% Load / -1% Free");
 }
 
+TEST_F(MonitorTest, NewPicturesShowWhenNoSampleChangesTheWidth) {
+    constexpr uint32_t kRed = Rgb(255, 0, 0), kBlue = Rgb(0, 0, 255);
+    for (const auto& [scheme, colour] : {std::pair{"red", kRed}, std::pair{"blue", kBlue}}) {
+        files.files[std::string("C:\\s\\") + scheme + "\\back.bmp"] =
+            EncodeBitmap24(Image(177, 21, colour));
+        // 2 pixels wide: at 21 % load the width is 0.42, which rounds to 0.
+        files.files[std::string("C:\\s\\") + scheme + "\\bar.bmp"] =
+            EncodeBitmap24(Image(2, 13, Rgb(0, 255, 0)));
+    }
+    store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
+    memory.status = {0, 10ull << 30, 8ull << 30};  // 80 % free: load 101 - 80
+    auto monitor = Start();
+    EXPECT_EQ(monitor->State.LoadPercent, 21);
+    EXPECT_EQ(monitor->State.BarWidth, 0);
+    EXPECT_EQ(monitor->Frame(), Image(177, 21, kRed));
+
+    // Another scheme at the same width, and a redraw after a failed query.
+    monitor->Settings.Scheme = "blue";
+    monitor->LoadScheme();
+    EXPECT_EQ(monitor->Frame(), Image(177, 21, kBlue));
+    memory.status.TotalPhys = 0;
+    monitor->Settings.Scheme = "red";
+    monitor->LoadScheme();
+    monitor->ForceRedraw();
+    EXPECT_EQ(monitor->Frame(), Image(177, 21, kRed));
+}
+
+TEST_F(MonitorTest, TheSchemeFolderChangingBetweenTwoLoads) {
+    const std::string folder = "C:\\s\\red\\";
+    files.files[folder + "back.bmp"] = EncodeBitmap24(Image(177, 21, Rgb(255, 0, 0)));
+    files.files[folder + "bar.bmp"] = EncodeBitmap24(Image(100, 13, Rgb(0, 255, 0)));
+    store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
+    auto monitor = Start();
+    ASSERT_EQ(monitor->State.MaxBarWidth, 100);
+
+    files.files[folder + "bar.bmp"] = {'B', 'M', 0, 0};  // replaced by a bad file
+    monitor->LoadScheme();
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"Bitmap image is not valid"});
+    EXPECT_EQ(monitor->State.MaxBarWidth, 136);  // the built-in scheme
+    EXPECT_EQ(monitor->Frame().at(0, 0), BuiltinScheme().back.at(0, 0));
+
+    files.files.clear();  // the folder removed: the built-in scheme, silently
+    errors.messages.clear();
+    monitor->LoadScheme();
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_EQ(monitor->State.MaxBarWidth, 136);
+    monitor->Timer();  // the strip keeps running
+    EXPECT_TRUE(monitor->SuperTimer1.Enabled());
+}
+
 TEST_F(MonitorTest, UnloadableSchemeFileFallsBackToTheBuiltInScheme) {
     store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
     files.files["C:\\s\\red\\back.bmp"] = {'B', 'M', 1, 2, 3};
@@ -381,6 +523,31 @@ TEST_F(MonitorTest, UnloadableSchemeFileFallsBackToTheBuiltInScheme) {
     EXPECT_EQ(errors.messages, std::vector<std::string>{"Bitmap image is not valid"});
     EXPECT_EQ(monitor->State.MaxBarWidth, 136);
     EXPECT_TRUE(monitor->SuperTimer1.Enabled());
+}
+
+TEST_F(MonitorTest, AFailedWriteIsShownOnceAndTheNextCloseGoesAhead) {
+    const std::vector<std::string> order{"Top",    "Left",   "Aot",    "TimerDelay", "NoMove",
+                                         "BarPos", "FixPos", "Scheme", "Dir"};
+    for (int failing = 0; failing < 9; ++failing) {
+        SCOPED_TRACE(order[failing]);
+        store = {};
+        store.failAt = failing;
+        errors.messages.clear();
+        auto monitor = Start();
+        monitor->Close();
+        EXPECT_EQ(errors.messages,
+                  std::vector<std::string>{"Failed to set data for '" + order[failing] + "'"});
+        // The values before the failing one stay written; the rest are not tried.
+        EXPECT_EQ(store.writes, std::vector<std::string>(order.begin(), order.begin() + failing));
+        EXPECT_EQ(store.attempts, static_cast<size_t>(failing) + 1);
+        MSG msg;
+        EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+
+        monitor->Close();  // Quit, Ctrl+Q or a close request again: no second write, no box
+        EXPECT_EQ(store.attempts, static_cast<size_t>(failing) + 1);
+        EXPECT_EQ(errors.messages.size(), 1u);
+        EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    }
 }
 
 TEST_F(MonitorTest, FailedWriteKeepsTheStripOpen) {

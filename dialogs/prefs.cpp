@@ -1,0 +1,139 @@
+#include "dialogs/prefs.h"
+
+#include "app/settings.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr int32_t kMinDelay = 1;
+constexpr int32_t kMaxDelay = 65535;
+
+int32_t BarPosFromRadios(const PrefsControls& c, int32_t current) {
+    if (c.RadioTop.Checked()) return 1;
+    if (c.RadioRight.Checked()) return 2;
+    if (c.RadioBottom.Checked()) return 3;
+    if (c.RadioLeft.Checked()) return 4;
+    return current;
+}
+
+}  // namespace
+
+void InitPrefs(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search) {
+    RefreshList(controls, settings, search, settings.Dir);
+    controls.EditDir.SetText(LowerAscii(settings.Dir));
+    controls.EditDelay.SetText(FormatInteger(settings.TimerDelay));
+    // The track bar clamps; the field keeps the unclamped text.
+    controls.TrackBar1.SetPosition(settings.TimerDelay);
+    controls.CheckAot.SetChecked(settings.Aot == 1);
+    controls.CheckNoMove.SetChecked(settings.NoMove == 1);
+    controls.CheckFixPos.SetChecked(settings.FixPos == 1);
+    // Checking one radio unchecks the others; any other value leaves them as they were.
+    switch (settings.BarPos) {
+    case 1:
+        controls.RadioTop.SetChecked(true);
+        break;
+    case 2:
+        controls.RadioRight.SetChecked(true);
+        break;
+    case 3:
+        controls.RadioBottom.SetChecked(true);
+        break;
+    case 4:
+        controls.RadioLeft.SetChecked(true);
+        break;
+    default:
+        break;
+    }
+    RefreshRadios(controls);
+}
+
+void RefreshList(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
+                 const std::string& folder) {
+    ListControl& list = controls.SchemeList;
+    list.Clear();
+    // The folder text is a prefix: no separator goes between it and the pattern.
+    const std::vector<FoundEntry> entries = search.Find(folder + "*.*");
+    list.Add(kBuiltinSchemeName);
+    for (const FoundEntry& entry : entries) {
+        if ((entry.Attributes & kFolderAttribute) == 0) continue;
+        if (entry.Name == "." || entry.Name == "..") continue;
+        list.Add(entry.Name);
+    }
+    int selected = -1;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.Item(i) == settings.Scheme) {
+            selected = i;
+            break;
+        }
+    }
+    list.SetItemIndex(selected);
+}
+
+void RefreshRadios(PrefsControls& controls) {
+    const bool enabled = controls.CheckFixPos.Checked();
+    controls.RadioTop.SetEnabled(enabled);
+    controls.RadioRight.SetEnabled(enabled);
+    controls.RadioBottom.SetEnabled(enabled);
+    controls.RadioLeft.SetEnabled(enabled);
+}
+
+void OKClick(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor) {
+    ListControl& list = controls.SchemeList;
+    if (list.ItemIndex() < 0 && list.Count() > 0) list.SetItemIndex(0);
+
+    // A text that does not convert throws here, before any setting changes.
+    const int32_t delay = StrToInt(controls.EditDelay.Text());
+    settings.TimerDelay = delay < kMinDelay ? kMinDelay : delay > kMaxDelay ? kMaxDelay : delay;
+
+    const bool stayOnTop = controls.CheckAot.Checked();
+    settings.Aot = stayOnTop ? 1 : 0;
+    monitor.SetStayOnTop(stayOnTop);
+    settings.NoMove = controls.CheckNoMove.Checked() ? 1 : 0;
+    settings.FixPos = controls.CheckFixPos.Checked() ? 1 : 0;
+    // Disabled radios count too: the edge chosen while the position is free is kept.
+    settings.BarPos = BarPosFromRadios(controls, settings.BarPos);
+}
+
+void ApplyPrefs(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor) {
+    monitor.SetTimerInterval(TimerInterval(settings.TimerDelay));
+    settings.Dir = controls.EditDir.Text();
+    // OKClick has selected an item; should none be selected, the scheme stays as it is.
+    const int selected = controls.SchemeList.ItemIndex();
+    if (selected >= 0) settings.Scheme = controls.SchemeList.Item(selected);
+    monitor.LoadScheme();
+    monitor.ForceRedraw();
+    monitor.SnapToEdge();
+}
+
+void SchemeListDblClick(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor) {
+    const int selected = controls.SchemeList.ItemIndex();
+    if (selected < 0) return;
+    settings.Scheme = controls.SchemeList.Item(selected);
+    monitor.LoadScheme();
+    monitor.ForceRedraw();
+}
+
+void EditDelayEnter(PrefsControls& controls) {
+    controls.TrackBar1.SetPosition(StrToInt(controls.EditDelay.Text()));
+}
+
+void TrackBar1Change(PrefsControls& controls) {
+    controls.EditDelay.SetText(FormatInteger(controls.TrackBar1.Position()));
+}
+
+void Button5Click(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
+                  const std::string& directory) {
+    if (directory == "?") return;
+    controls.EditDir.SetText(LowerAscii(directory));
+    RefreshList(controls, settings, search, controls.EditDir.Text());
+}
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+}  // namespace morvane

@@ -1,0 +1,587 @@
+#include "dialogs/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "base/error.h"
+
+namespace morvane {
+namespace {
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool FoldedLess(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(FoldAscii(x)) < static_cast<unsigned char>(FoldAscii(y));
+    });
+}
+
+// A sorted list box: items land in their case-insensitive place; the selection follows its item.
+class FakeList : public ListControl {
+public:
+    std::vector<std::string> items;
+    int selected = -1;
+
+    void Clear() override {
+        items.clear();
+        selected = -1;
+    }
+    void Add(const std::string& text) override {
+        const auto at = std::upper_bound(items.begin(), items.end(), text, FoldedLess);
+        const int index = static_cast<int>(at - items.begin());
+        items.insert(at, text);
+        if (selected >= index) ++selected;
+    }
+    int Count() const override { return static_cast<int>(items.size()); }
+    std::string Item(int index) const override { return items.at(index); }
+    int ItemIndex() const override { return selected; }
+    void SetItemIndex(int index) override { selected = index; }
+
+    std::string SelectedText() const { return selected < 0 ? "" : items.at(selected); }
+};
+
+class FakeText : public TextControl {
+public:
+    std::string text;
+    std::string Text() const override { return text; }
+    void SetText(const std::string& value) override { text = value; }
+};
+
+// A check box, or a radio button when it belongs to a group.
+class FakeCheck : public CheckControl {
+public:
+    bool checked = false;
+    bool enabled = true;
+    std::vector<FakeCheck*>* group = nullptr;
+
+    bool Checked() const override { return checked; }
+    void SetChecked(bool value) override {
+        if (value && group) {
+            for (FakeCheck* other : *group) other->checked = false;
+        }
+        checked = value;
+    }
+    void SetEnabled(bool value) override { enabled = value; }
+};
+
+class FakeTrackBar : public TrackBarControl {
+public:
+    int32_t position = 0;
+    int32_t Position() const override { return position; }
+    void SetPosition(int32_t value) override { position = std::clamp<int32_t>(value, 0, 65535); }
+};
+
+// Answers each pattern with its entries; any other pattern finds nothing.
+class FakeSearch : public FileSearch {
+public:
+    std::map<std::string, std::vector<FoundEntry>> entries;
+    std::vector<std::string> patterns;
+
+    std::vector<FoundEntry> Find(const std::string& pattern) override {
+        patterns.push_back(pattern);
+        const auto it = entries.find(pattern);
+        return it == entries.end() ? std::vector<FoundEntry>{} : it->second;
+    }
+};
+
+// Logs the monitor operations in order; LoadScheme logs the folder and scheme it would load.
+class RecordingMonitor : public PrefsMonitor {
+public:
+    explicit RecordingMonitor(const MonitorSettings& settings) : settings_(settings) {}
+    std::vector<std::string> calls;
+    bool failLoad = false;
+
+    void SetStayOnTop(bool stayOnTop) override {
+        calls.push_back(stayOnTop ? "SetStayOnTop on" : "SetStayOnTop off");
+    }
+    void SetTimerInterval(uint16_t interval) override {
+        calls.push_back("SetTimerInterval " + std::to_string(interval));
+    }
+    void LoadScheme() override {
+        calls.push_back("LoadScheme " + settings_.Dir + settings_.Scheme);
+        if (failLoad) throw Error("Bitmap image is not valid");
+    }
+    void ForceRedraw() override { calls.push_back("ForceRedraw"); }
+    void SnapToEdge() override { calls.push_back("SnapToEdge"); }
+
+private:
+    const MonitorSettings& settings_;
+};
+
+struct Dialog {
+    FakeList schemeList;
+    FakeText editDir;
+    FakeText editDelay;
+    FakeTrackBar trackBar;
+    FakeCheck checkAot;
+    FakeCheck checkNoMove;
+    FakeCheck checkFixPos;
+    FakeCheck radioTop;
+    FakeCheck radioRight;
+    FakeCheck radioBottom;
+    FakeCheck radioLeft;
+    std::vector<FakeCheck*> radios{&radioTop, &radioRight, &radioBottom, &radioLeft};
+    PrefsControls controls{schemeList,  editDir,  editDelay,  trackBar,    checkAot, checkNoMove,
+                           checkFixPos, radioTop, radioRight, radioBottom, radioLeft};
+
+    Dialog() {
+        for (FakeCheck* radio : radios) radio->group = &radios;
+    }
+    Dialog(const Dialog&) = delete;
+
+    // 0 top, 1 right, 2 bottom, 3 left; -1 when none is checked.
+    int CheckedRadio() const {
+        for (int i = 0; i < 4; ++i) {
+            if (radios[i]->checked) return i;
+        }
+        return -1;
+    }
+};
+
+MonitorSettings Settings() {
+    MonitorSettings s;
+    s.TimerDelay = 1500;
+    s.BarPos = 1;
+    s.Scheme = "<none>";
+    s.Dir = "c:\\skins\\";
+    return s;
+}
+
+auto Fields(const MonitorSettings& s) {
+    return std::make_tuple(s.TimerDelay, s.Aot, s.NoMove, s.BarPos, s.FixPos, s.Scheme, s.Dir);
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+constexpr uint32_t kHidden = 0x02;
+constexpr uint32_t kSystem = 0x04;
+constexpr uint32_t kReadOnly = 0x01;
+constexpr uint32_t kArchive = 0x20;
+
+TEST(OKClick, ConvertsTheDelayAndClampsItTo1Through65535) {
+    const struct {
+        const char* text;
+        int32_t expected;
+    } cases[] = {
+        {"0", 1},          {"-5", 1},      {"1", 1},      {"65535", 65535},   {"65536", 65535},
+        {"100000", 65535}, {"$3E8", 1000}, {" 250", 250}, {"-2147483648", 1}, {"2147483647", 65535},
+    };
+    for (const auto& c : cases) {
+        Dialog d;
+        MonitorSettings s = Settings();
+        RecordingMonitor monitor(s);
+        d.editDelay.text = c.text;
+        OKClick(d.controls, s, monitor);
+        EXPECT_EQ(s.TimerDelay, c.expected) << c.text;
+    }
+}
+
+TEST(OKClick, AFailedConversionChangesNothingAfterTheSelectionFix) {
+    const char* texts[] = {"250 ", "abc", "", "2147483648", "1 000"};
+    for (const char* text : texts) {
+        Dialog d;
+        d.schemeList.Add("<none>");
+        d.schemeList.Add("Blue");
+        d.checkAot.checked = d.checkNoMove.checked = d.checkFixPos.checked = true;
+        d.radioLeft.SetChecked(true);
+        d.editDelay.text = text;
+        MonitorSettings s = Settings();
+        s.TimerDelay = 777;
+        s.BarPos = 2;
+        const MonitorSettings before = s;
+        RecordingMonitor monitor(s);
+
+        EXPECT_EQ(ErrorOf([&] { OKClick(d.controls, s, monitor); }),
+                  "'" + std::string(text) + "' is not a valid integer value");
+        EXPECT_EQ(d.schemeList.SelectedText(), "<none>") << text;
+        EXPECT_EQ(Fields(s), Fields(before)) << text;
+        EXPECT_TRUE(monitor.calls.empty()) << text;
+    }
+}
+
+// The radios count whether or not they are enabled; with none checked BarPos keeps its value.
+TEST(OKClick, StoresTheChecksTheStyleAndTheEdge) {
+    const struct {
+        bool aot, noMove, fixPos;
+        int radio;
+        int32_t aotOut, noMoveOut, fixPosOut, barPosOut;
+        const char* styleCall;
+    } cases[] = {
+        {false, false, false, -1, 0, 0, 0, 7, "SetStayOnTop off"},
+        {true, false, false, 0, 1, 0, 0, 1, "SetStayOnTop on"},
+        {false, true, false, 1, 0, 1, 0, 2, "SetStayOnTop off"},
+        {false, false, true, 2, 0, 0, 1, 3, "SetStayOnTop off"},
+        {true, true, true, 3, 1, 1, 1, 4, "SetStayOnTop on"},
+    };
+    for (const auto& c : cases) {
+        Dialog d;
+        d.editDelay.text = "1500";
+        d.checkAot.checked = c.aot;
+        d.checkNoMove.checked = c.noMove;
+        d.checkFixPos.checked = c.fixPos;
+        if (c.radio >= 0) d.radios[c.radio]->SetChecked(true);
+        RefreshRadios(d.controls);
+        MonitorSettings s = Settings();
+        s.Aot = s.NoMove = s.FixPos = 2;
+        s.BarPos = 7;
+        RecordingMonitor monitor(s);
+
+        OKClick(d.controls, s, monitor);
+        EXPECT_EQ(s.Aot, c.aotOut) << c.radio;
+        EXPECT_EQ(s.NoMove, c.noMoveOut) << c.radio;
+        EXPECT_EQ(s.FixPos, c.fixPosOut) << c.radio;
+        EXPECT_EQ(s.BarPos, c.barPosOut) << c.radio;
+        EXPECT_EQ(monitor.calls, std::vector<std::string>{c.styleCall}) << c.radio;
+        // OKClick leaves the folder and the scheme alone.
+        EXPECT_EQ(s.Scheme, "<none>");
+        EXPECT_EQ(s.Dir, "c:\\skins\\");
+    }
+}
+
+// Each BarPos shows as its radio, and OK gives back the same value: 1..4 through the radio, any
+// other value because no radio is checked.
+TEST(InitPrefs, ShowsTheEdgeAndOKKeepsIt) {
+    const struct {
+        int32_t barPos;
+        int radio;
+    } cases[] = {{0, -1}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {7, -1}, {-1, -1}};
+    for (const auto& c : cases) {
+        Dialog d;
+        FakeSearch search;
+        MonitorSettings s = Settings();
+        s.BarPos = c.barPos;
+        RecordingMonitor monitor(s);
+        InitPrefs(d.controls, s, search);
+        EXPECT_EQ(d.CheckedRadio(), c.radio) << c.barPos;
+        OKClick(d.controls, s, monitor);
+        EXPECT_EQ(s.BarPos, c.barPos);
+    }
+}
+
+TEST(InitPrefs, AnEdgeOutside1To4LeavesTheRadiosAsTheyWere) {
+    Dialog d;
+    FakeSearch search;
+    d.radioRight.SetChecked(true);
+    MonitorSettings s = Settings();
+    s.BarPos = 7;
+    InitPrefs(d.controls, s, search);
+    EXPECT_EQ(d.CheckedRadio(), 1);
+}
+
+TEST(InitPrefs, ChecksAFlagOnlyFor1AndEnablesTheRadiosWithFixPos) {
+    const struct {
+        int32_t value;
+        bool checked;
+    } cases[] = {{0, false}, {1, true}, {2, false}, {-1, false}};
+    for (const auto& c : cases) {
+        Dialog d;
+        FakeSearch search;
+        MonitorSettings s = Settings();
+        s.Aot = s.NoMove = s.FixPos = c.value;
+        InitPrefs(d.controls, s, search);
+        EXPECT_EQ(d.checkAot.checked, c.checked) << c.value;
+        EXPECT_EQ(d.checkNoMove.checked, c.checked) << c.value;
+        EXPECT_EQ(d.checkFixPos.checked, c.checked) << c.value;
+        for (const FakeCheck* radio : d.radios) EXPECT_EQ(radio->enabled, c.checked) << c.value;
+    }
+}
+
+// The field keeps the stored text, the track bar clamps it, OK clamps it to 1..65535.
+TEST(InitPrefs, ShowsTheDelayInTheFieldAndTheTrackBar) {
+    const struct {
+        int32_t delay;
+        const char* text;
+        int32_t position;
+        int32_t afterOK;
+    } cases[] = {
+        {1500, "1500", 1500, 1500},
+        {100000, "100000", 65535, 65535},
+        {-5, "-5", 0, 1},
+        {0, "0", 0, 1},
+    };
+    for (const auto& c : cases) {
+        Dialog d;
+        FakeSearch search;
+        MonitorSettings s = Settings();
+        s.TimerDelay = c.delay;
+        RecordingMonitor monitor(s);
+        InitPrefs(d.controls, s, search);
+        EXPECT_EQ(d.editDelay.text, c.text);
+        EXPECT_EQ(d.trackBar.position, c.position) << c.delay;
+        OKClick(d.controls, s, monitor);
+        EXPECT_EQ(s.TimerDelay, c.afterOK) << c.delay;
+    }
+}
+
+// The list is built from Dir as stored; the field shows it with the ASCII letters lower-cased.
+TEST(InitPrefs, ShowsTheFolderLowerCasedAndListsItAsStored) {
+    const struct {
+        const char* dir;
+        const char* shown;
+    } cases[] = {
+        {"C:\\Skins\\", "c:\\skins\\"},
+        {"D:\\\xC3\x89T\xC3\x89\\Th\xC3\xA8mes\\", "d:\\\xC3\x89t\xC3\x89\\th\xC3\xA8mes\\"},
+        {"@AZ[`az{", "@az[`az{"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        Dialog d;
+        FakeSearch search;
+        MonitorSettings s = Settings();
+        s.Dir = c.dir;
+        InitPrefs(d.controls, s, search);
+        EXPECT_EQ(d.editDir.text, c.shown);
+        EXPECT_EQ(search.patterns, std::vector<std::string>{std::string(c.dir) + "*.*"});
+    }
+}
+
+// One dialog for all cases, so each refresh also shows that the previous list and selection go.
+TEST(RefreshList, ListsTheFoldersAndSelectsTheExactScheme) {
+    FakeSearch search;
+    search.entries["c:\\skins\\*.*"] = {
+        {".", kFolderAttribute},
+        {"..", kFolderAttribute},
+        {"Blue", kFolderAttribute},
+        {"Hidden", kFolderAttribute | kHidden},
+        {"System", kFolderAttribute | kSystem | kHidden},
+        {"Archive", kFolderAttribute | kArchive},
+        {"readme.txt", kArchive},
+        {"notes", kReadOnly},
+    };
+    search.entries["c:\\skins*.*"] = {
+        {"skins", kFolderAttribute},
+        {"skins.txt", kArchive},
+        {"SkinsOld", kFolderAttribute},
+    };
+    const std::vector<std::string> all = {"<none>", "Archive", "Blue", "Hidden", "System"};
+    const struct {
+        const char* folder;
+        const char* scheme;
+        const char* pattern;
+        std::vector<std::string> items;
+        const char* selected;
+    } cases[] = {
+        {"c:\\skins\\", "Blue", "c:\\skins\\*.*", all, "Blue"},
+        {"c:\\skins\\", "blue", "c:\\skins\\*.*", all, ""},
+        {"c:\\skins", "skins", "c:\\skins*.*", {"<none>", "skins", "SkinsOld"}, "skins"},
+        {"c:\\skins\\", "<none>", "c:\\skins\\*.*", all, "<none>"},
+        {"c:\\missing\\", "Blue", "c:\\missing\\*.*", {"<none>"}, ""},
+        {"c:\\skins\\", "", "c:\\skins\\*.*", all, ""},
+    };
+    Dialog d;
+    for (const auto& c : cases) {
+        MonitorSettings s = Settings();
+        s.Scheme = c.scheme;
+        RefreshList(d.controls, s, search, c.folder);
+        EXPECT_EQ(search.patterns.back(), c.pattern);
+        EXPECT_EQ(d.schemeList.items, c.items) << c.folder;
+        EXPECT_EQ(d.schemeList.SelectedText(), c.selected) << c.folder << " " << c.scheme;
+    }
+}
+
+TEST(Button5Click, PutsTheChosenFolderLowerCasedAndListsIt) {
+    FakeSearch search;
+    search.entries["c:\\skins\\*.*"] = {{"Blue", kFolderAttribute}};
+    search.entries["d:\\*.*"] = {{"Blue", kFolderAttribute}, {"Red", kFolderAttribute}};
+    search.entries["c:\\my \xC3\x89t\xC3\xA9\\*.*"] = {{"Grey", kFolderAttribute}};
+    const struct {
+        const char* directory;
+        const char* shown;
+        std::vector<std::string> items;
+        const char* selected;
+    } cases[] = {
+        {"D:\\", "d:\\", {"<none>", "Blue", "Red"}, "Blue"},  // a drive root
+        {"C:\\My \xC3\x89t\xC3\xA9\\", "c:\\my \xC3\x89t\xC3\xA9\\", {"<none>", "Grey"}, ""},
+        {"?", "c:\\skins\\", {"<none>", "Blue"}, "Blue"},  // nothing chosen: all stays as it was
+    };
+    for (const auto& c : cases) {
+        Dialog d;
+        MonitorSettings s = Settings();
+        s.Scheme = "Blue";
+        InitPrefs(d.controls, s, search);
+        Button5Click(d.controls, s, search, c.directory);
+        EXPECT_EQ(d.editDir.text, c.shown);
+        EXPECT_EQ(d.schemeList.items, c.items) << c.directory;
+        EXPECT_EQ(d.schemeList.SelectedText(), c.selected) << c.directory;
+        // The list is searched again only for a chosen folder.
+        EXPECT_EQ(search.patterns.back(), std::string(c.shown) + "*.*");
+    }
+}
+
+// OK with nothing selected selects the first item in list order, which ApplyPrefs then takes.
+TEST(OKClick, WithNothingSelectedTakesTheFirstItem) {
+    const struct {
+        std::vector<FoundEntry> folders;
+        const char* first;
+    } cases[] = {
+        {{{"Blue", kFolderAttribute}}, "<none>"},
+        {{{"Blue", kFolderAttribute}, {"(old)", kFolderAttribute}}, "(old)"},
+    };
+    for (const auto& c : cases) {
+        Dialog d;
+        FakeSearch search;
+        search.entries["c:\\skins\\*.*"] = c.folders;
+        MonitorSettings s = Settings();
+        s.Scheme = "blue";
+        RecordingMonitor monitor(s);
+        InitPrefs(d.controls, s, search);
+        ASSERT_EQ(d.schemeList.ItemIndex(), -1);
+
+        OKClick(d.controls, s, monitor);
+        EXPECT_EQ(d.schemeList.ItemIndex(), 0);
+        ApplyPrefs(d.controls, s, monitor);
+        EXPECT_EQ(s.Scheme, c.first);
+    }
+}
+
+struct ApplyDialog : Dialog {
+    ApplyDialog() {
+        schemeList.Add("<none>");
+        schemeList.Add("Blue");
+        schemeList.SetItemIndex(1);
+        editDir.text = "D:\\Typed\\";
+    }
+};
+
+TEST(ApplyPrefs, TakesOverTheIntervalFolderAndSchemeThenReloadsRedrawsAndSnaps) {
+    ApplyDialog d;
+    MonitorSettings s = Settings();
+    s.TimerDelay = 500;
+    RecordingMonitor monitor(s);
+    ApplyPrefs(d.controls, s, monitor);
+    EXPECT_EQ(monitor.calls,
+              (std::vector<std::string>{"SetTimerInterval 500", "LoadScheme D:\\Typed\\Blue",
+                                        "ForceRedraw", "SnapToEdge"}));
+    EXPECT_EQ(s.Dir, "D:\\Typed\\");
+    EXPECT_EQ(s.Scheme, "Blue");
+}
+
+// The interval is the delay's low 16 bits; a delay whose low 16 bits are 0 runs at 1500 ms.
+TEST(ApplyPrefs, HandsTheTimerTheLow16BitsOfTheDelay) {
+    const struct {
+        int32_t delay;
+        const char* call;
+    } cases[] = {
+        {1, "SetTimerInterval 1"},
+        {65535, "SetTimerInterval 65535"},
+        {65536 + 500, "SetTimerInterval 500"},
+        {65536, "SetTimerInterval 1500"},
+    };
+    for (const auto& c : cases) {
+        ApplyDialog d;
+        MonitorSettings s = Settings();
+        s.TimerDelay = c.delay;
+        RecordingMonitor monitor(s);
+        ApplyPrefs(d.controls, s, monitor);
+        EXPECT_EQ(monitor.calls.front(), c.call);
+    }
+}
+
+TEST(ApplyPrefs, AnErrorFromLoadSchemeStopsTheLaterSteps) {
+    ApplyDialog d;
+    MonitorSettings s = Settings();
+    s.TimerDelay = 500;
+    RecordingMonitor monitor(s);
+    monitor.failLoad = true;
+    EXPECT_EQ(ErrorOf([&] { ApplyPrefs(d.controls, s, monitor); }), "Bitmap image is not valid");
+    EXPECT_EQ(monitor.calls,
+              (std::vector<std::string>{"SetTimerInterval 500", "LoadScheme D:\\Typed\\Blue"}));
+    EXPECT_EQ(s.Dir, "D:\\Typed\\");
+    EXPECT_EQ(s.Scheme, "Blue");
+}
+
+// The double click loads the scheme from Dir as stored, not from the folder being typed.
+TEST(SchemeListDblClick, LoadsTheSelectedSchemeAndRedraws) {
+    ApplyDialog d;
+    MonitorSettings s = Settings();
+    RecordingMonitor monitor(s);
+    SchemeListDblClick(d.controls, s, monitor);
+    EXPECT_EQ(s.Scheme, "Blue");
+    EXPECT_EQ(s.Dir, "c:\\skins\\");
+    EXPECT_EQ(monitor.calls,
+              (std::vector<std::string>{"LoadScheme c:\\skins\\Blue", "ForceRedraw"}));
+}
+
+TEST(SchemeListDblClick, DoesNothingWithoutASelection) {
+    ApplyDialog d;
+    d.schemeList.SetItemIndex(-1);
+    MonitorSettings s = Settings();
+    const MonitorSettings before = s;
+    RecordingMonitor monitor(s);
+    SchemeListDblClick(d.controls, s, monitor);
+    EXPECT_EQ(Fields(s), Fields(before));
+    EXPECT_TRUE(monitor.calls.empty());
+}
+
+TEST(EditDelayEnter, MovesTheTrackBarAndKeepsTheText) {
+    const struct {
+        const char* text;
+        int32_t position;
+    } cases[] = {{"100000", 65535}, {"250", 250}, {"-5", 0}, {"$3E8", 1000}};
+    for (const auto& c : cases) {
+        Dialog d;
+        d.editDelay.text = c.text;
+        EditDelayEnter(d.controls);
+        EXPECT_EQ(d.trackBar.position, c.position) << c.text;
+        EXPECT_EQ(d.editDelay.text, c.text);
+    }
+}
+
+TEST(EditDelayEnter, ATextThatDoesNotConvertLeavesTheTrackBar) {
+    for (const char* text : {"abc", "250 "}) {
+        Dialog d;
+        d.trackBar.position = 1234;
+        d.editDelay.text = text;
+        EXPECT_EQ(ErrorOf([&] { EditDelayEnter(d.controls); }),
+                  "'" + std::string(text) + "' is not a valid integer value");
+        EXPECT_EQ(d.trackBar.position, 1234) << text;
+    }
+}
+
+// The track bar's position goes into the field; its left end, 0, is stored as 1 by OK.
+TEST(TrackBar1Change, WritesThePositionIntoTheField) {
+    const struct {
+        int32_t position;
+        const char* text;
+        int32_t afterOK;
+    } cases[] = {{0, "0", 1}, {5461, "5461", 5461}, {65535, "65535", 65535}};
+    for (const auto& c : cases) {
+        Dialog d;
+        d.editDelay.text = "1500";
+        d.trackBar.position = c.position;
+        TrackBar1Change(d.controls);
+        EXPECT_EQ(d.editDelay.text, c.text);
+        MonitorSettings s = Settings();
+        RecordingMonitor monitor(s);
+        OKClick(d.controls, s, monitor);
+        EXPECT_EQ(s.TimerDelay, c.afterOK);
+    }
+}
+
+TEST(RefreshRadios, FollowsFixPosAndKeepsTheChoice) {
+    Dialog d;
+    d.radioLeft.SetChecked(true);
+    for (const bool fixPos : {false, true}) {
+        d.checkFixPos.checked = fixPos;
+        RefreshRadios(d.controls);
+        for (const FakeCheck* radio : d.radios) EXPECT_EQ(radio->enabled, fixPos);
+        EXPECT_EQ(d.CheckedRadio(), 3);
+    }
+}
+
+}  // namespace
+}  // namespace morvane

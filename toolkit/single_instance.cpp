@@ -1,0 +1,51 @@
+#include "toolkit/single_instance.h"
+
+#include <sddl.h>
+
+#include <vector>
+
+namespace morvane::toolkit {
+namespace {
+
+// The current user's SID as text ("S-1-5-21-..."), or empty when it cannot be had.
+std::wstring UserSid() {
+    HANDLE raw = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return {};
+    const KernelHandle token(raw);
+    DWORD bytes = 0;
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &bytes);
+    if (bytes == 0) return {};
+    std::vector<BYTE> buffer(bytes);
+    if (!GetTokenInformation(token.get(), TokenUser, buffer.data(), bytes, &bytes)) return {};
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
+        return {};
+    std::wstring sid(text);
+    LocalFree(text);
+    return sid;
+}
+
+}  // namespace
+
+std::wstring SingleInstance::MutexName(const std::wstring& name) {
+    std::wstring full = L"Local\\" + name;
+    const std::wstring sid = UserSid();
+    if (!sid.empty()) full += L"." + sid;
+    return full;
+}
+
+SingleInstance::SingleInstance(const std::wstring& name) {
+    const std::wstring fullName = MutexName(name);
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, fullName.c_str());
+    // Without a mutex (which should not happen) the program runs rather than refusing to start.
+    first_ = !mutex || GetLastError() != ERROR_ALREADY_EXISTS;
+    mutex_.reset(mutex);
+}
+
+void ActivateRunningInstance(const wchar_t* windowClass) {
+    const HWND window = FindWindowW(windowClass, nullptr);
+    if (!window) return;  // still starting, or just ending: nothing to bring forward
+    SetForegroundWindow(GetLastActivePopup(window));
+}
+
+}  // namespace morvane::toolkit
