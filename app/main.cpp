@@ -6,6 +6,7 @@
 #include "app/monitor_window.h"
 #include "dialogs/about_box.h"
 #include "dialogs/details_window.h"
+#include "dialogs/prefs_window.h"
 #include "toolkit/application.h"
 #include "toolkit/single_instance.h"
 
@@ -21,16 +22,22 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     int result = 0;
     Application::Guard([&] {
         morvane::TMorvane monitor;
+        morvane::TDPrefs prefs(monitor);
         morvane::TFDetails details(monitor.State);
         morvane::TDAbout about;
-
+        // Disconnected again before the windows they reach go, whatever ends the run.
+        struct Connection {
+            morvane::TMorvane& monitor;
+            ~Connection() { monitor.Windows = {}; }
+        } connection{monitor};
+        monitor.Windows.ShowPrefs = [&] { return prefs.ShowModal(); };
+        monitor.Windows.ApplyPrefs = [&] { prefs.ApplyPrefs(); };
         monitor.Windows.ShowAbout = [&] { about.ShowModal(); };
         monitor.Windows.SetDetailsTexts = [&](const morvane::DetailsTexts& texts) {
             details.SetTexts(texts);
         };
         monitor.Windows.ShowDetails = [&](morvane::Position strip) { details.ShowUnder(strip); };
         result = Application::Run();
-        monitor.Windows = {};  // no hook outlives the windows it reaches
     });
     return result;
 }

@@ -15,7 +15,8 @@ target_link_libraries(morvane_components PUBLIC morvane_toolkit)
 add_library(morvane_app STATIC app/monitor_window.cpp)
 target_link_libraries(morvane_app PUBLIC morvane_components)
 
-add_library(morvane_dialogs STATIC dialogs/details_window.cpp dialogs/about_box.cpp)
+add_library(morvane_dialogs STATIC dialogs/prefs_window.cpp dialogs/details_window.cpp
+                                   dialogs/about_box.cpp)
 target_link_libraries(morvane_dialogs PUBLIC morvane_app)
 
 add_executable(morvane WIN32 app/main.cpp resources/morvane.rc)

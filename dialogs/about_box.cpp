@@ -25,6 +25,9 @@ toolkit::FormStyle AboutStyle() {
     style.clientHeight = 142;
     style.background = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     style.centreOnFirstShow = true;
+    style.icon =
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MAIN),
+                                      IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
     return style;
 }
 

@@ -156,9 +156,8 @@ HBRUSH Control::Colours(HDC dc) const {
 
 Label::Label(Form& form, const ControlSpec& spec, Control* parent, int id)
     : Control(form, spec, parent, id) {
-    DWORD style = spec.settings.centred ? SS_CENTER : SS_LEFT;
-    if (spec.settings.autoSize && !spec.settings.centred) style = SS_LEFTNOWORDWRAP;
-    CreateWindowed(L"STATIC", style, 0, text_);
+    // Lines end only where the text says: a label never wraps, it grows instead.
+    CreateWindowed(L"STATIC", spec.settings.centred ? SS_CENTER : SS_LEFTNOWORDWRAP, 0, text_);
     FitText();
 }
 
@@ -168,7 +167,7 @@ void Label::SetText(std::string_view text) {
 }
 
 void Label::FitText() {
-    if (!spec_.settings.autoSize || !window_) return;
+    if (!window_) return;
     // The size of the text as the label draws it: lines end at a CR, an LF or both.
     const std::wstring text = Widen(Text());
     HDC dc = GetDC(window_);
@@ -179,9 +178,14 @@ void Label::FitText() {
               DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_NOCLIP);
     SelectObject(dc, old);
     ReleaseDC(window_, dc);
-    const int width = text.empty() ? 0 : r.right - r.left;
-    SetWindowPos(window_, nullptr, 0, 0, width, r.bottom - r.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    int width = text.empty() ? 0 : r.right - r.left, height = r.bottom - r.top;
+    // A label of a given size keeps it, unless a font wider than the one it was laid out for
+    // needs more room.
+    if (!spec_.settings.autoSize) {
+        width = std::max(width, spec_.width);
+        height = std::max(height, spec_.height);
+    }
+    SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // ---- Edit ---------------------------------------------------------------------------------------

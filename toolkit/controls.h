@@ -44,7 +44,7 @@ inline constexpr int32_t kNoColour = -1;
 
 // What a control may be told besides its place and text. Unused fields keep their defaults.
 struct ControlSettings {
-    bool autoSize = false;   // labels: the size follows the text
+    bool autoSize = false;   // labels: the size follows the text (otherwise it only grows)
     bool bold = false;       // the form's font, bold
     bool underline = false;  // the form's font, underlined
     bool centred = false;    // labels and edit fields: text centred in the control

@@ -149,7 +149,7 @@ LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         if (modal_) {
             // The close box of a modal form: its showing ends with Cancel, after the close query.
-            modalResult_ = kModalCancel;
+            SetModalResult(kModalCancel);
         } else if (CloseQuery()) {
             if (Application::MainForm() == this)
                 PostQuitMessage(0);
@@ -273,6 +273,13 @@ int Form::ShowModal() {
         SetActiveWindow(active);
     modalResult_ = result;
     return result;
+}
+
+void Form::SetModalResult(int result) {
+    modalResult_ = result;
+    // Set by a sent message (a tick, another program's request), the result must still wake the
+    // modal loop, which is waiting for a posted one.
+    if (modal_ && result != kModalNone && hwnd_) PostMessageW(hwnd_, WM_NULL, 0, 0);
 }
 
 int Form::Left() const {

@@ -66,7 +66,8 @@ public:
     int ShowModal();
     bool IsModal() const { return modal_; }
     int ModalResult() const { return modalResult_; }
-    void SetModalResult(int result) { modalResult_ = result; }
+    // Ends a modal showing with `result` once the current message has been handled.
+    void SetModalResult(int result);
 
     int Left() const;
     int Top() const;
