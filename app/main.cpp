@@ -1,9 +1,14 @@
-// Program entry: the application, the monitor window, the message loop.
+// Program entry: the application, its four windows in their order (the monitor, which thereby is
+// the main window, the preferences dialog, the details window and the About box), the message loop.
+// All four live for the whole run; the monitor reaches the others through its hooks.
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include "app/monitor_window.h"
+#include "dialogs/about_box.h"
+#include "dialogs/details_window.h"
+#include "dialogs/prefs_window.h"
 #include "toolkit/application.h"
 #include "toolkit/single_instance.h"
 
@@ -23,6 +28,21 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     int result = 0;
     Application::Guard([&] {
         morvane::TMorvane monitor;
+        morvane::TDPrefs prefs(monitor);
+        morvane::TFDetails details(monitor.State);
+        morvane::TDAbout about;
+        // Disconnected again before the windows they reach go, whatever ends the run.
+        struct Connection {
+            morvane::TMorvane& monitor;
+            ~Connection() { monitor.Windows = {}; }
+        } connection{monitor};
+        monitor.Windows.ShowPrefs = [&] { return prefs.ShowModal(); };
+        monitor.Windows.ApplyPrefs = [&] { prefs.ApplyPrefs(); };
+        monitor.Windows.ShowAbout = [&] { about.ShowModal(); };
+        monitor.Windows.SetDetailsTexts = [&](const morvane::DetailsTexts& texts) {
+            details.SetTexts(texts);
+        };
+        monitor.Windows.ShowDetails = [&](morvane::Position strip) { details.ShowUnder(strip); };
         result = Application::Run();
     });
     return result;

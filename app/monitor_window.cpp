@@ -114,6 +114,8 @@ bool TMorvane::SampleAndDraw() {
     if (Sample(State, status, ports_.memory->IsNT()) == SampleResult::Unchanged) return false;
     DrawBar();
     WinTaskbar1.SetHint(State.HintText);
+    if (State.DetailsVisible && Windows.SetDetailsTexts)
+        Windows.SetDetailsTexts(MakeDetailsTexts(State, thousandsSeparator_));
     return true;
 }
 
@@ -194,15 +196,22 @@ void TMorvane::Shape1MouseMove(int x, int y) {
 void TMorvane::Shape1MouseUp() { DragEnd(Drag); }
 
 void TMorvane::About1Click() {
-    // The About box arrives with the secondary windows; until then the command does nothing.
+    if (Windows.ShowAbout) Windows.ShowAbout();
 }
 
 void TMorvane::ShowDetails1Click() {
-    // The details window arrives with the secondary windows; until then the command does nothing.
+    State.DetailsVisible = true;
+    if (Windows.SetDetailsTexts)
+        Windows.SetDetailsTexts(MakeDetailsTexts(State, thousandsSeparator_));
+    if (Windows.ShowDetails) Windows.ShowDetails(CurrentPosition());
 }
 
 void TMorvane::Prefs1Click() {
-    // The preferences dialog arrives later; until then the command does nothing.
+    if (Windows.ShowPrefs && Windows.ShowPrefs() == toolkit::kModalOk) ApplyPrefs();
+}
+
+void TMorvane::ApplyPrefs() {
+    if (Windows.ApplyPrefs) Windows.ApplyPrefs();
 }
 
 void TMorvane::Quit1Click() { Close(); }
@@ -262,9 +271,18 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         FormKeyPress(static_cast<wchar_t>(wParam));
         return 0;
+    case WM_SYSCHAR:
+        // A window without the keyboard focus gets its character keys this way; with Alt held
+        // (context bit 29) it is a system key, for the default procedure.
+        if (!(lParam & (1 << 29))) {
+            FormKeyPress(static_cast<wchar_t>(wParam));
+            return 0;
+        }
+        break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) FormActivate();
-        return 0;
+        // On to the default procedure, which gives the activated window the keyboard focus.
+        break;
     case WM_QUERYENDSESSION:
         // The session ends whatever happens here: store what can be stored, never hold it back.
         sessionSaved_ = SaveQuietly();

@@ -20,6 +20,17 @@
 
 namespace morvane {
 
+// The secondary windows as the monitor uses them; the program entry connects them, since the
+// monitor does not know the dialogs. A hook that is not set does nothing.
+struct SecondaryWindows {
+    std::function<int()> ShowPrefs;  // the preferences dialog, modal; its modal result
+    std::function<void()> ApplyPrefs;
+    std::function<void()> ShowAbout;  // the About box, modal
+    std::function<void(const DetailsTexts&)> SetDetailsTexts;
+    // Opens the details window (or brings it to the front) under the strip at this place.
+    std::function<void(Position strip)> ShowDetails;
+};
+
 // What the monitor reaches the system through; tests pass their own.
 struct MonitorPorts {
     std::function<std::unique_ptr<SettingsStore>()> openStore;  // one store per read or write
@@ -37,6 +48,8 @@ public:
     MonitorState State;
     DragState Drag;
 
+    SecondaryWindows Windows;
+
     // Operations used across the program.
     void Timer();
     void ForceRedraw();
@@ -45,6 +58,10 @@ public:
     void SnapToEdge();
     void place();
     void writeprefs();
+    // Takes over the settings that the preferences dialog has stored, and its folder and scheme.
+    void ApplyPrefs();
+    // The strip's top-left corner on the screen.
+    Position CurrentPosition() const { return {Left(), Top()}; }
 
     // The strip as it is drawn now.
     const Image& Frame() const { return frame_; }
@@ -77,7 +94,6 @@ private:
     // Puts the bar at State.BarWidth and shows the whole frame.
     void DrawBar();
     void ShowFrame(HDC dc) const;
-    Position CurrentPosition() const { return {Left(), Top()}; }
     void MoveTo(Position p) { Form::MoveTo(p.Left, p.Top); }
 
     MonitorPorts ports_;

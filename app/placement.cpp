@@ -76,4 +76,19 @@ Position SnapToEdge(const MonitorSettings& settings, Position current, ScreenSiz
     return current;
 }
 
+Position DetailsPlace(Position strip, int32_t width, int32_t height, ScreenRect area) {
+    const int64_t left = strip.Left, below = int64_t{strip.Top} + Strip::kHeight;
+    if (left >= area.Left && left + width <= area.Right && below >= area.Top &&
+        below + height <= area.Bottom)
+        return {strip.Left, Saturate(below)};
+    // Into the area, the far edge first, so that a window too large for it keeps its near edges.
+    const auto into = [](int64_t start, int64_t size, int32_t low, int32_t high) {
+        if (start + size > high) start = high - size;
+        if (start < low) start = low;
+        return Saturate(start);
+    };
+    return {into(left, width, area.Left, area.Right),
+            into(int64_t{strip.Top} - height, height, area.Top, area.Bottom)};
+}
+
 }  // namespace morvane

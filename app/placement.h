@@ -41,4 +41,18 @@ Position PlaceTopCentre(ScreenSize screen);
 // edge changes); otherwise, or for a BarPos outside 1..4, `current`.
 Position SnapToEdge(const MonitorSettings& settings, Position current, ScreenSize screen);
 
+// A rectangle in screen pixels; Right and Bottom lie just outside it.
+struct ScreenRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+};
+
+// Where the details window of `width` x `height` pixels opens for the strip at `strip`: at the
+// strip's left, directly below it (its top + 21), when it lies wholly within `area` there (the
+// usable part of the strip's monitor); otherwise directly above the strip, moved sideways as far
+// as needed to lie on `area`. A window larger than `area` keeps its left and top edges on it.
+Position DetailsPlace(Position strip, int32_t width, int32_t height, ScreenRect area);
+
 }  // namespace morvane

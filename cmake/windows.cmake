@@ -26,7 +26,9 @@ endfunction()
 function(morvane_lto_program target)
   if(MORVANE_LTO)
     target_compile_options(${target} PRIVATE -flto)
-    target_link_options(${target} PRIVATE -flto)
+    # One partition: GCC 12 for mingw-w64 fails with an internal error (binds_to_current_def_p)
+    # when the program is optimised in several.
+    target_link_options(${target} PRIVATE -flto -flto-partition=none)
   endif()
 endfunction()
 function(morvane_shipped target)
@@ -57,14 +59,18 @@ file(GLOB RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.ico
      ${CMAKE_SOURCE_DIR}/resources/*.bmp ${CMAKE_SOURCE_DIR}/resources/*.manifest)
 set_source_files_properties(resources/morvane.rc PROPERTIES OBJECT_DEPENDS "${RESOURCE_FILES}")
 
+add_library(morvane_dialogs STATIC dialogs/prefs_window.cpp dialogs/details_window.cpp
+                                   dialogs/about_box.cpp)
+morvane_lto_library(morvane_dialogs)
+target_link_libraries(morvane_dialogs PUBLIC morvane_app)
+
 add_executable(morvane WIN32 app/main.cpp resources/morvane.rc)
-target_link_libraries(morvane PRIVATE morvane_app)
+target_link_libraries(morvane PRIVATE morvane_dialogs)
 morvane_shipped(morvane)
 
 add_executable(morvane-scheme tools/morvane_scheme.cpp tools/scheme_check.cpp tools/png.cpp)
 target_link_libraries(morvane-scheme PRIVATE morvane_toolkit)
-# Stripped but not optimised at link time: GCC 12 fails with an internal error on its PNG writer.
-target_link_options(morvane-scheme PRIVATE -s -fno-lto)
+morvane_shipped(morvane-scheme)
 
 # Closes a running strip as a user would (make run's Ctrl+C).
 add_executable(morvane-close tools/close_strip.c)
@@ -77,7 +83,7 @@ morvane_shipped(size_reference)
 file(GLOB WIN_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win_*.cpp)
 if(WIN_BENCH_SOURCES)
   add_executable(win_bench ${WIN_BENCH_SOURCES} resources/morvane.rc)
-  target_link_libraries(win_bench PRIVATE morvane_app psapi)
+  target_link_libraries(win_bench PRIVATE morvane_dialogs psapi)
   morvane_lto_program(win_bench)  # the code measured is the code shipped
 endif()
 
@@ -96,7 +102,7 @@ set(WINE_RUN ${CMAKE_SOURCE_DIR}/tests/wine-run.sh)
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
 if(WIN_TEST_SOURCES)
   add_executable(win_tests ${WIN_TEST_SOURCES} resources/morvane.rc)
-  target_link_libraries(win_tests PRIVATE morvane_app gtest gtest_main version)
+  target_link_libraries(win_tests PRIVATE morvane_dialogs gtest gtest_main version)
   morvane_test_program(win_tests)
   target_compile_definitions(win_tests PRIVATE MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                MORVANE_PROGRAM="$<TARGET_FILE:morvane>")

@@ -52,9 +52,16 @@ void Application::SetMainForm(Form* form) {
 
 void Application::ProcessMessage(MSG& msg) {
     if (Form* form = msg.hwnd ? Form::FromHandle(GetAncestor(msg.hwnd, GA_ROOT)) : nullptr) {
-        // Shortcuts of the active form's menu; a key used as one is not also a key press.
-        if (msg.message == WM_KEYDOWN && form->HandleShortcut(msg)) return;
-        if (form->IsDialog() && IsDialogMessageW(form->Handle(), &msg)) return;
+        switch (form->RouteKey(msg)) {
+        case Form::KeyRoute::Handled:
+            return;
+        case Form::KeyRoute::Dialog:
+            if (IsDialogMessageW(form->Handle(), &msg)) return;
+            break;
+        case Form::KeyRoute::Dispatch:
+        case Form::KeyRoute::Normal:
+            break;
+        }
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
@@ -62,9 +69,17 @@ void Application::ProcessMessage(MSG& msg) {
 
 int Application::Run() {
     if (g_mainForm) g_mainForm->Show();
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) ProcessMessage(msg);
-    return static_cast<int>(msg.wParam);
+    return RunMessages(nullptr);
+}
+
+int Application::RunMessages(HWND window) {
+    MSG msg{};
+    for (;;) {
+        const BOOL got = GetMessageW(&msg, window, 0, 0);
+        if (got == 0) return static_cast<int>(msg.wParam);
+        if (got == -1) return kLoopFailed;
+        ProcessMessage(msg);
+    }
 }
 
 }  // namespace morvane::toolkit

@@ -40,8 +40,12 @@ public:
     static Form* MainForm();
     static void SetMainForm(Form* form);
 
-    // Shows the main form and runs the message loop until the main form has closed.
+    // Shows the main form and runs the message loop until the main form has closed; returns the
+    // exit code of WM_QUIT, or kLoopFailed when the system fails to deliver messages.
     static int Run();
+    // The loop alone, for the messages of `window` (null: all of the thread's).
+    static int RunMessages(HWND window);
+    static constexpr int kLoopFailed = -1;
 
     // One message through the program's filters (shortcuts of the active form), then dispatched.
     static void ProcessMessage(MSG& msg);

@@ -1,10 +1,81 @@
 #include "toolkit/form.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "base/error.h"
 #include "toolkit/application.h"
 #include "toolkit/menu.h"
+#include "toolkit/text.h"
 #include "toolkit/window_class.h"
 
 namespace morvane::toolkit {
+namespace {
+
+constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which the dialog manager sends
+
+bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+bool Contains(const RECT& outer, const RECT& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+std::unique_ptr<Control> MakeControl(Form& form, const ControlSpec& spec, Control* parent, int id) {
+    switch (spec.kind) {
+    case ControlKind::Label:
+        return std::make_unique<Label>(form, spec, parent, id);
+    case ControlKind::Edit:
+        return std::make_unique<Edit>(form, spec, parent, id);
+    case ControlKind::Button:
+        return std::make_unique<Button>(form, spec, parent, id);
+    case ControlKind::CheckBox:
+        return std::make_unique<CheckBox>(form, spec, parent, id);
+    case ControlKind::RadioButton:
+        return std::make_unique<RadioButton>(form, spec, parent, id);
+    case ControlKind::GroupBox:
+    case ControlKind::Panel:
+        return std::make_unique<Container>(form, spec, parent, id);
+    case ControlKind::Bevel:
+        return std::make_unique<Bevel>(form, spec, parent, id);
+    case ControlKind::Shape:
+        return std::make_unique<Shape>(form, spec, parent, id);
+    case ControlKind::Picture:
+        return std::make_unique<Picture>(form, spec, parent, id);
+    case ControlKind::ListBox:
+        return std::make_unique<ListBox>(form, spec, parent, id);
+    case ControlKind::TrackBar:
+        return std::make_unique<TrackBar>(form, spec, parent, id);
+    }
+    throw std::logic_error(std::string("unknown kind of control ") + spec.name);
+}
+
+// The windows that a modal showing disables: the thread's visible, enabled top-level windows
+// other than the modal one. Hidden windows, such as the tray icon's message window, stay enabled,
+// so the tray menu still opens.
+struct DisabledWindows {
+    HWND modal;
+    std::vector<HWND> windows;
+    static BOOL CALLBACK Each(HWND window, LPARAM param) {
+        auto* self = reinterpret_cast<DisabledWindows*>(param);
+        if (window != self->modal && IsWindowVisible(window) && IsWindowEnabled(window)) {
+            EnableWindow(window, FALSE);
+            self->windows.push_back(window);
+        }
+        return TRUE;
+    }
+    explicit DisabledWindows(HWND modalWindow) : modal(modalWindow) {
+        EnumThreadWindows(GetCurrentThreadId(), &DisabledWindows::Each,
+                          reinterpret_cast<LPARAM>(this));
+    }
+    ~DisabledWindows() {
+        for (HWND window : windows)
+            if (IsWindow(window)) EnableWindow(window, TRUE);
+    }
+};
+
+}  // namespace
 
 Form::Form(FormStyle style, Component* owner) : FormComponent(owner), style_(std::move(style)) {
     Application::SetMainForm(this);
@@ -19,6 +90,7 @@ void Form::DestroyHandle() {
     if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     hwnd_ = nullptr;
     window_.reset();
+    byHandle_.clear();
 }
 
 HWND Form::Handle() {
@@ -35,12 +107,16 @@ Form* Form::FromHandle(HWND window) {
 }
 
 void Form::CreateHandle() {
-    RegisterWindowClass(style_.className.c_str(), &Form::StaticProc, style_.icon);
+    RegisterWindowClass(style_.className.c_str(), &Form::StaticProc, style_.icon,
+                        style_.background);
     RECT rect{0, 0, style_.clientWidth, style_.clientHeight};
     AdjustWindowRectEx(&rect, style_.style, FALSE, style_.exStyle);
-    window_.reset(CreateWindowOrThrow(
-        style_.exStyle, style_.className.c_str(), style_.caption.c_str(),
-        style_.style & ~WS_VISIBLE, rect.right - rect.left, rect.bottom - rect.top, nullptr, this));
+    Form* main = Application::MainForm();
+    const HWND owner = main && main != this ? main->Handle() : nullptr;
+    window_.reset(CreateWindowOrThrow(style_.exStyle, style_.className.c_str(),
+                                      style_.caption.c_str(), style_.style & ~WS_VISIBLE,
+                                      rect.right - rect.left, rect.bottom - rect.top, owner, this));
+    if (style_.left || style_.top) MoveTo(style_.left, style_.top);
 }
 
 LRESULT CALLBACK Form::StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -56,6 +132,7 @@ LRESULT CALLBACK Form::StaticProc(HWND window, UINT message, WPARAM wParam, LPAR
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         form->window_.release();
         form->hwnd_ = nullptr;
+        form->byHandle_.clear();
         return DefWindowProcW(window, message, wParam, lParam);
     }
     LRESULT result = 0;
@@ -70,31 +147,163 @@ LRESULT Form::Default(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE:
-        if (CloseQuery()) {
+        if (modal_) {
+            // The close box of a modal form: its showing ends with Cancel, after the close query.
+            SetModalResult(kModalCancel);
+        } else if (CloseQuery()) {
             if (Application::MainForm() == this)
                 PostQuitMessage(0);
             else
                 Hide();
         }
         return 0;
+    case WM_COMMAND:
+        if (Control* control = FromControlHandle(reinterpret_cast<HWND>(lParam))) {
+            control->Command(HIWORD(wParam));
+            return 0;
+        }
+        break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (Control* control = FromControlHandle(reinterpret_cast<HWND>(lParam))) {
+            control->Scrolled();
+            return 0;
+        }
+        break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+        if (Control* control = FromControlHandle(reinterpret_cast<HWND>(lParam))) {
+            const LRESULT system = Default(message, wParam, lParam);
+            if (HBRUSH brush = control->Colours(reinterpret_cast<HDC>(wParam)))
+                return reinterpret_cast<LRESULT>(brush);
+            return system;
+        }
+        break;
+    case WM_PAINT: {
+        const bool graphics = std::any_of(controls_.begin(), controls_.end(), [](const auto& c) {
+            return c->Parent() == nullptr && c->IsGraphic();
+        });
+        if (!graphics) break;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd_, &ps);
+        PaintGraphics(dc, nullptr);
+        EndPaint(hwnd_, &ps);
+        return 0;
+    }
+    case WM_ACTIVATE:
+        if (controls_.empty()) break;  // the default procedure gives the window the focus
+        // As the dialog manager does: the focus is kept while the form is inactive.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(hwnd_, focus)) savedFocus_ = focus;
+        } else if (!HIWORD(wParam)) {
+            RestoreFocus();
+        }
+        return 0;
+    case WM_NEXTDLGCTL:
+        // Sent by the dialog manager; only the form of "focus this window" is used.
+        if (lParam && wParam && IsChild(hwnd_, reinterpret_cast<HWND>(wParam)))
+            SetFocus(reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        FormKeyDown(static_cast<unsigned>(wParam));
+        break;
     }
     return Default(message, wParam, lParam);
 }
 
-void Form::Show() { ShowWindow(Handle(), SW_SHOW); }
+void Form::Show() {
+    const HWND window = Handle();
+    if (!IsWindowVisible(window)) {
+        FormShow();
+        if (style_.centreOnFirstShow && !shownOnce_)
+            MoveTo((GetSystemMetrics(SM_CXSCREEN) - Width()) / 2,
+                   (GetSystemMetrics(SM_CYSCREEN) - Height()) / 2);
+        shownOnce_ = true;
+        ShowWindow(window, SW_SHOW);
+    }
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(window);
+}
+
 void Form::Hide() { ShowWindow(Handle(), SW_HIDE); }
 void Form::Close() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
 
+int Form::ShowModal() {
+    if (Visible() || modal_) throw Error("Cannot make a visible window modal");
+    const HWND window = Handle();
+    const HWND active = GetActiveWindow();
+    modalResult_ = kModalNone;
+    int result = kModalCancel;
+    {
+        DisabledWindows disabled(window);
+        modal_ = true;
+        struct EndModal {
+            bool& modal;
+            ~EndModal() { modal = false; }
+        } endModal{modal_};
+        Show();
+        MSG msg{};
+        for (;;) {
+            const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+            if (got == 0) {
+                // The program is ending: the outer loop must see the quit too.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            if (got == -1) break;
+            Application::ProcessMessage(msg);
+            if (modalResult_ != kModalNone) {
+                bool mayClose = false;
+                Application::Guard([&] { mayClose = CloseQuery(); });
+                if (mayClose) {
+                    result = modalResult_;
+                    break;
+                }
+                modalResult_ = kModalNone;
+            }
+        }
+        // The other windows are enabled again before this one hides, so that the activation goes
+        // back to the program rather than to another one.
+    }
+    if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+    if (active && active != window && IsWindow(active) && IsWindowVisible(active))
+        SetActiveWindow(active);
+    modalResult_ = result;
+    return result;
+}
+
+void Form::SetModalResult(int result) {
+    modalResult_ = result;
+    // Set by a sent message (a tick, another program's request), the result must still wake the
+    // modal loop, which is waiting for a posted one.
+    if (modal_ && result != kModalNone && hwnd_) PostMessageW(hwnd_, WM_NULL, 0, 0);
+}
+
 int Form::Left() const {
     RECT r{};
-    if (window_) GetWindowRect(window_.get(), &r);
+    if (hwnd_) GetWindowRect(hwnd_, &r);
     return r.left;
 }
 
 int Form::Top() const {
     RECT r{};
-    if (window_) GetWindowRect(window_.get(), &r);
+    if (hwnd_) GetWindowRect(hwnd_, &r);
     return r.top;
+}
+
+int Form::Width() const {
+    RECT r{};
+    if (hwnd_) GetWindowRect(hwnd_, &r);
+    return r.right - r.left;
+}
+
+int Form::Height() const {
+    RECT r{};
+    if (hwnd_) GetWindowRect(hwnd_, &r);
+    return r.bottom - r.top;
 }
 
 void Form::MoveTo(int left, int top) {
@@ -106,9 +315,228 @@ void Form::SetStayOnTop(bool stayOnTop) {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+bool Form::StayOnTop() const {
+    return hwnd_ && (GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
 bool Form::HandleShortcut(const MSG& msg) {
-    return ShortcutMenu && GetForegroundWindow() == window_.get() &&
-           ShortcutMenu->HandleShortcut(msg);
+    if (!ShortcutMenu || GetForegroundWindow() != hwnd_) return false;
+    // A window without the keyboard focus gets its keys as system keys: a shortcut all the same.
+    MSG key = msg;
+    if (key.message == WM_SYSKEYDOWN) key.message = WM_KEYDOWN;
+    return ShortcutMenu->HandleShortcut(key);
+}
+
+Form::KeyRoute Form::RouteKey(const MSG& msg) {
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return KeyRoute::Normal;
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && HandleShortcut(msg))
+        return KeyRoute::Handled;
+    if (controls_.empty()) return KeyRoute::Normal;
+    if (msg.message == WM_KEYDOWN) {
+        Control* focused = FocusedControl();
+        switch (msg.wParam) {
+        case VK_TAB:
+            SelectNext(!KeyDown(VK_SHIFT));
+            return KeyRoute::Handled;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            if (auto* radio = dynamic_cast<RadioButton*>(focused)) {
+                MoveAmongRadios(*radio, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
+                return KeyRoute::Handled;
+            }
+            // Buttons and check boxes are groups of their own: arrows do nothing there.
+            if (dynamic_cast<Button*>(focused) || dynamic_cast<CheckBox*>(focused))
+                return KeyRoute::Handled;
+            break;
+        case VK_RETURN:
+            // No button is the default one: Enter presses only a focused button and otherwise
+            // goes to the focused control's own handler.
+            if (auto* button = dynamic_cast<Button*>(focused)) {
+                button->Click();
+                return KeyRoute::Handled;
+            }
+            return KeyRoute::Dispatch;
+        case VK_ESCAPE:
+            // No button is the cancel one: Esc goes to the focused control, or to the form.
+            return KeyRoute::Dispatch;
+        }
+    }
+    if (msg.message == WM_CHAR && (msg.wParam == L'\r' || msg.wParam == 27))
+        return KeyRoute::Dispatch;
+    return KeyRoute::Dialog;
+}
+
+Control* Form::Find(std::string_view name) const {
+    for (const auto& control : controls_)
+        if (control->Name() == name) return control.get();
+    return nullptr;
+}
+
+Control* Form::FromControlHandle(HWND window) const {
+    if (!window) return nullptr;
+    const auto it = byHandle_.find(window);
+    return it == byHandle_.end() ? nullptr : it->second;
+}
+
+Control* Form::FocusedControl() const {
+    for (HWND window = GetFocus(); window && window != hwnd_; window = GetParent(window))
+        if (Control* control = FromControlHandle(window)) return control;
+    return nullptr;
+}
+
+std::vector<Control*> Form::ChildrenOf(const Control* parent) const {
+    if (parent) return parent->Children();
+    std::vector<Control*> out;
+    for (const auto& control : controls_)
+        if (!control->Parent()) out.push_back(control.get());
+    return out;
+}
+
+void Form::CollectTabStops(const Control* parent, std::vector<Control*>& out) const {
+    const std::vector<Control*> children = ChildrenOf(parent);
+    std::vector<Control*> ordered;
+    for (Control* child : children)
+        if (!child->IsGraphic() && child->Spec().tab != kNoTab) ordered.push_back(child);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Control* a, const Control* b) {
+        return a->Spec().tab < b->Spec().tab;
+    });
+    // A control lying wholly under a visible later sibling is out of sight: Tab passes it by.
+    const auto covered = [&](const Control* child) {
+        const auto self = std::find(children.begin(), children.end(), child);
+        return std::any_of(self + 1, children.end(), [&](const Control* above) {
+            return !above->IsGraphic() && above->Visible() &&
+                   Contains(above->Bounds(), child->Bounds());
+        });
+    };
+    for (Control* child : ordered) {
+        if (!child->Visible() || !child->Enabled() || covered(child)) continue;
+        if (child->Kind() == ControlKind::GroupBox || child->Kind() == ControlKind::Panel) {
+            CollectTabStops(child, out);
+        } else if (auto* radio = dynamic_cast<RadioButton*>(child)) {
+            // Tab reaches the group at its checked button; arrows move within it.
+            RadioButton* chosen = nullptr;
+            for (RadioButton* member : radio->Group()) {
+                if (!member->Visible() || !member->Enabled()) continue;
+                if (!chosen) chosen = member;
+                if (member->Checked()) {
+                    chosen = member;
+                    break;
+                }
+            }
+            if (chosen == radio) out.push_back(radio);
+        } else if (child->Spec().settings.tabStop) {
+            out.push_back(child);
+        }
+    }
+}
+
+std::vector<Control*> Form::TabStops() const {
+    std::vector<Control*> out;
+    CollectTabStops(nullptr, out);
+    return out;
+}
+
+void Form::FocusControl(Control& control) {
+    SetFocus(control.Handle());
+    if (auto* edit = dynamic_cast<Edit*>(&control)) edit->SelectAll();
+}
+
+void Form::SelectNext(bool forward) {
+    const std::vector<Control*> stops = TabStops();
+    if (stops.empty()) return;
+    Control* current = FocusedControl();
+    if (auto* radio = dynamic_cast<RadioButton*>(current)) {
+        // A focused radio button stands for its group's place in the order.
+        for (RadioButton* member : radio->Group())
+            if (std::find(stops.begin(), stops.end(), member) != stops.end()) current = member;
+    }
+    const auto it = std::find(stops.begin(), stops.end(), current);
+    const size_t count = stops.size();
+    size_t next = forward ? 0 : count - 1;
+    if (it != stops.end()) {
+        const size_t index = static_cast<size_t>(it - stops.begin());
+        next = forward ? (index + 1) % count : (index + count - 1) % count;
+    }
+    FocusControl(*stops[next]);
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+bool Form::MoveAmongRadios(RadioButton& radio, bool forward) {
+    std::vector<RadioButton*> group;
+    for (RadioButton* member : radio.Group())
+        if (member->Visible() && member->Enabled()) group.push_back(member);
+    const auto it = std::find(group.begin(), group.end(), &radio);
+    if (it == group.end() || group.size() < 2) return false;
+    const size_t count = group.size(), index = static_cast<size_t>(it - group.begin());
+    RadioButton* next = group[forward ? (index + 1) % count : (index + count - 1) % count];
+    FocusControl(*next);
+    // As a click: checked, with its click event.
+    SendMessageW(next->Handle(), BM_CLICK, 0, 0);
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    return true;
+}
+
+void Form::RestoreFocus() {
+    if (savedFocus_ && IsWindow(savedFocus_) && IsChild(hwnd_, savedFocus_) &&
+        IsWindowVisible(savedFocus_) && IsWindowEnabled(savedFocus_)) {
+        SetFocus(savedFocus_);
+        return;
+    }
+    const std::vector<Control*> stops = TabStops();
+    if (!stops.empty())
+        FocusControl(*stops.front());
+    else
+        SetFocus(hwnd_);  // no control takes the focus: the form itself has it
+}
+
+void Form::PaintGraphics(HDC dc, const Control* parent) const {
+    for (Control* child : ChildrenOf(parent))
+        if (child->IsGraphic() && child->Visible()) child->Paint(dc);
+}
+
+void Form::CreateControls(std::span<const ControlSpec> table) {
+    const HWND window = Handle();
+    static const bool initialised = [] {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
+        return InitCommonControlsEx(&icc) != FALSE;
+    }();
+    (void)initialised;
+    SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+    for (const ControlSpec& spec : table) {
+        Control* parent = nullptr;
+        if (spec.parent && spec.parent[0]) {
+            parent = Find(spec.parent);
+            if (!parent) throw std::logic_error(std::string("no parent ") + spec.parent);
+        }
+        const int id = kFirstControlId + static_cast<int>(controls_.size());
+        std::unique_ptr<Control> control = MakeControl(*this, spec, parent, id);
+        if (parent) parent->children_.push_back(control.get());
+        if (control->Handle()) byHandle_[control->Handle()] = control.get();
+        if (spec.settings.hint) AddHint(*control, spec.settings.hint);
+        controls_.push_back(std::move(control));
+    }
+}
+
+void Form::AddHint(Control& control, const char* hint) {
+    if (!control.Handle()) return;
+    if (!tooltip_) {
+        // Owned by the form's window, which destroys it.
+        tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+        if (!tooltip_) return;  // a missing hint is no reason to fail the form
+    }
+    std::wstring text = Widen(hint);
+    TOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every version of the common controls
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = hwnd_;
+    info.uId = reinterpret_cast<UINT_PTR>(control.Handle());
+    info.lpszText = text.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 }  // namespace morvane::toolkit

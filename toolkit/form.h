@@ -4,14 +4,26 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "base/component.h"
+#include "toolkit/controls.h"
 #include "toolkit/handles.h"
 
 namespace morvane::toolkit {
 
 class PopupMenu;
+
+// Modal results: what ended a modal showing.
+inline constexpr int kModalNone = 0;
+inline constexpr int kModalOk = 1;
+inline constexpr int kModalCancel = 2;
 
 struct FormStyle {
     std::wstring className;
@@ -21,7 +33,11 @@ struct FormStyle {
     int clientWidth = 0;
     int clientHeight = 0;
     HICON icon = nullptr;
-    bool dialog = false;  // keyboard navigation between controls
+    // The class's background brush; null when the form paints all of its background itself.
+    HBRUSH background = nullptr;
+    int left = 0;  // the place before the first showing
+    int top = 0;
+    bool centreOnFirstShow = false;  // centred on the primary screen the first time it is shown
 };
 
 class Form : public FormComponent {
@@ -29,34 +45,86 @@ public:
     explicit Form(FormStyle style, Component* owner = nullptr);
     ~Form() override;
 
-    // The window, created on first use.
+    // The window, created on first use. Every form but the main one is owned by the main form's
+    // window, so that none of them has a taskbar button of its own.
     HWND Handle();
     uintptr_t WindowHandle() override { return reinterpret_cast<uintptr_t>(Handle()); }
     static Form* FromHandle(HWND window);
 
+    // Shows the form (modeless) and activates it; FormShow runs first.
     void Show();
     void Hide();
     bool Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
-    // Asks the window to close: the close query runs and, for the main form, the loop ends.
+    // Asks the window to close: the close query runs and, for the main form, the loop ends; a modal
+    // form ends its showing with the result Cancel.
     void Close();
+
+    // Shows the form modally: the program's other windows take no input until a modal result is
+    // set, and the form is hidden again. Returns the result (kModalOk, kModalCancel, ...). Throws
+    // Error("Cannot make a visible window modal") when the form is visible already. WM_QUIT ends
+    // the showing with Cancel and is posted again for the outer loop.
+    int ShowModal();
+    bool IsModal() const { return modal_; }
+    int ModalResult() const { return modalResult_; }
+    // Ends a modal showing with `result` once the current message has been handled.
+    void SetModalResult(int result);
 
     int Left() const;
     int Top() const;
+    int Width() const;
+    int Height() const;
     void MoveTo(int left, int top);
     void SetStayOnTop(bool stayOnTop);
-
-    bool IsDialog() const { return style_.dialog; }
+    bool StayOnTop() const;
 
     // The menu whose shortcuts work while this form is active.
     PopupMenu* ShortcutMenu = nullptr;
     bool HandleShortcut(const MSG& msg);
 
+    // What a message from the loop needs before it is translated and dispatched.
+    enum class KeyRoute {
+        Handled,   // used up here (a shortcut, Tab, an arrow among radio buttons)
+        Dispatch,  // straight to the focused window, past the dialog manager
+        Dialog,    // through the dialog manager (IsDialogMessage)
+        Normal,    // not a form with controls: translate and dispatch
+    };
+    KeyRoute RouteKey(const MSG& msg);
+
+    // Controls, by name; throws std::logic_error for a name or kind that is not in the table.
+    template <typename T = Control>
+    T& Get(std::string_view name) const {
+        auto* control = dynamic_cast<T*>(Find(name));
+        if (!control) throw std::logic_error("no control " + std::string(name) + " of that kind");
+        return *control;
+    }
+    Control* Find(std::string_view name) const;
+    Control* FromControlHandle(HWND window) const;
+    const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+
+    // The controls that Tab visits, in order: each parent's children by tab order, containers
+    // opened in place; only visible, enabled tab stops that no later sibling covers; of a group of
+    // radio buttons only the checked one (or the first, when none is).
+    std::vector<Control*> TabStops() const;
+    // Moves the focus to the next (or previous) tab stop after the one that holds it.
+    void SelectNext(bool forward);
+    // Focuses a control as the keyboard does: an edit field's text is selected.
+    void FocusControl(Control& control);
+    // The control that holds the keyboard focus, or null.
+    Control* FocusedControl() const;
+
 protected:
+    // Builds the controls of a table, in its order; creates the window first if needed.
+    void CreateControls(std::span<const ControlSpec> table);
+
     // Handlers; the defaults do what the system does.
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
     // Whether the window may close; an exception keeps it open.
     virtual bool CloseQuery() { return true; }
+    // The form is about to be shown.
+    virtual void FormShow() {}
+    // A key went down while the form's window itself had the keyboard focus.
+    virtual void FormKeyDown(unsigned /*key*/) {}
     // Destroys the window now; a derived form calls it first in its destructor, so that no message
     // reaches its handlers once its members are gone.
     void DestroyHandle();
@@ -64,10 +132,26 @@ protected:
 private:
     static LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
     void CreateHandle();
+    void CollectTabStops(const Control* parent, std::vector<Control*>& out) const;
+    std::vector<Control*> ChildrenOf(const Control* parent) const;
+    bool MoveAmongRadios(RadioButton& radio, bool forward);
+    void RestoreFocus();
+    void PaintGraphics(HDC dc, const Control* parent) const;
+    void AddHint(Control& control, const char* hint);
 
     FormStyle style_;
     OwnedWindow window_;
     HWND hwnd_ = nullptr;  // valid from WM_NCCREATE to WM_NCDESTROY; owned by window_
+    bool shownOnce_ = false;
+    bool modal_ = false;
+    int modalResult_ = kModalNone;
+    HWND savedFocus_ = nullptr;  // the focus while the form is inactive
+    HWND tooltip_ = nullptr;     // owned by the form's window
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::unordered_map<HWND, Control*> byHandle_;
+
+    friend class Control;
+    friend class Container;
 };
 
 }  // namespace morvane::toolkit

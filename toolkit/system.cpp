@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/error.h"
 #include "toolkit/text.h"
 
 namespace morvane::toolkit {
@@ -55,6 +56,23 @@ std::string ThousandsSeparator() {
 uint32_t SystemColour(int index) {
     const COLORREF c = GetSysColor(index);
     return (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);
+}
+
+std::span<const uint8_t> ResourceData(int id) {
+    const HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    if (!data) throw Error("Resource " + std::to_string(id) + " not found");
+    // A module's resources stay mapped as long as the module: the span needs no owner.
+    return {static_cast<const uint8_t*>(data), SizeofResource(module, found)};
+}
+
+RECT WorkAreaNear(const RECT& rect) {
+    MONITORINFO info{sizeof info};
+    if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &info))
+        return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return info.rcWork;
 }
 
 }  // namespace morvane::toolkit

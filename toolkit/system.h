@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "base/screen.h"
@@ -31,5 +32,12 @@ std::string ThousandsSeparator();
 
 // A system colour as 0x00RRGGBB.
 uint32_t SystemColour(int index);
+
+// The bytes of one of the program's raw-data (RCDATA) resources; throws Error when it is missing.
+std::span<const uint8_t> ResourceData(int id);
+
+// The work area (the monitor less the taskbar and the like) of the monitor that a rectangle lies
+// on most, or nearest to.
+RECT WorkAreaNear(const RECT& rect);
 
 }  // namespace morvane::toolkit

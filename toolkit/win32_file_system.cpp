@@ -56,4 +56,15 @@ std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path, uint64_t
     return bytes;
 }
 
+std::vector<FoundEntry> Win32FileSearch::Find(const std::string& pattern) {
+    std::vector<FoundEntry> found;
+    WIN32_FIND_DATAW data;
+    const FindHandle search(FindFirstFileW(Widen(pattern).c_str(), &data));
+    if (!search) return found;  // nothing matches, or no such folder
+    do {
+        found.push_back({Narrow(data.cFileName), data.dwFileAttributes});
+    } while (FindNextFileW(search.get(), &data));
+    return found;
+}
+
 }  // namespace morvane::toolkit

@@ -1,4 +1,5 @@
-// The scheme loader's file system on Windows, through the wide-character API.
+// The scheme loader's file system and the folder search on Windows, through the wide-character
+// API.
 #pragma once
 
 #include <string>
@@ -17,6 +18,13 @@ public:
     // fails.
     std::vector<uint8_t> ReadFile(const std::string& path, uint64_t offset,
                                   uint64_t maxBytes) override;
+};
+
+// File search by pattern through FindFirstFileW/FindNextFileW: every entry, hidden, system and
+// folder entries included, in the order the file system gives them, names in UTF-8.
+class Win32FileSearch : public FileSearch {
+public:
+    std::vector<FoundEntry> Find(const std::string& pattern) override;
 };
 
 }  // namespace morvane::toolkit

@@ -2,19 +2,24 @@
 
 #include "base/error.h"
 #include "toolkit/system.h"
+#include "toolkit/text.h"
 
 namespace morvane::toolkit {
 
-void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon) {
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon, HBRUSH background) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{sizeof wc};
-    if (GetClassInfoExW(instance, name, &wc)) return;
+    if (GetClassInfoExW(instance, name, &wc)) {
+        if (wc.lpfnWndProc != procedure)
+            throw Error("Window class " + Narrow(name) + " is registered with another procedure");
+        return;
+    }
     wc = {sizeof wc};
     wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
     wc.hIcon = icon;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.hbrBackground = background;
     wc.lpszClassName = name;
     if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         throw Error(SystemErrorMessage(GetLastError()));

@@ -273,6 +273,75 @@ void press_ok(HWND box) {
                  reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
 }
 
+// ---- Windows with controls
+// -----------------------------------------------------------------------
+
+HWND control_at(HWND form, int x, int y) {
+    HWND parent = form;
+    POINT p{x, y};
+    for (;;) {
+        HWND child = ChildWindowFromPointEx(parent, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (!child || child == parent) return parent;
+        MapWindowPoints(parent, child, &p, 1);
+        parent = child;
+    }
+}
+
+POINT centre_of(HWND w) {
+    RECT r = window_rect(w);
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+std::vector<std::wstring> list_items(HWND list) {
+    std::vector<std::wstring> out;
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, WPARAM(i), 0);
+        std::wstring text(size_t(length > 0 ? length : 0) + 1, L'\0');
+        const LRESULT got =
+            SendMessageW(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(size_t(got > 0 ? got : 0));
+        out.push_back(text);
+    }
+    return out;
+}
+
+int list_selection(HWND list) { return int(SendMessageW(list, LB_GETCURSEL, 0, 0)); }
+
+bool checked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+std::wstring control_text(HWND control) {
+    wchar_t buf[1024] = {};
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf),
+                             SMTO_ABORTIFHUNG, 5000, &copied))
+        return {};
+    return std::wstring(buf, size_t(copied));
+}
+
+POINT close_box(HWND w) {
+    RECT r = window_rect(w);
+    for (int y = r.top; y < r.top + 40 && y < r.bottom; ++y)
+        for (int x = r.right - 1; x > r.right - 80 && x > r.left; --x) {
+            DWORD_PTR hit = 0;
+            if (SendMessageTimeoutW(w, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG, 5000,
+                                    &hit) &&
+                hit == HTCLOSE)
+                return {x - 2, y + 2};  // inside the box, off its edge
+        }
+    return {-1, -1};
+}
+
+void let_wine_draw_frames() {
+    HKEY k = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\X11 Driver", 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &k, nullptr) != ERROR_SUCCESS)
+        return;
+    const wchar_t no[] = L"N";
+    RegSetValueExW(k, L"Decorated", 0, REG_SZ, reinterpret_cast<const BYTE*>(no), sizeof no);
+    RegCloseKey(k);
+}
+
 // ---- Screen
 // --------------------------------------------------------------------------------------
 
@@ -380,6 +449,41 @@ void drag(POINT from, POINT to, int steps, Button b) {
     button(b, false);
 }
 
+void double_click(int x, int y) {
+    pointer_to(x, y);
+    // Past the single-click wait of button(), then two presses in quick succession.
+    button(Button::left, true);
+    button(Button::left, false);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof in[0]);
+}
+
+void type_text(const std::wstring& text) {
+    for (wchar_t c : text) {
+        const SHORT scan = VkKeyScanW(c);
+        const bool shift = (scan >> 8) & 1;
+        if (shift) key(VK_SHIFT, true);
+        tap(WORD(scan & 0xFF));
+        if (shift) key(VK_SHIFT, false);
+    }
+}
+
+void replace_text(HWND edit, const std::wstring& text) {
+    POINT p = centre_of(edit);
+    click(p.x, p.y);
+    wait_until([&] { return GetForegroundWindow() == GetAncestor(edit, GA_ROOT); }, 5s);
+    tap(VK_HOME);
+    key(VK_SHIFT, true);
+    tap(VK_END);
+    key(VK_SHIFT, false);
+    tap(VK_DELETE);
+    type_text(text);
+    wait_until([&] { return control_text(edit) == text; }, 10s);
+}
+
 void key(WORD vk, bool down) {
     INPUT in{};
     in.type = INPUT_KEYBOARD;
@@ -412,6 +516,26 @@ int load_percent() {
     GlobalMemoryStatusEx(&m);
     int64_t avail_kb = int64_t(m.ullAvailPhys / 1024), total_kb = int64_t(m.ullTotalPhys / 1024);
     return int(100 - avail_kb * 100 / total_kb + 1);
+}
+
+uint64_t total_memory() {
+    MEMORYSTATUSEX m{};
+    m.dwLength = sizeof m;
+    GlobalMemoryStatusEx(&m);
+    return m.ullTotalPhys;
+}
+
+std::wstring kilobytes(double kb) {
+    const double rounded = kb < 0 ? -std::floor(-kb + 0.5) : std::floor(kb + 0.5);
+    wchar_t separator[8] = L",";
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, 8);
+    std::wstring digits = rounded == 0 ? L"" : std::to_wstring(int64_t(std::fabs(rounded)));
+    std::wstring out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += separator;
+        out += digits[i];
+    }
+    return (rounded < 0 ? L"-" : L"") + out + L" Kb";
 }
 
 int expected_bar_width(int bar_width, int load) {

@@ -91,6 +91,28 @@ HWND find_message_box(DWORD pid, const std::wstring& title = L"Morvane");
 // Presses the box's OK button.
 void press_ok(HWND box);
 
+// ---- Windows with controls
+// -----------------------------------------------------------------------
+
+// The deepest visible child of `form` under a point of its client area (the form itself if none).
+HWND control_at(HWND form, int x, int y);
+// The centre of a window on the screen.
+POINT centre_of(HWND w);
+// Items of a list box of another process, read with the wide messages (the ANSI ones come back
+// unconverted across processes under Wine); the selected index (-1: none).
+std::vector<std::wstring> list_items(HWND list);
+int list_selection(HWND list);
+bool checked(HWND button);
+// The text of a control of another process (WM_GETTEXT): GetWindowText gives only the window's
+// stored caption there, which an edit field does not keep.
+std::wstring control_text(HWND control);
+// A point of `w` that the window itself reports as its close box (WM_NCHITTEST), or {-1, -1}.
+POINT close_box(HWND w);
+// Lets Wine draw the frames of captioned windows itself (HKCU\Software\Wine\X11 Driver,
+// Decorated = N): with no window manager on the display nobody else draws them, and their close
+// boxes could not be clicked. Takes effect for programs started afterwards.
+void let_wine_draw_frames();
+
 // ---- Screen
 // --------------------------------------------------------------------------------------
 
@@ -126,11 +148,23 @@ void button(Button b, bool down);
 void click(int x, int y, Button b = Button::left);
 // Press at `from`, move in `steps` steps to `to`, release.
 void drag(POINT from, POINT to, int steps = 5, Button b = Button::left);
+// Two clicks within the double-click time: a double click.
+void double_click(int x, int y);
 void key(WORD vk, bool down);
+// Types the text's characters into the focused window, as keys.
+void type_text(const std::wstring& text);
+// Clicks into an edit field and replaces its text by typing.
+void replace_text(HWND edit, const std::wstring& text);
 void tap(WORD vk);
 void chord(WORD modifier_vk, WORD vk);  // e.g. chord(VK_CONTROL, 'Q')
 
 // ---- Memory load as the program computes it -----------------------------------------------------
+
+// Total physical memory in bytes, from GlobalMemoryStatusEx.
+uint64_t total_memory();
+// The details window's kilobyte format: rounded half away from zero, grouped by threes with the
+// user's thousands separator, no digits for zero, then " Kb".
+std::wstring kilobytes(double kb);
 
 // LoadPercent = 100 - availKB * 100 / totalKB + 1, from GlobalMemoryStatusEx.
 int load_percent();

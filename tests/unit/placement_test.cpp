@@ -105,5 +105,35 @@ TEST(SnapToEdge, MovesOnlyTheCoordinateAcrossThePinnedEdge) {
         EXPECT_EQ(SnapToEdge(c.settings, start, kScreen), c.expected) << c.name;
 }
 
+TEST(DetailsPlace, BelowTheStripWhenItFitsElseAboveAndOntoTheMonitor) {
+    // A details window of 206 x 88 pixels on a 1024 x 768 screen, unless a case says otherwise.
+    constexpr ScreenRect kFull{0, 0, 1024, 768};
+    const struct {
+        const char* name;
+        Position strip;
+        ScreenRect area;
+        Position expected;
+    } cases[] = {
+        {"below, left-aligned", {300, 100}, kFull, {300, 121}},
+        {"top-left corner", {0, 0}, kFull, {0, 21}},
+        {"touching the bottom-right corner", {818, 659}, kFull, {818, 680}},
+        {"one row too low: above", {818, 660}, kFull, {818, 572}},
+        {"bottom edge: above", {300, 747}, kFull, {300, 659}},
+        {"right edge: above, moved left", {847, 100}, kFull, {818, 12}},
+        {"bottom-right: above, moved left", {847, 747}, kFull, {818, 659}},
+        {"off the left: above, moved right", {-100, 300}, kFull, {0, 212}},
+        {"no room above either: at the top", {900, 10}, kFull, {818, 0}},
+        {"second monitor", {1900, 200}, {1024, 0, 2048, 768}, {1842, 112}},
+        {"second monitor, below", {1100, 200}, {1024, 0, 2048, 768}, {1100, 221}},
+        {"far away", {INT32_MAX, INT32_MAX}, kFull, {818, 680}},
+        {"far away the other way", {INT32_MIN, INT32_MIN}, kFull, {0, 0}},
+        {"area smaller than the window", {50, 50}, {0, 0, 100, 50}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        const Position got = DetailsPlace(c.strip, 206, 88, c.area);
+        EXPECT_EQ(got, c.expected) << c.name << ": got (" << got.Left << ", " << got.Top << ")";
+    }
+}
+
 }  // namespace
 }  // namespace morvane

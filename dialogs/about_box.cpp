@@ -1,0 +1,54 @@
+#include "dialogs/about_box.h"
+
+#include "app/bitmap.h"
+#include "resources/resource_ids.h"
+#include "resources/version.h"
+#include "toolkit/system.h"
+
+namespace morvane {
+namespace {
+
+using toolkit::ControlKind;
+using toolkit::kNoTab;
+
+constexpr int32_t kGrey = 0x808080;
+constexpr int32_t kSilver = 0xC0C0C0;
+constexpr int32_t kBlack = 0x000000;
+
+toolkit::FormStyle AboutStyle() {
+    toolkit::FormStyle style;
+    style.className = L"TDAbout";
+    style.caption = L"About Morvane...";
+    // A single fixed frame with a close box only: no minimise or maximise box.
+    style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    style.clientWidth = 250;
+    style.clientHeight = 142;
+    style.background = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    style.centreOnFirstShow = true;
+    style.icon =
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MAIN),
+                                      IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    return style;
+}
+
+// Each control is centred on the box's width; so is the text within the labels and the field.
+// clang-format off
+const toolkit::ControlSpec kControls[] = {
+    {"Image1", ControlKind::Picture, "", 65, 10, 120, 64, "", kNoTab, {}},
+    {"Label1", ControlKind::Label, "", 32, 84, 186, 13, MORVANE_COPYRIGHT_YEARS, kNoTab, {.centred = true, .textColour = kGrey, .backColour = kBlack}},
+    {"Label2", ControlKind::Label, "", 82, 99, 86, 13, MORVANE_MAKER, kNoTab, {.centred = true, .textColour = kGrey, .backColour = kBlack}},
+    {"Edit1", ControlKind::Edit, "", 9, 120, 232, 15, MORVANE_WEB, kNoTab, {.underline = true, .centred = true, .border = false, .tabStop = false, .textColour = kSilver, .backColour = kBlack, .hint = "Copy me in the clipboard"}},
+};
+// clang-format on
+
+}  // namespace
+
+TDAbout::TDAbout() : Form(AboutStyle()) {
+    CreateControls(kControls);
+    const Image logo = DecodeBitmap(toolkit::ResourceData(IDB_LOGO));
+    Get<toolkit::Picture>("Image1").SetPicture(logo.width, logo.height, logo.pixels);
+}
+
+TDAbout::~TDAbout() { DestroyHandle(); }
+
+}  // namespace morvane

@@ -1,0 +1,15 @@
+// The About box: the logo, the maker's notice and the product's web address. Shown modally; it has
+// no buttons and no keys of its own, so only its close box (or the system menu's Close) ends it.
+#pragma once
+
+#include "toolkit/form.h"
+
+namespace morvane {
+
+class TDAbout : public toolkit::Form {
+public:
+    TDAbout();
+    ~TDAbout() override;
+};
+
+}  // namespace morvane

@@ -1,0 +1,71 @@
+#include "dialogs/details_window.h"
+
+#include "app/strip.h"
+#include "toolkit/system.h"
+
+namespace morvane {
+namespace {
+
+using toolkit::BevelShape;
+using toolkit::BevelStyle;
+using toolkit::ControlKind;
+using toolkit::kNoTab;
+
+toolkit::FormStyle DetailsStyle() {
+    toolkit::FormStyle style;
+    style.className = L"TFDetails";
+    style.caption = L"Memory Details";
+    // A tool window: a small title bar with a close box only, no taskbar button, not resizable.
+    style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    style.exStyle = WS_EX_TOOLWINDOW;
+    style.clientWidth = 200;
+    style.clientHeight = 65;
+    style.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    style.left = 233;
+    style.top = 114;
+    return style;
+}
+
+// clang-format off
+const toolkit::ControlSpec kControls[] = {
+    {"Label1", ControlKind::Label, "", 10, 10, 85, 13, "Total Memory :", kNoTab, {.bold = true}},
+    {"Label2", ControlKind::Label, "", 10, 25, 37, 13, "Load :", kNoTab, {.bold = true}},
+    {"Label3", ControlKind::Label, "", 10, 40, 34, 13, "Free :", kNoTab, {.bold = true}},
+    {"Label4", ControlKind::Label, "", 100, 10, 0, 0, "Label4", kNoTab, {.autoSize = true}},
+    {"Label5", ControlKind::Label, "", 100, 25, 0, 0, "Label5", kNoTab, {.autoSize = true}},
+    {"Label6", ControlKind::Label, "", 100, 40, 0, 0, "Label6", kNoTab, {.autoSize = true}},
+    {"Bevel1", ControlKind::Bevel, "", 1, 1, 198, 63, "", kNoTab, {.bevelShape = BevelShape::Box, .bevelStyle = BevelStyle::Raised}},
+    {"Bevel2", ControlKind::Bevel, "", 5, 5, 190, 55, "", kNoTab, {.bevelShape = BevelShape::Box, .bevelStyle = BevelStyle::Lowered}},
+};
+// clang-format on
+
+}  // namespace
+
+TFDetails::TFDetails(MonitorState& state) : Form(DetailsStyle()), state_(state) {
+    CreateControls(kControls);
+}
+
+TFDetails::~TFDetails() { DestroyHandle(); }
+
+void TFDetails::SetTexts(const DetailsTexts& texts) {
+    Get<toolkit::Label>("Label4").SetText(texts.Total);
+    Get<toolkit::Label>("Label5").SetText(texts.Load);
+    Get<toolkit::Label>("Label6").SetText(texts.Free);
+}
+
+void TFDetails::ShowUnder(Position strip) {
+    const RECT stripRect{strip.Left, strip.Top, strip.Left + Strip::kWidth,
+                         strip.Top + Strip::kHeight};
+    const RECT area = toolkit::WorkAreaNear(stripRect);
+    const Position place =
+        DetailsPlace(strip, Width(), Height(), {area.left, area.top, area.right, area.bottom});
+    MoveTo(place.Left, place.Top);
+    Show();
+}
+
+bool TFDetails::FormCloseQuery() {
+    state_.DetailsVisible = false;
+    return true;
+}
+
+}  // namespace morvane

@@ -1,0 +1,31 @@
+// The memory details window: the total physical memory and the amounts in use and free. It is not
+// modal; the monitor writes its three value texts on every sample that moves the bar while it is
+// open.
+#pragma once
+
+#include "app/placement.h"
+#include "app/sampler.h"
+#include "toolkit/form.h"
+
+namespace morvane {
+
+class TFDetails : public toolkit::Form {
+public:
+    // `state` holds the flag DetailsVisible, which closing the window clears.
+    explicit TFDetails(MonitorState& state);
+    ~TFDetails() override;
+
+    // The value labels Label4, Label5 and Label6.
+    void SetTexts(const DetailsTexts& texts);
+    // Moves the window under the strip whose top-left corner is `strip` (above it when there is
+    // no room below on its monitor), shows it and brings it to the front.
+    void ShowUnder(Position strip);
+
+private:
+    bool CloseQuery() override { return FormCloseQuery(); }
+    bool FormCloseQuery();
+
+    MonitorState& state_;
+};
+
+}  // namespace morvane

@@ -1,0 +1,240 @@
+#include "dialogs/prefs_window.h"
+
+#include "app/bitmap.h"
+#include "resources/resource_ids.h"
+#include "resources/version.h"
+#include "toolkit/system.h"
+#include "toolkit/win32_file_system.h"
+
+namespace morvane {
+namespace {
+
+using toolkit::BevelShape;
+using toolkit::ControlKind;
+using toolkit::kModalCancel;
+using toolkit::kModalOk;
+using toolkit::kNoTab;
+using toolkit::PenStyle;
+
+toolkit::FormStyle PrefsStyle() {
+    toolkit::FormStyle style;
+    style.className = L"TDPrefs";
+    style.caption = L"Morvane Preferences...";
+    // A fixed dialog frame with a close box, no minimise or maximise box.
+    style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    style.exStyle = WS_EX_DLGMODALFRAME;
+    style.clientWidth = 379;
+    style.clientHeight = 295;
+    style.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    style.centreOnFirstShow = true;
+    return style;
+}
+
+// In creation order: a later sibling lies above an earlier one (CheckFixPos over Panel1, GroupBox3
+// over GroupBox2 and GroupBox4).
+// clang-format off
+const toolkit::ControlSpec kControls[] = {
+    {"Bevel1", ControlKind::Bevel, "", 0, 0, 379, 46, "", kNoTab, {.bevelShape = BevelShape::Frame}},
+    {"Label4", ControlKind::Label, "", 2, 265, 0, 0, "", kNoTab, {.autoSize = true}},
+    {"Image1", ControlKind::Picture, "", 2, 2, 375, 42, "", kNoTab, {}},
+    {"GroupBox1", ControlKind::GroupBox, "", 3, 51, 185, 211, " Scheme Options ", 0, {}},
+    {"Label3", ControlKind::Label, "GroupBox1", 5, 170, 79, 13, "Schemes folder :", kNoTab, {}},
+    {"SchemeList", ControlKind::ListBox, "GroupBox1", 5, 17, 174, 147, "", 0, {.sorted = true, .itemHeight = 13}},
+    {"EditDir", ControlKind::Edit, "GroupBox1", 6, 185, 150, 21, "", 1, {}},
+    {"Button2", ControlKind::Button, "GroupBox1", 158, 185, 21, 21, "...", 2, {}},
+    {"GroupBox2", ControlKind::GroupBox, "", 192, 51, 185, 80, " Timer Options ", 1, {}},
+    {"Label1", ControlKind::Label, "GroupBox2", 10, 25, 71, 13, "Refresh delay :", kNoTab, {}},
+    {"Label2", ControlKind::Label, "GroupBox2", 131, 25, 19, 13, "(ms)", kNoTab, {}},
+    {"EditDelay", ControlKind::Edit, "GroupBox2", 86, 16, 40, 21, "", 0, {}},
+    {"TrackBar1", ControlKind::TrackBar, "GroupBox2", 2, 50, 181, 22, "", 1, {.minimum = 0, .maximum = 65535, .lineSize = 1, .pageSize = 5000, .tickFrequency = 5461, .sizingCursor = true}},
+    {"GroupBox4", ControlKind::GroupBox, "", 192, 135, 185, 127, " Position Options ", 3, {}},
+    {"CheckNoMove", ControlKind::CheckBox, "GroupBox4", 10, 84, 80, 17, "Don't move !", 0, {}},
+    {"Panel1", ControlKind::Panel, "GroupBox4", 96, 17, 79, 69, "", 1, {}},
+    {"Shape1", ControlKind::Shape, "Panel1", 15, 14, 50, 40, "", kNoTab, {.penWidth = 2}},
+    {"Shape2", ControlKind::Shape, "Panel1", 15, 14, 25, 20, "", kNoTab, {.penStyle = PenStyle::Dotted}},
+    {"Shape3", ControlKind::Shape, "Panel1", 39, 33, 25, 20, "", kNoTab, {.penStyle = PenStyle::Dotted}},
+    {"RadioTop", ControlKind::RadioButton, "Panel1", 32, 0, 13, 13, "", 0, {}},
+    {"RadioLeft", ControlKind::RadioButton, "Panel1", 0, 28, 13, 13, "", 1, {}},
+    {"RadioRight", ControlKind::RadioButton, "Panel1", 66, 28, 13, 13, "", 2, {}},
+    {"RadioBottom", ControlKind::RadioButton, "Panel1", 32, 56, 13, 13, "", 3, {}},
+    {"CheckAot", ControlKind::CheckBox, "GroupBox4", 10, 100, 120, 17, "Stay Always On Top", 2, {}},
+    {"CheckFixPos", ControlKind::CheckBox, "GroupBox4", 10, 17, 97, 17, "Fix position on :", 3, {}},
+    {"GroupBox3", ControlKind::GroupBox, "", 192, 51, 185, 211, " Schemes Folder ", 2, {.hidden = true}},
+    {"Button1", ControlKind::Button, "", 170, 270, 65, 21, "OK", 4, {.modalResult = kModalOk}},
+    {"Button3", ControlKind::Button, "", 240, 270, 65, 21, "Cancel", 5, {.modalResult = kModalCancel}},
+    {"Button4", ControlKind::Button, "", 310, 270, 65, 21, "Apply", 6, {}},
+};
+// clang-format on
+
+class ListPort : public ListControl {
+public:
+    explicit ListPort(toolkit::ListBox& box) : box_(box) {}
+    void Clear() override { box_.Clear(); }
+    void Add(const std::string& text) override { box_.Add(text); }
+    int Count() const override { return box_.Count(); }
+    std::string Item(int index) const override { return box_.Item(index); }
+    int ItemIndex() const override { return box_.ItemIndex(); }
+    void SetItemIndex(int index) override { box_.SetItemIndex(index); }
+
+private:
+    toolkit::ListBox& box_;
+};
+
+class TextPort : public TextControl {
+public:
+    explicit TextPort(toolkit::Control& control) : control_(control) {}
+    std::string Text() const override { return control_.Text(); }
+    void SetText(const std::string& text) override { control_.SetText(text); }
+
+private:
+    toolkit::Control& control_;
+};
+
+class CheckPort : public CheckControl {
+public:
+    explicit CheckPort(toolkit::CheckBox& box) : box_(box) {}
+    bool Checked() const override { return box_.Checked(); }
+    void SetChecked(bool checked) override { box_.SetChecked(checked); }
+    void SetEnabled(bool enabled) override { box_.SetEnabled(enabled); }
+
+private:
+    toolkit::CheckBox& box_;
+};
+
+class TrackBarPort : public TrackBarControl {
+public:
+    explicit TrackBarPort(toolkit::TrackBar& bar) : bar_(bar) {}
+    int32_t Position() const override { return bar_.Position(); }
+    void SetPosition(int32_t position) override { bar_.SetPosition(position); }
+
+private:
+    toolkit::TrackBar& bar_;
+};
+
+class MonitorPort : public PrefsMonitor {
+public:
+    explicit MonitorPort(TMorvane& monitor) : monitor_(monitor) {}
+    void SetStayOnTop(bool stayOnTop) override {
+        if (monitor_.StayOnTop() != stayOnTop) monitor_.SetStayOnTop(stayOnTop);
+    }
+    void SetTimerInterval(uint16_t interval) override {
+        monitor_.SuperTimer1.SetInterval(interval);
+    }
+    void LoadScheme() override { monitor_.LoadScheme(); }
+    void ForceRedraw() override { monitor_.ForceRedraw(); }
+    void SnapToEdge() override { monitor_.SnapToEdge(); }
+
+private:
+    TMorvane& monitor_;
+};
+
+}  // namespace
+
+const char* const TDPrefs::kLabel4Text =
+    MORVANE_PRODUCT " " MORVANE_VERSION "    " MORVANE_COPYRIGHT "\r" MORVANE_MAKER;
+
+struct TDPrefs::Ports {
+    explicit Ports(TDPrefs& form, TMorvane& monitor)
+        : schemeList(form.Get<toolkit::ListBox>("SchemeList")),
+          editDir(form.Get<toolkit::Edit>("EditDir")),
+          editDelay(form.Get<toolkit::Edit>("EditDelay")),
+          trackBar1(form.Get<toolkit::TrackBar>("TrackBar1")),
+          checkAot(form.Get<toolkit::CheckBox>("CheckAot")),
+          checkNoMove(form.Get<toolkit::CheckBox>("CheckNoMove")),
+          checkFixPos(form.Get<toolkit::CheckBox>("CheckFixPos")),
+          radioTop(form.Get<toolkit::RadioButton>("RadioTop")),
+          radioRight(form.Get<toolkit::RadioButton>("RadioRight")),
+          radioBottom(form.Get<toolkit::RadioButton>("RadioBottom")),
+          radioLeft(form.Get<toolkit::RadioButton>("RadioLeft")),
+          monitor(monitor),
+          controls{schemeList,  editDir,  editDelay,  trackBar1,   checkAot, checkNoMove,
+                   checkFixPos, radioTop, radioRight, radioBottom, radioLeft} {}
+    ListPort schemeList;
+    TextPort editDir, editDelay;
+    TrackBarPort trackBar1;
+    CheckPort checkAot, checkNoMove, checkFixPos, radioTop, radioRight, radioBottom, radioLeft;
+    MonitorPort monitor;
+    PrefsControls controls;
+};
+
+TDPrefs::TDPrefs(TMorvane& monitor, FileSearch* search) : Form(PrefsStyle()), monitor_(monitor) {
+    if (!search) search = (ownSearch_ = std::make_unique<toolkit::Win32FileSearch>()).get();
+    search_ = search;
+    CreateControls(kControls);
+    ports_ = std::make_unique<Ports>(*this, monitor_);
+
+    const Image header = DecodeBitmap(toolkit::ResourceData(IDB_HEADER));
+    Get<toolkit::Picture>("Image1").SetPicture(header.width, header.height, header.pixels);
+    Get("SchemeList").OnDblClick = [this] { SchemeListDblClick(); };
+    Get("EditDir").OnKeyDown = [this](unsigned key) { EditDirKeyDown(key); };
+    Get("Button2").OnClick = [this] { Button2Click(); };
+    Get("EditDelay").OnKeyDown = [this](unsigned key) { EditDelayKeyDown(key); };
+    Get("TrackBar1").OnChange = [this] { TrackBar1Change(); };
+    Get("CheckFixPos").OnClick = [this] { CheckFixPosClick(); };
+    Get("Button1").OnClick = [this] { Button1Click(); };
+    Get("Button4").OnClick = [this] { Button4Click(); };
+    FormCreate();
+}
+
+TDPrefs::~TDPrefs() { DestroyHandle(); }
+
+void TDPrefs::InitPrefs() { morvane::InitPrefs(ports_->controls, monitor_.Settings, *search_); }
+
+void TDPrefs::RefreshList(const std::string& folder) {
+    morvane::RefreshList(ports_->controls, monitor_.Settings, *search_, folder);
+}
+
+void TDPrefs::RefreshRadios() { morvane::RefreshRadios(ports_->controls); }
+
+void TDPrefs::OKClick() { morvane::OKClick(ports_->controls, monitor_.Settings, ports_->monitor); }
+
+void TDPrefs::ApplyPrefs() {
+    morvane::ApplyPrefs(ports_->controls, monitor_.Settings, ports_->monitor);
+}
+
+void TDPrefs::FormCreate() {
+    InitPrefs();
+    Get("Label4").SetText(kLabel4Text);
+}
+
+void TDPrefs::FormShow() {
+    InitPrefs();
+    Get("GroupBox3").SetVisible(false);
+}
+
+void TDPrefs::FormKeyDown(unsigned key) {
+    // Esc on the dialog window itself, no control focused: the dialog closes, with Cancel.
+    if (key == VK_ESCAPE) Close();
+}
+
+void TDPrefs::SchemeListDblClick() {
+    morvane::SchemeListDblClick(ports_->controls, monitor_.Settings, ports_->monitor);
+}
+
+void TDPrefs::EditDirKeyDown(unsigned key) {
+    if (key == VK_RETURN) RefreshList(Get("EditDir").Text());
+    // Any key but Tab (which only moves the focus) closes the folder chooser.
+    Get("GroupBox3").SetVisible(false);
+}
+
+void TDPrefs::Button2Click() {
+    toolkit::Control& chooser = Get("GroupBox3");
+    chooser.SetVisible(!chooser.Visible());
+}
+
+void TDPrefs::EditDelayKeyDown(unsigned key) {
+    if (key == VK_RETURN) EditDelayEnter(ports_->controls);
+}
+
+void TDPrefs::TrackBar1Change() { morvane::TrackBar1Change(ports_->controls); }
+
+void TDPrefs::CheckFixPosClick() { RefreshRadios(); }
+
+void TDPrefs::Button1Click() { OKClick(); }
+
+void TDPrefs::Button4Click() {
+    OKClick();
+    monitor_.ApplyPrefs();
+}
+
+}  // namespace morvane

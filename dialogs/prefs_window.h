@@ -1,0 +1,55 @@
+// The preferences dialog: the scheme from the subfolders of a schemes folder, the refresh delay
+// and the position options, with OK, Apply and Cancel. A thin window over the dialog's logic
+// (dialogs/prefs.h): its controls implement the logic's ports, its handlers call the logic.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/monitor_window.h"
+#include "base/file_system.h"
+#include "dialogs/prefs.h"
+#include "toolkit/form.h"
+
+namespace morvane {
+
+class TDPrefs : public toolkit::Form {
+public:
+    // Reads the monitor's settings into the controls at once. `search` (null: the system's own)
+    // lists the schemes folder.
+    explicit TDPrefs(TMorvane& monitor, FileSearch* search = nullptr);
+    ~TDPrefs() override;
+
+    // Operations of the dialog.
+    void InitPrefs();
+    void RefreshList(const std::string& folder);
+    void RefreshRadios();
+    void OKClick();
+    // The monitor's ApplyPrefs: the settings OKClick stored, the folder and scheme of the dialog.
+    void ApplyPrefs();
+
+    // The text of Label4: product, version and the maker's notice, then the maker on a line of its
+    // own after a carriage return alone.
+    static const char* const kLabel4Text;
+
+private:
+    void FormCreate();
+    void FormShow() override;
+    void FormKeyDown(unsigned key) override;
+    void SchemeListDblClick();
+    void EditDirKeyDown(unsigned key);
+    void Button2Click();
+    void EditDelayKeyDown(unsigned key);
+    void TrackBar1Change();
+    void CheckFixPosClick();
+    void Button1Click();
+    void Button4Click();
+
+    struct Ports;
+    TMorvane& monitor_;
+    std::unique_ptr<FileSearch> ownSearch_;
+    FileSearch* search_;
+    std::unique_ptr<Ports> ports_;  // the controls as the logic sees them
+};
+
+}  // namespace morvane

@@ -1,0 +1,411 @@
+// End-to-end tests of the preferences dialog, the details window and the About box: the real
+// morvane.exe, driven with the mouse and the keyboard, its controls found where their layout puts
+// them and read from outside.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/driver.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr int kScreenW = 1024, kScreenH = 768;
+constexpr int kStripW = 177, kStripH = 21;
+
+using Stored = std::map<std::wstring, std::wstring>;
+const Stored kDefaults = {{L"Top", L"0"},         {L"Left", L"424"},        {L"Dir", L""},
+                          {L"Scheme", L"<none>"}, {L"TimerDelay", L"1500"}, {L"Aot", L"0"},
+                          {L"NoMove", L"0"},      {L"BarPos", L"1"},        {L"FixPos", L"0"}};
+
+Stored with(Stored base, const Stored& changes) {
+    for (const auto& [k, v] : changes) base[k] = v;
+    return base;
+}
+
+// Places in the preferences dialog's client area, from its control table: a control's left and
+// top within its parent, plus its parents'.
+constexpr POINT kEditDelay{192 + 86 + 20, 51 + 16 + 10};            // GroupBox2, EditDelay
+constexpr POINT kTrackBar{192 + 2 + 90, 51 + 50 + 11};              // GroupBox2, TrackBar1
+constexpr POINT kCheckFixPos{192 + 10 + 8, 135 + 17 + 8};           // GroupBox4, CheckFixPos
+constexpr POINT kCheckAot{192 + 10 + 8, 135 + 100 + 8};             // GroupBox4, CheckAot
+constexpr POINT kRadioRight{192 + 96 + 66 + 6, 135 + 17 + 28 + 6};  // GroupBox4, Panel1
+constexpr POINT kOk{170 + 32, 270 + 10}, kCancel{240 + 32, 270 + 10}, kApply{310 + 32, 270 + 10};
+// SchemeList in GroupBox1: item i at 13 pixels a row, below the list's 2-pixel edge.
+POINT SchemeItem(int i) { return {3 + 5 + 30, 51 + 17 + 2 + 13 * i + 6}; }
+// The details window's value labels and the About box's address field.
+constexpr POINT kLabel4{100 + 2, 10 + 6}, kLabel5{100 + 2, 25 + 6}, kLabel6{100 + 2, 40 + 6};
+constexpr POINT kEdit1{9 + 116, 120 + 7};
+
+POINT on_screen(HWND form, POINT client) {
+    ClientToScreen(form, &client);
+    return client;
+}
+
+void click_on(HWND form, POINT client) {
+    const POINT p = on_screen(form, client);
+    click(p.x, p.y);
+}
+
+// Tray icons are child windows of Wine's stand-alone tray window when no tray manager runs.
+std::vector<HWND> tray_icons() {
+    std::vector<HWND> out;
+    for (HWND tray : top_level_windows(0, false)) {
+        if (class_name(tray) != L"__winex11_standalone_tray") continue;
+        for (HWND c = GetWindow(tray, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (IsWindowVisible(c)) out.push_back(c);
+    }
+    return out;
+}
+
+// Raises the memory load by about `mb` megabytes while alive.
+class MemoryHog {
+public:
+    explicit MemoryHog(int mb) {
+        for (int i = 0; i < mb / 16; ++i) {
+            void* p = VirtualAlloc(nullptr, 16 << 20, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+            if (!p) break;
+            memset(p, 0x5A, 16 << 20);
+            blocks_.push_back(p);
+        }
+    }
+    ~MemoryHog() {
+        for (void* p : blocks_) VirtualFree(p, 0, MEM_RELEASE);
+    }
+
+private:
+    std::vector<void*> blocks_;
+};
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(morvane_path().empty()) << "run as e2e_tests --morvane=PATH";
+        ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), kScreenW);
+        ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), kScreenH);
+        ASSERT_EQ(find_window(L"TMorvane"), nullptr) << "a strip of an earlier run is still there";
+        clear_settings();
+        let_wine_draw_frames();
+        pointer_to(kScreenW - 2, kScreenH - 2);
+    }
+    void TearDown() override {
+        program_.reset();
+        clear_settings();
+    }
+
+    HWND start(const Stored& settings = {}) {
+        if (!settings.empty()) write_settings(Settings(settings.begin(), settings.end()));
+        program_ = std::make_unique<Program>();
+        HWND strip = program_->wait_strip();
+        if (!strip) ADD_FAILURE() << "no strip";
+        return strip;
+    }
+    Stored close_and_read() {
+        EXPECT_TRUE(program_->close()) << "the program did not end after WM_CLOSE";
+        Stored out;
+        for (const auto& [name, v] : read_settings()) out[name] = v.text;
+        return out;
+    }
+    // The visible window of class `cls` of the program, once it shows and is in front (a window
+    // that is activated late would close a menu opened meanwhile).
+    HWND wait_window(const std::wstring& cls) {
+        HWND w = nullptr;
+        wait_until([&] {
+            return (w = find_window(cls, program_->pid())) != nullptr && GetForegroundWindow() == w;
+        });
+        return w ? w : find_window(cls, program_->pid());
+    }
+    ::testing::AssertionResult hides(HWND w) {
+        if (wait_until([&] { return !IsWindowVisible(w); })) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the window stays open";
+    }
+    // Right click on the strip, then the menu's own keys.
+    HWND open_menu(HWND strip) {
+        const POINT p = centre_of(strip);
+        click(p.x, p.y, Button::right);
+        HWND menu = nullptr;
+        wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }, 15s);
+        return menu;
+    }
+    // A right click on the tray icon. Under Wine a window shown just before may be activated
+    // again by the X server's late focus event, which closes a menu opened meanwhile: then the
+    // click is repeated.
+    HWND open_tray_menu() {
+        std::vector<HWND> icons;
+        wait_until([&] { return !(icons = tray_icons()).empty(); });
+        if (icons.empty()) return nullptr;
+        const POINT p = centre_of(icons.back());
+        HWND menu = nullptr;
+        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+            click(p.x, p.y, Button::right);
+            wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }, 5s);
+        }
+        return menu;
+    }
+    // Preferences... has no access letter: three steps down the menu.
+    HWND open_prefs(HWND strip) {
+        if (!open_menu(strip)) return nullptr;
+        for (int i = 0; i < 3; ++i) tap(VK_DOWN);
+        tap(VK_RETURN);
+        return wait_window(L"TDPrefs");
+    }
+    std::wstring dismiss_box() {
+        HWND box = program_->wait_message_box();
+        if (!box) {
+            ADD_FAILURE() << "no message box";
+            return {};
+        }
+        const MessageBoxInfo info = read_message_box(box);
+        EXPECT_EQ(info.buttons, std::vector<std::wstring>{L"OK"});
+        press_ok(box);
+        EXPECT_TRUE(wait_until([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
+        return info.text;
+    }
+    ::testing::AssertionResult strip_at(HWND strip, int left, int top) {
+        RECT r{};
+        if (wait_until(
+                [&] {
+                    r = window_rect(strip);
+                    return r.left == left && r.top == top;
+                },
+                10s))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "strip at (" << r.left << "," << r.top << ")";
+    }
+
+    std::unique_ptr<Program> program_;
+};
+
+TEST_F(Dialogs, PreferencesOkMovesTheStripAtOnceAndTheValuesAreStoredAtExit) {
+    HWND strip = start({{L"Left", L"300"}, {L"Top", L"200"}});
+    ASSERT_NE(strip, nullptr);
+    HWND dialog = open_prefs(strip);
+    ASSERT_NE(dialog, nullptr) << "no preferences dialog" << describe_windows(program_->pid());
+    EXPECT_EQ(window_text(dialog), L"Morvane Preferences...");
+    const RECT r = window_rect(dialog);
+    EXPECT_EQ(r.left, (kScreenW - (r.right - r.left)) / 2) << "centred at the first showing";
+    EXPECT_EQ(r.top, (kScreenH - (r.bottom - r.top)) / 2);
+
+    HWND delay = control_at(dialog, kEditDelay.x, kEditDelay.y);
+    ASSERT_EQ(class_name(delay), L"Edit");
+    EXPECT_EQ(control_text(delay), L"1500");
+    replace_text(delay, L"700");
+    HWND fix = control_at(dialog, kCheckFixPos.x, kCheckFixPos.y);
+    EXPECT_EQ(window_text(fix), L"Fix position on :");
+    click_on(dialog, kCheckFixPos);
+    ASSERT_TRUE(wait_until([&] { return checked(fix); }));
+    HWND right = control_at(dialog, kRadioRight.x, kRadioRight.y);
+    ASSERT_EQ(class_name(right), L"Button");
+    EXPECT_TRUE(IsWindowEnabled(right)) << "the edges are enabled with \"Fix position on :\"";
+    click_on(dialog, kRadioRight);
+    ASSERT_TRUE(wait_until([&] { return checked(right); }));
+    EXPECT_EQ(window_text(control_at(dialog, kOk.x, kOk.y)), L"OK");
+    click_on(dialog, kOk);
+
+    EXPECT_TRUE(hides(dialog));
+    EXPECT_TRUE(strip_at(strip, kScreenW - kStripW, 200)) << "flush with the right edge at once";
+    EXPECT_EQ(close_and_read(), with(kDefaults, {{L"Left", std::to_wstring(kScreenW - kStripW)},
+                                                 {L"Top", L"200"},
+                                                 {L"TimerDelay", L"700"},
+                                                 {L"FixPos", L"1"},
+                                                 {L"BarPos", L"2"}}));
+}
+
+TEST_F(Dialogs, ApplyThenCancelKeepsTheAppliedValues) {
+    HWND strip = start({{L"Left", L"300"}, {L"Top", L"200"}});
+    ASSERT_NE(strip, nullptr);
+    const POINT p = centre_of(strip);
+    click(p.x, p.y);  // activates the strip: its shortcut Ctrl+P opens the dialog
+    wait_until([&] { return GetForegroundWindow() == strip; }, 5s);
+    chord(VK_CONTROL, 'P');
+    HWND dialog = wait_window(L"TDPrefs");
+    ASSERT_NE(dialog, nullptr) << "Ctrl+P opened no dialog";
+    replace_text(control_at(dialog, kEditDelay.x, kEditDelay.y), L"900");
+    click_on(dialog, kCheckAot);
+    click_on(dialog, kApply);
+    EXPECT_TRUE(wait_until([&] { return GetWindowLongW(strip, GWL_EXSTYLE) & WS_EX_TOPMOST; }))
+        << "Apply puts the strip on top at once";
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "Apply leaves the dialog open";
+    click_on(dialog, kCancel);
+    EXPECT_TRUE(hides(dialog));
+    EXPECT_TRUE(GetWindowLongW(strip, GWL_EXSTYLE) & WS_EX_TOPMOST)
+        << "Cancel keeps what Apply did";
+    EXPECT_EQ(close_and_read(),
+              with(kDefaults,
+                   {{L"Left", L"300"}, {L"Top", L"200"}, {L"TimerDelay", L"900"}, {L"Aot", L"1"}}));
+}
+
+TEST_F(Dialogs, CancelAloneChangesNothingAndEnterAndEscInTheDelayFieldDoNotClose) {
+    HWND strip = start({{L"Left", L"300"}, {L"Top", L"200"}});
+    ASSERT_NE(strip, nullptr);
+    HWND dialog = open_prefs(strip);
+    ASSERT_NE(dialog, nullptr);
+    HWND delay = control_at(dialog, kEditDelay.x, kEditDelay.y);
+    replace_text(delay, L"100000");
+    tap(VK_RETURN);  // moves the track bar, which stops at its end; the field keeps the text
+    HWND track = control_at(dialog, kTrackBar.x, kTrackBar.y);
+    EXPECT_TRUE(wait_until([&] { return SendMessageW(track, TBM_GETPOS, 0, 0) == 65535; }))
+        << "track bar at " << SendMessageW(track, TBM_GETPOS, 0, 0);
+    tap(VK_ESCAPE);
+    tap('5');  // keys are handled in order: once the 5 is in, Esc has been handled
+    EXPECT_TRUE(wait_until([&] { return control_text(delay) == L"1000005"; }))
+        << "the field reads " << narrow(control_text(delay));
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "Enter and Esc in the field do not close the dialog";
+    click_on(dialog, kCheckAot);
+    click_on(dialog, kCancel);
+    EXPECT_TRUE(hides(dialog));
+    EXPECT_FALSE(GetWindowLongW(strip, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(close_and_read(), with(kDefaults, {{L"Left", L"300"}, {L"Top", L"200"}}));
+}
+
+TEST_F(Dialogs, ADoubleClickOnASchemeLoadsItAtOnce) {
+    const std::wstring dir = fresh_folder(L"schemes");
+    CreateDirectoryW((dir + L"test").c_str(), nullptr);
+    Image back(177, 21);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 177; ++x) back.at(x, y) = (Rgb(x) << 16) | Rgb(40 + 8 * y) << 8 | 0x60;
+    write_bmp(dir + L"test\\back.bmp", back);
+    write_bmp(dir + L"test\\bar.bmp", Image(100, 13, 0x2000C0));
+    HWND strip = start({{L"Dir", dir}, {L"Left", L"300"}, {L"Top", L"200"}});
+    ASSERT_NE(strip, nullptr);
+    HWND dialog = open_prefs(strip);
+    ASSERT_NE(dialog, nullptr);
+    HWND list = control_at(dialog, SchemeItem(0).x, SchemeItem(0).y);
+    ASSERT_EQ(class_name(list), L"ListBox");
+    EXPECT_EQ(list_items(list), (std::vector<std::wstring>{L"<none>", L"test"}));
+    EXPECT_EQ(list_selection(list), 0);
+
+    const POINT item = on_screen(dialog, SchemeItem(1));
+    double_click(item.x, item.y);
+    EXPECT_TRUE(wait_until([&] {
+        const Shot shot(window_rect(strip));
+        return shot.at(5, 10) == back.at(5, 10) && shot.at(170, 2) == back.at(170, 2);
+    })) << "the strip does not show the scheme";
+    click_on(dialog, kCancel);
+    EXPECT_TRUE(hides(dialog));
+    EXPECT_EQ(close_and_read(),
+              with(kDefaults,
+                   {{L"Left", L"300"}, {L"Top", L"200"}, {L"Dir", dir}, {L"Scheme", L"test"}}));
+}
+
+TEST_F(Dialogs, ABadDelayShowsTheErrorAndTheDialogClosesWithOk) {
+    HWND strip = start();
+    ASSERT_NE(strip, nullptr);
+    HWND dialog = open_prefs(strip);
+    ASSERT_NE(dialog, nullptr);
+    replace_text(control_at(dialog, kEditDelay.x, kEditDelay.y), L"abc");
+    click_on(dialog, kOk);
+    EXPECT_EQ(dismiss_box(), L"'abc' is not a valid integer value");
+    EXPECT_TRUE(hides(dialog));
+    EXPECT_TRUE(program_->ping());
+    EXPECT_EQ(close_and_read(), kDefaults);
+}
+
+TEST_F(Dialogs, ShowDetailsOpensUnderTheStripAndFollowsTheLoad) {
+    HWND strip = start({{L"Left", L"300"}, {L"Top", L"100"}, {L"TimerDelay", L"300"}});
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(open_menu(strip), nullptr);
+    tap('S');
+    HWND details = wait_window(L"TFDetails");
+    ASSERT_NE(details, nullptr) << "no details window" << describe_windows(program_->pid());
+    EXPECT_EQ(window_text(details), L"Memory Details");
+    const RECT r = window_rect(details);
+    EXPECT_EQ(r.left, 300);
+    EXPECT_EQ(r.top, 121);
+
+    const double total = double(total_memory());
+    EXPECT_EQ(window_text(control_at(details, kLabel4.x, kLabel4.y)), kilobytes(total / 1024));
+    HWND load = control_at(details, kLabel5.x, kLabel5.y),
+         free = control_at(details, kLabel6.x, kLabel6.y);
+    // The two texts as they must read for the percentage they show.
+    auto shown = [&]() -> int {
+        const std::wstring text = window_text(load);
+        const int percent = _wtoi(text.c_str());
+        const std::wstring want_load =
+            std::to_wstring(percent) + L"% | " + kilobytes(total * (0.01 / 1024) * percent);
+        const std::wstring want_free = std::to_wstring(100 - percent) + L"% | " +
+                                       kilobytes(total * (0.01 / 1024) * (100 - percent));
+        return text == want_load && window_text(free) == want_free ? percent : -1;
+    };
+    int before = -1;
+    EXPECT_TRUE(wait_until([&] {
+        before = shown();
+        return before >= 0 && std::abs(before - load_percent()) <= 2;
+    })) << "load \""
+        << narrow(window_text(load)) << "\", free \"" << narrow(window_text(free))
+        << "\", the memory load is " << load_percent() << "%";
+
+    MemoryHog hog(1200);
+    if (!wait_until([&] { return load_percent() - before >= 3; }, 5s))
+        GTEST_SKIP() << "could not raise the memory load enough";
+    EXPECT_TRUE(wait_until([&] {
+        const int now = shown();
+        return now >= 0 && std::abs(now - load_percent()) <= 1 && now > before;
+    })) << "the texts do not follow the load: \""
+        << narrow(window_text(load)) << "\"";
+}
+
+TEST_F(Dialogs, AboutOpensCentredAndOnlyItsCloseBoxEndsIt) {
+    HWND strip = start();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(open_menu(strip), nullptr);
+    tap('A');
+    HWND about = wait_window(L"TDAbout");
+    ASSERT_NE(about, nullptr) << "no About box" << describe_windows(program_->pid());
+    EXPECT_EQ(window_text(about), L"About Morvane...");
+    const RECT r = window_rect(about);
+    EXPECT_EQ(r.left, (kScreenW - (r.right - r.left)) / 2);
+    EXPECT_EQ(r.top, (kScreenH - (r.bottom - r.top)) / 2);
+
+    tap(VK_ESCAPE);  // on the box itself
+    HWND edit = control_at(about, kEdit1.x, kEdit1.y);
+    ASSERT_EQ(class_name(edit), L"Edit");
+    EXPECT_EQ(control_text(edit), L"http://www.example.com/morvane/");
+    click_on(about, kEdit1);
+    tap(VK_END);
+    tap(VK_ESCAPE);  // in its field
+    tap('Z');        // handled after the Esc keys
+    EXPECT_TRUE(wait_until([&] {
+        return control_text(edit) == L"http://www.example.com/morvane/z";
+    })) << "the field reads "
+        << narrow(control_text(edit));
+    EXPECT_TRUE(IsWindowVisible(about)) << "Esc does not close the About box";
+
+    // About... again, from the tray menu, is refused; the box stays as it was.
+    ASSERT_NE(open_tray_menu(), nullptr) << "no tray menu while the About box is shown";
+    tap('A');
+    EXPECT_EQ(dismiss_box(), L"Cannot make a visible window modal");
+    EXPECT_TRUE(IsWindowVisible(about));
+    EXPECT_EQ(window_rect(about).left, r.left);
+
+    const POINT box = close_box(about);
+    ASSERT_GE(box.x, 0) << "no close box";
+    click(box.x, box.y);
+    EXPECT_TRUE(hides(about)) << "the close box closes it";
+    EXPECT_TRUE(program_->ping());
+    EXPECT_TRUE(IsWindowEnabled(strip)) << "the strip takes input again";
+    EXPECT_EQ(close_and_read(), kDefaults);
+}
+
+TEST_F(Dialogs, QuitFromTheTrayMenuWhileTheDialogIsOpenStoresTheSettings) {
+    HWND strip = start({{L"Left", L"300"}, {L"Top", L"200"}});
+    ASSERT_NE(strip, nullptr);
+    HWND dialog = open_prefs(strip);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(strip)) << "the strip takes no input while the dialog is shown";
+    ASSERT_NE(open_tray_menu(), nullptr);
+    tap('Q');
+    EXPECT_TRUE(program_->wait_exit()) << "Quit did not end the program";
+    Stored stored;
+    for (const auto& [name, v] : read_settings()) stored[name] = v.text;
+    EXPECT_EQ(stored, with(kDefaults, {{L"Left", L"300"}, {L"Top", L"200"}}));
+}
+
+}  // namespace

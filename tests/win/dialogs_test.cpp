@@ -1,0 +1,1008 @@
+// The toolkit's controls and modal showing, and the three secondary windows (preferences, details,
+// About) on the real Win32 controls under Wine, with the monitor driven through fake ports.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/monitor_window.h"
+#include "base/error.h"
+#include "dialogs/about_box.h"
+#include "dialogs/details_window.h"
+#include "dialogs/prefs_window.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+#include "toolkit/system.h"
+#include "toolkit/text.h"
+#include "toolkit/win32_file_system.h"
+#include "toolkit/window_class.h"
+
+namespace morvane {
+namespace {
+
+using toolkit::Application;
+using toolkit::ControlKind;
+using toolkit::ControlSpec;
+using toolkit::Form;
+using toolkit::kModalCancel;
+using toolkit::kModalOk;
+using toolkit::kNoTab;
+
+// ---- Helpers ------------------------------------------------------------------------------------
+
+template <typename Done>
+bool PumpUntil(Done done, DWORD timeoutMs = 10000) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Application::ProcessMessage(msg);
+    }
+    return true;
+}
+
+// Drops what an earlier test left in the queue (a quit, a pending timer).
+void DrainQueue() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+bool QuitPosted(int* code = nullptr) {
+    MSG msg;
+    if (!PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return false;
+    if (code) *code = static_cast<int>(msg.wParam);
+    return true;
+}
+
+class ErrorsCaught {
+public:
+    ErrorsCaught() {
+        Application::SetErrorHandler([this](const std::string& m) { messages.push_back(m); });
+    }
+    ~ErrorsCaught() { Application::SetErrorHandler(nullptr); }
+    std::vector<std::string> messages;
+};
+
+// Runs `step` from inside the next message loop to run, such as a modal showing's.
+std::function<void()> g_pending;
+void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    const std::function<void()> run = std::move(g_pending);
+    g_pending = nullptr;
+    if (run) run();
+}
+void RunSoon(std::function<void()> step) {
+    g_pending = std::move(step);
+    SetTimer(nullptr, 0, 1, &RunPending);
+}
+
+// A key press as the loop gets it: to the window with the focus, modifiers as given.
+void Press(UINT key, bool shift = false, bool ctrl = false, UINT message = WM_KEYDOWN) {
+    BYTE keys[256] = {};
+    if (shift) keys[VK_SHIFT] = 0x80;
+    if (ctrl) keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG msg{GetFocus(), message, key, 1};
+    Application::ProcessMessage(msg);
+    BYTE none[256] = {};
+    SetKeyboardState(none);
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+SIZE ClientSize(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return {r.right, r.bottom};
+}
+
+// ---- Fakes --------------------------------------------------------------------------------------
+
+constexpr uint64_t kGB = 1024ull * 1024 * 1024;
+
+struct FakeMemory : MemorySource {
+    MemoryStatus status{0, 16 * kGB, 4 * kGB};  // 76 % shown
+    int queries = 0;
+    MemoryStatus Query() override {
+        ++queries;
+        return status;
+    }
+    bool IsNT() const override { return true; }
+};
+
+struct NoFiles : FileSystem {
+    bool Exists(const std::string&) override { return false; }
+    std::vector<uint8_t> ReadFile(const std::string&, uint64_t, uint64_t) override { return {}; }
+};
+
+struct FakeStore : SettingsStore {
+    std::map<std::string, std::string> values;
+    std::vector<std::string> writes;
+    std::optional<std::string> ReadText(std::string_view name) override {
+        const auto it = values.find(std::string(name));
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    void WriteText(std::string_view name, std::string_view value) override {
+        writes.emplace_back(name);
+        values[std::string(name)] = std::string(value);
+    }
+};
+
+struct FakeSearch : FileSearch {
+    std::map<std::string, std::vector<FoundEntry>> folders;  // pattern -> entries
+    std::vector<std::string> patterns;
+    std::vector<FoundEntry> Find(const std::string& pattern) override {
+        patterns.push_back(pattern);
+        const auto it = folders.find(pattern);
+        return it == folders.end() ? std::vector<FoundEntry>{} : it->second;
+    }
+};
+
+// The monitor on fakes, and the secondary windows wired to it as the program entry does.
+class WindowsTest : public ::testing::Test {
+protected:
+    // The strip stays hidden unless `show`: under Wine without a window manager every window that
+    // hides costs seconds.
+    void Start(std::map<std::string, std::string> stored = {}, bool show = false) {
+        DrainQueue();
+        store.values = std::move(stored);
+        MonitorPorts ports;
+        ports.openStore = [this] {
+            struct Proxy : SettingsStore {
+                FakeStore& s;
+                explicit Proxy(FakeStore& s) : s(s) {}
+                std::optional<std::string> ReadText(std::string_view n) override {
+                    return s.ReadText(n);
+                }
+                void WriteText(std::string_view n, std::string_view v) override {
+                    s.WriteText(n, v);
+                }
+            };
+            return std::make_unique<Proxy>(store);
+        };
+        ports.memory = &memory;
+        ports.files = &files;
+        monitor = std::make_unique<TMorvane>(ports);
+        prefs = std::make_unique<TDPrefs>(*monitor, &search);
+        details = std::make_unique<TFDetails>(monitor->State);
+        about = std::make_unique<TDAbout>();
+        monitor->Windows.ShowPrefs = [this] { return prefs->ShowModal(); };
+        monitor->Windows.ApplyPrefs = [this] { prefs->ApplyPrefs(); };
+        monitor->Windows.ShowAbout = [this] { about->ShowModal(); };
+        monitor->Windows.SetDetailsTexts = [this](const DetailsTexts& t) { details->SetTexts(t); };
+        monitor->Windows.ShowDetails = [this](Position strip) { details->ShowUnder(strip); };
+        if (show) monitor->Show();
+    }
+    void TearDown() override {
+        if (monitor) monitor->Windows = {};
+        about.reset();
+        details.reset();
+        prefs.reset();
+        monitor.reset();
+        DrainQueue();
+    }
+    std::string Text(Form& form, const char* name) { return form.Get(name).Text(); }
+    void SetText(Form& form, const char* name, const std::string& text) {
+        form.Get(name).SetText(text);
+    }
+    void Click(Form& form, const char* name) {
+        SendMessageW(form.Get(name).Handle(), BM_CLICK, 0, 0);
+    }
+    bool Checked(Form& form, const char* name) {
+        return form.Get<toolkit::CheckBox>(name).Checked();
+    }
+
+    ErrorsCaught errors;
+    FakeStore store;
+    FakeMemory memory;
+    NoFiles files;
+    FakeSearch search;
+    std::unique_ptr<TMorvane> monitor;
+    std::unique_ptr<TDPrefs> prefs;
+    std::unique_ptr<TFDetails> details;
+    std::unique_ptr<TDAbout> about;
+};
+
+// ---- Window classes and the message loop --------------------------------------------------------
+
+LRESULT CALLBACK ProcA(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return DefWindowProcW(w, m, wp, lp);
+}
+LRESULT CALLBACK ProcB(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+TEST(WindowClassTest, ANameTakenByAnotherProcedureIsRefusedAndEachClassHasItsBrush) {
+    const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    toolkit::RegisterWindowClass(L"MorvaneTestBlack", &ProcA, nullptr, black);
+    EXPECT_NO_THROW(toolkit::RegisterWindowClass(L"MorvaneTestBlack", &ProcA, nullptr, black));
+    try {
+        toolkit::RegisterWindowClass(L"MorvaneTestBlack", &ProcB);
+        ADD_FAILURE() << "a class of another procedure was reused";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(),
+                     "Window class MorvaneTestBlack is registered with another procedure");
+    }
+    toolkit::RegisterWindowClass(L"MorvaneTestBare", &ProcB);
+    WNDCLASSEXW wc{sizeof wc};
+    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"MorvaneTestBlack", &wc));
+    EXPECT_EQ(wc.hbrBackground, black);
+    EXPECT_EQ(wc.lpfnWndProc, &ProcA);
+    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"MorvaneTestBare", &wc));
+    EXPECT_EQ(wc.hbrBackground, nullptr);
+}
+
+TEST(ApplicationTest, AMessageLoopThatFailsEndsWithADefinedCode) {
+    toolkit::RegisterWindowClass(L"MorvaneTestBare", &ProcB);
+    HWND gone = CreateWindowExW(0, L"MorvaneTestBare", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(gone, nullptr);
+    DestroyWindow(gone);
+    // GetMessage fails for a window that is gone.
+    EXPECT_EQ(Application::RunMessages(gone), Application::kLoopFailed);
+    DrainQueue();
+    PostQuitMessage(7);
+    EXPECT_EQ(Application::RunMessages(nullptr), 7);
+}
+
+// ---- The strip's keys ---------------------------------------------------------------------------
+
+TEST_F(WindowsTest, TheActivatedStripGetsTheKeyboardFocus) {
+    Start({}, true);
+    const HWND strip = monitor->Handle();
+    SetForegroundWindow(strip);
+    SetFocus(nullptr);
+    ASSERT_EQ(GetFocus(), nullptr);
+    // What the system sends on activation; the default procedure gives the focus (Wine focuses an
+    // activated window even without it, Windows does not).
+    SendMessageW(strip, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(GetFocus(), strip);
+}
+
+TEST_F(WindowsTest, ShortcutsAndCharacterKeysWorkOnTheSystemKeyRouteToo) {
+    Start({{"Left", "100"}, {"Top", "300"}}, true);
+    const HWND strip = monitor->Handle();
+    SetForegroundWindow(strip);
+    const int centre = GetSystemMetrics(SM_CXSCREEN) / 2 - 88;
+    // Without the focus, keys reach the active window as system keys.
+    struct KeyCase {
+        const char* name;
+        UINT message;
+        WPARAM key;
+        LPARAM lParam;
+        bool ctrl;
+        bool placed;  // the strip moves to the top centre
+        bool details;
+    } cases[] = {
+        {"Alt+X is a system key", WM_SYSCHAR, 'x', 1 | (1 << 29), false, false, false},
+        {"Ctrl+I as a system key", WM_SYSKEYDOWN, 'I', 1, true, false, true},
+        {"a character as a system key", WM_SYSCHAR, 'x', 1, false, true, false},
+        {"a character", WM_CHAR, 'y', 1, false, true, false},
+    };
+    for (const KeyCase& c : cases) {
+        monitor->toolkit::Form::MoveTo(100, 300);
+        monitor->State.DetailsVisible = false;
+        BYTE keys[256] = {};
+        if (c.ctrl) keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        MSG msg{strip, c.message, c.key, c.lParam};
+        Application::ProcessMessage(msg);
+        BYTE none[256] = {};
+        SetKeyboardState(none);
+        EXPECT_EQ(monitor->Left() == centre && monitor->Top() == 0, c.placed) << c.name;
+        EXPECT_EQ(monitor->State.DetailsVisible, c.details) << c.name;
+    }
+    details->Hide();
+    SetForegroundWindow(strip);
+    BYTE keys[256] = {};
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG quit{strip, WM_SYSKEYDOWN, 'Q', 1};
+    Application::ProcessMessage(quit);
+    BYTE none[256] = {};
+    SetKeyboardState(none);
+    EXPECT_TRUE(QuitPosted()) << "Ctrl+Q as a system key";
+    EXPECT_EQ(store.writes.size(), 9u);
+}
+
+// ---- Controls -----------------------------------------------------------------------------------
+
+class ControlsForm : public Form {
+public:
+    explicit ControlsForm(std::span<const ControlSpec> table)
+        : Form({.className = L"MorvaneTestControls",
+                .caption = L"Controls",
+                .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                .clientWidth = 300,
+                .clientHeight = 240,
+                .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)}) {
+        CreateControls(table);
+    }
+    ~ControlsForm() override { DestroyHandle(); }
+    std::function<void()> onShow;
+
+private:
+    void FormShow() override {
+        if (onShow) onShow();
+    }
+};
+
+const ControlSpec kNested[] = {
+    {"Group", ControlKind::GroupBox, "", 10, 10, 280, 180, " Group ", 0, {}},
+    {"Inner", ControlKind::Panel, "Group", 10, 20, 260, 150, "", 0, {}},
+    {"Check", ControlKind::CheckBox, "Inner", 5, 5, 100, 17, "Check", 0, {}},
+    {"List", ControlKind::ListBox, "Inner", 5, 30, 100, 60, "", 1, {}},
+    {"Track", ControlKind::TrackBar, "Inner", 5, 100, 150, 22, "", 2, {.maximum = 10}},
+    {"Coloured",
+     ControlKind::Label,
+     "Inner",
+     120,
+     5,
+     60,
+     13,
+     "Colours",
+     kNoTab,
+     {.textColour = 0x123456, .backColour = 0x654321}},
+    {"OK", ControlKind::Button, "", 10, 200, 65, 21, "OK", 1, {.modalResult = kModalOk}},
+    {"Cancel",
+     ControlKind::Button,
+     "",
+     80,
+     200,
+     65,
+     21,
+     "Cancel",
+     2,
+     {.modalResult = kModalCancel}},
+};
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DrainQueue();
+        main = std::make_unique<ControlsForm>(std::span<const ControlSpec>{});
+        form = std::make_unique<ControlsForm>(kNested);
+    }
+    void TearDown() override {
+        form.reset();
+        main.reset();
+        DrainQueue();
+    }
+    ErrorsCaught errors;
+    std::unique_ptr<ControlsForm> main;  // the main form, the one that owns the others
+    std::unique_ptr<ControlsForm> form;
+};
+
+TEST_F(ControlsTest, ContainersPassTheirChildrensNotificationsOnToTheForm) {
+    int clicks = 0, doubleClicks = 0, changes = 0;
+    form->Get("Check").OnClick = [&] { ++clicks; };
+    form->Get("List").OnDblClick = [&] { ++doubleClicks; };
+    form->Get("Track").OnChange = [&] { ++changes; };
+    form->Show();
+
+    // WM_COMMAND from two containers down.
+    SendMessageW(form->Get("Check").Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(form->Get<toolkit::CheckBox>("Check").Checked());
+    auto& list = form->Get<toolkit::ListBox>("List");
+    list.Add("one");
+    SendMessageW(list.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(doubleClicks, 1);
+    // WM_HSCROLL of a track bar moved by a key.
+    SetFocus(form->Get("Track").Handle());
+    SendMessageW(form->Get("Track").Handle(), WM_KEYDOWN, VK_RIGHT, 1);
+    EXPECT_GE(changes, 1);
+    EXPECT_EQ(form->Get<toolkit::TrackBar>("Track").Position(), 1);
+    // WM_CTLCOLORSTATIC: the label's own colours.
+    const HWND label = form->Get("Coloured").Handle();
+    HDC dc = GetDC(label);
+    const LRESULT brush =
+        SendMessageW(form->Get("Inner").Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                     reinterpret_cast<LPARAM>(label));
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), toolkit::SharedBrush(0x654321));
+    EXPECT_EQ(GetTextColor(dc), RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(GetBkColor(dc), RGB(0x65, 0x43, 0x21));
+    ReleaseDC(label, dc);
+}
+
+TEST_F(ControlsTest, AGroupBoxCaptionIsARealControl) {
+    const HWND group = form->Get("Group").Handle();
+    HWND caption = nullptr;
+    for (HWND child = GetWindow(group, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if ((GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX &&
+            ClassOf(child) == L"Button")
+            caption = child;
+    ASSERT_NE(caption, nullptr);
+    wchar_t text[32] = {};
+    GetWindowTextW(caption, text, 32);
+    EXPECT_STREQ(text, L" Group ");
+    EXPECT_EQ(ClientSize(caption).cx, 280);
+    EXPECT_TRUE(GetWindowLongW(group, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+}
+
+TEST_F(ControlsTest, AButtonsModalResultIsSetBeforeItsHandlerRuns) {
+    form->Get("OK").OnClick = [&] {
+        EXPECT_EQ(form->ModalResult(), kModalOk);
+        throw Error("the handler fails");
+    };
+    form->onShow = [&] { RunSoon([&] { form->Get<toolkit::Button>("OK").Click(); }); };
+    EXPECT_EQ(form->ShowModal(), kModalOk);
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"the handler fails"});
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(form->IsModal());
+}
+
+TEST_F(ControlsTest, ModalShowingDisablesTheOtherWindowsAndGivesBackTheActivation) {
+    main->Show();
+    ControlsForm hidden({});  // never shown, as the tray icon's window
+    ASSERT_EQ(GetActiveWindow(), main->Handle());
+    bool mainEnabled = true, hiddenEnabled = false, formEnabled = false;
+    form->onShow = [&] {
+        RunSoon([&] {
+            mainEnabled = IsWindowEnabled(main->Handle());
+            hiddenEnabled = IsWindowEnabled(hidden.Handle());
+            formEnabled = IsWindowEnabled(form->Handle());
+            PostMessageW(form->Handle(), WM_CLOSE, 0, 0);  // the close box
+        });
+    };
+    EXPECT_EQ(form->ShowModal(), kModalCancel);
+    EXPECT_FALSE(mainEnabled);
+    EXPECT_TRUE(hiddenEnabled);
+    EXPECT_TRUE(formEnabled);
+    EXPECT_TRUE(IsWindowEnabled(main->Handle()));
+    EXPECT_EQ(GetActiveWindow(), main->Handle());
+}
+
+TEST_F(ControlsTest, AVisibleFormCannotBeShownModally) {
+    form->Show();
+    try {
+        form->ShowModal();
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Cannot make a visible window modal");
+    }
+    EXPECT_TRUE(form->Visible());
+    EXPECT_FALSE(form->IsModal());
+    // And from within its own modal showing.
+    form->Hide();
+    std::vector<std::string> inner;
+    form->onShow = [&] {
+        RunSoon([&] {
+            Application::Guard([&] { form->ShowModal(); });
+            PostMessageW(form->Get("Cancel").Handle(), BM_CLICK, 0, 0);
+        });
+    };
+    EXPECT_EQ(form->ShowModal(), kModalCancel);
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"Cannot make a visible window modal"});
+}
+
+TEST_F(ControlsTest, AQuitEndsTheModalShowingAndReachesTheOuterLoop) {
+    form->onShow = [&] { RunSoon([] { PostQuitMessage(7); }); };
+    EXPECT_EQ(form->ShowModal(), kModalCancel);
+    EXPECT_FALSE(form->Visible());
+    int code = 0;
+    EXPECT_TRUE(QuitPosted(&code));
+    EXPECT_EQ(code, 7);
+}
+
+TEST_F(ControlsTest, TimerTicksGoOnWhileAFormIsModal) {
+    toolkit::SuperTimer timer;
+    int ticks = 0;
+    timer.OnTimer = [&] {
+        if (++ticks == 3) form->Get<toolkit::Button>("Cancel").Click();
+    };
+    timer.SetInterval(10);
+    timer.SetEnabled(true);
+    EXPECT_EQ(form->ShowModal(), kModalCancel);
+    EXPECT_GE(ticks, 3);
+}
+
+// ---- The preferences dialog ---------------------------------------------------------------------
+
+std::vector<std::string> TabWalk(Form& form, int presses, bool backwards = false) {
+    std::vector<std::string> names;
+    for (int i = 0; i < presses; ++i) {
+        Press(VK_TAB, backwards);
+        toolkit::Control* focused = form.FocusedControl();
+        names.push_back(focused ? focused->Name() : "(none)");
+    }
+    return names;
+}
+
+TEST_F(WindowsTest, PrefsTabFollowsTheTabOrderOfEachParent) {
+    Start({{"FixPos", "1"}, {"BarPos", "2"}});
+    prefs->Show();
+    ASSERT_EQ(prefs->FocusedControl(), &prefs->Get("SchemeList")) << "the first tab stop";
+    // GroupBox1, GroupBox2, (GroupBox3 hidden), GroupBox4 with the checked radio button of Panel1,
+    // then OK, Cancel, Apply.
+    const std::vector<std::string> forward = {
+        "EditDir",  "Button2",     "EditDelay", "TrackBar1", "CheckNoMove", "RadioRight",
+        "CheckAot", "CheckFixPos", "Button1",   "Button3",   "Button4",     "SchemeList"};
+    EXPECT_EQ(TabWalk(*prefs, 12), forward);
+    const std::vector<std::string> backward = {"Button4",     "Button3",  "Button1",
+                                               "CheckFixPos", "CheckAot", "RadioRight"};
+    EXPECT_EQ(TabWalk(*prefs, 6, true), backward);
+
+    // Arrows move within the radio group in its tab order (top, left, right, bottom) and check.
+    Press(VK_DOWN);
+    EXPECT_EQ(prefs->FocusedControl(), &prefs->Get("RadioBottom"));
+    EXPECT_TRUE(Checked(*prefs, "RadioBottom"));
+    EXPECT_FALSE(Checked(*prefs, "RadioRight"));
+    Press(VK_RIGHT);
+    EXPECT_EQ(prefs->FocusedControl(), &prefs->Get("RadioTop"));
+    Press(VK_UP);
+    Press(VK_LEFT);
+    EXPECT_EQ(prefs->FocusedControl(), &prefs->Get("RadioRight"));
+    EXPECT_TRUE(Checked(*prefs, "RadioRight"));
+
+    // Unticking "Fix position on :" greys the radio buttons: Tab passes them by.
+    Click(*prefs, "CheckFixPos");
+    prefs->FocusControl(prefs->Get("CheckNoMove"));
+    EXPECT_EQ(TabWalk(*prefs, 1), std::vector<std::string>{"CheckAot"});
+
+    // The folder chooser covers the timer and position options: Tab passes them by too.
+    Click(*prefs, "Button2");
+    ASSERT_TRUE(prefs->Get("GroupBox3").Visible());
+    prefs->FocusControl(prefs->Get("Button2"));
+    EXPECT_EQ(TabWalk(*prefs, 2), (std::vector<std::string>{"Button1", "Button3"}));
+}
+
+TEST_F(WindowsTest, PrefsEnterAndEscMeanOnlyWhatTheirHandlersSay) {
+    Start();
+    std::vector<std::string> steps;
+    RunSoon([&] {
+        toolkit::Control& delay = prefs->Get("EditDelay");
+        prefs->FocusControl(delay);
+        Press(VK_ESCAPE);
+        if (prefs->ModalResult() == 0) steps.push_back("Esc in EditDelay: still open");
+
+        delay.SetText("100000");
+        Press(VK_RETURN);
+        if (prefs->ModalResult() == 0) steps.push_back("Enter in EditDelay: still open");
+        steps.push_back("track bar " +
+                        std::to_string(prefs->Get<toolkit::TrackBar>("TrackBar1").Position()) +
+                        ", field " + delay.Text());
+        delay.SetText("abc");
+        Press(VK_RETURN);
+        steps.push_back("track bar " +
+                        std::to_string(prefs->Get<toolkit::TrackBar>("TrackBar1").Position()));
+
+        prefs->FocusControl(prefs->Get("SchemeList"));
+        Press(VK_RETURN);
+        Press(VK_ESCAPE);
+        if (prefs->ModalResult() == 0) steps.push_back("Enter and Esc in SchemeList: still open");
+
+        SetFocus(prefs->Handle());  // no control focused: Esc on the dialog window itself
+        Press(VK_ESCAPE);
+    });
+    EXPECT_EQ(monitor->Windows.ShowPrefs(), kModalCancel);
+    EXPECT_EQ(steps, (std::vector<std::string>{"Esc in EditDelay: still open",
+                                               "Enter in EditDelay: still open",
+                                               "track bar 65535, field 100000", "track bar 65535",
+                                               "Enter and Esc in SchemeList: still open"}));
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"'abc' is not a valid integer value"});
+    EXPECT_EQ(monitor->Settings.TimerDelay, 1500);
+}
+
+TEST_F(WindowsTest, PrefsAnyKeyButTabInEditDirClosesTheFolderChooser) {
+    Start();
+    search.folders["C:\\skins\\*.*"] = {{"blue", kFolderAttribute}};
+    prefs->Show();
+    toolkit::Control& chooser = prefs->Get("GroupBox3");
+    toolkit::Control& dir = prefs->Get("EditDir");
+    const struct {
+        const char* name;
+        UINT key;
+        UINT message;
+        bool closes;
+    } cases[] = {
+        {"a letter", 'A', WM_KEYDOWN, true},   {"Esc", VK_ESCAPE, WM_KEYDOWN, true},
+        {"Shift", VK_SHIFT, WM_KEYDOWN, true}, {"Alt", VK_MENU, WM_SYSKEYDOWN, true},
+        {"Tab", VK_TAB, WM_KEYDOWN, false},    {"Enter", VK_RETURN, WM_KEYDOWN, true},
+    };
+    for (const auto& c : cases) {
+        chooser.SetVisible(true);
+        prefs->FocusControl(dir);
+        dir.SetText("C:\\skins\\");
+        Press(c.key, false, false, c.message);
+        EXPECT_EQ(chooser.Visible(), !c.closes) << c.name;
+    }
+    // Enter listed the typed folder as it was typed.
+    EXPECT_EQ(search.patterns.back(), "C:\\skins\\*.*");
+    auto& list = prefs->Get<toolkit::ListBox>("SchemeList");
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Item(1), "blue");
+    // "..." toggles the chooser.
+    Click(*prefs, "Button2");
+    EXPECT_TRUE(chooser.Visible());
+    Click(*prefs, "Button2");
+    EXPECT_FALSE(chooser.Visible());
+}
+
+TEST_F(WindowsTest, PrefsOkStoresAndAppliesAndMovesTheStripAtOnce) {
+    Start({{"Left", "300"}, {"Top", "200"}});
+    RunSoon([&] {
+        SetText(*prefs, "EditDelay", "700");
+        Click(*prefs, "CheckFixPos");
+        Click(*prefs, "RadioRight");
+        Click(*prefs, "CheckAot");
+        Click(*prefs, "Button1");
+    });
+    monitor->Prefs1Click();
+    EXPECT_EQ(monitor->Settings.TimerDelay, 700);
+    EXPECT_EQ(monitor->Settings.FixPos, 1);
+    EXPECT_EQ(monitor->Settings.BarPos, 2);
+    EXPECT_EQ(monitor->Settings.Aot, 1);
+    EXPECT_TRUE(monitor->StayOnTop());
+    EXPECT_EQ(monitor->SuperTimer1.Interval(), 700);
+    EXPECT_EQ(monitor->Left(), GetSystemMetrics(SM_CXSCREEN) - 177);
+    EXPECT_EQ(monitor->Top(), 200);
+    EXPECT_FALSE(prefs->Visible());
+    EXPECT_TRUE(errors.messages.empty());
+}
+
+TEST_F(WindowsTest, PrefsApplyThenCancelKeepsTheAppliedValuesAndCancelAloneNothing) {
+    Start();
+    RunSoon([&] {
+        SetText(*prefs, "EditDelay", "900");
+        Click(*prefs, "Button4");  // Apply
+        SetText(*prefs, "EditDelay", "800");
+        Click(*prefs, "Button3");  // Cancel
+    });
+    monitor->Prefs1Click();
+    EXPECT_EQ(monitor->Settings.TimerDelay, 900);
+    EXPECT_EQ(monitor->SuperTimer1.Interval(), 900);
+
+    RunSoon([&] {
+        SetText(*prefs, "EditDelay", "800");
+        PostMessageW(prefs->Handle(), WM_CLOSE, 0, 0);  // the close box
+    });
+    monitor->Prefs1Click();
+    EXPECT_EQ(monitor->Settings.TimerDelay, 900);
+    EXPECT_EQ(monitor->SuperTimer1.Interval(), 900);
+}
+
+TEST_F(WindowsTest, PrefsOkWithABadDelayShowsTheErrorAndStillClosesWithOk) {
+    Start();
+    RunSoon([&] {
+        SetText(*prefs, "EditDelay", "abc");
+        SetText(*prefs, "EditDir", "C:\\typed\\");
+        Click(*prefs, "Button1");
+    });
+    monitor->Prefs1Click();
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"'abc' is not a valid integer value"});
+    EXPECT_FALSE(prefs->Visible());
+    // ApplyPrefs ran: the typed folder became Dir, the delay stayed.
+    EXPECT_EQ(monitor->Settings.Dir, "C:\\typed\\");
+    EXPECT_EQ(monitor->Settings.TimerDelay, 1500);
+}
+
+TEST_F(WindowsTest, PrefsListIsSortedByTheControlAndADoubleClickLoadsTheScheme) {
+    search.folders["C:\\S\\*.*"] = {{".", kFolderAttribute},    {"..", kFolderAttribute},
+                                    {"beta", kFolderAttribute}, {"Alpha", kFolderAttribute},
+                                    {"notes.txt", 0},           {"Hidden", kFolderAttribute | 2}};
+    Start({{"Dir", "C:\\S\\"}, {"Scheme", "beta"}});
+    // Dir as stored lists the folder; the field shows it lower-cased.
+    EXPECT_EQ(search.patterns.front(), "C:\\S\\*.*");
+    prefs->Show();
+    EXPECT_EQ(Text(*prefs, "EditDir"), "c:\\s\\");
+    auto& list = prefs->Get<toolkit::ListBox>("SchemeList");
+    std::vector<std::string> items;
+    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Item(i));
+    EXPECT_EQ(items, (std::vector<std::string>{"<none>", "Alpha", "beta", "Hidden"}));
+    ASSERT_EQ(list.ItemIndex(), 2);
+
+    list.SetItemIndex(1);
+    SendMessageW(list.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 20));
+    EXPECT_EQ(monitor->Settings.Scheme, "Alpha");
+    prefs->Hide();
+}
+
+TEST_F(WindowsTest, PrefsWindowAsDesigned) {
+    Start();
+    const HWND window = prefs->Handle();
+    EXPECT_EQ(ClientSize(window).cx, 379);
+    EXPECT_EQ(ClientSize(window).cy, 295);
+    wchar_t caption[64] = {};
+    GetWindowTextW(window, caption, 64);
+    EXPECT_STREQ(caption, L"Morvane Preferences...");
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+    EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+    EXPECT_EQ(GetWindow(window, GW_OWNER), monitor->Handle()) << "no taskbar button of its own";
+
+    // Label4: two lines, the second after a carriage return alone.
+    toolkit::Control& label4 = prefs->Get("Label4");
+    EXPECT_EQ(label4.Text(), "Morvane 2.0    Copyright (c) 2001-2026 Velquist\rVelquist");
+    HDC dc = GetDC(label4.Handle());
+    SelectObject(dc, toolkit::SharedFont());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    ReleaseDC(label4.Handle(), dc);
+    EXPECT_EQ(ClientSize(label4.Handle()).cy, 2 * metrics.tmHeight);
+
+    // The list: sorted by the control, eleven rows of 13 pixels.
+    const HWND list = prefs->Get("SchemeList").Handle();
+    EXPECT_TRUE(GetWindowLongW(list, GWL_STYLE) & LBS_SORT);
+    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 13);
+    EXPECT_EQ(ClientSize(list).cy, 11 * 13);
+
+    // The track bar: 0..65535, steps of 1 and 5000, the horizontal sizing arrows.
+    const HWND track = prefs->Get("TrackBar1").Handle();
+    EXPECT_EQ(SendMessageW(track, TBM_GETRANGEMIN, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(track, TBM_GETRANGEMAX, 0, 0), 65535);
+    EXPECT_EQ(SendMessageW(track, TBM_GETLINESIZE, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(track, TBM_GETPAGESIZE, 0, 0), 5000);
+    EXPECT_TRUE(GetWindowLongW(track, GWL_STYLE) & TBS_AUTOTICKS);
+    SendMessageW(track, WM_SETCURSOR, reinterpret_cast<WPARAM>(track), MAKELPARAM(HTCLIENT, 0));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEWE));
+
+    // One font for the whole program: "MS Sans Serif", 11 pixels high.
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+    EXPECT_EQ(font, reinterpret_cast<HFONT>(
+                        SendMessageW(prefs->Get("Button1").Handle(), WM_GETFONT, 0, 0)));
+    LOGFONTW logFont{};
+    GetObjectW(font, sizeof logFont, &logFont);
+    EXPECT_STREQ(logFont.lfFaceName, L"MS Sans Serif");
+    EXPECT_EQ(logFont.lfHeight, -11);
+
+    // A later sibling lies above an earlier one: CheckFixPos above Panel1.
+    const HWND panel = prefs->Get("Panel1").Handle(), fix = prefs->Get("CheckFixPos").Handle();
+    bool fixAbove = false;
+    for (HWND w = GetWindow(panel, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+        fixAbove |= w == fix;
+    EXPECT_TRUE(fixAbove);
+}
+
+TEST_F(WindowsTest, PrefsCentredOnTheFirstShowingThenWhereTheUserLeftIt) {
+    Start();
+    RunSoon([&] { PostMessageW(prefs->Handle(), WM_CLOSE, 0, 0); });
+    monitor->Prefs1Click();
+    EXPECT_EQ(prefs->Left(), (GetSystemMetrics(SM_CXSCREEN) - prefs->Width()) / 2);
+    EXPECT_EQ(prefs->Top(), (GetSystemMetrics(SM_CYSCREEN) - prefs->Height()) / 2);
+    prefs->MoveTo(20, 30);
+    RunSoon([&] { PostMessageW(prefs->Handle(), WM_CLOSE, 0, 0); });
+    monitor->Prefs1Click();
+    EXPECT_EQ(prefs->Left(), 20);
+    EXPECT_EQ(prefs->Top(), 30);
+}
+
+// ---- Quitting and the session's end while a window is modal -------------------------------------
+
+TEST_F(WindowsTest, QuitFromTheTrayMenuWhileModalStoresAndEnds) {
+    Start();
+    RunSoon([&] { monitor->Quit1Click(); });
+    monitor->Prefs1Click();
+    EXPECT_FALSE(prefs->Visible());
+    EXPECT_TRUE(QuitPosted()) << "the outer loop ends too";
+    EXPECT_EQ(store.writes.size(), 9u);
+}
+
+TEST_F(WindowsTest, SessionEndWhileModalStoresTheSettings) {
+    Start();
+    RunSoon([&] {
+        SendMessageW(monitor->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        SendMessageW(monitor->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    });
+    monitor->About1Click();
+    EXPECT_FALSE(about->Visible());
+    EXPECT_TRUE(QuitPosted());
+    EXPECT_EQ(store.writes.size(), 9u);
+}
+
+// ---- The About box ------------------------------------------------------------------------------
+
+TEST_F(WindowsTest, AboutEndsOnlyByItsCloseBoxAndRefusesASecondShowing) {
+    Start();
+    std::vector<std::string> steps;
+    RunSoon([&] {
+        Press(VK_ESCAPE);  // on the box itself: it has no control that takes the focus
+        Press(VK_RETURN);
+        if (about->ModalResult() == 0) steps.push_back("Esc and Enter: still open");
+        // About... again, from the tray menu: refused, and the box stays as it was.
+        Application::Guard([&] { monitor->About1Click(); });
+        if (about->Visible() && about->IsModal()) steps.push_back("About again: still open");
+        PostMessageW(about->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);  // the system menu's Close
+    });
+    monitor->About1Click();
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"Esc and Enter: still open", "About again: still open"}));
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"Cannot make a visible window modal"});
+    EXPECT_FALSE(about->Visible());
+}
+
+TEST_F(WindowsTest, AboutBoxAsDesigned) {
+    Start();
+    const HWND window = about->Handle();
+    EXPECT_EQ(ClientSize(window).cx, 250);
+    EXPECT_EQ(ClientSize(window).cy, 142);
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(GetClassLongPtrW(window, GCLP_HBRBACKGROUND)),
+              static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(GetClassLongPtrW(monitor->Handle(), GCLP_HBRBACKGROUND), 0u) << "the strip's";
+    EXPECT_EQ(GetWindow(window, GW_OWNER), monitor->Handle());
+
+    EXPECT_EQ(Text(*about, "Label1"), "Copyright (c) 2001-2026");
+    EXPECT_EQ(Text(*about, "Label2"), "Velquist");
+    toolkit::Control& edit = about->Get("Edit1");
+    EXPECT_EQ(edit.Text(), "http://www.example.com/morvane/");
+    EXPECT_FALSE(GetWindowLongW(edit.Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) << "no border";
+    EXPECT_FALSE(GetWindowLongW(edit.Handle(), GWL_STYLE) & ES_READONLY) << "editable";
+    EXPECT_TRUE(about->TabStops().empty()) << "the field is no tab stop";
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(edit.Handle(), WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    EXPECT_TRUE(font.lfUnderline);
+    // Grey labels, a silver field, both on black.
+    const struct {
+        const char* name;
+        UINT message;
+        COLORREF text;
+    } colours[] = {{"Label1", WM_CTLCOLORSTATIC, RGB(0x80, 0x80, 0x80)},
+                   {"Edit1", WM_CTLCOLOREDIT, RGB(0xC0, 0xC0, 0xC0)}};
+    for (const auto& c : colours) {
+        const HWND control = about->Get(c.name).Handle();
+        HDC dc = GetDC(control);
+        const LRESULT brush = SendMessageW(window, c.message, reinterpret_cast<WPARAM>(dc),
+                                           reinterpret_cast<LPARAM>(control));
+        EXPECT_EQ(GetTextColor(dc), c.text) << c.name;
+        EXPECT_EQ(GetBkColor(dc), RGB(0, 0, 0)) << c.name;
+        EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), toolkit::SharedBrush(0)) << c.name;
+        ReleaseDC(control, dc);
+    }
+    // The hint, on a tooltip owned by the box.
+    HWND tooltip = nullptr;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (GetWindow(w, GW_OWNER) == window && ClassOf(w) == TOOLTIPS_CLASSW) tooltip = w;
+    ASSERT_NE(tooltip, nullptr);
+    wchar_t hint[64] = {};
+    TOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.hwnd = window;
+    info.uId = reinterpret_cast<UINT_PTR>(edit.Handle());
+    info.lpszText = hint;
+    SendMessageW(tooltip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&info));
+    EXPECT_STREQ(hint, L"Copy me in the clipboard");
+}
+
+// ---- The details window -------------------------------------------------------------------------
+
+std::string Grouped(const std::string& digits) {
+    const std::string separator = toolkit::ThousandsSeparator();
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i && (digits.size() - i) % 3 == 0) out += separator;
+        out += digits[i];
+    }
+    return out;
+}
+
+TEST_F(WindowsTest, ShowDetailsOpensUnderTheStripWithTheTextsOfTheLastSample) {
+    Start({{"Left", "300"}, {"Top", "100"}});
+    const int queries = memory.queries;
+    monitor->ShowDetails1Click();
+    EXPECT_EQ(memory.queries, queries) << "no new sample";
+    EXPECT_TRUE(details->Visible());
+    EXPECT_TRUE(monitor->State.DetailsVisible);
+    EXPECT_EQ(details->Left(), 300);
+    EXPECT_EQ(details->Top(), 121);
+    // 16 GB, 4 GB free: 76 % shown; 16,777,216 KB split 76 : 24.
+    EXPECT_EQ(Text(*details, "Label4"), Grouped("16777216") + " Kb");
+    EXPECT_EQ(Text(*details, "Label5"), "76% | " + Grouped("12750684") + " Kb");
+    EXPECT_EQ(Text(*details, "Label6"), "24% | " + Grouped("4026532") + " Kb");
+
+    // A sample that moves the bar rewrites them; one that does not leaves them.
+    memory.status.AvailPhys = 8 * kGB;  // 51 %
+    monitor->Timer();
+    EXPECT_EQ(Text(*details, "Label5"), "51% | " + Grouped("8556380") + " Kb");
+    memory.status.AvailPhys = 8 * kGB + 1024 * 1024;  // the same width
+    monitor->Timer();
+    EXPECT_EQ(Text(*details, "Label5"), "51% | " + Grouped("8556380") + " Kb");
+
+    // The close box hides it and clears the flag; later samples leave the labels alone.
+    SendMessageW(details->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(details->Visible());
+    EXPECT_FALSE(monitor->State.DetailsVisible);
+    memory.status.AvailPhys = 0;
+    monitor->Timer();
+    EXPECT_EQ(Text(*details, "Label5"), "51% | " + Grouped("8556380") + " Kb");
+    monitor->ShowDetails1Click();
+    EXPECT_EQ(Text(*details, "Label5"), "101% | " + Grouped("16944988") + " Kb");
+}
+
+TEST_F(WindowsTest, ShowDetailsGoesAboveAStripWithNoRoomBelowIt) {
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    Start({{"Left", std::to_string(width - 177)}, {"Top", std::to_string(height - 21)}});
+    monitor->ShowDetails1Click();
+    const RECT area = toolkit::WorkAreaNear({width - 177, height - 21, width, height});
+    EXPECT_EQ(details->Top(), height - 21 - details->Height());
+    EXPECT_EQ(details->Left(), area.right - details->Width());
+}
+
+TEST_F(WindowsTest, DetailsWindowAsDesigned) {
+    Start();
+    const HWND window = details->Handle();
+    EXPECT_EQ(ClientSize(window).cx, 200);
+    EXPECT_EQ(ClientSize(window).cy, 65);
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+    EXPECT_EQ(Text(*details, "Label4"), "Label4") << "the placeholder until the first showing";
+    const struct {
+        const char* name;
+        const char* text;
+        LONG weight;
+    } labels[] = {{"Label1", "Total Memory :", FW_BOLD},
+                  {"Label2", "Load :", FW_BOLD},
+                  {"Label3", "Free :", FW_BOLD},
+                  {"Label4", "Label4", FW_NORMAL}};
+    for (const auto& l : labels) {
+        EXPECT_EQ(Text(*details, l.name), l.text);
+        LOGFONTW font{};
+        GetObjectW(
+            reinterpret_cast<HFONT>(SendMessageW(details->Get(l.name).Handle(), WM_GETFONT, 0, 0)),
+            sizeof font, &font);
+        EXPECT_EQ(font.lfWeight, l.weight) << l.name;
+    }
+}
+
+// ---- The folder search --------------------------------------------------------------------------
+
+TEST(Win32FileSearchTest, FindsEveryEntryOfAPatternWithItsAttributes) {
+    const std::wstring root = L"C:\\morvane search \u00e9\\";
+    CreateDirectoryW(root.c_str(), nullptr);
+    CreateDirectoryW((root + L"blue").c_str(), nullptr);
+    CreateDirectoryW((root + L"\u65e5\u672c").c_str(), nullptr);
+    CreateDirectoryW((root + L"secret").c_str(), nullptr);
+    SetFileAttributesW((root + L"secret").c_str(),
+                       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(CreateFileW((root + L"notes.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+
+    toolkit::Win32FileSearch search;
+    std::map<std::string, uint32_t> found;
+    for (const FoundEntry& e : search.Find(toolkit::Narrow(root) + "*.*"))
+        found[e.Name] = e.Attributes;
+    std::vector<std::string> names;
+    for (const auto& [name, attributes] : found) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "blue", "notes.txt", "secret",
+                                               "\xE6\x97\xA5\xE6\x9C\xAC"}));
+    EXPECT_TRUE(found["blue"] & kFolderAttribute);
+    EXPECT_TRUE(found["secret"] & kFolderAttribute);
+    EXPECT_TRUE(found["secret"] & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_FALSE(found["notes.txt"] & kFolderAttribute);
+
+    // Without the final backslash the text is a prefix of names in the parent folder.
+    std::vector<std::string> prefixed;
+    for (const FoundEntry& e : search.Find(toolkit::Narrow(root) + "blu*.*"))
+        prefixed.push_back(e.Name);
+    EXPECT_EQ(prefixed, std::vector<std::string>{"blue"});
+    EXPECT_TRUE(search.Find("C:\\no such folder\\*.*").empty());
+
+    DeleteFileW((root + L"notes.txt").c_str());
+    SetFileAttributesW((root + L"secret").c_str(), FILE_ATTRIBUTE_DIRECTORY);
+    for (const wchar_t* sub : {L"blue", L"\u65e5\u672c", L"secret"})
+        RemoveDirectoryW((root + sub).c_str());
+    RemoveDirectoryW(root.c_str());
+}
+
+}  // namespace
+}  // namespace morvane

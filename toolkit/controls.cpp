@@ -1,0 +1,485 @@
+#include "toolkit/controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <map>
+
+#include "base/error.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+#include "toolkit/handles.h"
+#include "toolkit/system.h"
+#include "toolkit/text.h"
+#include "toolkit/window_class.h"
+
+namespace morvane::toolkit {
+namespace {
+
+constexpr wchar_t kContainerClass[] = L"MorvaneContainer";
+
+}  // namespace
+
+COLORREF ToColorRef(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+HFONT SharedFont(bool bold, bool underline) {
+    static GdiHandle fonts[4];
+    GdiHandle& font = fonts[(bold ? 1 : 0) + (underline ? 2 : 0)];
+    if (!font) {
+        font.reset(CreateFontW(-11, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE,
+                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
+    }
+    return static_cast<HFONT>(font.get());
+}
+
+HBRUSH SharedBrush(uint32_t rgb) {
+    static std::map<uint32_t, GdiHandle> brushes;
+    GdiHandle& brush = brushes[rgb];
+    if (!brush) brush.reset(CreateSolidBrush(ToColorRef(rgb)));
+    return static_cast<HBRUSH>(brush.get());
+}
+
+// ---- Control ------------------------------------------------------------------------------------
+
+Control::Control(Form& form, const ControlSpec& spec, Control* parent, int id)
+    : form_(form),
+      spec_(spec),
+      name_(spec.name),
+      parent_(parent),
+      id_(id),
+      visible_(!spec.settings.hidden),
+      bounds_{spec.left, spec.top, spec.left + spec.width, spec.top + spec.height},
+      text_(spec.text ? spec.text : "") {}
+
+HWND Control::ParentHandle() const { return parent_ ? parent_->Handle() : form_.hwnd_; }
+
+void Control::CreateWindowed(const wchar_t* className, DWORD style, DWORD exStyle,
+                             std::string_view text) {
+    const ControlSettings& s = spec_.settings;
+    style |= WS_CHILD | WS_CLIPSIBLINGS | (s.hidden ? 0 : WS_VISIBLE);
+    window_ = CreateWindowExW(exStyle, className, Widen(text).c_str(), style, spec_.left, spec_.top,
+                              spec_.width, spec_.height, ParentHandle(),
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
+                              GetModuleHandleW(nullptr), nullptr);
+    if (!window_) throw Error(SystemErrorMessage(GetLastError()));
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont(s.bold, s.underline)),
+                 FALSE);
+    // A new child lies at the bottom of its siblings; ours go on top, so a later one lies above.
+    SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (className != kContainerClass)
+        SetWindowSubclass(window_, &Control::SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK Control::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR data) {
+    auto* control = reinterpret_cast<Control*>(data);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(window, &Control::SubclassProc, 0);
+        control->window_ = nullptr;
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+    return control->WndProc(message, wParam, lParam);
+}
+
+LRESULT Control::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    return Default(message, wParam, lParam);
+}
+
+LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefSubclassProc(window_, message, wParam, lParam);
+}
+
+RECT Control::Bounds() const {
+    if (!window_) return bounds_;
+    RECT r{};
+    GetWindowRect(window_, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window_), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+bool Control::Visible() const {
+    if (!window_) return visible_;
+    return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void Control::SetVisible(bool visible) {
+    if (window_) {
+        ShowWindow(window_, visible ? SW_SHOW : SW_HIDE);
+        return;
+    }
+    if (visible_ == visible) return;
+    visible_ = visible;
+    Invalidate();
+}
+
+bool Control::Enabled() const { return !window_ || IsWindowEnabled(window_); }
+
+void Control::SetEnabled(bool enabled) {
+    if (window_) EnableWindow(window_, enabled);
+}
+
+std::string Control::Text() const {
+    if (!window_) return text_;
+    const int length = GetWindowTextLengthW(window_);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(window_, text.data(), length + 1);
+    text.resize(static_cast<size_t>(std::max(copied, 0)));
+    return Narrow(text);
+}
+
+void Control::SetText(std::string_view text) {
+    if (window_) {
+        SetWindowTextW(window_, Widen(text).c_str());
+        return;
+    }
+    text_ = std::string(text);
+    Invalidate();
+}
+
+void Control::Invalidate() const {
+    if (HWND parent = ParentHandle()) InvalidateRect(parent, &bounds_, TRUE);
+}
+
+void Control::Command(unsigned) {}
+
+HBRUSH Control::Colours(HDC dc) const {
+    const ControlSettings& s = spec_.settings;
+    if (s.textColour != kNoColour)
+        SetTextColor(dc, ToColorRef(static_cast<uint32_t>(s.textColour)));
+    if (s.backColour == kNoColour) return nullptr;
+    SetBkColor(dc, ToColorRef(static_cast<uint32_t>(s.backColour)));
+    return SharedBrush(static_cast<uint32_t>(s.backColour));
+}
+
+// ---- Label --------------------------------------------------------------------------------------
+
+Label::Label(Form& form, const ControlSpec& spec, Control* parent, int id)
+    : Control(form, spec, parent, id) {
+    // Lines end only where the text says: a label never wraps, it grows instead.
+    CreateWindowed(L"STATIC", spec.settings.centred ? SS_CENTER : SS_LEFTNOWORDWRAP, 0, text_);
+    FitText();
+}
+
+void Label::SetText(std::string_view text) {
+    Control::SetText(text);
+    FitText();
+}
+
+void Label::FitText() {
+    if (!window_) return;
+    // The size of the text as the label draws it: lines end at a CR, an LF or both.
+    const std::wstring text = Widen(Text());
+    HDC dc = GetDC(window_);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window_, WM_GETFONT, 0, 0)));
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r,
+              DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_NOCLIP);
+    SelectObject(dc, old);
+    ReleaseDC(window_, dc);
+    int width = text.empty() ? 0 : r.right - r.left, height = r.bottom - r.top;
+    // A label of a given size keeps it, unless a font wider than the one it was laid out for
+    // needs more room.
+    if (!spec_.settings.autoSize) {
+        width = std::max(width, spec_.width);
+        height = std::max(height, spec_.height);
+    }
+    SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// ---- Edit ---------------------------------------------------------------------------------------
+
+Edit::Edit(Form& form, const ControlSpec& spec, Control* parent, int id)
+    : Control(form, spec, parent, id) {
+    const ControlSettings& s = spec.settings;
+    CreateWindowed(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP | (s.centred ? ES_CENTER : ES_LEFT),
+                   s.border ? WS_EX_CLIENTEDGE : 0, text_);
+}
+
+void Edit::SelectAll() { SendMessageW(window_, EM_SETSEL, 0, -1); }
+
+LRESULT Edit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (wParam != VK_TAB && OnKeyDown) {
+            const unsigned key = static_cast<unsigned>(wParam);
+            Application::Guard([&] { OnKeyDown(key); });
+        }
+        break;
+    case WM_CHAR:
+        // Enter and Esc mean only what the key-down handler makes of them: no beep, no text.
+        if (wParam == L'\r' || wParam == 27) return 0;
+        break;
+    }
+    return Default(message, wParam, lParam);
+}
+
+// ---- Buttons ------------------------------------------------------------------------------------
+
+Button::Button(Form& form, const ControlSpec& spec, Control* parent, int id)
+    : Control(form, spec, parent, id) {
+    CreateWindowed(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, text_);
+}
+
+void Button::Command(unsigned code) {
+    if (code != BN_CLICKED) return;
+    // The result first: a handler that fails still ends a modal showing with it.
+    if (spec_.settings.modalResult != 0) form_.SetModalResult(spec_.settings.modalResult);
+    if (OnClick) OnClick();
+}
+
+void Button::Click() { SendMessageW(window_, BM_CLICK, 0, 0); }
+
+CheckBox::CheckBox(Form& form, const ControlSpec& spec, Control* parent, int id)
+    : Control(form, spec, parent, id) {
+    if (spec.kind == ControlKind::CheckBox)
+        CreateWindowed(L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0, text_);
+}
+
+bool CheckBox::Checked() const { return SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void CheckBox::SetChecked(bool checked) {
+    SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void CheckBox::Command(unsigned code) {
+    if (code == BN_CLICKED && OnClick) OnClick();
+}
+
+RadioButton::RadioButton(Form& form, const ControlSpec& spec, Control* parent, int id)
+    : CheckBox(form, spec, parent, id) {
+    // Not an automatic radio button: the group is the parent's radio buttons, whatever the
+    // z-order says, so checking is done here.
+    CreateWindowed(L"BUTTON", BS_RADIOBUTTON | WS_TABSTOP, 0, text_);
+}
+
+std::vector<RadioButton*> RadioButton::Group() const {
+    std::vector<RadioButton*> group;
+    if (parent_) {
+        for (Control* sibling : parent_->Children())
+            if (auto* radio = dynamic_cast<RadioButton*>(sibling)) group.push_back(radio);
+    } else {
+        for (const auto& control : form_.Controls())
+            if (!control->Parent())
+                if (auto* radio = dynamic_cast<RadioButton*>(control.get())) group.push_back(radio);
+    }
+    std::stable_sort(group.begin(), group.end(), [](const RadioButton* a, const RadioButton* b) {
+        return a->Spec().tab < b->Spec().tab;
+    });
+    return group;
+}
+
+void RadioButton::SetChecked(bool checked) {
+    if (checked)
+        for (RadioButton* other : Group())
+            if (other != this) other->CheckBox::SetChecked(false);
+    CheckBox::SetChecked(checked);
+}
+
+void RadioButton::Command(unsigned code) {
+    if (code != BN_CLICKED) return;
+    SetChecked(true);
+    if (OnClick) OnClick();
+}
+
+// ---- Containers ---------------------------------------------------------------------------------
+
+Container::Container(Form& form, const ControlSpec& spec, Control* parent, int id)
+    : Control(form, spec, parent, id) {
+    RegisterWindowClass(kContainerClass, &Container::ContainerProc, nullptr,
+                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    // A panel draws shapes between its children, which must not paint over them; a group box's
+    // frame is a child of its own, which must let the container paint beneath it.
+    const DWORD clip = spec.kind == ControlKind::Panel ? WS_CLIPCHILDREN : 0;
+    CreateWindowed(kContainerClass, clip, WS_EX_CONTROLPARENT, text_);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (spec.kind == ControlKind::GroupBox) {
+        // The frame and caption: the system's group box, so that the caption is a real control.
+        caption_ =
+            CreateWindowExW(0, L"BUTTON", Widen(text_).c_str(),
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0, spec.width,
+                            spec.height, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!caption_) throw Error(SystemErrorMessage(GetLastError()));
+        SendMessageW(caption_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont()), FALSE);
+    }
+}
+
+void Container::SetText(std::string_view text) {
+    Control::SetText(text);
+    if (caption_) SetWindowTextW(caption_, Widen(text).c_str());
+}
+
+LRESULT CALLBACK Container::ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORSCROLLBAR:
+        // The form handles its controls' notifications, wherever they sit.
+        return SendMessageW(GetParent(window), message, wParam, lParam);
+    case WM_PAINT:
+        if (auto* self = reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window, &ps);
+            self->form_.PaintGraphics(dc, self);
+            EndPaint(window, &ps);
+            return 0;
+        }
+        break;
+    case WM_NCDESTROY:
+        if (auto* self = reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+            self->window_ = nullptr;
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// ---- Graphic controls ---------------------------------------------------------------------------
+
+void Bevel::Paint(HDC dc) const {
+    RECT r = bounds_;
+    const ControlSettings& s = spec_.settings;
+    UINT edge = EDGE_ETCHED;  // a lowered line and a raised one inside it
+    if (s.bevelShape == BevelShape::Box)
+        edge = s.bevelStyle == BevelStyle::Raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER;
+    DrawEdge(dc, &r, edge, BF_RECT);
+}
+
+void Shape::Paint(HDC dc) const {
+    const ControlSettings& s = spec_.settings;
+    const int pen = std::max(s.penWidth, 1);
+    const GdiHandle outline(
+        CreatePen(s.penStyle == PenStyle::Dotted ? PS_DOT : PS_SOLID, pen, RGB(0, 0, 0)));
+    const HGDIOBJ oldPen = SelectObject(dc, outline.get());
+    const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    // A wide pen is centred on its path: the path lies half a pen inside the bounds.
+    const int x = bounds_.left + pen / 2, y = bounds_.top + pen / 2;
+    Rectangle(dc, x, y, x + spec_.width - pen + 1, y + spec_.height - pen + 1);
+    SetBkMode(dc, oldMode);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+}
+
+void Picture::SetPicture(int32_t width, int32_t height, std::vector<uint32_t> pixels) {
+    if (width < 0 || height < 0 ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        throw std::logic_error("picture size and pixels differ");
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(pixels);
+    Invalidate();
+}
+
+void Picture::Paint(HDC dc) const {
+    if (pixels_.empty()) return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;  // rows top to bottom, as stored
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, bounds_.left, bounds_.top, bounds_.right, bounds_.bottom);
+    SetDIBitsToDevice(dc, bounds_.left, bounds_.top, static_cast<DWORD>(width_),
+                      static_cast<DWORD>(height_), 0, 0, 0, static_cast<UINT>(height_),
+                      pixels_.data(), &info, DIB_RGB_COLORS);
+    RestoreDC(dc, saved);
+}
+
+// ---- List box -----------------------------------------------------------------------------------
+
+ListBox::ListBox(Form& form, const ControlSpec& spec, Control* parent, int id)
+    : Control(form, spec, parent, id) {
+    const ControlSettings& s = spec.settings;
+    CreateWindowed(L"LISTBOX", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | (s.sorted ? LBS_SORT : 0),
+                   s.border ? WS_EX_CLIENTEDGE : 0, "");
+    if (s.itemHeight > 0) {
+        SendMessageW(window_, LB_SETITEMHEIGHT, 0, MAKELPARAM(s.itemHeight, 0));
+        // The height in whole items follows the new item height.
+        SetWindowPos(window_, nullptr, 0, 0, spec.width, spec.height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void ListBox::Clear() { SendMessageW(window_, LB_RESETCONTENT, 0, 0); }
+
+void ListBox::Add(std::string_view text) {
+    const std::wstring wide = Widen(text);
+    SendMessageW(window_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+int ListBox::Count() const { return static_cast<int>(SendMessageW(window_, LB_GETCOUNT, 0, 0)); }
+
+std::string ListBox::Item(int index) const {
+    const LRESULT length = SendMessageW(window_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == LB_ERR) throw Error("List index out of bounds (" + std::to_string(index) + ")");
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendMessageW(window_, LB_GETTEXT, static_cast<WPARAM>(index),
+                                        reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied == LB_ERR ? 0 : static_cast<size_t>(copied));
+    return Narrow(text);
+}
+
+int ListBox::ItemIndex() const {
+    const LRESULT index = SendMessageW(window_, LB_GETCURSEL, 0, 0);
+    return index == LB_ERR ? -1 : static_cast<int>(index);
+}
+
+void ListBox::SetItemIndex(int index) {
+    SendMessageW(window_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void ListBox::Command(unsigned code) {
+    if (code == LBN_DBLCLK && OnDblClick) OnDblClick();
+}
+
+// ---- Track bar ----------------------------------------------------------------------------------
+
+TrackBar::TrackBar(Form& form, const ControlSpec& spec, Control* parent, int id)
+    : Control(form, spec, parent, id) {
+    const ControlSettings& s = spec.settings;
+    CreateWindowed(TRACKBAR_CLASSW,
+                   TBS_HORZ | TBS_BOTTOM | WS_TABSTOP | (s.tickFrequency > 0 ? TBS_AUTOTICKS : 0),
+                   0, "");
+    SendMessageW(window_, TBM_SETRANGEMIN, FALSE, s.minimum);
+    SendMessageW(window_, TBM_SETRANGEMAX, TRUE, s.maximum);
+    SendMessageW(window_, TBM_SETLINESIZE, 0, s.lineSize);
+    if (s.pageSize > 0) SendMessageW(window_, TBM_SETPAGESIZE, 0, s.pageSize);
+    if (s.tickFrequency > 0) SendMessageW(window_, TBM_SETTICFREQ, s.tickFrequency, 0);
+    SendMessageW(window_, TBM_SETPOS, TRUE, s.minimum);
+}
+
+int32_t TrackBar::Position() const {
+    return static_cast<int32_t>(SendMessageW(window_, TBM_GETPOS, 0, 0));
+}
+
+void TrackBar::SetPosition(int32_t position) {
+    const ControlSettings& s = spec_.settings;
+    SendMessageW(window_, TBM_SETPOS, TRUE, std::clamp(position, s.minimum, s.maximum));
+}
+
+void TrackBar::Scrolled() {
+    if (OnChange) OnChange();
+}
+
+LRESULT TrackBar::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETCURSOR && spec_.settings.sizingCursor && LOWORD(lParam) == HTCLIENT) {
+        SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+        return TRUE;
+    }
+    return Default(message, wParam, lParam);
+}
+
+}  // namespace morvane::toolkit

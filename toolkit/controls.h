@@ -1,0 +1,264 @@
+// The controls of a form, built from a table that gives each one's name, kind, parent, place, text,
+// tab order and settings, in creation order. Creation order is also the z-order: a later sibling
+// lies above an earlier one. Everything a user reads or works is one of the platform's own
+// controls (labels, edit fields, buttons, list boxes, track bars), so keyboard use, themes and
+// screen readers work; group boxes and panels are containers of our own class that hand their
+// children's notifications on to the form; bevels, shapes and pictures are drawn by their parent.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane::toolkit {
+
+class Form;
+
+enum class ControlKind {
+    Label,
+    Edit,
+    Button,
+    CheckBox,
+    RadioButton,  // the radio buttons of one parent are one group
+    GroupBox,
+    Panel,
+    Bevel,
+    Shape,
+    Picture,
+    ListBox,
+    TrackBar,
+};
+
+enum class BevelShape { Box, Frame };  // Frame: an etched line
+enum class BevelStyle { Lowered, Raised };
+enum class PenStyle { Solid, Dotted };
+
+inline constexpr int kNoTab = -1;
+inline constexpr int32_t kNoColour = -1;
+
+// What a control may be told besides its place and text. Unused fields keep their defaults.
+struct ControlSettings {
+    bool autoSize = false;   // labels: the size follows the text (otherwise it only grows)
+    bool bold = false;       // the form's font, bold
+    bool underline = false;  // the form's font, underlined
+    bool centred = false;    // labels and edit fields: text centred in the control
+    bool hidden = false;
+    bool border = true;   // edit fields and list boxes: the sunken client edge
+    bool tabStop = true;  // with a tab order: reached by Tab
+    int modalResult = 0;  // buttons: the form's modal result, set before the click handler runs
+    int32_t textColour = kNoColour;  // 0xRRGGBB
+    int32_t backColour = kNoColour;
+    const char* hint = nullptr;  // shown when the mouse rests on the control
+    BevelShape bevelShape = BevelShape::Box;
+    BevelStyle bevelStyle = BevelStyle::Lowered;
+    int penWidth = 1;  // shapes: a rectangle outline, no fill
+    PenStyle penStyle = PenStyle::Solid;
+    bool sorted = false;  // list boxes: items sorted by the control itself
+    int itemHeight = 0;   // list boxes; 0: the font's
+    // Track bars: range, steps and tick marks below the bar; the position is clamped to the range.
+    int32_t minimum = 0;
+    int32_t maximum = 100;
+    int32_t lineSize = 1;
+    int32_t pageSize = 0;
+    int32_t tickFrequency = 0;
+    bool sizingCursor = false;  // the horizontal sizing arrows as the mouse pointer
+};
+
+// One row of a form's control table.
+struct ControlSpec {
+    const char* name;
+    ControlKind kind;
+    const char* parent;  // "" for the form itself
+    int left, top, width, height;
+    const char* text;
+    int tab;  // tab order within the parent; kNoTab for none
+    ControlSettings settings;
+};
+
+// A control of a form. Windowed controls have a handle; graphic ones (bevel, shape, picture) are
+// drawn by their parent and have none.
+class Control {
+public:
+    Control(Form& form, const ControlSpec& spec, Control* parent, int id);
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const ControlSpec& Spec() const { return spec_; }
+    const std::string& Name() const { return name_; }
+    ControlKind Kind() const { return spec_.kind; }
+    Form& Owner() const { return form_; }
+    Control* Parent() const { return parent_; }
+    const std::vector<Control*>& Children() const { return children_; }
+    HWND Handle() const { return window_; }
+    bool IsGraphic() const { return window_ == nullptr; }
+    int Id() const { return id_; }
+
+    // The control's rectangle in its parent's client coordinates.
+    RECT Bounds() const;
+    bool Visible() const;  // the control's own flag, not its parents'
+    void SetVisible(bool visible);
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    std::string Text() const;
+    virtual void SetText(std::string_view text);
+
+    // Draws a graphic control onto its parent's device context.
+    virtual void Paint(HDC) const {}
+
+    // Events; empty when not set.
+    std::function<void()> OnClick;     // buttons, check boxes, radio buttons
+    std::function<void()> OnDblClick;  // list boxes
+    std::function<void()> OnChange;    // track bars: the user moved it
+    // A key went down in the control (edit fields); Tab never arrives here.
+    std::function<void(unsigned key)> OnKeyDown;
+
+    // Called by the form for the control's notifications.
+    virtual void Command(unsigned code);
+    virtual void Scrolled() {}
+    // The colours for WM_CTLCOLOR*: the brush, or null for the system's.
+    HBRUSH Colours(HDC dc) const;
+
+protected:
+    void CreateWindowed(const wchar_t* className, DWORD style, DWORD exStyle,
+                        std::string_view text);
+    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
+    HWND ParentHandle() const;
+    void Invalidate() const;  // graphic controls: their parent redraws their rectangle
+
+    Form& form_;
+    ControlSpec spec_;
+    std::string name_;
+    Control* parent_;
+    std::vector<Control*> children_;
+    HWND window_ = nullptr;  // destroyed with the form's window
+    int id_;
+    bool visible_;  // graphic controls
+    RECT bounds_;
+    std::string text_;  // graphic controls
+
+    friend class Form;
+};
+
+class Label : public Control {
+public:
+    Label(Form& form, const ControlSpec& spec, Control* parent, int id);
+    void SetText(std::string_view text) override;
+
+private:
+    void FitText();
+};
+
+class Edit : public Control {
+public:
+    Edit(Form& form, const ControlSpec& spec, Control* parent, int id);
+    void SelectAll();
+
+private:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+class Button : public Control {
+public:
+    Button(Form& form, const ControlSpec& spec, Control* parent, int id);
+    void Command(unsigned code) override;
+    void Click();  // as if the user clicked it
+};
+
+class CheckBox : public Control {
+public:
+    CheckBox(Form& form, const ControlSpec& spec, Control* parent, int id);
+    bool Checked() const;
+    virtual void SetChecked(bool checked);
+    void Command(unsigned code) override;
+};
+
+class RadioButton : public CheckBox {
+public:
+    RadioButton(Form& form, const ControlSpec& spec, Control* parent, int id);
+    // Checking one unchecks the other radio buttons of its parent.
+    void SetChecked(bool checked) override;
+    void Command(unsigned code) override;
+    // The radio buttons of its group, in tab order.
+    std::vector<RadioButton*> Group() const;
+};
+
+// A group box (a frame with a caption, which is a real control of its own) or a panel.
+class Container : public Control {
+public:
+    Container(Form& form, const ControlSpec& spec, Control* parent, int id);
+    void SetText(std::string_view text) override;
+
+private:
+    static LRESULT CALLBACK ContainerProc(HWND, UINT, WPARAM, LPARAM);
+    HWND caption_ = nullptr;
+};
+
+class Bevel : public Control {
+public:
+    using Control::Control;
+    void Paint(HDC dc) const override;
+};
+
+class Shape : public Control {
+public:
+    using Control::Control;
+    void Paint(HDC dc) const override;
+};
+
+// A picture drawn at its own size from the control's top-left corner, clipped to the control.
+class Picture : public Control {
+public:
+    using Control::Control;
+    // Pixels 0x00RRGGBB, rows top to bottom.
+    void SetPicture(int32_t width, int32_t height, std::vector<uint32_t> pixels);
+    void Paint(HDC dc) const override;
+    int32_t PictureWidth() const { return width_; }
+    int32_t PictureHeight() const { return height_; }
+
+private:
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    std::vector<uint32_t> pixels_;
+};
+
+class ListBox : public Control {
+public:
+    ListBox(Form& form, const ControlSpec& spec, Control* parent, int id);
+    void Clear();
+    void Add(std::string_view text);  // lands in its sorted place when the list is sorted
+    int Count() const;
+    std::string Item(int index) const;
+    int ItemIndex() const;  // -1: nothing selected
+    void SetItemIndex(int index);
+    void Command(unsigned code) override;
+};
+
+class TrackBar : public Control {
+public:
+    TrackBar(Form& form, const ControlSpec& spec, Control* parent, int id);
+    int32_t Position() const;
+    // Clamped to the range; raises no OnChange.
+    void SetPosition(int32_t position);
+    void Scrolled() override;
+
+private:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// The form's font ("MS Sans Serif", 11 pixels high), plain, bold or underlined; one of each for
+// the whole program.
+HFONT SharedFont(bool bold = false, bool underline = false);
+// A solid brush of 0xRRGGBB, one per colour for the whole program.
+HBRUSH SharedBrush(uint32_t rgb);
+COLORREF ToColorRef(uint32_t rgb);
+
+}  // namespace morvane::toolkit
