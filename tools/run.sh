@@ -108,6 +108,16 @@ if [ ! -d "$WINEPREFIX" ]; then
     wineboot -i >/dev/null 2>&1
 fi
 
+# A first run lists the sample schemes in the preferences dialog: with nothing stored yet, the
+# schemes folder is the project's schemes/ (a prefix ending with a backslash, as the program keeps it).
+key='HKCU\Software\Velquist\Morvane'
+schemes=$(cd "$(dirname "$0")/../schemes" 2>/dev/null && pwd)
+if [ -n "$schemes" ] && ! wine reg query "$key" >/dev/null 2>&1; then
+    folder=$(winepath -w "$schemes/" 2>/dev/null)
+    [ -n "$folder" ] && wine reg add "$key" /v Dir /t REG_SZ /d "$folder" /f >/dev/null 2>&1 &&
+        say "first run: the schemes folder is $folder (the sample schemes)"
+fi
+
 # The program in a session of its own as well: Ctrl+C becomes a close request, not a kill.
 setsid wine "$exe" &
 wine_pid=$!
