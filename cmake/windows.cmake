@@ -9,8 +9,8 @@ add_library(morvane_toolkit STATIC ${TOOLKIT_SOURCES})
 target_link_libraries(morvane_toolkit PUBLIC morvane_core user32 gdi32 advapi32 shell32 comctl32)
 
 # Each component's Win32 adapter, built with the component rather than with the toolkit.
-add_library(morvane_components STATIC components/taskbar_win32.cpp)
-target_link_libraries(morvane_components PUBLIC morvane_toolkit)
+add_library(morvane_components STATIC components/taskbar_win32.cpp components/dirtree_win32.cpp)
+target_link_libraries(morvane_components PUBLIC morvane_toolkit ole32)
 
 add_library(morvane_app STATIC app/monitor_window.cpp)
 target_link_libraries(morvane_app PUBLIC morvane_components)

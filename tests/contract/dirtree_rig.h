@@ -47,7 +47,11 @@ public:
     std::string Label(TreeNode node) const {
         if (node == nullptr) return "none";
         const tdirname* data = dt->NodeData(node);
-        return data ? data->Path : "[" + view_.Text(node) + "]";
+        if (data) return data->Path;
+        std::string label = "[";  // built in steps: GCC 12 warns wrongly about "[" + text
+        label += view_.Text(node);
+        label += ']';
+        return label;
     }
     // The labels of a node's children, or of the roots for null.
     std::vector<std::string> Labels(TreeNode parent) const {

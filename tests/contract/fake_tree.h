@@ -28,7 +28,7 @@ public:
     ~FakeTree() override { events_ = nullptr; }
 
     // The window comes (or comes back) with the nodes it kept.
-    void CreateWindow() {
+    void OpenWindow() {
         created_ = true;
         ++creations;
         if (events_) events_->WindowCreated();
@@ -133,7 +133,7 @@ public:
     void SetBorder(bool single) override {
         if (single == singleBorder) return;
         singleBorder = single;
-        if (created_) CreateWindow();  // a new window, the same nodes
+        if (created_) OpenWindow();  // a new window, the same nodes
     }
 
 private:

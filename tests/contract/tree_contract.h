@@ -4,7 +4,7 @@
 // Instantiate with a backend type:
 //   struct Backend {
 //       TreeView& Tree();      // the control, without a window yet
-//       void CreateWindow();   // gives it its window (WindowCreated follows)
+//       void OpenWindow();   // gives it its window (WindowCreated follows)
 //   };
 //   INSTANTIATE_TYPED_TEST_SUITE_P(Name, TreeContract, Backend);
 #pragma once
@@ -81,7 +81,7 @@ protected:
     TreeContract() : tree(backend.Tree()), events(tree) {}
     void SetUp() override {
         tree.SetEvents(&events);
-        backend.CreateWindow();
+        backend.OpenWindow();
         events.log.clear();
     }
     void TearDown() override {

@@ -28,7 +28,7 @@ struct Native {
 
     Tdirtree& Open() {
         rig.Make();
-        view.CreateWindow();
+        view.OpenWindow();
         return *rig.dt;
     }
     TreeNode Root(char letter) const { return rig.Find(std::string(1, letter) + ":\\"); }
@@ -147,7 +147,7 @@ TEST(DirTreeDrivesTest, ListsTheDrivesInLetterOrderWithTheirPlaceholders) {
         Tdirtree& dt = n.rig.Make();
         dt.SetFastLoad(c.fastLoad);
         dt.SetAllowNetwork(c.allowNetwork);  // no window yet: nothing is listed
-        n.view.CreateWindow();
+        n.view.OpenWindow();
         SCOPED_TRACE(testing::Message() << "fastLoad " << c.fastLoad << " network "
                                         << c.allowNetwork << " folder " << c.networkHasFolder);
         ASSERT_EQ(n.rig.Labels(nullptr), c.roots);
@@ -171,7 +171,7 @@ TEST_F(DirTreeTest, OnAddDirSeesEachDriveRootAndCanRemoveOne) {
         seen.push_back(path);
         if (path == "C:\\") add = false;
     };
-    view.CreateWindow();
+    view.OpenWindow();
     EXPECT_EQ(rig.Labels(nullptr), (Labels{"A:\\", "D:\\", "N:\\"}));
     EXPECT_EQ(seen, (Labels{"A:\\", "C:\\", "D:\\", "N:\\", "N:\\share\\"}));
 }
@@ -253,7 +253,7 @@ TEST_F(DirTreeTest, TheFilterKeepsFoldersOutOfTheListing) {
     Tdirtree& dt = rig.Make();
     dt.SetDirType({dtNormal});
     dt.OnAddDir = [&](const std::string& path, bool&) { seen.push_back(path); };
-    view.CreateWindow();
+    view.OpenWindow();
     view.Expand(Root('C'));
     EXPECT_EQ(rig.Labels(Root('C')), (Labels{"C:\\PLAIN\\"}));
     // The veto is asked before the filter runs.
@@ -296,7 +296,7 @@ TEST_F(DirTreeTest, ARecycledFolderIsListedButNothingBelowIt) {
     m.AddFolder("C:\\DATA\\Recycled\\OLD");
     Tdirtree& dt = rig.Make();
     dt.SetGoBelowRecycleBin(false);
-    view.CreateWindow();
+    view.OpenWindow();
     view.Expand(Root('C'));
     const TreeNode recycled = rig.Find("C:\\RECYCLED\\");
     ASSERT_NE(recycled, nullptr);
@@ -318,7 +318,7 @@ TEST_F(DirTreeTest, AVetoedFolderIsKeptOutOfProbingAndReading) {
     dt.OnAddDir = [](const std::string& path, bool& add) {
         if (path.size() >= 8 && path.compare(path.size() - 8, 8, "\\SECRET\\") == 0) add = false;
     };
-    view.CreateWindow();
+    view.OpenWindow();
     view.Expand(Root('C'));
     EXPECT_FALSE(view.HasChildren(rig.Find("C:\\ONLYSECRET\\")));  // probe: refused
     const TreeNode pub = rig.Find("C:\\PUBLIC\\");
@@ -413,7 +413,7 @@ TEST_F(DirTreeTest, NavigationThroughAFilteredFolderSelectsNothingButReadsTheAnc
     m.AddFolder("C:\\Plain");
     Tdirtree& dt = rig.Make();
     dt.SetDirType({dtNormal});
-    view.CreateWindow();
+    view.OpenWindow();
     dt.SetDirectory("D:\\");
     rig.changes.clear();
     dt.SetDirectory("C:\\Hidden\\Inner");
@@ -500,7 +500,7 @@ TEST(DirTreeRebuildTest, RestoresTheSelectionOrFallsBack) {
         n.m.currentDirectory = c.current;
         Tdirtree& dt = n.rig.Make();
         dt.SetFastLoad(c.fastLoad);
-        n.view.CreateWindow();
+        n.view.OpenWindow();
         if (c.selectedBefore) dt.SetDirectory(c.selectedBefore);
         n.rig.changes.clear();
         if (c.hideOld) {
@@ -534,7 +534,7 @@ TEST_F(DirTreeTest, ChangesAreHeldBackWhileNotReady) {
     dt.OnAddDir = [&](const std::string& path, bool&) {
         if (path == "N:\\") view.Select(Root('C'));
     };
-    view.CreateWindow();
+    view.OpenWindow();
     EXPECT_EQ(readyWhilePumping, std::vector<bool>{false});
     EXPECT_EQ(dt.Directory(), "C:\\");
     EXPECT_EQ(view.topVisible, Root('C'));
@@ -645,7 +645,7 @@ TEST_F(DirTreeTest, DesignModeListsTheDrivesButReadsNoFolderAndLoadingListsNothi
     m.AddFolder("C:\\DATA");
     Tdirtree& dt = rig.Make();
     dt.SetLoading(true);
-    view.CreateWindow();
+    view.OpenWindow();
     EXPECT_EQ(view.Count(), 0u);
     dt.SetLoading(false);
     dt.SetDesigning(true);
@@ -661,7 +661,7 @@ TEST_F(DirTreeTest, WindowCreationListsTheDrivesOnlyWithReadOnStart) {
     m.AddFolder("C:\\Windows");
     Tdirtree& dt = rig.Make();
     dt.SetReadOnStart(false);
-    view.CreateWindow();
+    view.OpenWindow();
     EXPECT_EQ(view.Count(), 0u);
     dt.SetAllowNetwork(false);  // the first Rebuild lists them
     EXPECT_EQ(rig.Labels(nullptr), (Labels{"A:\\", "C:\\", "D:\\"}));

@@ -9,7 +9,7 @@ namespace {
 struct FakeBackend {
     fakes::FakeTree tree;
     TreeView& Tree() { return tree; }
-    void CreateWindow() { tree.CreateWindow(); }
+    void OpenWindow() { tree.OpenWindow(); }
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Fake, TreeContract, FakeBackend);
