@@ -40,7 +40,9 @@ run: win32
 
 bench: native win32
 	$(NATIVE)/native_bench
+	$(NATIVE)/native_dirtree_bench
 	tests/wine-run.sh $(WIN32)/win_bench.exe
+	tests/wine-run.sh $(WIN32)/win_dirtree_bench.exe
 
 clean:
 	rm -rf build

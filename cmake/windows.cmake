@@ -21,11 +21,13 @@ target_link_libraries(morvane PRIVATE morvane_app)
 add_executable(morvane-scheme tools/morvane_scheme.cpp)
 target_link_libraries(morvane-scheme PRIVATE morvane_toolkit)
 
+# One benchmark program per bench/win_*.cpp, named after it (win_bench, win_dirtree_bench).
 file(GLOB WIN_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win_*.cpp)
-if(WIN_BENCH_SOURCES)
-  add_executable(win_bench ${WIN_BENCH_SOURCES} resources/morvane.rc)
-  target_link_libraries(win_bench PRIVATE morvane_app psapi)
-endif()
+foreach(source ${WIN_BENCH_SOURCES})
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(${name} ${source} resources/morvane.rc)
+  target_link_libraries(${name} PRIVATE morvane_app psapi)
+endforeach()
 
 # GoogleTest from the distribution's sources, built with this toolchain; without them (a build on
 # Windows) only the program and the tools are built.
