@@ -329,6 +329,18 @@ Pair ExpandFolder(Host& host, Machine& m, const Folders& folders, const std::wst
                systemShell ? "straight: listing, probes, SHGetFileInfoW x2, inserts, expand"
                            : "straight: listing, probes, inserts, expand",
                p);
+    if (!systemShell) {
+        // The component's two steps alone, on a node not read before.
+        prepare();
+        double t0 = Seconds();
+        tree.dt.ReadSubDirs(node);
+        const double read = Seconds() - t0;
+        t0 = Seconds();
+        tree.dt.ProbeChildren(node);
+        const double probe = Seconds() - t0;
+        std::printf("  of which ReadSubDirs %.1f ms, ProbeChildren %.1f ms\n", read * 1e3,
+                    probe * 1e3);
+    }
     DestroyWindow(plain);
     return p;
 }

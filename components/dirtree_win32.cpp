@@ -276,8 +276,6 @@ void Win32TreeView::Recreate() {
         Node* node;
         Node* parent;
         std::wstring text;
-        int image;
-        int selectedImage;
         bool expanded;
     };
     std::vector<Saved> saved;
@@ -288,14 +286,13 @@ void Win32TreeView::Recreate() {
             Node* node = FromItem(item);
             TVITEMW tv{};
             wchar_t text[1024] = {};
-            tv.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+            tv.mask = TVIF_HANDLE | TVIF_TEXT | TVIF_STATE;
             tv.hItem = item;
             tv.pszText = text;
             tv.cchTextMax = static_cast<int>(std::size(text));
             tv.stateMask = TVIS_EXPANDED;
             SendMessageW(hwnd_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-            saved.push_back({node, parent, text, tv.iImage, tv.iSelectedImage,
-                             (tv.state & TVIS_EXPANDED) != 0});
+            saved.push_back({node, parent, text, (tv.state & TVIS_EXPANDED) != 0});
             self(self, TreeView_GetChild(hwnd_, item), node);
         }
     };
@@ -329,9 +326,9 @@ void Win32TreeView::Recreate() {
         insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
         insert.item.pszText = s.text.data();
         insert.item.lParam = reinterpret_cast<LPARAM>(s.node);
-        insert.item.iImage = s.image;
-        insert.item.iSelectedImage = s.selectedImage;
-        insert.item.cChildren = s.node->button ? 1 : 0;
+        insert.item.iImage = I_IMAGECALLBACK;
+        insert.item.iSelectedImage = I_IMAGECALLBACK;
+        insert.item.cChildren = I_CHILDRENCALLBACK;
         s.node->item = reinterpret_cast<HTREEITEM>(
             SendMessageW(hwnd_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
     }
@@ -380,9 +377,9 @@ TreeNode Win32TreeView::Insert(Node* parent, const std::string& caption) {
     insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
     insert.item.pszText = text.data();
     insert.item.lParam = reinterpret_cast<LPARAM>(owned.get());
-    insert.item.iImage = -1;
-    insert.item.iSelectedImage = -1;
-    insert.item.cChildren = 0;
+    insert.item.iImage = I_IMAGECALLBACK;
+    insert.item.iSelectedImage = I_IMAGECALLBACK;
+    insert.item.cChildren = I_CHILDRENCALLBACK;
     const auto item = reinterpret_cast<HTREEITEM>(
         SendMessageW(hwnd_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
     if (item == nullptr) return nullptr;
@@ -396,12 +393,15 @@ TreeNode Win32TreeView::Insert(Node* parent, const std::string& caption) {
 
 void Win32TreeView::SetButton(Node* node, bool button) {
     if (node->button == button) return;
-    TVITEMW tv{};
-    tv.mask = TVIF_HANDLE | TVIF_CHILDREN;
-    tv.hItem = node->item;
-    tv.cChildren = button ? 1 : 0;
-    SendMessageW(hwnd_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
     node->button = button;
+    Refresh(node);
+}
+
+void Win32TreeView::Refresh(const Node* node) {
+    // Inside an update the whole control is redrawn at its end.
+    if (updates_ > 0 || !IsWindowVisible(hwnd_)) return;
+    RECT row{};
+    if (TreeView_GetItemRect(hwnd_, node->item, &row, FALSE)) InvalidateRect(hwnd_, &row, TRUE);
 }
 
 void Win32TreeView::Clear() {
@@ -470,42 +470,26 @@ void Win32TreeView::SetText(TreeNode node, const std::string& text) {
 
 int32_t Win32TreeView::ImageIndex(TreeNode node) const {
     const Node* n = Live(node);
-    if (n == nullptr) return -1;
-    TVITEMW tv{};
-    tv.mask = TVIF_HANDLE | TVIF_IMAGE;
-    tv.hItem = n->item;
-    SendMessageW(hwnd_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-    return tv.iImage;
+    return n ? n->image : -1;
 }
 
 void Win32TreeView::SetImageIndex(TreeNode node, int32_t index) {
-    const Node* n = Live(node);
-    if (n == nullptr) return;
-    TVITEMW tv{};
-    tv.mask = TVIF_HANDLE | TVIF_IMAGE;
-    tv.hItem = n->item;
-    tv.iImage = index;
-    SendMessageW(hwnd_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    Node* n = Live(node);
+    if (n == nullptr || n->image == index) return;
+    n->image = index;
+    Refresh(n);
 }
 
 int32_t Win32TreeView::SelectedIndex(TreeNode node) const {
     const Node* n = Live(node);
-    if (n == nullptr) return -1;
-    TVITEMW tv{};
-    tv.mask = TVIF_HANDLE | TVIF_SELECTEDIMAGE;
-    tv.hItem = n->item;
-    SendMessageW(hwnd_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-    return tv.iSelectedImage;
+    return n ? n->selectedImage : -1;
 }
 
 void Win32TreeView::SetSelectedIndex(TreeNode node, int32_t index) {
-    const Node* n = Live(node);
-    if (n == nullptr) return;
-    TVITEMW tv{};
-    tv.mask = TVIF_HANDLE | TVIF_SELECTEDIMAGE;
-    tv.hItem = n->item;
-    tv.iSelectedImage = index;
-    SendMessageW(hwnd_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    Node* n = Live(node);
+    if (n == nullptr || n->selectedImage == index) return;
+    n->selectedImage = index;
+    Refresh(n);
 }
 
 void* Win32TreeView::Data(TreeNode node) const {
@@ -534,12 +518,7 @@ TreeNode Win32TreeView::NextSibling(TreeNode node) const {
 
 bool Win32TreeView::HasChildren(TreeNode node) const {
     const Node* n = Live(node);
-    if (n == nullptr) return false;
-    TVITEMW tv{};
-    tv.mask = TVIF_HANDLE | TVIF_CHILDREN;
-    tv.hItem = n->item;
-    SendMessageW(hwnd_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-    return tv.cChildren != 0;
+    return n && n->button;
 }
 
 bool Win32TreeView::Expanded(TreeNode node) const {
@@ -657,13 +636,13 @@ void Win32TreeView::SetBorder(bool single) {
 }
 
 bool Win32TreeView::RouteNotify(LPARAM lParam, LRESULT& result) {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (header == nullptr || header->hwndFrom == nullptr) return false;
     auto* tree = static_cast<Win32TreeView*>(GetPropW(header->hwndFrom, kTreeProperty));
     return tree != nullptr && tree->HandleNotify(*header, result);
 }
 
-bool Win32TreeView::HandleNotify(const NMHDR& header, LRESULT& result) {
+bool Win32TreeView::HandleNotify(NMHDR& header, LRESULT& result) {
     if (hwnd_ == nullptr || header.hwndFrom != hwnd_) return false;
     result = 0;
     switch (header.code) {
@@ -707,6 +686,15 @@ bool Win32TreeView::HandleNotify(const NMHDR& header, LRESULT& result) {
             if (events_) events_->NodeDeleted(Handle(node));
             Forget(node);
         }
+        return true;
+    }
+    case TVN_GETDISPINFOW: {
+        auto& info = reinterpret_cast<NMTVDISPINFOW&>(header);
+        const Node* node = FromParam(info.item.lParam);
+        if (node == nullptr) return true;
+        if (info.item.mask & TVIF_IMAGE) info.item.iImage = node->image;
+        if (info.item.mask & TVIF_SELECTEDIMAGE) info.item.iSelectedImage = node->selectedImage;
+        if (info.item.mask & TVIF_CHILDREN) info.item.cChildren = node->button ? 1 : 0;
         return true;
     }
     case TVN_BEGINLABELEDITW: {

@@ -107,8 +107,8 @@ public:
     HWND Handle() const { return hwnd_; }
 
     // A WM_NOTIFY of the parent: true when it came from this control, with its answer in
-    // `result`.
-    bool HandleNotify(const NMHDR& header, LRESULT& result);
+    // `result`. The control also asks this way for each item's icons and expand button.
+    bool HandleNotify(NMHDR& header, LRESULT& result);
     // A WM_NOTIFY (its lParam) of a parent with any number of controls: true when it came from
     // one of these tree views and was handled.
     static bool RouteNotify(LPARAM lParam, LRESULT& result);
@@ -150,11 +150,15 @@ public:
 
 private:
     // What the program keeps of a node: the control's item changes when the window is
-    // re-created, the record (and so the node's handle) stays.
+    // re-created, the record (and so the node's handle) stays. The icons and the expand button
+    // live here; the control asks for them when it draws (TVN_GETDISPINFOW), so that setting one
+    // costs no message to the control, whose every item change is slow under Wine.
     struct Node {
         HTREEITEM item = nullptr;
         void* data = nullptr;
-        bool button = false;  // the item's cChildren, as last set
+        int32_t image = -1;
+        int32_t selectedImage = -1;
+        bool button = false;
     };
 
     static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
@@ -169,6 +173,8 @@ private:
     static TreeNode Handle(Node* node) { return reinterpret_cast<TreeNode>(node); }
     TreeNode Insert(Node* parent, const std::string& caption);
     void SetButton(Node* node, bool button);
+    // Redraws the node's row if it is on the screen.
+    void Refresh(const Node* node);
     // Every node below `first` and its siblings, children before their parents, to NodeDeleted.
     void ReportRemoval(HTREEITEM first);
     void Forget(Node* node);

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -41,12 +43,19 @@ public:
     TreeHost() : Form(HostStyle()) {}
     ~TreeHost() override { DestroyHandle(); }
     int routed = 0;
+    // The icons the tree view was given when it asked, by item.
+    std::map<HTREEITEM, std::pair<int, int>> icons;
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         LRESULT result = 0;
         if (message == WM_NOTIFY && Win32TreeView::RouteNotify(lParam, result)) {
             ++routed;
+            const auto* info = reinterpret_cast<const NMTVDISPINFOW*>(lParam);
+            if (info->hdr.code == TVN_GETDISPINFOW && (info->item.mask & TVIF_IMAGE))
+                icons[info->item.hItem].first = info->item.iImage;
+            if (info->hdr.code == TVN_GETDISPINFOW && (info->item.mask & TVIF_SELECTEDIMAGE))
+                icons[info->item.hItem].second = info->item.iSelectedImage;
             return result;
         }
         return Form::WndProc(message, wParam, lParam);
@@ -182,6 +191,26 @@ TEST_F(Win32TreeTest, TheParentsDestructionReleasesEveryNode) {
     EXPECT_EQ(dt.LiveNodeData(), 0u);
     EXPECT_EQ(Win32TreeView::LiveNodes(), nodesBefore);
     EXPECT_EQ(dt.Directory(), "?");
+}
+
+TEST_F(Win32TreeTest, TheControlIsToldTheIconsWhenItDraws) {
+    Open();
+    const TreeNode c = Node("C:\\");
+    // Drawn into a memory picture: the window stays hidden.
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 320, 480);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(view.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    const auto asked = host->icons.find(RootItem(c));
+    ASSERT_NE(asked, host->icons.end());
+    EXPECT_EQ(asked->second.first, 12);  // the machine's icon of drive C:
+    EXPECT_EQ(view.ImageIndex(c), 12);
+    EXPECT_EQ(view.SelectedIndex(c), 9);
 }
 
 TEST_F(Win32TreeTest, OtherControlsNotificationsAreNotClaimed) {
