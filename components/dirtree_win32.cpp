@@ -645,6 +645,9 @@ bool Win32TreeView::RouteNotify(LPARAM lParam, LRESULT& result) {
 bool Win32TreeView::HandleNotify(NMHDR& header, LRESULT& result) {
     if (hwnd_ == nullptr || header.hwndFrom != hwnd_) return false;
     result = 0;
+    // While the window is re-created nothing happens to the nodes, whatever the old window says
+    // as it goes; the new one may ask for icons already.
+    if (recreating_ && header.code != TVN_GETDISPINFOW) return true;
     switch (header.code) {
     case TVN_ITEMEXPANDINGW: {
         const auto& tv = reinterpret_cast<const NMTREEVIEWW&>(header);
