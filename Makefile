@@ -51,7 +51,9 @@ screenshot:
 
 bench: native win32
 	$(NATIVE)/native_bench
+	$(NATIVE)/native_dirtree_bench
 	tests/wine-run.sh $(WIN32)/win_bench.exe
+	tests/wine-run.sh $(WIN32)/win_dirtree_bench.exe
 	@tools/size_report.sh $(WIN32)
 
 # The zip for Windows users (build/morvane-VERSION.zip): only the programs it holds are built.

@@ -19,11 +19,13 @@ add_test(NAME unit COMMAND unit_tests)
 
 find_package(benchmark QUIET)
 if(benchmark_FOUND AND NOT MORVANE_SANITIZE)
+  # One benchmark program per bench/native_*.cpp, named after it (native_bench, ...).
   file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/native_*.cpp)
-  if(BENCH_SOURCES)
-    add_executable(native_bench ${BENCH_SOURCES})
-    target_link_libraries(native_bench PRIVATE morvane_core benchmark::benchmark_main)
-  endif()
+  foreach(source ${BENCH_SOURCES})
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE morvane_core benchmark::benchmark_main)
+  endforeach()
 endif()
 
 # Writes resources/tray.ico and resources/morvane.ico from their pixel tables and drawings

@@ -46,9 +46,9 @@ morvane_lto_library(morvane_toolkit)
 target_link_libraries(morvane_toolkit PUBLIC morvane_core user32 gdi32 advapi32 shell32 comctl32)
 
 # Each component's Win32 adapter, built with the component rather than with the toolkit.
-add_library(morvane_components STATIC components/taskbar_win32.cpp)
+add_library(morvane_components STATIC components/taskbar_win32.cpp components/dirtree_win32.cpp)
 morvane_lto_library(morvane_components)
-target_link_libraries(morvane_components PUBLIC morvane_toolkit)
+target_link_libraries(morvane_components PUBLIC morvane_toolkit ole32)
 
 add_library(morvane_app STATIC app/monitor_window.cpp)
 morvane_lto_library(morvane_app)
@@ -80,12 +80,14 @@ add_executable(morvane-close tools/close_strip.c)
 add_executable(size_reference WIN32 bench/size_reference.cpp)
 morvane_shipped(size_reference)
 
+# One benchmark program per bench/win_*.cpp, named after it (win_bench, win_dirtree_bench).
 file(GLOB WIN_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win_*.cpp)
-if(WIN_BENCH_SOURCES)
-  add_executable(win_bench ${WIN_BENCH_SOURCES} resources/morvane.rc)
-  target_link_libraries(win_bench PRIVATE morvane_dialogs psapi)
-  morvane_lto_program(win_bench)  # the code measured is the code shipped
-endif()
+foreach(source ${WIN_BENCH_SOURCES})
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(${name} ${source} resources/morvane.rc)
+  target_link_libraries(${name} PRIVATE morvane_dialogs psapi)
+  morvane_lto_program(${name})  # the code measured is the code shipped
+endforeach()
 
 # GoogleTest from the distribution's sources, built with this toolchain; without them (a build on
 # Windows) only the program and the tools are built.

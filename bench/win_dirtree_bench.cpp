@@ -1,0 +1,548 @@
+// Benchmarks of the directory tree on Windows (or Wine), on real folders:
+// expanding a folder of 10,000 subfolders (every other one with a subfolder) beside the same system
+// calls made straight (the listing, one probe per child, the shell's name and icons, tree-view
+// inserts); navigating Directory 20 levels deep beside the listings it needs; handles, nodes and
+// node data before and after 100 rebuilds. Times are noisy here, so each figure is also given as
+// a ratio of two measurements taken in turns in the same run. Any failed check prints a FAIL line
+// and makes the exit code 1.
+#include <windows.h>
+#include <commctrl.h>
+#include <psapi.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "components/dirtree.h"
+#include "components/dirtree_win32.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
+#include "toolkit/handles.h"
+#include "toolkit/text.h"
+
+// Every allocation through new passes here, so that the rebuilds can be seen to leave none.
+static std::atomic<long> g_liveBlocks{0};
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    ++g_liveBlocks;
+    return p;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    --g_liveBlocks;
+    std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+using namespace morvane;
+namespace tk = morvane::toolkit;
+
+constexpr int kFolders = 10000;
+constexpr int kDepth = 20;
+constexpr int kRounds = 3;
+
+int g_failures = 0;
+
+void Check(bool ok, const char* what) {
+    if (ok) return;
+    std::printf("FAIL: %s\n", what);
+    ++g_failures;
+}
+
+double Seconds() {
+    static const double frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart);
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / frequency;
+}
+
+// Best of kRounds of each, taken in turns; `prepare` runs untimed before each.
+struct Pair {
+    double a = 1e300, b = 1e300;  // seconds
+};
+Pair Compare(const std::function<void()>& prepareA, const std::function<void()>& a,
+             const std::function<void()>& prepareB, const std::function<void()>& b) {
+    Pair best;
+    for (int round = 0; round < kRounds; ++round) {
+        prepareA();
+        double t0 = Seconds();
+        a();
+        best.a = std::min(best.a, Seconds() - t0);
+        prepareB();
+        t0 = Seconds();
+        b();
+        best.b = std::min(best.b, Seconds() - t0);
+    }
+    return best;
+}
+
+void PrintRatio(const char* a, const char* b, Pair p) {
+    std::printf("  %-52s %10.1f ms\n  %-52s %10.1f ms\n  ratio %56.2f\n", a, p.a * 1e3, b,
+                p.b * 1e3, p.a / p.b);
+}
+
+// The folders, in C:\MORVANE DIRTREE BENCH\ of the run's own (temporary) prefix:
+//   BIG\FOLDER nnnnn[\SUB]   10,000 folders, every other one with a subfolder
+//   Mixed\Folder nnnnn[\sub] 2,000 the same way, in mixed case
+//   SMALL\FOLDER nnnnn[\SUB] 300 the same way
+//   D01\D02\...\D20   20 levels
+// Every name on the way to BIG and D20 is in upper case, as the tree's paths are: Wine finds such
+// a name at once, while a name whose case differs makes it read the whole folder to find it
+// (Windows looks names up in an index either way). Mixed shows what that costs.
+constexpr int kMixed = 2000;
+constexpr int kSmall = 300;
+
+struct Folders {
+    std::wstring root = L"C:\\MORVANE DIRTREE BENCH\\";
+    std::wstring big = root + L"BIG\\";
+    std::wstring mixed = root + L"Mixed\\";
+    std::wstring small = root + L"SMALL\\";
+    std::wstring deep;
+
+    Folders() {
+        CreateDirectoryW(root.c_str(), nullptr);
+        Make(big, L"FOLDER", L"SUB", kFolders);
+        Make(mixed, L"Folder", L"sub", kMixed);
+        Make(small, L"FOLDER", L"SUB", kSmall);
+        deep = root;
+        for (int level = 1; level <= kDepth; ++level) {
+            wchar_t name[8];
+            swprintf(name, 8, L"D%02d\\", level);
+            deep += name;
+            CreateDirectoryW(deep.c_str(), nullptr);
+        }
+    }
+    ~Folders() {
+        Remove(big, L"FOLDER", L"SUB", kFolders);
+        Remove(mixed, L"Folder", L"sub", kMixed);
+        Remove(small, L"FOLDER", L"SUB", kSmall);
+        for (std::wstring path = deep; path.size() > root.size();) {
+            RemoveDirectoryW(path.c_str());
+            path.erase(path.find_last_of(L'\\', path.size() - 2) + 1);
+        }
+        RemoveDirectoryW(root.c_str());
+    }
+    static std::wstring Name(const wchar_t* stem, int i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"%ls %05d", stem, i);
+        return name;
+    }
+    static void Make(const std::wstring& parent, const wchar_t* stem, const wchar_t* sub, int n) {
+        CreateDirectoryW(parent.c_str(), nullptr);
+        for (int i = 0; i < n; ++i) {
+            const std::wstring folder = parent + Name(stem, i);
+            CreateDirectoryW(folder.c_str(), nullptr);
+            if (i % 2 == 0) CreateDirectoryW((folder + L"\\" + sub).c_str(), nullptr);
+        }
+    }
+    static void Remove(const std::wstring& parent, const wchar_t* stem, const wchar_t* sub, int n) {
+        for (int i = 0; i < n; ++i) {
+            const std::wstring folder = parent + Name(stem, i);
+            if (i % 2 == 0) RemoveDirectoryW((folder + L"\\" + sub).c_str());
+            RemoveDirectoryW(folder.c_str());
+        }
+        RemoveDirectoryW(parent.c_str());
+    }
+};
+
+toolkit::FormStyle HostStyle() {
+    toolkit::FormStyle style;
+    style.className = L"MorvaneBenchTreeHost";
+    style.style = WS_OVERLAPPEDWINDOW;
+    style.clientWidth = 320;
+    style.clientHeight = 480;
+    return style;
+}
+
+// A hidden window that passes its tree views' notifications on, as the dialog does.
+class Host : public toolkit::Form {
+public:
+    Host() : Form(HostStyle()) {}
+    ~Host() override { DestroyHandle(); }
+
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        LRESULT result = 0;
+        if (message == WM_NOTIFY && Win32TreeView::RouteNotify(lParam, result)) return result;
+        return Form::WndProc(message, wParam, lParam);
+    }
+};
+
+// A shell that asks the system nothing: a folder's own name and the system list's folder icons.
+// Under Wine SHGetFileInfoW reads the whole parent folder on every call (15 ms a call in a folder
+// of 3,000), which would bury everything else in a folder of 10,000: it is measured apart.
+class QuickShell : public Shell {
+public:
+    explicit QuickShell(Shell& system) : list_(system.SmallIconList()) {}
+    ShellItem Describe(const std::string& path) override {
+        const size_t end = path.size() - 1, slash = path.rfind('\\', end - 1);
+        return {path.substr(slash + 1, end - slash - 1), 3};
+    }
+    int32_t OpenIcon(const std::string&) override { return 4; }
+    uintptr_t SmallIconList() override { return list_; }
+
+private:
+    uintptr_t list_;
+};
+
+struct Machine {
+    Win32FolderSystem files;
+    Win32Shell shell;
+    QuickShell quick{shell};
+    Win32Collation collation;
+    Win32UserInterface ui;
+};
+
+struct Tree {
+    Host& host;
+    Win32TreeView view;
+    Tdirtree dt;
+    Tree(Host& h, Machine& m) : Tree(h, m, m.shell) {}
+    Tree(Host& h, Machine& m, Shell& shell)
+        : host(h), dt(nullptr, DirTreePorts{view, m.files, shell, m.collation, m.ui}) {
+        // Drive C: alone: the prefix's Z: (all of /) has nothing to measure, and Wine writes a
+        // line for each look at its label.
+        dt.OnAddDir = [](const std::string& path, bool& add) {
+            if (path.size() == 3 && path != "C:\\") add = false;
+        };
+        view.Create(host.Handle(), 0, 0, 320, 480);
+    }
+    TreeNode Child(TreeNode parent, const std::string& path) {
+        for (TreeNode n = view.FirstChild(parent); n; n = view.NextSibling(n))
+            if (dt.NodeData(n) && dt.NodeData(n)->Path == path) return n;
+        return nullptr;
+    }
+};
+
+// A full listing of one folder, as FindFirstFileW and FindNextFileW give it.
+template <typename Each>
+void ListStraight(const std::wstring& folder, Each&& each) {
+    WIN32_FIND_DATAW data;
+    const HANDLE find = FindFirstFileW((folder + L"*.*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do each(data);
+    while (FindNextFileW(find, &data));
+    FindClose(find);
+}
+
+bool IsSubfolder(const WIN32_FIND_DATAW& data) {
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && wcscmp(data.cFileName, L".") &&
+           wcscmp(data.cFileName, L"..");
+}
+
+// 1: a folder of `count` subfolders opened, beside the same calls made straight.
+Pair ExpandFolder(Host& host, Machine& m, const Folders& folders, const std::wstring& folder,
+                  int count, bool systemShell) {
+    Tree tree(host, m, systemShell ? static_cast<Shell&>(m.shell) : m.quick);
+    const std::string root = UpperAscii(tk::Narrow(folders.root));
+    const std::string path = UpperAscii(tk::Narrow(folder));
+    TreeNode node = nullptr;
+    auto prepare = [&] {
+        tree.dt.Rebuild();  // every node read afresh
+        tree.dt.SetDirectory(root);
+        tree.view.Expand(tree.view.Selected());  // probes the folder: it gets its button
+        node = tree.Child(tree.view.Selected(), path);
+    };
+    HWND plain = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD | TVS_HASLINES | TVS_HASBUTTONS, 0,
+                                 0, 320, 480, host.Handle(), nullptr, nullptr, nullptr);
+    SendMessageW(plain, TVM_SETIMAGELIST, TVSIL_NORMAL,
+                 static_cast<LPARAM>(m.shell.SmallIconList()));
+    HTREEITEM parent = nullptr;
+    auto preparePlain = [&] {
+        TreeView_DeleteAllItems(plain);
+        TVINSERTSTRUCTW insert{};
+        insert.hParent = TVI_ROOT;
+        insert.hInsertAfter = TVI_LAST;
+        insert.item.mask = TVIF_TEXT;
+        insert.item.pszText = const_cast<wchar_t*>(L"folder");
+        parent = TreeView_InsertItem(plain, &insert);
+    };
+    size_t listed = 0;
+    auto straight = [&] {
+        ListStraight(folder, [&](const WIN32_FIND_DATAW& data) {
+            if (!IsSubfolder(data)) return;
+            const std::wstring child = folder + data.cFileName + L"\\";
+            // The probe: the child's listing up to its first subfolder.
+            bool hasFolder = false;
+            WIN32_FIND_DATAW sub;
+            const HANDLE find = FindFirstFileW((child + L"*.*").c_str(), &sub);
+            if (find != INVALID_HANDLE_VALUE) {
+                do hasFolder = IsSubfolder(sub);
+                while (!hasFolder && FindNextFileW(find, &sub));
+                FindClose(find);
+            }
+            SHFILEINFOW info{}, open{};
+            if (systemShell) {
+                SHGetFileInfoW(child.c_str(), 0, &info, sizeof info,
+                               SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_SMALLICON);
+                SHGetFileInfoW(child.c_str(), 0, &open, sizeof open,
+                               SHGFI_SYSICONINDEX | SHGFI_OPENICON | SHGFI_SMALLICON);
+            } else {
+                wcscpy(info.szDisplayName, data.cFileName);
+                info.iIcon = 3;
+                open.iIcon = 4;
+            }
+            TVINSERTSTRUCTW insert{};
+            insert.hParent = parent;
+            insert.hInsertAfter = TVI_LAST;
+            insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+            insert.item.pszText = info.szDisplayName;
+            insert.item.iImage = info.iIcon;
+            insert.item.iSelectedImage = open.iIcon;
+            insert.item.cChildren = hasFolder ? 1 : 0;
+            TreeView_InsertItem(plain, &insert);
+        });
+        listed = TreeView_GetCount(plain) - 1;
+        TreeView_Expand(plain, parent, TVE_EXPAND);
+    };
+    Pair p = Compare(
+        prepare, [&] { tree.view.Expand(node); }, preparePlain, straight);
+    Check(node != nullptr && tree.view.Expanded(node), "the folder did not open");
+    size_t children = 0, placeholders = 0;
+    for (TreeNode n = tree.view.FirstChild(node); n; n = tree.view.NextSibling(n)) {
+        ++children;
+        if (tree.view.FirstChild(n)) ++placeholders;
+    }
+    std::printf("  %zu children, %zu with a placeholder; %zu items inserted straight\n", children,
+                placeholders, listed);
+    Check(children == static_cast<size_t>(count) && placeholders == static_cast<size_t>(count / 2),
+          "the folder's children are wrong");
+    PrintRatio("component: BeforeExpand, ReadSubDirs, ProbeChildren",
+               systemShell ? "straight: listing, probes, SHGetFileInfoW x2, inserts, expand"
+                           : "straight: listing, probes, inserts, expand",
+               p);
+    if (!systemShell) {
+        // The component's two steps alone, on a node not read before.
+        prepare();
+        double t0 = Seconds();
+        tree.dt.ReadSubDirs(node);
+        const double read = Seconds() - t0;
+        t0 = Seconds();
+        tree.dt.ProbeChildren(node);
+        const double probe = Seconds() - t0;
+        std::printf("  of which ReadSubDirs %.1f ms, ProbeChildren %.1f ms\n", read * 1e3,
+                    probe * 1e3);
+    }
+    DestroyWindow(plain);
+    return p;
+}
+
+void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
+    std::printf(
+        "1. Expanding a folder of %d subfolders, every other one with a subfolder;\n"
+        "   the shell's names and icons (SHGetFileInfoW) measured apart\n",
+        kFolders);
+    const Pair p = ExpandFolder(host, m, folders, folders.big, kFolders, false);
+    // Two parts of the component's time measured alone: sorting the names in the locale's order,
+    // and the difference the upper-cased probe paths make.
+    std::vector<std::string> names;
+    ListStraight(folders.big, [&](const WIN32_FIND_DATAW& data) {
+        if (IsSubfolder(data)) names.push_back(tk::Narrow(data.cFileName));
+    });
+    double sort = 1e300, probes = 1e300, upperProbes = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::string> copy = names;
+        double t0 = Seconds();
+        m.collation.Sort(copy);
+        sort = std::min(sort, Seconds() - t0);
+        for (int upper = 0; upper < 2; ++upper) {
+            t0 = Seconds();
+            for (const std::string& name : names) {
+                FoundEntry entry;
+                std::unique_ptr<FolderSearch> search;
+                const std::string folder = tk::Narrow(folders.big) + name + "\\";
+                m.files.FindFirst((upper ? UpperAscii(folder) : folder) + "*.*", entry, search);
+            }
+            (upper ? upperProbes : probes) = std::min(upper ? upperProbes : probes, Seconds() - t0);
+        }
+    }
+    // The control's inserts through the port beside one TVM_INSERTITEMW each.
+    double portInserts = 1e300, rawInserts = 1e300;
+    {
+        Win32TreeView view;
+        view.Create(host.Handle(), 0, 0, 320, 480);
+        for (int round = 0; round < kRounds; ++round) {
+            view.Clear();
+            const TreeNode parent = view.AddRoot("parent");
+            double t0 = Seconds();
+            for (const std::string& name : names) {
+                const TreeNode node = view.AddChild(parent, name);
+                view.SetImageIndex(node, 3);
+                view.SetSelectedIndex(node, 4);
+            }
+            portInserts = std::min(portInserts, Seconds() - t0);
+            view.Clear();
+            view.AddRoot("parent");
+            const HTREEITEM item = TreeView_GetRoot(view.Handle());
+            t0 = Seconds();
+            for (const std::string& name : names) {
+                std::wstring text = tk::Widen(name);
+                TVINSERTSTRUCTW insert{};
+                insert.hParent = item;
+                insert.hInsertAfter = TVI_LAST;
+                insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+                insert.item.pszText = text.data();
+                insert.item.iImage = 3;
+                insert.item.iSelectedImage = 4;
+                TreeView_InsertItem(view.Handle(), &insert);
+            }
+            rawInserts = std::min(rawInserts, Seconds() - t0);
+        }
+    }
+    std::printf("  %zu inserts through the port: %.1f ms; as one TVM_INSERTITEMW each: %.1f ms\n",
+                names.size(), portInserts * 1e3, rawInserts * 1e3);
+    std::printf(
+        "  of which sorting %zu names: %.1f ms; %zu first probe steps: %.1f ms (%.1f ms"
+        " by the upper-cased paths)\n",
+        names.size(), sort * 1e3, names.size(), probes * 1e3, upperProbes * 1e3);
+    // The shell's two calls for a sample of the folder's children.
+    constexpr int kSample = 40;
+    double shell = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        const double t0 = Seconds();
+        for (int i = 0; i < kSample; ++i) {
+            const std::string path =
+                tk::Narrow(folders.big + Folders::Name(L"FOLDER", i * (kFolders / kSample))) + "\\";
+            m.shell.Describe(path);
+            m.shell.OpenIcon(path);
+        }
+        shell = std::min(shell, (Seconds() - t0) / kSample);
+    }
+    const double allShell = shell * kFolders;
+    std::printf("  SHGetFileInfoW x2 per folder: %.2f ms, so %.1f s for the %d folders\n",
+                shell * 1e3, allShell, kFolders);
+    std::printf("  ratio with the shell's calls on both sides (projected) %27.2f\n",
+                (p.a + allShell) / (p.b + allShell));
+
+    std::printf("1b. %d subfolders in mixed case, which the tree reaches by upper-cased paths\n",
+                kMixed);
+    ExpandFolder(host, m, folders, folders.mixed, kMixed, false);
+    std::printf("1c. %d subfolders with the system's shell on both sides\n", kSmall);
+    ExpandFolder(host, m, folders, folders.small, kSmall, true);
+}
+
+// 2: Directory written with a folder 20 levels below the bench folder, with the system's shell
+// and with one that asks nothing.
+void NavigateDeep(Host& host, Machine& m, const Folders& folders) {
+    const std::string deep = UpperAscii(tk::Narrow(folders.deep));
+    const int levels = TCustomDirTree::CountBackslashes(deep);
+    std::printf("2. Navigating to a folder %d levels down (%d listings from the drive)\n", kDepth,
+                levels);
+    for (Shell* shell : {static_cast<Shell*>(&m.shell), static_cast<Shell*>(&m.quick)}) {
+        Tree tree(host, m, *shell);
+        int entries = 0;
+        Pair p = Compare([&] { tree.dt.ReadDrives(); }, [&] { tree.dt.SetDirectory(deep); }, [] {},
+                         [&] {
+                             for (int level = 1; level <= levels; ++level) {
+                                 ListStraight(tk::Widen(TCustomDirTree::PathPrefix(deep, level)),
+                                              [&](const WIN32_FIND_DATAW&) { ++entries; });
+                             }
+                         });
+        Check(tree.dt.Directory() == deep, "the deep folder was not reached");
+        std::printf("  %d entries listed per straight round; %zu nodes in the tree\n",
+                    entries / kRounds, tree.view.Count());
+        PrintRatio(shell == &m.shell ? "component: Directory := the deep folder"
+                                     : "the same, the shell asking nothing",
+                   "straight: the listings of each level", p);
+    }
+}
+
+struct Resources {
+    long findHandles, treeNodes, nodeData, windows, heapBlocks;
+    size_t items;
+    SIZE_T workingSet;
+    DWORD gdi, user, handles;
+};
+
+Resources Measure(Tree& tree) {
+    Resources r{};
+    r.findHandles = toolkit::FindHandle::Live();
+    r.treeNodes = Win32TreeView::LiveNodes();
+    r.nodeData = static_cast<long>(tree.dt.LiveNodeData());
+    r.windows = tk::OwnedWindow::Live();
+    r.heapBlocks = g_liveBlocks;
+    r.items = tree.view.Count();
+    PROCESS_MEMORY_COUNTERS pmc{sizeof pmc};
+    if (GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc))
+        r.workingSet = pmc.WorkingSetSize;
+    r.gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    r.user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    GetProcessHandleCount(GetCurrentProcess(), &r.handles);
+    return r;
+}
+
+void Print(const char* when, const Resources& r) {
+    std::printf(
+        "  %-14s find handles %ld, node records %ld, node data %ld, tree items %zu, windows %ld,"
+        " heap blocks %ld, working set %lu KB; GDI %lu, USER %lu, kernel handles %lu\n",
+        when, r.findHandles, r.treeNodes, r.nodeData, r.items, r.windows, r.heapBlocks,
+        static_cast<unsigned long>(r.workingSet / 1024), r.gdi, r.user, r.handles);
+}
+
+// 3: 100 rebuilds, the deep folder selected, each one reading the path again.
+void HundredRebuilds(Host& host, Machine& m, const Folders& folders) {
+    std::printf("3. 100 rebuilds with the deep folder selected\n");
+    Tree tree(host, m);
+    const std::string deep = UpperAscii(tk::Narrow(folders.deep));
+    tree.dt.SetDirectory(deep);
+    tree.dt.Rebuild();
+    tree.dt.Rebuild();
+    const Resources before = Measure(tree);
+    Print("before", before);
+    const double t0 = Seconds();
+    for (int i = 0; i < 100; ++i) tree.dt.Rebuild();
+    const double took = Seconds() - t0;
+    const Resources after = Measure(tree);
+    Print("after", after);
+    std::printf(
+        "  %.1f ms per rebuild; working set %+ld KB\n", took * 10,
+        (static_cast<long>(after.workingSet) - static_cast<long>(before.workingSet)) / 1024);
+    Check(tree.dt.Directory() == deep, "the selection was not restored");
+    Check(after.findHandles == before.findHandles && after.treeNodes == before.treeNodes &&
+              after.nodeData == before.nodeData && after.items == before.items &&
+              after.windows == before.windows,
+          "handles or nodes grow");
+    Check(after.heapBlocks <= before.heapBlocks, "heap blocks grow");
+    Check(after.gdi <= before.gdi && after.user <= before.user && after.handles <= before.handles,
+          "system objects grow");
+}
+
+}  // namespace
+
+int main() {
+    tk::Application::SetErrorHandler([](const std::string& message) {
+        std::printf("FAIL: error shown: %s\n", message.c_str());
+        ++g_failures;
+    });
+    tk::Application::Guard([] {
+        const double t0 = Seconds();
+        Folders folders;
+        std::printf("(made %d folders in %.1f s)\n", (kFolders + kMixed) * 3 / 2 + kDepth,
+                    Seconds() - t0);
+        Machine machine;
+        Host host;
+        ExpandFolders(host, machine, folders);
+        NavigateDeep(host, machine, folders);
+        HundredRebuilds(host, machine, folders);
+    });
+    std::printf(g_failures ? "%d check(s) FAILED\n" : "all checks passed\n", g_failures);
+    return g_failures ? 1 : 0;
+}

@@ -1,0 +1,465 @@
+#include "components/dirtree.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace morvane {
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The path's last name, for a node the shell has no display name for: "x" for C:\DATA\x\, "C:" for
+// C:\.
+std::string LastName(const std::string& path) {
+    std::string bare = path;
+    if (!bare.empty() && bare.back() == '\\') bare.pop_back();
+    const size_t slash = bare.rfind('\\');
+    return slash == std::string::npos ? bare : bare.substr(slash + 1);
+}
+
+// One update of the node collection, ended on every way out.
+class Update {
+public:
+    explicit Update(TreeView& tree) : tree_(tree) { tree_.BeginUpdate(); }
+    ~Update() { End(); }
+    void End() {
+        if (open_) tree_.EndUpdate();
+        open_ = false;
+    }
+    Update(const Update&) = delete;
+    Update& operator=(const Update&) = delete;
+
+private:
+    TreeView& tree_;
+    bool open_ = true;
+};
+
+}  // namespace
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text) c = UpperLetter(c);
+    return text;
+}
+
+TCustomDirTree::TCustomDirTree(Component* owner, DirTreePorts ports)
+    : Component(owner),
+      tree_(ports.tree),
+      files_(ports.files),
+      shell_(ports.shell),
+      collation_(ports.collation),
+      ui_(ports.ui) {
+    fastLoad_ = false;
+    readOnStart_ = true;
+    goBelowRecycleBin_ = true;
+    for (int i = 0; i < 26; ++i)
+        drivePaths_[i] = std::string(1, static_cast<char>('A' + i)) + ":\\";
+    // Neither failure is worth a message: the current drive keeps its root, the tree its
+    // icon-less look.
+    try {
+        const std::optional<std::string> current = files_.CurrentDirectory();
+        if (current && !current->empty() && IsAsciiLetter(current->front())) {
+            drivePaths_[UpperLetter(current->front()) - 'A'] = UpperAscii(*current);
+        }
+    } catch (...) {
+    }
+    try {
+        shellIcons_.Handle = shell_.SmallIconList();
+        shellIcons_.ShareImages = true;
+        tree_.SetImages(shellIcons_.Handle);
+    } catch (...) {
+    }
+    hideSelection_ = false;
+    ready_ = false;
+    dirType_ = {dtNormal, dtAll};
+    allowNetwork_ = true;
+    tree_.SetHideSelection(hideSelection_);
+    tree_.SetReadOnly(readonly_);
+    tree_.SetEvents(this);
+}
+
+TCustomDirTree::~TCustomDirTree() {
+    ready_ = false;
+    destroying_ = true;
+    NameList.clear();
+    shellIcons_ = {};  // shared: the system's list stays
+    tree_.Clear();
+    tree_.SetEvents(nullptr);
+}
+
+tdirname* TCustomDirTree::NodeData(TreeNode node) const {
+    return node ? static_cast<tdirname*>(tree_.Data(node)) : nullptr;
+}
+
+void TCustomDirTree::ReadDrives() {
+    if (!tree_.HandleAllocated() || loading_) return;
+    ready_ = false;
+    BusyCursor busy(ui_);
+    Update update(tree_);
+    tree_.Clear();
+    ui_.ProcessMessages();
+    driveMask_ = files_.LogicalDrives();
+    for (int index = 0; index < 26; ++index) {
+        if (!DriveWanted(index)) continue;
+        const std::string root = std::string(1, static_cast<char>('A' + index)) + ":\\";
+        if (!AcceptDir(root)) continue;
+        const TreeNode node = AddDriveNode(root);
+        if (node == nullptr) continue;
+        if (fastLoad_) {
+            tree_.AddChild(node, kDrivePlaceholder);
+            continue;
+        }
+        switch (files_.DriveType(root)) {
+        case kDriveUnknown:
+        case kDriveNoRootDir:
+        case kDriveRemovable:
+        case kDriveCdrom:
+            tree_.AddChild(node, kDrivePlaceholder);  // no media access while listing
+            break;
+        default:
+            ProbeSubDirs(node);
+            break;
+        }
+    }
+    ready_ = true;
+    update.End();
+    if (const TreeNode selected = tree_.Selected()) tree_.MakeTopVisible(selected);
+}
+
+bool TCustomDirTree::DriveWanted(int index) {
+    if (index < 0 || index > 25 || ((driveMask_ >> index) & 1u) == 0) return false;
+    if (allowNetwork_) return true;
+    return files_.DriveType(std::string(1, static_cast<char>('A' + index)) + ":\\") != kDriveRemote;
+}
+
+bool TCustomDirTree::AcceptDir(const std::string& path) {
+    bool ok = true;
+    if (!goBelowRecycleBin_) {
+        // Refused when the path goes on past the closing backslash of a "\recycled\". The position
+        // and the length are both taken from the lower-cased text, whose length may differ from
+        // the original's once it is UTF-8.
+        const std::string lower = collation_.LowerCase(path);
+        const size_t found = lower.find("\\recycled\\");
+        if (found != std::string::npos && found + 10 < lower.size()) ok = false;
+    }
+    if (ok && OnAddDir) OnAddDir(path, ok);
+    return ok;
+}
+
+bool TCustomDirTree::MatchDirType(uint32_t attr) const {
+    const tDirType d = dirType_;
+    if (d.Has(dtAll)) return true;
+    if ((attr & kAttrHidden) && !d.Has(dtHidden)) return false;
+    if ((attr & kAttrSystem) && !d.Has(dtSystem)) return false;
+    if ((attr & kAttrArchive) && !d.Has(dtArchive)) return false;
+    if (d.Has(dtNormal)) return true;
+    return (attr & (kAttrHidden | kAttrSystem | kAttrArchive)) != 0;
+}
+
+template <typename Found>
+void TCustomDirTree::ListFolders(const std::string& base, Found&& found) {
+    TDirRec rec;
+    uint32_t result = DirFindFirst(base + "*.*", rec);
+    while (result == 0) {
+        if ((rec.Attr & kAttrDirectory) && rec.Name != "." && rec.Name != "..") {
+            if (AcceptDir(base + rec.Name + "\\") && MatchDirType(rec.Attr) && !found(rec.Name))
+                break;
+        }
+        result = DirFindNext(rec);
+    }
+    rec.FindHandle.reset();
+}
+
+void TCustomDirTree::ReadSubDirs(TreeNode node) {
+    if (designing_ || node == nullptr) return;
+    NameList.clear();
+    tdirname* data = NodeData(node);
+    // A placeholder has nothing to read.
+    if (data == nullptr || data->Loaded) return;
+    const std::string base = data->Path;
+    tree_.DeleteChildren(node);
+    data->Loaded = true;
+    ListFolders(base, [&](const std::string& name) {
+        NameList.push_back(name);
+        return true;
+    });
+    collation_.Sort(NameList);
+    for (const std::string& name : NameList) AddDirNode(node, base + name);
+}
+
+void TCustomDirTree::ProbeSubDirs(TreeNode node) {
+    if (designing_ || node == nullptr) return;
+    const tdirname* data = NodeData(node);
+    if (data == nullptr || data->Loaded) return;
+    const std::string base = data->Path;
+    ListFolders(base, [&](const std::string&) {
+        // An unread node has only placeholders; one is enough, however often it is probed.
+        if (tree_.FirstChild(node) == nullptr) tree_.AddChild(node, kFolderPlaceholder);
+        return false;
+    });
+}
+
+void TCustomDirTree::ProbeChildren(TreeNode node) {
+    if (designing_ || node == nullptr) return;
+    for (TreeNode child = tree_.FirstChild(node); child; child = tree_.NextSibling(child))
+        ProbeSubDirs(child);
+}
+
+TreeNode TCustomDirTree::AddDriveNode(std::string path) {
+    return AddNode(nullptr, std::move(path));
+}
+
+TreeNode TCustomDirTree::AddDirNode(TreeNode parent, std::string path) {
+    if (parent == nullptr) return nullptr;
+    return AddNode(parent, std::move(path));
+}
+
+TreeNode TCustomDirTree::AddNode(TreeNode parent, std::string path) {
+    if (path.empty() || path.back() != '\\') path += '\\';
+    const ShellItem item = shell_.Describe(path);
+    const std::string caption = item.DisplayName.empty() ? LastName(path) : item.DisplayName;
+    const TreeNode node = parent ? tree_.AddChild(parent, caption) : tree_.AddRoot(caption);
+    if (node == nullptr) return nullptr;
+    AttachNodeData(node, UpperAscii(path), false);
+    tree_.SetImageIndex(node, item.Icon);
+    tree_.SetSelectedIndex(node, shell_.OpenIcon(path));
+    return node;
+}
+
+void TCustomDirTree::AttachNodeData(TreeNode node, const std::string& path, bool loaded) {
+    if (node == nullptr) return;
+    auto data = std::make_unique<tdirname>();
+    data->Path = path;
+    data->Loaded = loaded;
+    // A node holds one data object: one it had already goes.
+    std::unique_ptr<tdirname> previous(NodeData(node));
+    tree_.SetData(node, data.release());
+    if (previous) --liveData_;
+    ++liveData_;
+}
+
+uint32_t TCustomDirTree::DirFindFirst(const std::string& pattern, TDirRec& rec) {
+    rec = TDirRec{};
+    FoundEntry entry;
+    const uint32_t result = files_.FindFirst(pattern, entry, rec.FindHandle);
+    if (result != 0 || !rec.FindHandle) {
+        rec.FindHandle.reset();
+        return result != 0 ? result : kErrorNoMoreFiles;
+    }
+    rec.Attr = entry.Attributes;
+    rec.Name = std::move(entry.Name);
+    return 0;
+}
+
+uint32_t TCustomDirTree::DirFindNext(TDirRec& rec) {
+    constexpr uint32_t kErrorInvalidHandle = 6;
+    if (!rec.FindHandle) return kErrorInvalidHandle;
+    FoundEntry entry;
+    const uint32_t result = rec.FindHandle->Next(entry);
+    if (result != 0) return result;
+    rec.Attr = entry.Attributes;
+    rec.Name = std::move(entry.Name);
+    return 0;
+}
+
+void TCustomDirTree::NodeDeleted(TreeNode node) {
+    if (tdirname* data = NodeData(node)) {
+        tree_.SetData(node, nullptr);
+        delete data;
+        --liveData_;
+    }
+    if (OnDeleteItem) OnDeleteItem(&tree_, node);
+}
+
+void TCustomDirTree::WindowCreated() {
+    if (readOnStart_) ReadDrives();
+}
+
+bool TCustomDirTree::BeforeExpand(TreeNode node) {
+    {
+        BusyCursor busy(ui_);
+        ReadSubDirs(node);
+        ProbeChildren(node);
+    }
+    bool allow = true;
+    if (OnExpanding) OnExpanding(this, node, allow);
+    return allow;
+}
+
+void TCustomDirTree::AfterExpand(TreeNode node) {
+    if (OnExpanded) OnExpanded(this, node);
+}
+
+bool TCustomDirTree::BeforeCollapse(TreeNode node) {
+    bool allow = true;
+    if (OnCollapsing) OnCollapsing(this, node, allow);
+    return allow;
+}
+
+void TCustomDirTree::AfterCollapse(TreeNode node) {
+    if (OnCollapsed) OnCollapsed(this, node);
+}
+
+bool TCustomDirTree::SelectionChanging(TreeNode node) {
+    bool allow = true;
+    if (OnChanging) OnChanging(this, node, allow);
+    return allow;
+}
+
+bool TCustomDirTree::BeforeEdit(TreeNode node) {
+    if (readonly_) return false;
+    bool allow = true;
+    if (OnEditing) OnEditing(this, node, allow);
+    return allow;
+}
+
+void TCustomDirTree::AfterEdit(TreeNode node, std::string& text) {
+    // Only the caption changes: the node keeps its Path, the folder its name.
+    if (OnEdited) OnEdited(this, node, text);
+}
+
+// Selection and navigation.
+
+std::string TCustomDirTree::Directory() const {
+    const tdirname* data = NodeData(tree_.Selected());
+    return data ? data->Path : "?";
+}
+
+void TCustomDirTree::SetDirectory(std::string value) {
+    if (value == "?") return;
+    if (!value.empty() && value.back() != '\\') value += '\\';
+    if (value.size() != 3) {
+        const std::string bare = value.empty() ? value : value.substr(0, value.size() - 1);
+        const uint32_t attr = files_.FileAttributes(bare);
+        if (attr == kInvalidAttributes || (attr & kAttrDirectory) == 0) return;
+    }
+    const int n = CountBackslashes(value);
+    if (n == 0) return;
+    BusyCursor busy(ui_);
+    Update update(tree_);
+    value = UpperAscii(std::move(value));
+    TreeNode node = nullptr;
+    for (int i = 1; i <= n; ++i) {
+        const std::string prefix = PathPrefix(value, i);
+        node = i == 1 ? FindDriveNode(prefix) : FindChildNode(node, prefix);
+        if (node == nullptr) return;  // the levels found so far stay read
+    }
+    tree_.Select(node);
+    tree_.MakeTopVisible(node);
+}
+
+int TCustomDirTree::CountBackslashes(std::string_view s) {
+    return static_cast<int>(std::count(s.begin(), s.end(), '\\'));
+}
+
+std::string TCustomDirTree::PathPrefix(std::string_view s, int n) {
+    int seen = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && ++seen == n) return std::string(s.substr(0, i + 1));
+    }
+    return std::string(s);
+}
+
+TreeNode TCustomDirTree::FindSibling(TreeNode first, const std::string& prefix) {
+    TreeNode match = nullptr;
+    for (TreeNode node = first; node; node = tree_.NextSibling(node)) {
+        const tdirname* data = NodeData(node);
+        if (data == nullptr) continue;
+        if (data->Path == prefix) {
+            match = node;
+            break;
+        }
+        // Two names the locale calls equal may both exist on disk: the exact one wins.
+        if (match == nullptr && collation_.Compare(data->Path, prefix) == 0) match = node;
+    }
+    if (match != nullptr && !NodeData(match)->Loaded) ReadSubDirs(match);
+    return match;
+}
+
+TreeNode TCustomDirTree::FindDriveNode(const std::string& prefix) {
+    return FindSibling(tree_.FirstRoot(), prefix);
+}
+
+TreeNode TCustomDirTree::FindChildNode(TreeNode parent, const std::string& prefix) {
+    if (parent == nullptr) return nullptr;
+    return FindSibling(tree_.FirstChild(parent), prefix);
+}
+
+void TCustomDirTree::SelectionChanged(TreeNode node) {
+    if (destroying_ || !ready_) return;
+    if (const tdirname* data = NodeData(node)) {
+        const std::string s = UpperAscii(data->Path);
+        if (!s.empty() && s.front() >= 'A' && s.front() <= 'Z') drivePaths_[s.front() - 'A'] = s;
+    }
+    if (OnChange) OnChange(this, node);
+}
+
+void TCustomDirTree::Rebuild() {
+    const std::string d = Directory();
+    ReadDrives();
+    SetDirectory(d);
+    if (tree_.Count() > 0 && tree_.Selected() == nullptr) SetDirectory(d.substr(0, 3));
+    if (tree_.Count() == 0 || tree_.Selected() != nullptr) return;
+    // The first drive that was looked at while listing (or read just now), else the last one.
+    TreeNode r = tree_.FirstRoot();
+    for (;;) {
+        const TreeNode child = tree_.FirstChild(r);
+        const TreeNode next = tree_.NextSibling(r);
+        if (child == nullptr || tree_.Text(child) != kDrivePlaceholder || next == nullptr) break;
+        r = next;
+    }
+    const tdirname* data = NodeData(r);
+    if (data == nullptr || data->Path.empty()) return;
+    const char letter = UpperLetter(data->Path.front());
+    if (letter < 'A' || letter > 'Z') return;
+    const size_t L = static_cast<size_t>(letter - 'A');
+    try {
+        SetDirectory(drivePaths_[L]);
+        if (Directory() != drivePaths_[L]) {
+            // The remembered folder cannot be reached: the drive itself, reported once more.
+            tree_.Select(r);
+            SelectionChanged(r);
+        }
+    } catch (...) {
+    }
+}
+
+// Property setters.
+
+void TCustomDirTree::SetDirType(tDirType value) {
+    if (value == dirType_) return;
+    dirType_ = value;
+    Rebuild();
+}
+
+void TCustomDirTree::SetAllowNetwork(bool value) {
+    if (value == allowNetwork_) return;
+    allowNetwork_ = value;
+    Rebuild();
+}
+
+void TCustomDirTree::SetGoBelowRecycleBin(bool value) {
+    if (value == goBelowRecycleBin_) return;
+    goBelowRecycleBin_ = value;
+    Rebuild();
+}
+
+void TCustomDirTree::SetReadonly(bool value) {
+    readonly_ = value;
+    tree_.SetReadOnly(value);
+}
+
+void TCustomDirTree::SetHideSelection(bool value) {
+    hideSelection_ = value;
+    tree_.SetHideSelection(value);
+}
+
+void TCustomDirTree::SetBorderStyle(TBorderStyle value) {
+    if (value == borderStyle_) return;
+    borderStyle_ = value;
+    tree_.SetBorder(value == TBorderStyle::bsSingle);
+}
+
+}  // namespace morvane

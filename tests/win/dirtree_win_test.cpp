@@ -1,0 +1,348 @@
+// The directory tree's Win32 side under Wine: the tree view behind the tree port (the contract,
+// the user's keys and caption edits through the parent's notifications, the parent's
+// destruction), and the drive, folder, shell and collation ports on real folders.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "components/dirtree.h"
+#include "components/dirtree_win32.h"
+#include "tests/contract/dirtree_rig.h"
+#include "tests/contract/tree_contract.h"
+#include "toolkit/form.h"
+#include "toolkit/text.h"
+
+namespace morvane {
+namespace {
+
+using toolkit::Narrow;
+using toolkit::Widen;
+using Labels = std::vector<std::string>;
+
+toolkit::FormStyle HostStyle() {
+    toolkit::FormStyle style;
+    style.className = L"MorvaneTreeHost";
+    style.caption = L"Tree";
+    style.style = WS_OVERLAPPEDWINDOW;
+    style.clientWidth = 320;
+    style.clientHeight = 480;
+    return style;
+}
+
+// A window that passes its controls' notifications on to the tree views, as a dialog does.
+class TreeHost : public toolkit::Form {
+public:
+    TreeHost() : Form(HostStyle()) {}
+    ~TreeHost() override { DestroyHandle(); }
+    int routed = 0;
+    // The icons the tree view was given when it asked, by item.
+    std::map<HTREEITEM, std::pair<int, int>> icons;
+
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        LRESULT result = 0;
+        if (message == WM_NOTIFY && Win32TreeView::RouteNotify(lParam, result)) {
+            ++routed;
+            const auto* info = reinterpret_cast<const NMTVDISPINFOW*>(lParam);
+            if (info->hdr.code == TVN_GETDISPINFOW && (info->item.mask & TVIF_IMAGE))
+                icons[info->item.hItem].first = info->item.iImage;
+            if (info->hdr.code == TVN_GETDISPINFOW && (info->item.mask & TVIF_SELECTEDIMAGE))
+                icons[info->item.hItem].second = info->item.iSelectedImage;
+            return result;
+        }
+        return Form::WndProc(message, wParam, lParam);
+    }
+};
+
+}  // namespace
+
+namespace contract {
+namespace {
+
+struct Win32Backend {
+    TreeHost host;
+    Win32TreeView tree;
+    TreeView& Tree() { return tree; }
+    void OpenWindow() { tree.Create(host.Handle(), 0, 0, 320, 480); }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, TreeContract, Win32Backend);
+
+}  // namespace
+}  // namespace contract
+
+namespace {
+
+// The component on the system's tree view, over the machine in memory.
+class Win32TreeTest : public ::testing::Test {
+protected:
+    Win32TreeTest() {
+        m.AddFolder("C:\\Windows\\System32");
+        m.AddFolder("D:\\SETUP");
+    }
+    Tdirtree& Open() {
+        rig.Make();
+        view.Create(host->Handle(), 0, 0, 320, 480);
+        return *rig.dt;
+    }
+    TreeNode Node(const char* path) const { return rig.Find(path); }
+    // The control's item of a root node, found by its caption.
+    HTREEITEM RootItem(TreeNode node) const {
+        for (HTREEITEM item = TreeView_GetRoot(view.Handle()); item;
+             item = TreeView_GetNextSibling(view.Handle(), item)) {
+            wchar_t text[300] = {};
+            TVITEMW tv{};
+            tv.mask = TVIF_HANDLE | TVIF_TEXT;
+            tv.hItem = item;
+            tv.pszText = text;
+            tv.cchTextMax = 300;
+            SendMessageW(view.Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+            if (Narrow(text) == view.Text(node)) return item;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<TreeHost> host = std::make_unique<TreeHost>();
+    Win32TreeView view;
+    fakes::DirTreeRig rig{view};
+    fakes::FakeMachine& m = rig.machine;
+};
+
+TEST_F(Win32TreeTest, TheUsersKeysExpandAndCollapseThroughTheParentsNotifications) {
+    Tdirtree& dt = Open();
+    Labels asked;
+    dt.OnExpanding = [&](Component*, TreeNode node, bool&) { asked.push_back(rig.Label(node)); };
+    dt.OnCollapsing = [&](Component*, TreeNode node, bool&) {
+        asked.push_back("collapse " + rig.Label(node));
+    };
+    view.Select(Node("C:\\"));
+    ASSERT_EQ(dt.Directory(), "C:\\");
+    const int routedBefore = host->routed;
+    SendMessageW(view.Handle(), WM_KEYDOWN, VK_ADD, 0);
+    EXPECT_GT(host->routed, routedBefore);
+    EXPECT_EQ(asked, Labels{"C:\\"});
+    EXPECT_TRUE(view.Expanded(Node("C:\\")));
+    EXPECT_EQ(rig.Labels(Node("C:\\")), Labels{"C:\\WINDOWS\\"});
+    EXPECT_EQ(rig.Labels(Node("C:\\WINDOWS\\")), Labels{"[ ]"});  // probed
+    SendMessageW(view.Handle(), WM_KEYDOWN, VK_SUBTRACT, 0);
+    EXPECT_EQ(asked, (Labels{"C:\\", "collapse C:\\"}));
+    EXPECT_FALSE(view.Expanded(Node("C:\\")));
+}
+
+TEST_F(Win32TreeTest, AnExpansionTheControlStartsItselfIsAskedToo) {
+    Open();
+    const TreeNode d = Node("D:\\");
+    ASSERT_EQ(rig.Labels(d), Labels{"[u**]"});
+    // A program's first expansion of an item: the control asks its parent.
+    TreeView_Expand(view.Handle(), RootItem(d), TVE_EXPAND);
+    EXPECT_EQ(rig.Labels(d), Labels{"D:\\SETUP\\"});
+    EXPECT_TRUE(view.Expanded(d));
+    ASSERT_EQ(rig.deletions.size(), 1u);
+    EXPECT_EQ(rig.deletions[0].caption, "u**");
+}
+
+TEST_F(Win32TreeTest, ACaptionIsEditedInPlaceWithoutChangingThePath) {
+    Tdirtree& dt = Open();
+    dt.OnEdited = [](Component*, TreeNode, std::string& s) { s += "!"; };
+    dt.SetDirectory("C:\\Windows");
+    const TreeNode windows = view.Selected();
+    ASSERT_EQ(rig.Label(windows), "C:\\WINDOWS\\");
+    HTREEITEM item = TreeView_GetSelection(view.Handle());
+    // Windows edits only in a focused control; Wine edits in a hidden one too, which spares the
+    // seconds that showing and hiding a window take on a bare Xvfb.
+    SetFocus(view.Handle());
+    HWND edit = TreeView_EditLabel(view.Handle(), item);
+    ASSERT_NE(edit, nullptr);
+    SetWindowTextW(edit, L"Neu \u00c4");
+    TreeView_EndEditLabelNow(view.Handle(), FALSE);
+    EXPECT_EQ(view.Text(windows), "Neu \xC3\x84!");
+    EXPECT_EQ(dt.Directory(), "C:\\WINDOWS\\");
+    EXPECT_EQ(m.FileAttributes("C:\\Windows"), kAttrDirectory);
+
+    dt.SetReadonly(true);
+    EXPECT_EQ(GetWindowLongPtrW(view.Handle(), GWL_STYLE) & TVS_EDITLABELS, 0);
+    EXPECT_EQ(TreeView_EditLabel(view.Handle(), item), nullptr);
+    EXPECT_EQ(view.Text(windows), "Neu \xC3\x84!");
+}
+
+TEST_F(Win32TreeTest, TheParentsDestructionReleasesEveryNode) {
+    const long nodesBefore = Win32TreeView::LiveNodes();
+    Tdirtree& dt = Open();
+    dt.SetDirectory("C:\\Windows\\System32");
+    const std::vector<TreeNode> all = rig.AllNodes();
+    ASSERT_GT(all.size(), 4u);
+    rig.deletions.clear();
+    host.reset();  // takes the tree view's window with it, passing on no notification
+    EXPECT_FALSE(view.HandleAllocated());
+    std::multiset<TreeNode> removed;
+    for (const auto& d : rig.deletions) {
+        removed.insert(d.node);
+        EXPECT_TRUE(d.dataGone);
+    }
+    EXPECT_EQ(removed, std::multiset<TreeNode>(all.begin(), all.end()));
+    EXPECT_EQ(dt.LiveNodeData(), 0u);
+    EXPECT_EQ(Win32TreeView::LiveNodes(), nodesBefore);
+    EXPECT_EQ(dt.Directory(), "?");
+}
+
+TEST_F(Win32TreeTest, TheControlIsToldTheIconsWhenItDraws) {
+    Open();
+    const TreeNode c = Node("C:\\");
+    // Drawn into a memory picture: the window stays hidden.
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 320, 480);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(view.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    const auto asked = host->icons.find(RootItem(c));
+    ASSERT_NE(asked, host->icons.end());
+    EXPECT_EQ(asked->second.first, 12);  // the machine's icon of drive C:
+    EXPECT_EQ(view.ImageIndex(c), 12);
+    EXPECT_EQ(view.SelectedIndex(c), 9);
+}
+
+TEST_F(Win32TreeTest, OtherControlsNotificationsAreNotClaimed) {
+    Open();
+    NMHDR header{host->Handle(), 0, static_cast<UINT>(TVN_SELCHANGEDW)};
+    LRESULT result = 0;
+    EXPECT_FALSE(view.HandleNotify(header, result));
+    EXPECT_FALSE(Win32TreeView::RouteNotify(reinterpret_cast<LPARAM>(&header), result));
+    header.hwndFrom = view.Handle();
+    EXPECT_TRUE(Win32TreeView::RouteNotify(reinterpret_cast<LPARAM>(&header), result));
+}
+
+// Real folders on drive C: of the test run's own prefix.
+class Win32MachineTest : public ::testing::Test {
+protected:
+    static constexpr const wchar_t* kRoot = L"C:\\morvane tree \u00e9\u65e5\\";
+    static void SetUpTestSuite() {
+        CreateDirectoryW(kRoot, nullptr);
+        for (const wchar_t* name :
+             {L"gamma", L"Beta", L"alpha", L"\u00c4rger", L"\u00c4rger\\\u65e5\u672c", L"Hidden"})
+            CreateDirectoryW((std::wstring(kRoot) + name).c_str(), nullptr);
+        SetFileAttributesW((std::wstring(kRoot) + L"Hidden").c_str(), FILE_ATTRIBUTE_HIDDEN);
+        HANDLE file = CreateFileW((std::wstring(kRoot) + L"file.txt").c_str(), GENERIC_WRITE, 0,
+                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CloseHandle(file);
+    }
+    static void TearDownTestSuite() {
+        DeleteFileW((std::wstring(kRoot) + L"file.txt").c_str());
+        for (const wchar_t* name :
+             {L"gamma", L"Beta", L"alpha", L"\u00c4rger\\\u65e5\u672c", L"\u00c4rger", L"Hidden"})
+            RemoveDirectoryW((std::wstring(kRoot) + name).c_str());
+        RemoveDirectoryW(kRoot);
+    }
+    static std::string Root() { return Narrow(kRoot); }
+};
+
+TEST_F(Win32MachineTest, FolderSearchesGiveNamesAndAttributesAndCloseTheirHandles) {
+    Win32FolderSystem files;
+    const long handles = toolkit::FindHandle::Live();
+    FoundEntry entry;
+    std::unique_ptr<FolderSearch> search;
+    ASSERT_EQ(files.FindFirst(Root() + "*.*", entry, search), 0u);
+    EXPECT_EQ(toolkit::FindHandle::Live(), handles + 1);
+    std::set<std::string> names;
+    uint32_t hiddenAttr = 0, fileAttr = 0;
+    do {
+        names.insert(entry.Name);
+        if (entry.Name == "Hidden") hiddenAttr = entry.Attributes;
+        if (entry.Name == "file.txt") fileAttr = entry.Attributes;
+    } while (search->Next(entry) == 0);
+    EXPECT_EQ(search->Next(entry), kErrorNoMoreFiles);
+    search.reset();
+    EXPECT_EQ(toolkit::FindHandle::Live(), handles);
+    EXPECT_EQ(names, (std::set<std::string>{".", "..", "alpha", "Beta", "gamma", "\xC3\x84rger",
+                                            "Hidden", "file.txt"}));
+    EXPECT_EQ(hiddenAttr & (kAttrDirectory | kAttrHidden), kAttrDirectory | kAttrHidden);
+    EXPECT_EQ(fileAttr & kAttrDirectory, 0u);
+
+    EXPECT_EQ(files.FindFirst(Root() + "nowhere\\*.*", entry, search), kErrorPathNotFound);
+    EXPECT_FALSE(search);
+    EXPECT_EQ(toolkit::FindHandle::Live(), handles);
+    EXPECT_EQ(files.FileAttributes(Root() + "\xC3\x84rger") & kAttrDirectory, kAttrDirectory);
+    EXPECT_EQ(files.FileAttributes(Root() + "nowhere"), kInvalidAttributes);
+    EXPECT_NE(files.LogicalDrives() & (1u << 2), 0u);
+    EXPECT_EQ(files.DriveType("C:\\"), kDriveFixed);
+    const std::optional<std::string> current = files.CurrentDirectory();
+    ASSERT_TRUE(current.has_value());
+    EXPECT_EQ(current->substr(1, 2), ":\\");
+}
+
+TEST_F(Win32MachineTest, CollationIgnoresCaseAndOrdersByTheLocale) {
+    Win32Collation collation;
+    EXPECT_EQ(collation.Compare("alpha", "ALPHA"), 0);
+    EXPECT_EQ(collation.Compare("\xC3\xA4rger", "\xC3\x84RGER"), 0);
+    EXPECT_LT(collation.Compare("\xC3\x84rger", "Beta"), 0);
+    EXPECT_GT(collation.Compare("gamma", "Beta"), 0);
+    std::vector<std::string> names{"gamma", "Beta", "\xC3\x84rger", "alpha", "\xE6\x97\xA5"};
+    collation.Sort(names);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"alpha", "\xC3\x84rger", "Beta", "gamma", "\xE6\x97\xA5"}));
+    EXPECT_EQ(collation.LowerCase("C:\\RECYCLED\\\xC3\x84\xC3\x96"),
+              "c:\\recycled\\\xC3\xA4\xC3\xB6");
+}
+
+TEST_F(Win32MachineTest, TheShellNamesAndNumbersFoldersFromItsSharedIconList) {
+    Win32Shell shell;
+    EXPECT_NE(shell.SmallIconList(), 0u);
+    const ShellItem drive = shell.Describe("C:\\");
+    EXPECT_FALSE(drive.DisplayName.empty());
+    EXPECT_GE(drive.Icon, 0);
+    const ShellItem folder = shell.Describe(Root() + "\xC3\x84rger\\");
+    EXPECT_EQ(folder.DisplayName, "\xC3\x84rger");
+    EXPECT_GE(folder.Icon, 0);
+    EXPECT_GE(shell.OpenIcon(Root() + "\xC3\x84rger\\"), 0);
+}
+
+TEST_F(Win32MachineTest, TheTreeListsSortsAndNavigatesRealFolders) {
+    TreeHost host;
+    Win32TreeView view;
+    Win32FolderSystem files;
+    Win32Shell shell;
+    Win32Collation collation;
+    Win32UserInterface ui;
+    Tdirtree dt(nullptr, DirTreePorts{view, files, shell, collation, ui});
+    std::vector<std::string> changes;
+    dt.OnChange = [&](Component*, TreeNode node) {
+        changes.push_back(dt.NodeData(node) ? dt.NodeData(node)->Path : "?");
+    };
+    view.Create(host.Handle(), 0, 0, 320, 480);
+    ASSERT_GT(view.Count(), 0u);
+    EXPECT_EQ(dt.Directory(), "?");
+    EXPECT_EQ(dt.ShellIcons().Handle, shell.SmallIconList());
+
+    const std::string root = UpperAscii(Root());
+    const std::string target = root + "\xC3\x84RGER\\\xE6\x97\xA5\xE6\x9C\xAC\\";
+    dt.SetDirectory(Root() + "\xC3\xA4rger\\\xE6\x97\xA5\xE6\x9C\xAC");
+    EXPECT_EQ(dt.Directory(), target);
+    EXPECT_EQ(changes, Labels{target});
+    EXPECT_EQ(dt.DrivePaths()['C' - 'A'], target);
+    // The test folder's children, in the locale's order; Hidden is listed under [dtNormal, dtAll].
+    Labels children;
+    for (TreeNode n = view.FirstChild(view.Parent(view.Parent(view.Selected()))); n;
+         n = view.NextSibling(n))
+        children.push_back(view.Text(n));
+    EXPECT_EQ(children, (Labels{"alpha", "\xC3\x84rger", "Beta", "gamma", "Hidden"}));
+    EXPECT_EQ(Win32UserInterface().Cursor(), kCursorDefault);
+
+    dt.SetDirType({dtNormal});  // rebuilds: the folder is still there
+    EXPECT_EQ(dt.Directory(), target);
+    dt.SetDirectory(Root() + "Hidden");
+    EXPECT_EQ(dt.Directory(), target);
+}
+
+}  // namespace
+}  // namespace morvane
