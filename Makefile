@@ -40,7 +40,7 @@ run: win32
 
 bench: native win32
 	$(NATIVE)/native_bench
-	tests/wine-run.sh $(WIN32)/win_bench.exe
+	tests/wine-run.sh --shell bench/run_win_bench.sh $(WIN32)/win_bench.exe
 
 clean:
 	rm -rf build
