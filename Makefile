@@ -52,7 +52,7 @@ screenshot:
 bench: native win32
 	$(NATIVE)/native_bench
 	$(NATIVE)/native_dirtree_bench
-	tests/wine-run.sh $(WIN32)/win_bench.exe
+	tests/wine-run.sh --shell bench/run_win_bench.sh $(WIN32)/win_bench.exe
 	tests/wine-run.sh $(WIN32)/win_dirtree_bench.exe
 	@tools/size_report.sh $(WIN32)
 

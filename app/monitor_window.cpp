@@ -281,7 +281,8 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) FormActivate();
-        // On to the default procedure, which gives the activated window the keyboard focus.
+        // On to the default procedure, which gives the activated window the keyboard focus
+        // (Wine focuses an activated window even without it; Windows does not).
         break;
     case WM_QUERYENDSESSION:
         // The session ends whatever happens here: store what can be stored, never hold it back.

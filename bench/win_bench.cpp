@@ -1,5 +1,7 @@
 // Benchmarks of the monitor window on Windows (or Wine): the tick beside the bare memory query, the
-// redraw beside a bare blit, and the running program's memory and handles over 10,000 ticks.
+// redraw beside a bare blit, and the running program's memory and handles over 10,000 ticks; and of
+// the secondary windows: the working set they add, the preferences dialog filled from 1,000 scheme
+// folders beside the bare folder listing, and handles over 1,000 showings of each window.
 // Absolute times are noisy here, so each figure is also given as a ratio of two measurements taken
 // in turns in the same run. Any failed check prints a FAIL line and makes the exit code 1.
 #include <windows.h>
@@ -9,14 +11,19 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string>
 
 #include "app/monitor_window.h"
+#include "dialogs/about_box.h"
+#include "dialogs/details_window.h"
+#include "dialogs/prefs_window.h"
 #include "toolkit/application.h"
 #include "toolkit/handles.h"
 #include "toolkit/registry_store.h"
 #include "toolkit/text.h"
+#include "toolkit/win32_file_system.h"
 
 // Every allocation through new passes here, so that a benchmark can count them.
 static std::atomic<long> g_allocations{0};
@@ -273,6 +280,150 @@ void RunningProgram(MonitorPorts ports, BenchMemory& memory) {
           "GetGuiResources grows");
 }
 
+// The thread's windows, top-level and children: what the toolkit's owners do not count.
+long ThreadWindows() {
+    struct Count {
+        static BOOL CALLBACK Child(HWND, LPARAM n) {
+            ++*reinterpret_cast<long*>(n);
+            return TRUE;
+        }
+        static BOOL CALLBACK Top(HWND w, LPARAM n) {
+            ++*reinterpret_cast<long*>(n);
+            EnumChildWindows(w, &Child, n);
+            return TRUE;
+        }
+    };
+    long n = 0;
+    EnumThreadWindows(GetCurrentThreadId(), &Count::Top, reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+// 4 to 6: the preferences dialog, the details window and the About box.
+void SecondaryWindowsBench(MonitorPorts ports) {
+    std::printf("4. Working set after start: the strip alone, then with the other three windows\n");
+    TMorvane monitor(std::move(ports));
+    monitor.SuperTimer1.SetEnabled(false);
+    monitor.Show();
+    PumpFor(0.3);
+    const Resources strip = Measure();
+    Print("strip alone", strip);
+    TDPrefs prefs(monitor);
+    TFDetails details(monitor.State);
+    TDAbout about;
+    monitor.Windows.SetDetailsTexts = [&](const DetailsTexts& t) { details.SetTexts(t); };
+    monitor.Windows.ShowDetails = [&](Position p) { details.ShowUnder(p); };
+    PumpFor(0.3);
+    const Resources all = Measure();
+    Print("all four windows", all);
+    std::printf("  the three windows add %+ld KB of working set (x%.2f), %ld windows\n",
+                (static_cast<long>(all.workingSet) - static_cast<long>(strip.workingSet)) / 1024,
+                static_cast<double>(all.workingSet) / static_cast<double>(strip.workingSet),
+                ThreadWindows());
+
+    std::printf("5. Preferences... with 1,000 scheme folders, to the dialog shown and filled\n");
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring dir = std::wstring(temp) + L"morvane-bench-schemes\\";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    constexpr int kFolders = 1000;
+    for (int i = 0; i < kFolders; ++i)
+        CreateDirectoryW((dir + L"scheme" + std::to_wstring(1000 + i)).c_str(), nullptr);
+    monitor.Settings.Dir = tk::Narrow(dir);
+    tk::Win32FileSearch search;
+    size_t listed = 0;
+    Pair best{1e300, 1e300};
+    for (int round = 0; round < kRounds; ++round) {
+        const double t0 = Seconds();
+        prefs.Show();  // FormShow fills the controls, then the dialog shows
+        const double t1 = Seconds();
+        prefs.Hide();
+        const double t2 = Seconds();
+        listed = search.Find(monitor.Settings.Dir + "*.*").size();
+        const double t3 = Seconds();
+        best.a = std::min(best.a, (t1 - t0) * 1e9);
+        best.b = std::min(best.b, (t3 - t2) * 1e9);
+    }
+    PrintRatio("dialog shown and filled", "bare FindFirstFileW/FindNextFileW", best);
+    Pair fill{1e300, 1e300};
+    for (int round = 0; round < kRounds; ++round) {
+        const double t0 = Seconds();
+        prefs.InitPrefs();  // the controls alone, the dialog hidden
+        const double t1 = Seconds();
+        search.Find(monitor.Settings.Dir + "*.*");
+        const double t2 = Seconds();
+        fill.a = std::min(fill.a, (t1 - t0) * 1e9);
+        fill.b = std::min(fill.b, (t2 - t1) * 1e9);
+    }
+    PrintRatio("InitPrefs alone, dialog hidden", "bare FindFirstFileW/FindNextFileW", fill);
+    const int items = prefs.Get<tk::ListBox>("SchemeList").Count();
+    std::printf("  %d list items from %zu entries\n", items, listed);
+    Check(items == kFolders + 1, "the list does not hold every folder and <none>");
+    for (int i = 0; i < kFolders; ++i)
+        RemoveDirectoryW((dir + L"scheme" + std::to_wstring(1000 + i)).c_str());
+    RemoveDirectoryW(dir.c_str());
+    monitor.Settings.Dir.clear();
+
+    // With no window manager Wine waits about 2 s at every hide unless its window management is
+    // off (bench/run_win_bench.sh): then only a few showings are measured.
+    int cycles = 1000;
+    double began = Seconds();
+    details.Show();
+    details.Hide();
+    if (Seconds() - began > 0.5) {
+        cycles = 5;
+        std::printf(
+            "  (every hidden window costs Wine seconds here: %d showings each only; run "
+            "bench/run_win_bench.sh for the full count)\n",
+            cycles);
+    }
+    std::printf("6. Handles over %d showings of each window\n", cycles);
+    PumpFor(0.2);
+    const Resources before = Measure();
+    const long windowsBefore = ThreadWindows();
+    Print("before", before);
+    struct Window {
+        const char* name;
+        std::function<void()> cycle;
+    } windows[] = {
+        {"details window",
+         [&] {
+             monitor.ShowDetails1Click();
+             SendMessageW(details.Handle(), WM_CLOSE, 0, 0);
+         }},
+        {"About box",
+         [&] {
+             PostMessageW(about.Handle(), WM_CLOSE, 0, 0);  // the close box, from the loop
+             about.ShowModal();
+         }},
+        {"preferences dialog",
+         [&] {
+             PostMessageW(prefs.Handle(), WM_CLOSE, 0, 0);
+             prefs.ShowModal();
+         }},
+    };
+    for (const Window& w : windows) {
+        began = Seconds();
+        for (int i = 0; i < cycles; ++i) w.cycle();
+        std::printf("  %-20s %8.2f ms a showing\n", w.name, (Seconds() - began) * 1e3 / cycles);
+    }
+    PumpFor(0.2);
+    const Resources after = Measure();
+    const long windowsAfter = ThreadWindows();
+    Print("after", after);
+    std::printf("  windows of the thread %ld -> %ld, working set %+ld KB, heap blocks %+ld\n",
+                windowsBefore, windowsAfter,
+                (static_cast<long>(after.workingSet) - static_cast<long>(before.workingSet)) / 1024,
+                after.liveBlocks - before.liveBlocks);
+    Check(windowsAfter <= windowsBefore, "windows grow over the showings");
+    Check(after.liveBlocks <= before.liveBlocks, "heap blocks grow over the showings");
+    Check(after.windows <= before.windows && after.gdi <= before.gdi &&
+              after.icons <= before.icons && after.dcs <= before.dcs,
+          "handles grow over the showings");
+    Check(after.gdiObjects <= before.gdiObjects && after.userObjects <= before.userObjects,
+          "GetGuiResources grows over the showings");
+    monitor.Windows = {};
+}
+
 }  // namespace
 
 int main() {
@@ -294,6 +445,8 @@ int main() {
             Ticks(monitor, memory);
         }
         RunningProgram(ports, memory);
+        memory.mode = BenchMemory::Fixed;
+        SecondaryWindowsBench(ports);
     });
     RegDeleteTreeW(HKEY_CURRENT_USER, tk::Widen(key).c_str());
 

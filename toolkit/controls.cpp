@@ -413,7 +413,30 @@ ListBox::ListBox(Form& form, const ControlSpec& spec, Control* parent, int id)
     }
 }
 
-void ListBox::Clear() { SendMessageW(window_, LB_RESETCONTENT, 0, 0); }
+namespace {
+constexpr UINT kResumeRedraw = WM_APP + 1;
+}  // namespace
+
+void ListBox::Clear() {
+    // A cleared list is usually filled at once: it is drawn (and its scroll bar set) once, after
+    // the message in hand, rather than at every item.
+    if (!redrawHeld_) {
+        SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+        redrawHeld_ = PostMessageW(window_, kResumeRedraw, 0, 0) != FALSE;
+        if (!redrawHeld_) SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+    }
+    SendMessageW(window_, LB_RESETCONTENT, 0, 0);
+}
+
+LRESULT ListBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kResumeRedraw) {
+        redrawHeld_ = false;
+        SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(window_, nullptr, TRUE);
+        return 0;
+    }
+    return Default(message, wParam, lParam);
+}
 
 void ListBox::Add(std::string_view text) {
     const std::wstring wide = Widen(text);

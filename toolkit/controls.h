@@ -240,6 +240,10 @@ public:
     int ItemIndex() const;  // -1: nothing selected
     void SetItemIndex(int index);
     void Command(unsigned code) override;
+
+private:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool redrawHeld_ = false;
 };
 
 class TrackBar : public Control {
