@@ -11,7 +11,7 @@ FUZZ   := build/fuzz
 # Total seconds of `make fuzz`, shared among its targets (see tests/fuzz/run.sh).
 FUZZ_SECONDS ?= 180
 
-.PHONY: all deps native asan win32 win64 test run screenshot bench dist fuzz clean
+.PHONY: all deps native asan win32 win64 test run screenshot bench soak dist fuzz clean
 
 all: native asan win32 win64
 
@@ -55,6 +55,10 @@ bench: native win32
 	tests/wine-run.sh --shell bench/run_win_bench.sh $(WIN32)/win_bench.exe
 	tests/wine-run.sh $(WIN32)/win_dirtree_bench.exe
 	@tools/size_report.sh $(WIN32)
+
+# The long run: 100,000 ticks and 1,000 showings of each window, with the resources it ends with.
+soak: win32
+	tests/wine-run.sh --shell bench/run_win_bench.sh $(WIN32)/win_bench.exe --soak
 
 # The zip for Windows users (build/morvane-VERSION.zip): only the programs it holds are built.
 dist: deps

@@ -298,6 +298,36 @@ long ThreadWindows() {
     return n;
 }
 
+// Opens and closes each secondary window `cycles` times, as the menu and the close boxes do.
+void ShowEachWindow(TMorvane& monitor, TDPrefs& prefs, TFDetails& details, TDAbout& about,
+                    int cycles) {
+    struct Window {
+        const char* name;
+        std::function<void()> cycle;
+    } windows[] = {
+        {"details window",
+         [&] {
+             monitor.ShowDetails1Click();
+             SendMessageW(details.Handle(), WM_CLOSE, 0, 0);
+         }},
+        {"About box",
+         [&] {
+             PostMessageW(about.Handle(), WM_CLOSE, 0, 0);  // the close box, from the loop
+             about.ShowModal();
+         }},
+        {"preferences dialog",
+         [&] {
+             PostMessageW(prefs.Handle(), WM_CLOSE, 0, 0);
+             prefs.ShowModal();
+         }},
+    };
+    for (const Window& w : windows) {
+        const double began = Seconds();
+        for (int i = 0; i < cycles; ++i) w.cycle();
+        std::printf("  %-20s %8.2f ms a showing\n", w.name, (Seconds() - began) * 1e3 / cycles);
+    }
+}
+
 // 4 to 6: the preferences dialog, the details window and the About box.
 void SecondaryWindowsBench(MonitorPorts ports) {
     std::printf("4. Working set after start: the strip alone, then with the other three windows\n");
@@ -381,31 +411,7 @@ void SecondaryWindowsBench(MonitorPorts ports) {
     const Resources before = Measure();
     const long windowsBefore = ThreadWindows();
     Print("before", before);
-    struct Window {
-        const char* name;
-        std::function<void()> cycle;
-    } windows[] = {
-        {"details window",
-         [&] {
-             monitor.ShowDetails1Click();
-             SendMessageW(details.Handle(), WM_CLOSE, 0, 0);
-         }},
-        {"About box",
-         [&] {
-             PostMessageW(about.Handle(), WM_CLOSE, 0, 0);  // the close box, from the loop
-             about.ShowModal();
-         }},
-        {"preferences dialog",
-         [&] {
-             PostMessageW(prefs.Handle(), WM_CLOSE, 0, 0);
-             prefs.ShowModal();
-         }},
-    };
-    for (const Window& w : windows) {
-        began = Seconds();
-        for (int i = 0; i < cycles; ++i) w.cycle();
-        std::printf("  %-20s %8.2f ms a showing\n", w.name, (Seconds() - began) * 1e3 / cycles);
-    }
+    ShowEachWindow(monitor, prefs, details, about, cycles);
     PumpFor(0.2);
     const Resources after = Measure();
     const long windowsAfter = ThreadWindows();
@@ -424,9 +430,64 @@ void SecondaryWindowsBench(MonitorPorts ports) {
     monitor.Windows = {};
 }
 
+// 7 (--soak): weeks of running in little: 100,000 ticks at 1 ms that each change the width, with
+// the details window open and following them, then 1,000 showings of each window. Nothing may grow.
+void Soak(MonitorPorts ports, BenchMemory& memory) {
+    constexpr long kTicks = 100000;
+    constexpr int kShowings = 1000;
+    std::printf(
+        "7. Soak: %ld ticks at 1 ms with the details window open, then %d showings of "
+        "each window\n",
+        kTicks, kShowings);
+    memory.mode = BenchMemory::Alternating;
+    TMorvane monitor(std::move(ports));
+    TDPrefs prefs(monitor);
+    TFDetails details(monitor.State);
+    TDAbout about;
+    monitor.Windows.SetDetailsTexts = [&](const DetailsTexts& t) { details.SetTexts(t); };
+    monitor.Windows.ShowDetails = [&](Position p) { details.ShowUnder(p); };
+    monitor.Show();
+    monitor.ShowDetails1Click();
+    PumpFor(0.5);
+    const Resources start = Measure();
+    const long windowsAtStart = ThreadWindows();
+    Print("at the start", start);
+
+    monitor.SuperTimer1.SetInterval(1);
+    const long target = memory.queries + kTicks;
+    const double began = Seconds();
+    Pump(1800, [&] { return memory.queries < target; });
+    monitor.SuperTimer1.SetEnabled(false);
+    const long ticks = kTicks - (target - memory.queries);
+    std::printf("  %ld ticks in %.1f s\n", ticks, Seconds() - began);
+    Check(ticks >= kTicks, "the timer did not deliver its ticks in time");
+    Check(monitor.State.DetailsVisible, "the details window closed during the ticks");
+
+    ShowEachWindow(monitor, prefs, details, about, kShowings);
+    PumpFor(0.5);
+    const Resources end = Measure();
+    const long windowsAtEnd = ThreadWindows();
+    Print("at the end", end);
+    std::printf(
+        "  windows of the thread %ld -> %ld, working set %+ld KB, private %+ld KB, heap "
+        "blocks %+ld\n",
+        windowsAtStart, windowsAtEnd,
+        (static_cast<long>(end.workingSet) - static_cast<long>(start.workingSet)) / 1024,
+        (static_cast<long>(end.privateBytes) - static_cast<long>(start.privateBytes)) / 1024,
+        end.liveBlocks - start.liveBlocks);
+    Check(windowsAtEnd <= windowsAtStart, "windows grow");
+    Check(end.liveBlocks <= start.liveBlocks, "heap blocks grow");
+    Check(end.windows <= start.windows && end.gdi <= start.gdi && end.icons <= start.icons &&
+              end.menus <= start.menus && end.keys <= start.keys && end.dcs <= start.dcs,
+          "handles grow");
+    Check(end.gdiObjects <= start.gdiObjects && end.userObjects <= start.userObjects,
+          "GetGuiResources grows");
+    monitor.Windows = {};
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     tk::Application::SetErrorHandler([](const std::string& message) {
         std::printf("FAIL: error shown: %s\n", message.c_str());
         ++g_failures;
@@ -438,6 +499,10 @@ int main() {
     ports.openStore = [] { return std::make_unique<tk::RegistryStore>(key); };
     ports.memory = &memory;
     tk::Application::Guard([&] {  // an exception reaches the error handler above
+        if (argc > 1 && std::string(argv[1]) == "--soak") {
+            Soak(ports, memory);
+            return;
+        }
         {
             TMorvane monitor(ports);
             monitor.Show();
