@@ -131,7 +131,7 @@ private:
 }  // namespace
 
 const char* const TDPrefs::kLabel4Text =
-    MORVANE_PRODUCT " " MORVANE_VERSION "    " MORVANE_COPYRIGHT "\r" MORVANE_MAKER;
+    MORVANE_PRODUCT " " MORVANE_VERSION "    " MORVANE_NOTICE_SHORT "\r" MORVANE_MAKER;
 
 struct TDPrefs::Ports {
     explicit Ports(TDPrefs& form, TMorvane& monitor)

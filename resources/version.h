@@ -11,5 +11,7 @@
 /* The maker's notice, whole and as the About box's first line shows it (the maker follows). */
 #define MORVANE_COPYRIGHT "Copyright (c) 2001-2026 Velquist"
 #define MORVANE_COPYRIGHT_YEARS "Copyright (c) 2001-2026"
+/* The short notice of the preferences dialog's label, which must end before its OK button. */
+#define MORVANE_NOTICE_SHORT "(c) 2001-2026"
 #define MORVANE_WEB "http://www.example.com/morvane/"
 #define MORVANE_DESCRIPTION "Morvane memory monitor"

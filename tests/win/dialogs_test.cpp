@@ -728,13 +728,17 @@ TEST_F(WindowsTest, PrefsWindowAsDesigned) {
 
     // Label4: two lines, the second after a carriage return alone.
     toolkit::Control& label4 = prefs->Get("Label4");
-    EXPECT_EQ(label4.Text(), "Morvane 2.0    Copyright (c) 2001-2026 Velquist\rVelquist");
+    EXPECT_EQ(label4.Text(), "Morvane 2.0    (c) 2001-2026\rVelquist");
     HDC dc = GetDC(label4.Handle());
     SelectObject(dc, toolkit::SharedFont());
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     ReleaseDC(label4.Handle(), dc);
     EXPECT_EQ(ClientSize(label4.Handle()).cy, 2 * metrics.tmHeight);
+    RECT label{};  // sized to its text, it ends before the OK button at 170
+    GetWindowRect(label4.Handle(), &label);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&label), 2);
+    EXPECT_LT(label.right, 170);
 
     // The list: sorted by the control, eleven rows of 13 pixels.
     const HWND list = prefs->Get("SchemeList").Handle();
