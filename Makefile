@@ -11,7 +11,7 @@ FUZZ   := build/fuzz
 # Total seconds of `make fuzz`, shared among its targets (see tests/fuzz/run.sh).
 FUZZ_SECONDS ?= 180
 
-.PHONY: all deps native asan win32 win64 test run screenshot bench soak dist fuzz clean
+.PHONY: all deps native asan win32 win64 test run screenshot screenshots bench soak dist fuzz clean
 
 all: native asan win32 win64
 
@@ -48,6 +48,13 @@ run: deps
 # While `make run` shows Morvane on a private display: that display into build/screenshot.png.
 screenshot:
 	@tools/run.sh --screenshot
+
+# The read-me's pictures in docs/screenshots, taken under Wine on a private display (see
+# tools/make_screenshots.sh). Not part of `make test`.
+screenshots:
+	@tools/setup.sh screenshots
+	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	$(CMAKE) --build $(WIN32) -j$(JOBS) --target screenshots
 
 bench: native win32
 	$(NATIVE)/native_bench

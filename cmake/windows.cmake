@@ -135,5 +135,12 @@ if(E2E_SOURCES)
              COMMAND ${WINE_RUN} --shell ${CMAKE_SOURCE_DIR}/tests/e2e/dist.sh ${CMAKE_BINARY_DIR}
                      $<TARGET_FILE:e2e_tests> ${MORVANE_WIN64_BUILD})
     set_tests_properties(e2e e2e_session_end e2e_dist PROPERTIES TIMEOUT 900)
+    # The read-me's pictures (make screenshots), taken under Wine by tools/make_screenshots.sh
+    # with the help of e2e_tests; not part of `all` nor a test.
+    add_custom_target(screenshots
+                      COMMAND ${CMAKE_SOURCE_DIR}/tools/make_screenshots.sh $<TARGET_FILE:morvane>
+                              $<TARGET_FILE:e2e_tests> ${CMAKE_SOURCE_DIR}/docs/screenshots
+                      USES_TERMINAL VERBATIM)
+    add_dependencies(screenshots morvane e2e_tests)
   endif()
 endif()

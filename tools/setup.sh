@@ -7,6 +7,8 @@ packages=(cmake make g++ libgtest-dev googletest libbenchmark-dev zlib1g-dev
           wine wine32:i386 xvfb imagemagick zip unzip)
 # `setup.sh fuzz`: clang and its libFuzzer runtime too, for `make fuzz`.
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
+# `setup.sh screenshots`: a window manager and xsetroot too, for `make screenshots`.
+[ "${1:-}" = screenshots ] && packages+=(openbox x11-xserver-utils)
 
 missing=()
 for p in "${packages[@]}"; do

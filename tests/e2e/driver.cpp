@@ -22,17 +22,6 @@ std::wstring to_windows_path(const std::wstring& path) {
     return p;
 }
 
-std::wstring argument(const std::wstring& prefix) {
-    // The C runtime's own copy of the command line; gtest_main leaves unknown flags in place.
-    char** argv = __argv;
-    const int argc = __argc;
-    for (int i = 1; i < argc; ++i) {
-        std::wstring a = widen(argv[i]);
-        if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
-    }
-    return {};
-}
-
 void send(INPUT& in) { SendInput(1, &in, sizeof in); }
 
 }  // namespace
@@ -51,6 +40,17 @@ std::wstring widen(const std::string& s) {
     std::wstring out(size_t(n), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), out.data(), n);
     return out;
+}
+
+std::wstring argument(const std::wstring& prefix) {
+    // The C runtime's own copy of the command line; gtest_main leaves unknown flags in place.
+    char** argv = __argv;
+    const int argc = __argc;
+    for (int i = 1; i < argc; ++i) {
+        std::wstring a = widen(argv[i]);
+        if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
+    }
+    return {};
 }
 
 std::wstring morvane_path() { return to_windows_path(argument(L"--morvane=")); }

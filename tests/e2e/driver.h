@@ -21,6 +21,9 @@ using Millis = std::chrono::milliseconds;
 // Generous default wait: Wine on a loaded machine is slow to start things.
 inline constexpr Millis kWait = 30s;
 
+// The value of the command line's first argument that begins with `prefix` (such as
+// L"--morvane="), without the prefix; empty when there is none.
+std::wstring argument(const std::wstring& prefix);
 // The program under test, from --morvane=PATH (a Unix path is mapped onto Wine's Z: drive).
 std::wstring morvane_path();
 

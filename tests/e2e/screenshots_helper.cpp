@@ -1,0 +1,146 @@
+// The program side of tools/make_screenshots.sh: starts morvane.exe with a sample scheme and shows
+// in turn the strip, its menu, the details window, the About box and the preferences dialog. For
+// each, once it is drawn, it writes a request NAME.req into the folder --shots=DIR (the screen
+// rectangle to picture: left top right bottom) and waits for the script's NAME.done, the picture
+// taken from the X display. Then it closes what it opened and the program, as a user does.
+//   e2e_tests --gtest_also_run_disabled_tests --gtest_filter=Screenshots.* --morvane=EXE
+//             --shots=DIR\ --schemes=FOLDER\ --scheme=NAME
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/driver.h"
+
+using namespace e2e;
+
+namespace {
+
+constexpr int kScreenW = 1024, kScreenH = 768;
+constexpr int kStripLeft = kScreenW / 2 - 88, kStripTop = 40;
+
+RECT united(const RECT& a, const RECT& b) {
+    RECT r{};
+    UnionRect(&r, &a, &b);
+    return r;
+}
+
+bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != 0xFFFFFFFF; }
+
+class Screenshots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(morvane_path().empty()) << "no --morvane=PATH";
+        ASSERT_FALSE(shots_.empty()) << "no --shots=DIR";
+        ASSERT_FALSE(schemes_.empty()) << "no --schemes=FOLDER";
+        ASSERT_FALSE(scheme_.empty()) << "no --scheme=NAME";
+        ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), kScreenW);
+        ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), kScreenH);
+        clear_settings();
+        write_settings({{L"Dir", schemes_},
+                        {L"Scheme", scheme_},
+                        {L"Left", std::to_wstring(kStripLeft)},
+                        {L"Top", std::to_wstring(kStripTop)}});
+        park_pointer();
+        program_ = std::make_unique<Program>();
+    }
+
+    // The pointer out of the way, so that nothing shows as hovered.
+    static void park_pointer() { pointer_to(kScreenW - 2, kScreenH - 2); }
+
+    // The visible window of class `cls` of the program, once it is in front.
+    HWND wait_window(const std::wstring& cls) {
+        HWND w = nullptr;
+        wait_until([&] {
+            return (w = find_window(cls, program_->pid())) != nullptr && GetForegroundWindow() == w;
+        });
+        return w;
+    }
+
+    // The strip in front, so that its shortcuts reach it.
+    void activate_strip(HWND strip) {
+        const POINT p = centre_of(strip);
+        click(p.x, p.y);
+        wait_until([&] { return GetForegroundWindow() == strip; }, 10s);
+        park_pointer();
+    }
+
+    // Asks the script for a picture of `area` once everything shown has been drawn, and waits
+    // for it.
+    void picture(const std::string& name, const RECT& area) {
+        EXPECT_EQ(find_window(L"#32770", program_->pid()), nullptr)
+            << "a message box is open" << describe_windows(program_->pid());
+        ASSERT_TRUE(program_->ping()) << "the program does not answer";
+        for (HWND w : top_level_windows(program_->pid()))
+            RedrawWindow(w, nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        ASSERT_TRUE(program_->ping());
+        // Wine hands what it drew to the X server on its own time.
+        std::this_thread::sleep_for(700ms);
+        const std::wstring base = shots_ + widen(name);
+        DeleteFileW((base + L".done").c_str());
+        write_file(base + L".tmp", std::to_string(area.left) + " " + std::to_string(area.top) +
+                                       " " + std::to_string(area.right) + " " +
+                                       std::to_string(area.bottom) + "\n");
+        ASSERT_TRUE(MoveFileExW((base + L".tmp").c_str(), (base + L".req").c_str(),
+                                MOVEFILE_REPLACE_EXISTING));
+        ASSERT_TRUE(wait_until([&] { return exists(base + L".done"); }, 60s))
+            << "no picture " << name << " was taken";
+    }
+
+    const std::wstring shots_ = argument(L"--shots="), schemes_ = argument(L"--schemes="),
+                       scheme_ = argument(L"--scheme=");
+    std::unique_ptr<Program> program_;
+};
+
+TEST_F(Screenshots, DISABLED_TheStripItsMenuAndTheThreeWindows) {
+    HWND strip = program_->wait_strip();
+    ASSERT_NE(strip, nullptr) << "no strip";
+    // A sample or two, so that the bar shows the load.
+    std::this_thread::sleep_for(2s);
+    picture("strip", window_rect(strip));
+
+    // The menu, from a right click on the strip.
+    const POINT middle = centre_of(strip);
+    click(middle.x, middle.y, Button::right);
+    HWND menu = nullptr;
+    ASSERT_TRUE(wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }))
+        << "no menu";
+    park_pointer();
+    picture("menu", united(window_rect(strip), window_rect(menu)));
+    tap(VK_ESCAPE);
+    ASSERT_TRUE(wait_until([&] { return find_menu(program_->pid()) == nullptr; }));
+
+    // Show Details (Ctrl+I on the strip): the window opens under the strip.
+    activate_strip(strip);
+    chord(VK_CONTROL, 'I');
+    HWND details = wait_window(L"TFDetails");
+    ASSERT_NE(details, nullptr) << "no details window" << describe_windows(program_->pid());
+    picture("details", united(window_rect(strip), window_rect(details)));
+
+    // About..., from the menu.
+    click(middle.x, middle.y, Button::right);
+    ASSERT_TRUE(wait_until([&] { return find_menu(program_->pid()) != nullptr; })) << "no menu";
+    tap('A');
+    HWND about = wait_window(L"TDAbout");
+    ASSERT_NE(about, nullptr) << "no About box" << describe_windows(program_->pid());
+    park_pointer();
+    picture("about", window_rect(about));
+    PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);  // the system menu's Close
+    ASSERT_TRUE(wait_until([&] { return !IsWindowVisible(about); })) << "the About box stays";
+
+    // Preferences... (Ctrl+P on the strip), its list holding the sample schemes.
+    activate_strip(strip);
+    chord(VK_CONTROL, 'P');
+    HWND prefs = wait_window(L"TDPrefs");
+    ASSERT_NE(prefs, nullptr) << "no preferences dialog" << describe_windows(program_->pid());
+    picture("preferences", window_rect(prefs));
+    PostMessageW(prefs, WM_SYSCOMMAND, SC_CLOSE, 0);  // Cancel
+    ASSERT_TRUE(wait_until([&] { return !IsWindowVisible(prefs); })) << "the dialog stays";
+
+    EXPECT_TRUE(program_->close()) << "the program did not end on a close request";
+    EXPECT_EQ(read_settings()[L"Scheme"].text, scheme_) << "the settings were not stored";
+}
+
+}  // namespace
