@@ -1,6 +1,7 @@
 #include "dialogs/prefs_window.h"
 
 #include "app/bitmap.h"
+#include "components/dirtree_win32.h"
 #include "resources/resource_ids.h"
 #include "resources/version.h"
 #include "toolkit/system.h"
@@ -60,6 +61,13 @@ const toolkit::ControlSpec kControls[] = {
     {"CheckAot", ControlKind::CheckBox, "GroupBox4", 10, 100, 120, 17, "Stay Always On Top", 2, {}},
     {"CheckFixPos", ControlKind::CheckBox, "GroupBox4", 10, 17, 97, 17, "Fix position on :", 3, {}},
     {"GroupBox3", ControlKind::GroupBox, "", 192, 51, 185, 211, " Schemes Folder ", 2, {.hidden = true}},
+};
+// GroupBox3's tree comes between the two tables: it is the component's own control.
+const toolkit::ControlSpec kDirTree1 =
+    {"dirtree1", ControlKind::Hosted, "GroupBox3", 5, 17, 174, 161, "", 0, {}};
+const toolkit::ControlSpec kLaterControls[] = {
+    {"Button5", ControlKind::Button, "GroupBox3", 25, 183, 65, 21, "OK", 1, {}},
+    {"Button6", ControlKind::Button, "GroupBox3", 95, 183, 65, 21, "Cancel", 2, {}},
     {"Button1", ControlKind::Button, "", 170, 270, 65, 21, "OK", 4, {.modalResult = kModalOk}},
     {"Button3", ControlKind::Button, "", 240, 270, 65, 21, "Cancel", 5, {.modalResult = kModalCancel}},
     {"Button4", ControlKind::Button, "", 310, 270, 65, 21, "Apply", 6, {}},
@@ -157,10 +165,38 @@ struct TDPrefs::Ports {
     PrefsControls controls;
 };
 
+// The chooser's tree and the system ports it works through; the tree goes first.
+struct TDPrefs::Chooser {
+    Chooser() {
+        // Set before the control's window exists, so that its creation lists the drives once.
+        tree.SetDirType({dtNormal, dtAll});
+        tree.SetAllowNetwork(true);
+        tree.SetGoBelowRecycleBin(true);
+        tree.SetFastLoad(false);
+        tree.SetHideSelection(false);  // the chosen folder stays marked when the tree loses focus
+        tree.SetReadOnStart(true);
+    }
+    Win32TreeView view;
+    Win32FolderSystem files;
+    Win32Shell shell;
+    Win32Collation collation;
+    Win32UserInterface ui;
+    Tdirtree tree{nullptr, DirTreePorts{view, files, shell, collation, ui}};
+};
+
 TDPrefs::TDPrefs(TMorvane& monitor, FileSearch* search) : Form(PrefsStyle()), monitor_(monitor) {
     if (!search) search = (ownSearch_ = std::make_unique<toolkit::Win32FileSearch>()).get();
     search_ = search;
+    chooser_ = std::make_unique<Chooser>();
     CreateControls(kControls);
+    // No folder preselected: Directory reads "?" until the user picks one. The tree view keeps the
+    // system's window colour, whatever its group box paints.
+    AdoptControl(kDirTree1, [this](HWND parent, int id) {
+        const toolkit::ControlSpec& s = kDirTree1;
+        chooser_->view.Create(parent, s.left, s.top, s.width, s.height, id);
+        return chooser_->view.Handle();
+    });
+    CreateControls(kLaterControls);
     ports_ = std::make_unique<Ports>(*this, monitor_);
 
     const Image header = DecodeBitmap(toolkit::ResourceData(IDB_HEADER));
@@ -173,10 +209,22 @@ TDPrefs::TDPrefs(TMorvane& monitor, FileSearch* search) : Form(PrefsStyle()), mo
     Get("CheckFixPos").OnClick = [this] { CheckFixPosClick(); };
     Get("Button1").OnClick = [this] { Button1Click(); };
     Get("Button4").OnClick = [this] { Button4Click(); };
+    Get("Button5").OnClick = [this] { Button5Click(); };
+    Get("Button6").OnClick = [this] { Button6Click(); };
     FormCreate();
 }
 
+// The window goes first: the tree view's nodes are reported removed while the tree still lives.
 TDPrefs::~TDPrefs() { DestroyHandle(); }
+
+Tdirtree& TDPrefs::dirtree1() { return chooser_->tree; }
+
+LRESULT TDPrefs::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The tree view's notifications, passed on by GroupBox3: expansions, the selection, drawing.
+    LRESULT result = 0;
+    if (message == WM_NOTIFY && Win32TreeView::RouteNotify(lParam, result)) return result;
+    return Form::WndProc(message, wParam, lParam);
+}
 
 void TDPrefs::InitPrefs() { morvane::InitPrefs(ports_->controls, monitor_.Settings, *search_); }
 
@@ -236,5 +284,12 @@ void TDPrefs::Button4Click() {
     OKClick();
     monitor_.ApplyPrefs();
 }
+
+void TDPrefs::Button5Click() {
+    morvane::Button5Click(ports_->controls, monitor_.Settings, *search_, dirtree1().Directory());
+    Get("GroupBox3").SetVisible(false);
+}
+
+void TDPrefs::Button6Click() { Get("GroupBox3").SetVisible(false); }
 
 }  // namespace morvane

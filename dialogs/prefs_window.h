@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/monitor_window.h"
+#include "components/dirtree.h"
 #include "base/file_system.h"
 #include "dialogs/prefs.h"
 #include "toolkit/form.h"
@@ -32,6 +33,13 @@ public:
     // own after a carriage return alone.
     static const char* const kLabel4Text;
 
+    // The folder chooser's tree (in GroupBox3); it lives, with its selection, as long as the
+    // dialog.
+    Tdirtree& dirtree1();
+
+protected:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
     void FormCreate();
     void FormShow() override;
@@ -44,12 +52,16 @@ private:
     void CheckFixPosClick();
     void Button1Click();
     void Button4Click();
+    void Button5Click();
+    void Button6Click();
 
     struct Ports;
+    struct Chooser;
     TMorvane& monitor_;
     std::unique_ptr<FileSearch> ownSearch_;
     FileSearch* search_;
     std::unique_ptr<Ports> ports_;  // the controls as the logic sees them
+    std::unique_ptr<Chooser> chooser_;
 };
 
 }  // namespace morvane

@@ -344,6 +344,19 @@ LRESULT CALLBACK Container::ContainerProc(HWND window, UINT message, WPARAM wPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// ---- Hosted controls ----------------------------------------------------------------------------
+
+HostedControl::HostedControl(Form& form, const ControlSpec& spec, Control* parent, int id,
+                             HWND window)
+    : Control(form, spec, parent, id) {
+    if (!window) throw std::logic_error(std::string("no window for ") + spec.name);
+    window_ = window;
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont()), FALSE);
+    // As a control made here: a later sibling lies above an earlier one.
+    SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowSubclass(window_, &Control::SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
 // ---- Graphic controls ---------------------------------------------------------------------------
 
 void Bevel::Paint(HDC dc) const {

@@ -33,6 +33,7 @@ enum class ControlKind {
     Picture,
     ListBox,
     TrackBar,
+    Hosted,  // a window made elsewhere (a component's control), taken in by Form::AdoptControl
 };
 
 enum class BevelShape { Box, Frame };  // Frame: an etched line
@@ -256,6 +257,14 @@ public:
 
 private:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// A control whose window a higher layer made (a component's own control): the form knows it by
+// name, puts it in its parent's tab order and gives it the form's font; its notifications reach the
+// form like any control's. The window must stay the same while the form lives.
+class HostedControl : public Control {
+public:
+    HostedControl(Form& form, const ControlSpec& spec, Control* parent, int id, HWND window);
 };
 
 // The form's font ("MS Sans Serif", 11 pixels high), plain, bold or underlined; one of each for

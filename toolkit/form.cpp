@@ -47,6 +47,8 @@ std::unique_ptr<Control> MakeControl(Form& form, const ControlSpec& spec, Contro
         return std::make_unique<ListBox>(form, spec, parent, id);
     case ControlKind::TrackBar:
         return std::make_unique<TrackBar>(form, spec, parent, id);
+    case ControlKind::Hosted:
+        break;  // made elsewhere: Form::AdoptControl
     }
     throw std::logic_error(std::string("unknown kind of control ") + spec.name);
 }
@@ -517,6 +519,25 @@ void Form::CreateControls(std::span<const ControlSpec> table) {
         if (spec.settings.hint) AddHint(*control, spec.settings.hint);
         controls_.push_back(std::move(control));
     }
+}
+
+Control& Form::AdoptControl(const ControlSpec& spec,
+                            const std::function<HWND(HWND parent, int id)>& create) {
+    if (spec.kind != ControlKind::Hosted)
+        throw std::logic_error(std::string("not a hosted control: ") + spec.name);
+    const HWND window = Handle();
+    Control* parent = nullptr;
+    if (spec.parent && spec.parent[0]) {
+        parent = Find(spec.parent);
+        if (!parent) throw std::logic_error(std::string("no parent ") + spec.parent);
+    }
+    const int id = kFirstControlId + static_cast<int>(controls_.size());
+    auto control = std::make_unique<HostedControl>(*this, spec, parent, id,
+                                                   create(parent ? parent->Handle() : window, id));
+    if (parent) parent->children_.push_back(control.get());
+    byHandle_[control->Handle()] = control.get();
+    controls_.push_back(std::move(control));
+    return *controls_.back();
 }
 
 void Form::AddHint(Control& control, const char* hint) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -115,6 +116,11 @@ public:
 protected:
     // Builds the controls of a table, in its order; creates the window first if needed.
     void CreateControls(std::span<const ControlSpec> table);
+
+    // Takes in the window that `create` makes as the control `spec` (kind Hosted): `create` is
+    // given the parent's window and the control's id, and places the window itself.
+    Control& AdoptControl(const ControlSpec& spec,
+                          const std::function<HWND(HWND parent, int id)>& create);
 
     // Handlers; the defaults do what the system does.
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -40,6 +41,12 @@ constexpr POINT kRadioRight{192 + 96 + 66 + 6, 135 + 17 + 28 + 6};  // GroupBox4
 constexpr POINT kOk{170 + 32, 270 + 10}, kCancel{240 + 32, 270 + 10}, kApply{310 + 32, 270 + 10};
 // SchemeList in GroupBox1: item i at 13 pixels a row, below the list's 2-pixel edge.
 POINT SchemeItem(int i) { return {3 + 5 + 30, 51 + 17 + 2 + 13 * i + 6}; }
+// GroupBox1's folder field and "..."; the folder chooser GroupBox3 over GroupBox2 and GroupBox4:
+// an empty corner of its tree, its OK and Cancel.
+constexpr POINT kEditDir{3 + 6 + 40, 51 + 185 + 10}, kDots{3 + 158 + 10, 51 + 185 + 10};
+constexpr POINT kTree{192 + 5 + 150, 51 + 17 + 150};
+constexpr POINT kChooserOk{192 + 25 + 32, 51 + 183 + 10},
+    kChooserCancel{192 + 95 + 32, 51 + 183 + 10};
 // The details window's value labels and the About box's address field.
 constexpr POINT kLabel4{100 + 2, 10 + 6}, kLabel5{100 + 2, 25 + 6}, kLabel6{100 + 2, 40 + 6};
 constexpr POINT kEdit1{9 + 116, 120 + 7};
@@ -180,7 +187,59 @@ protected:
         return ::testing::AssertionFailure() << "strip at (" << r.left << "," << r.top << ")";
     }
 
+    // The chooser's tree once it is shown; null when it stays hidden.
+    HWND shown_tree(HWND dialog) {
+        HWND tree = nullptr;
+        wait_until([&] {
+            tree = control_at(dialog, kTree.x, kTree.y);
+            return class_name(tree) == WC_TREEVIEWW;
+        });
+        return class_name(tree) == WC_TREEVIEWW ? tree : nullptr;
+    }
+    ::testing::AssertionResult chooser_hides(HWND dialog) {
+        if (wait_until(
+                [&] { return class_name(control_at(dialog, kTree.x, kTree.y)) != WC_TREEVIEWW; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the folder chooser stays open";
+    }
+    // Waits until the tree's selected item is `want`; the failure names the one selected.
+    ::testing::AssertionResult selected(HWND tree, const std::function<bool(HTREEITEM)>& want) {
+        if (wait_until([&] { return want(tree_item(tree, TVGN_CARET)); }, 15s))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "selected: \"" << narrow(tree_item_text(tree, tree_item(tree, TVGN_CARET)))
+               << "\"";
+    }
+    ::testing::AssertionResult selected(HWND tree, const std::wstring& caption) {
+        return selected(tree,
+                        [&](HTREEITEM item) { return tree_item_text(tree, item) == caption; });
+    }
+    // The folder of sample schemes: Sunset (with its bitmaps) and an empty Dawn.
+    std::wstring scheme_folder() {
+        const std::wstring dir = fresh_folder(L"Amber Chooser");
+        CreateDirectoryW((dir + L"Dawn").c_str(), nullptr);
+        CreateDirectoryW((dir + L"Sunset").c_str(), nullptr);
+        write_bmp(dir + L"Sunset\\back.bmp", sunset_);
+        write_bmp(dir + L"Sunset\\bar.bmp", Image(100, 13, 0x2000C0));
+        return dir;
+    }
+    ::testing::AssertionResult strip_shows_sunset(HWND strip) {
+        if (wait_until([&] {
+                const Shot shot(window_rect(strip));
+                return shot.at(5, 10) == sunset_.at(5, 10) && shot.at(170, 2) == sunset_.at(170, 2);
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the strip does not show the scheme Sunset";
+    }
+
     std::unique_ptr<Program> program_;
+    Image sunset_ = [] {
+        Image back(177, 21);
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 177; ++x)
+                back.at(x, y) = (Rgb(x) << 16) | Rgb(200 - 6 * y) << 8 | 0x30;
+        return back;
+    }();
 };
 
 TEST_F(Dialogs, PreferencesOkMovesTheStripAtOnceAndTheValuesAreStoredAtExit) {
@@ -293,6 +352,140 @@ TEST_F(Dialogs, ADoubleClickOnASchemeLoadsItAtOnce) {
     EXPECT_EQ(close_and_read(),
               with(kDefaults,
                    {{L"Left", L"300"}, {L"Top", L"200"}, {L"Dir", dir}, {L"Scheme", L"test"}}));
+}
+
+// The folder chooser, worked with the keyboard as a user does: Tab into the tree, Home to the first
+// drive, Right to open it, a letter to go to the folder that begins with it, Down into an open one.
+TEST_F(Dialogs, TheChoosersFolderShowsLowerCasedAndTheDialogsOkStoresItAndShowsItsScheme) {
+    scheme_folder();
+    HWND strip = start({{L"Scheme", L"Sunset"}, {L"Left", L"300"}, {L"Top", L"200"}});
+    ASSERT_NE(strip, nullptr);
+    HWND dialog = open_prefs(strip);
+    ASSERT_NE(dialog, nullptr);
+    HWND edit_dir = control_at(dialog, kEditDir.x, kEditDir.y);
+    ASSERT_EQ(class_name(edit_dir), L"Edit");
+    HWND list = control_at(dialog, SchemeItem(0).x, SchemeItem(0).y);
+    ASSERT_EQ(class_name(list), L"ListBox");
+    {
+        const Shot before(window_rect(strip));  // drawn before the menu opened
+        EXPECT_NE(before.at(5, 10), sunset_.at(5, 10)) << "Dir is empty: the built-in scheme";
+    }
+
+    click_on(dialog, kDots);
+    HWND tree = shown_tree(dialog);
+    ASSERT_NE(tree, nullptr) << "\"...\" shows no tree";
+    // The drives of the prefix, nothing selected yet.
+    std::vector<std::wstring> drives;
+    for (HTREEITEM item = tree_item(tree, TVGN_ROOT); item; item = tree_item(tree, TVGN_NEXT, item))
+        drives.push_back(tree_item_text(tree, item));
+    const auto has = [&](const wchar_t* letter) {
+        return std::any_of(drives.begin(), drives.end(),
+                           [&](const std::wstring& d) { return d.find(letter) != d.npos; });
+    };
+    EXPECT_TRUE(has(L"C:") && has(L"Z:")) << "drives: " << ::testing::PrintToString(drives);
+    EXPECT_EQ(tree_item(tree, TVGN_CARET), nullptr) << "no folder preselected";
+
+    tap(VK_TAB);  // from "...", which the click focused, to the tree
+    ASSERT_TRUE(wait_until([&] { return focus_of(dialog) == tree; }))
+        << "Tab does not reach the tree";
+    tap(VK_HOME);
+    const HTREEITEM c = tree_item(tree, TVGN_ROOT);
+    ASSERT_TRUE(selected(tree, [&](HTREEITEM item) { return item == c; }));
+    ASSERT_NE(tree_item_text(tree, c).find(L"C:"), std::wstring::npos) << "the first drive is C:";
+    tap(VK_RIGHT);
+    ASSERT_TRUE(wait_until([&] { return tree_item_state(tree, c, TVIS_EXPANDED) != 0; }))
+        << "Right does not open C:";
+    type_text(L"m");
+    ASSERT_TRUE(selected(tree, L"morvane-e2e"));
+    const HTREEITEM base = tree_item(tree, TVGN_CARET);
+    tap(VK_RIGHT);
+    ASSERT_TRUE(wait_until([&] { return tree_item_state(tree, base, TVIS_EXPANDED) != 0; }));
+    tap(VK_DOWN);  // its first folder: the one of this test sorts ahead of the others' names
+    ASSERT_TRUE(selected(tree, L"Amber Chooser"));
+
+    click_on(dialog, kChooserOk);
+    EXPECT_TRUE(chooser_hides(dialog));
+    EXPECT_TRUE(wait_until([&] {
+        return control_text(edit_dir) == L"c:\\morvane-e2e\\amber chooser\\";
+    })) << "EditDir reads "
+        << narrow(control_text(edit_dir));
+    // The folder's schemes, the stored one selected.
+    EXPECT_TRUE(wait_until([&] { return list_items(list).size() == 3; }));
+    EXPECT_EQ(list_items(list), (std::vector<std::wstring>{L"<none>", L"Dawn", L"Sunset"}));
+    EXPECT_EQ(list_selection(list), 2);
+
+    click_on(dialog, kOk);
+    EXPECT_TRUE(hides(dialog));
+    EXPECT_TRUE(strip_shows_sunset(strip));
+    EXPECT_EQ(close_and_read(), with(kDefaults, {{L"Left", L"300"},
+                                                 {L"Top", L"200"},
+                                                 {L"Dir", L"c:\\morvane-e2e\\amber chooser\\"},
+                                                 {L"Scheme", L"Sunset"}}));
+}
+
+TEST_F(Dialogs, TheDotsTwiceTheChoosersCancelAndTheDialogsCancelChangeNothing) {
+    const std::wstring dir = scheme_folder();
+    const Stored stored = {
+        {L"Dir", dir}, {L"Scheme", L"Sunset"}, {L"Left", L"300"}, {L"Top", L"200"}};
+    HWND strip = start(stored);
+    ASSERT_NE(strip, nullptr);
+    HWND dialog = open_prefs(strip);
+    ASSERT_NE(dialog, nullptr);
+    HWND edit_dir = control_at(dialog, kEditDir.x, kEditDir.y);
+    HWND list = control_at(dialog, SchemeItem(0).x, SchemeItem(0).y);
+    const std::wstring shown = L"c:\\morvane-e2e\\amber chooser\\";
+    const std::vector<std::wstring> schemes{L"<none>", L"Dawn", L"Sunset"};
+    ASSERT_EQ(control_text(edit_dir), shown);
+    ASSERT_EQ(list_items(list), schemes);
+
+    // "..." twice: open, then closed again.
+    click_on(dialog, kDots);
+    HWND tree = shown_tree(dialog);
+    ASSERT_NE(tree, nullptr);
+    click_on(dialog, kDots);
+    EXPECT_TRUE(chooser_hides(dialog));
+    EXPECT_EQ(class_name(control_at(dialog, kEditDelay.x, kEditDelay.y)), L"Edit")
+        << "the timer options are in sight again";
+
+    // A drive chosen, then the chooser's Cancel.
+    click_on(dialog, kDots);
+    ASSERT_NE(shown_tree(dialog), nullptr);
+    tap(VK_TAB);
+    ASSERT_TRUE(wait_until([&] { return focus_of(dialog) == tree; }));
+    tap(VK_HOME);
+    const HTREEITEM c = tree_item(tree, TVGN_ROOT);
+    ASSERT_TRUE(selected(tree, [&](HTREEITEM item) { return item == c; }));
+    click_on(dialog, kChooserCancel);
+    EXPECT_TRUE(chooser_hides(dialog));
+    EXPECT_EQ(control_text(edit_dir), shown);
+    EXPECT_EQ(list_items(list), schemes);
+    EXPECT_EQ(list_selection(list), 2);
+
+    // Opened again, the tree still has the drive: its OK takes it, then the dialog's Cancel.
+    click_on(dialog, kDots);
+    ASSERT_NE(shown_tree(dialog), nullptr);
+    EXPECT_EQ(tree_item(tree, TVGN_CARET), c) << "the tree keeps its choice";
+    click_on(dialog, kChooserOk);
+    EXPECT_TRUE(chooser_hides(dialog));
+    EXPECT_TRUE(wait_until([&] { return control_text(edit_dir) == L"c:\\"; }))
+        << "EditDir reads " << narrow(control_text(edit_dir));
+    const std::vector<std::wstring> top = list_items(list);
+    EXPECT_TRUE(std::find(top.begin(), top.end(), L"morvane-e2e") != top.end())
+        << "the drive's top-level folders: " << ::testing::PrintToString(top);
+    click_on(dialog, kCancel);
+    EXPECT_TRUE(hides(dialog));
+
+    // The next showing lists Dir again, with the chooser closed.
+    dialog = open_prefs(strip);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(wait_until([&] { return control_text(edit_dir) == shown; }))
+        << "EditDir reads " << narrow(control_text(edit_dir));
+    EXPECT_EQ(list_items(list), schemes);
+    EXPECT_TRUE(chooser_hides(dialog));
+    click_on(dialog, kCancel);
+    EXPECT_TRUE(hides(dialog));
+    EXPECT_TRUE(strip_shows_sunset(strip));
+    EXPECT_EQ(close_and_read(), with(kDefaults, stored));
 }
 
 TEST_F(Dialogs, ABadDelayShowsTheErrorAndTheDialogClosesWithOk) {

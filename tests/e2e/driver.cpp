@@ -1,5 +1,6 @@
 #include "tests/e2e/driver.h"
 
+#include <commctrl.h>
 #include <sddl.h>
 
 #include <cmath>
@@ -317,6 +318,61 @@ std::wstring control_text(HWND control) {
                              SMTO_ABORTIFHUNG, 5000, &copied))
         return {};
     return std::wstring(buf, size_t(copied));
+}
+
+HWND focus_of(HWND w) {
+    GUITHREADINFO info{sizeof info};
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+HTREEITEM tree_item(HWND tree, UINT code, HTREEITEM item) {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item),
+                             SMTO_ABORTIFHUNG, 5000, &answer))
+        return nullptr;
+    return reinterpret_cast<HTREEITEM>(answer);
+}
+
+UINT tree_item_state(HWND tree, HTREEITEM item, UINT mask) {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), mask,
+                             SMTO_ABORTIFHUNG, 5000, &answer))
+        return 0;
+    return UINT(answer);
+}
+
+std::wstring tree_item_text(HWND tree, HTREEITEM item) {
+    if (!item) return {};
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                                 window_pid(tree));
+    if (!process) return {};
+    constexpr int kChars = 300;
+    // The item record, then the caption's buffer, in the other process.
+    const SIZE_T size = sizeof(TVITEMW) + kChars * sizeof(wchar_t);
+    auto* remote = static_cast<char*>(
+        VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    std::wstring text;
+    if (remote) {
+        TVITEMW tv{};
+        tv.mask = TVIF_HANDLE | TVIF_TEXT;
+        tv.hItem = item;
+        tv.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(TVITEMW));
+        tv.cchTextMax = kChars;
+        DWORD_PTR ok = 0;
+        wchar_t buffer[kChars] = {};
+        if (WriteProcessMemory(process, remote, &tv, sizeof tv, nullptr) &&
+            SendMessageTimeoutW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote),
+                                SMTO_ABORTIFHUNG, 5000, &ok) &&
+            ok &&
+            ReadProcessMemory(process, remote + sizeof(TVITEMW), buffer, sizeof buffer, nullptr)) {
+            buffer[kChars - 1] = L'\0';
+            text = buffer;
+        }
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return text;
 }
 
 POINT close_box(HWND w) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <chrono>
 #include <cstdint>
@@ -109,6 +110,14 @@ bool checked(HWND button);
 // The text of a control of another process (WM_GETTEXT): GetWindowText gives only the window's
 // stored caption there, which an edit field does not keep.
 std::wstring control_text(HWND control);
+// The window that has the keyboard focus in the thread of `w` (null when none of its windows has).
+HWND focus_of(HWND w);
+// Tree views of another process: the item that a TVM_GETNEXTITEM code gives from `item` (null for
+// none), an item's state bits, and its caption (read through memory lent by that process, since
+// the system does not carry a tree view's item records across processes).
+HTREEITEM tree_item(HWND tree, UINT code, HTREEITEM item = nullptr);
+UINT tree_item_state(HWND tree, HTREEITEM item, UINT mask);
+std::wstring tree_item_text(HWND tree, HTREEITEM item);
 // A point of `w` that the window itself reports as its close box (WM_NCHITTEST), or {-1, -1}.
 POINT close_box(HWND w);
 // Lets Wine draw the frames of captioned windows itself (HKCU\Software\Wine\X11 Driver,

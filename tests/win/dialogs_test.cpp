@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/monitor_window.h"
@@ -177,7 +179,7 @@ protected:
         ports.memory = &memory;
         ports.files = &files;
         monitor = std::make_unique<TMorvane>(ports);
-        prefs = std::make_unique<TDPrefs>(*monitor, &search);
+        prefs = std::make_unique<TDPrefs>(*monitor, prefsSearch);
         details = std::make_unique<TFDetails>(monitor->State);
         about = std::make_unique<TDAbout>();
         monitor->Windows.ShowPrefs = [this] { return prefs->ShowModal(); };
@@ -211,6 +213,7 @@ protected:
     FakeMemory memory;
     NoFiles files;
     FakeSearch search;
+    FileSearch* prefsSearch = &search;  // null: the dialog lists real folders
     std::unique_ptr<TMorvane> monitor;
     std::unique_ptr<TDPrefs> prefs;
     std::unique_ptr<TFDetails> details;
@@ -558,7 +561,8 @@ TEST_F(WindowsTest, PrefsTabFollowsTheTabOrderOfEachParent) {
     Click(*prefs, "Button2");
     ASSERT_TRUE(prefs->Get("GroupBox3").Visible());
     prefs->FocusControl(prefs->Get("Button2"));
-    EXPECT_EQ(TabWalk(*prefs, 2), (std::vector<std::string>{"Button1", "Button3"}));
+    EXPECT_EQ(TabWalk(*prefs, 5),
+              (std::vector<std::string>{"dirtree1", "Button5", "Button6", "Button1", "Button3"}));
 }
 
 TEST_F(WindowsTest, PrefsEnterAndEscMeanOnlyWhatTheirHandlersSay) {
@@ -784,6 +788,207 @@ TEST_F(WindowsTest, PrefsCentredOnTheFirstShowingThenWhereTheUserLeftIt) {
     monitor->Prefs1Click();
     EXPECT_EQ(prefs->Left(), 20);
     EXPECT_EQ(prefs->Top(), 30);
+}
+
+// ---- The schemes folder chooser ----------------------------------------------------------------
+
+// The chooser on the real drives of the test run's prefix, with real folders under C:.
+class ChooserTest : public WindowsTest {
+protected:
+    static constexpr const wchar_t* kRoot = L"C:\\Morvane Chooser\\";
+    static void SetUpTestSuite() {
+        for (const wchar_t* name : {L"", L"Schemes", L"Schemes\\Blue", L"Schemes\\green"})
+            CreateDirectoryW((std::wstring(kRoot) + name).c_str(), nullptr);
+        HANDLE file = CreateFileW((std::wstring(kRoot) + L"Schemes\\notes.txt").c_str(),
+                                  GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        CloseHandle(file);
+    }
+    ChooserTest() { prefsSearch = nullptr; }
+
+    Tdirtree& Tree() { return prefs->dirtree1(); }
+    toolkit::Control& Chooser() { return prefs->Get("GroupBox3"); }
+    std::vector<std::string> ListItems() {
+        auto& list = prefs->Get<toolkit::ListBox>("SchemeList");
+        std::vector<std::string> items;
+        for (int i = 0; i < list.Count(); ++i) items.push_back(list.Item(i));
+        return items;
+    }
+    int ListSelection() { return prefs->Get<toolkit::ListBox>("SchemeList").ItemIndex(); }
+    // The paths of the tree's roots, or of a node's children.
+    std::vector<std::string> Paths(TreeNode parent = nullptr) {
+        TreeView& view = Tree().Items();
+        std::vector<std::string> paths;
+        for (TreeNode n = parent ? view.FirstChild(parent) : view.FirstRoot(); n;
+             n = view.NextSibling(n))
+            paths.push_back(Tree().NodeData(n) ? Tree().NodeData(n)->Path : "(placeholder)");
+        return paths;
+    }
+    TreeNode Root(const std::string& path) {
+        TreeView& view = Tree().Items();
+        for (TreeNode n = view.FirstRoot(); n; n = view.NextSibling(n))
+            if (Tree().NodeData(n) && Tree().NodeData(n)->Path == path) return n;
+        return nullptr;
+    }
+    static bool Has(const std::vector<std::string>& items, const std::string& item) {
+        return std::find(items.begin(), items.end(), item) != items.end();
+    }
+};
+
+TEST_F(ChooserTest, TheDotsButtonShowsTheTreeOfDrivesInsideTheChooser) {
+    Start({{"Dir", "C:\\Morvane Chooser\\Schemes\\"}});
+    EXPECT_FALSE(Chooser().Visible()) << "hidden at creation";
+    EXPECT_EQ(Chooser().Text(), " Schemes Folder ");
+    toolkit::Control& tree = prefs->Get("dirtree1");
+    ASSERT_NE(tree.Handle(), nullptr);
+    EXPECT_EQ(ClassOf(tree.Handle()), std::wstring(WC_TREEVIEWW));
+    EXPECT_EQ(GetParent(tree.Handle()), Chooser().Handle());
+    const RECT place = tree.Bounds();
+    EXPECT_EQ(place.left, 5);
+    EXPECT_EQ(place.top, 17);
+    EXPECT_EQ(place.right - place.left, 174);
+    EXPECT_EQ(place.bottom - place.top, 161);
+    for (const auto& [name, left, text] :
+         {std::tuple{"Button5", 25, "OK"}, std::tuple{"Button6", 95, "Cancel"}}) {
+        toolkit::Control& button = prefs->Get(name);
+        EXPECT_EQ(button.Parent(), &Chooser()) << name;
+        EXPECT_EQ(button.Text(), text) << name;
+        const RECT r = button.Bounds();
+        EXPECT_EQ(r.left, left) << name;
+        EXPECT_EQ(r.top, 183) << name;
+        EXPECT_EQ(r.right - r.left, 65) << name;
+        EXPECT_EQ(r.bottom - r.top, 21) << name;
+    }
+    // The selection stays marked when the tree loses the focus; captions can be edited.
+    EXPECT_TRUE(GetWindowLongW(tree.Handle(), GWL_STYLE) & TVS_SHOWSELALWAYS);
+    EXPECT_EQ(Tree().DirType(), (tDirType{dtNormal, dtAll}));
+    EXPECT_TRUE(Tree().AllowNetwork());
+    EXPECT_TRUE(Tree().GoBelowRecycleBin());
+    EXPECT_FALSE(Tree().FastLoad());
+
+    Click(*prefs, "Button2");
+    EXPECT_TRUE(Chooser().Visible());
+    // The drives of the prefix, read at the tree's creation; no folder preselected.
+    const std::vector<std::string> roots = Paths();
+    EXPECT_TRUE(Has(roots, "C:\\")) << ::testing::PrintToString(roots);
+    EXPECT_TRUE(Has(roots, "Z:\\")) << ::testing::PrintToString(roots);
+    EXPECT_EQ(Tree().Directory(), "?");
+
+    // The tree view's own window colour, not the group box's face: the empty rows below the
+    // drives, drawn into a memory picture.
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 174, 161);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(tree.Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    SendMessageW(tree.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    const COLORREF background = GetPixel(dc, 160, 150);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(background, GetSysColor(COLOR_WINDOW));
+    EXPECT_NE(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_BTNFACE));
+
+    // The user's keys open a drive: the tree view's notifications reach the tree through GroupBox3
+    // and the dialog.
+    const TreeNode c = Root("C:\\");
+    ASSERT_NE(c, nullptr);
+    Tree().Items().Select(c);
+    EXPECT_EQ(Tree().Directory(), "C:\\");
+    SendMessageW(tree.Handle(), WM_KEYDOWN, VK_ADD, 0);
+    EXPECT_TRUE(Tree().Items().Expanded(c));
+    EXPECT_TRUE(Has(Paths(c), "C:\\MORVANE CHOOSER\\")) << ::testing::PrintToString(Paths(c));
+
+    // "..." again closes it, and nothing else changed.
+    Click(*prefs, "Button2");
+    EXPECT_FALSE(Chooser().Visible());
+    EXPECT_EQ(Text(*prefs, "EditDir"), "c:\\morvane chooser\\schemes\\");
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"<none>", "Blue", "green"}));
+    EXPECT_EQ(monitor->Settings.Dir, "C:\\Morvane Chooser\\Schemes\\");
+}
+
+TEST_F(ChooserTest, OkPutsTheChosenFolderLowerCasedIntoEditDirAndListsItsSubfolders) {
+    Start({{"Scheme", "green"}});
+    const struct {
+        const char* name;
+        const char* typed;                // given to Directory
+        const char* shown;                // EditDir afterwards
+        std::vector<std::string> listed;  // some of the items of the list
+        bool schemeSelected;
+    } cases[] = {
+        {"a folder with capitals",
+         "C:\\Morvane Chooser\\Schemes",
+         "c:\\morvane chooser\\schemes\\",
+         {"<none>", "Blue", "green"},
+         true},
+        {"a drive root", "C:\\", "c:\\", {"<none>", "Morvane Chooser"}, false},
+    };
+    for (const auto& c : cases) {
+        Click(*prefs, "Button2");
+        ASSERT_TRUE(Chooser().Visible()) << c.name;
+        Tree().SetDirectory(c.typed);
+        Click(*prefs, "Button5");
+        EXPECT_FALSE(Chooser().Visible()) << c.name;
+        EXPECT_EQ(Text(*prefs, "EditDir"), c.shown) << c.name;
+        const std::vector<std::string> items = ListItems();
+        ASSERT_FALSE(items.empty()) << c.name;
+        EXPECT_EQ(items.front(), "<none>") << c.name;
+        for (const std::string& item : c.listed)
+            EXPECT_TRUE(Has(items, item)) << c.name << ": " << item;
+        if (c.schemeSelected) {
+            EXPECT_EQ(items, c.listed) << c.name << ": only the folder's subfolders";
+            ASSERT_GE(ListSelection(), 0) << c.name;
+            EXPECT_EQ(items[static_cast<size_t>(ListSelection())], "green") << c.name;
+        } else {
+            EXPECT_EQ(ListSelection(), -1) << c.name;
+        }
+        // The setting waits for the dialog's OK or Apply.
+        EXPECT_EQ(monitor->Settings.Dir, "") << c.name;
+    }
+}
+
+TEST_F(ChooserTest, CancelAndOkWithoutAFolderLeaveTheFieldAndTheListAsTheyWere) {
+    Start({{"Dir", "C:\\Morvane Chooser\\Schemes\\"}});
+    const std::vector<std::string> before = {"<none>", "Blue", "green"};
+    ASSERT_EQ(ListItems(), before);
+    // No folder selected yet: OK leaves everything, and closes the chooser.
+    Click(*prefs, "Button2");
+    ASSERT_EQ(Tree().Directory(), "?");
+    Click(*prefs, "Button5");
+    EXPECT_FALSE(Chooser().Visible());
+    EXPECT_EQ(Text(*prefs, "EditDir"), "c:\\morvane chooser\\schemes\\");
+    EXPECT_EQ(ListItems(), before);
+    // A folder chosen, then Cancel: only the chooser closes; the tree keeps its choice.
+    Click(*prefs, "Button2");
+    Tree().SetDirectory("C:\\");
+    Click(*prefs, "Button6");
+    EXPECT_FALSE(Chooser().Visible());
+    EXPECT_EQ(Text(*prefs, "EditDir"), "c:\\morvane chooser\\schemes\\");
+    EXPECT_EQ(ListItems(), before);
+    EXPECT_EQ(Tree().Directory(), "C:\\");
+    EXPECT_EQ(monitor->Settings.Dir, "C:\\Morvane Chooser\\Schemes\\");
+}
+
+TEST_F(ChooserTest, TheTreeKeepsItsChoiceAcrossShowingsAndEachShowingHidesTheChooser) {
+    Start();
+    Click(*prefs, "Button2");
+    Tree().SetDirectory("C:\\Morvane Chooser\\Schemes\\Blue");
+    ASSERT_EQ(Tree().Directory(), "C:\\MORVANE CHOOSER\\SCHEMES\\BLUE\\");
+    const size_t nodes = Tree().Items().Count();
+    std::vector<bool> chooserAtShowing;
+    RunSoon([&] {
+        chooserAtShowing.push_back(Chooser().Visible());
+        Click(*prefs, "Button2");  // opened again: the tree shows what was chosen last
+        chooserAtShowing.push_back(Chooser().Visible());
+        Click(*prefs, "Button5");
+        Click(*prefs, "Button3");  // the dialog's Cancel
+    });
+    EXPECT_EQ(monitor->Windows.ShowPrefs(), kModalCancel);
+    EXPECT_EQ(chooserAtShowing, (std::vector<bool>{false, true}));
+    EXPECT_EQ(Tree().Directory(), "C:\\MORVANE CHOOSER\\SCHEMES\\BLUE\\");
+    EXPECT_EQ(Tree().Items().Count(), nodes) << "not rebuilt";
+    EXPECT_EQ(monitor->Settings.Dir, "") << "the dialog's Cancel keeps Dir";
+    EXPECT_TRUE(errors.messages.empty()) << ::testing::PrintToString(errors.messages);
 }
 
 // ---- Quitting and the session's end while a window is modal -------------------------------------
