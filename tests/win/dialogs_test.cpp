@@ -25,10 +25,14 @@
 #include "toolkit/text.h"
 #include "toolkit/win32_file_system.h"
 #include "toolkit/window_class.h"
+#include "tests/win/monitor_fakes.h"
 
 namespace morvane {
 namespace {
 
+using test::FakeFiles;
+using test::FakeMemory;
+using test::FakeStore;
 using toolkit::Application;
 using toolkit::ControlKind;
 using toolkit::ControlSpec;
@@ -115,35 +119,6 @@ SIZE ClientSize(HWND window) {
 
 constexpr uint64_t kGB = 1024ull * 1024 * 1024;
 
-struct FakeMemory : MemorySource {
-    MemoryStatus status{0, 16 * kGB, 4 * kGB};  // 76 % shown
-    int queries = 0;
-    MemoryStatus Query() override {
-        ++queries;
-        return status;
-    }
-    bool IsNT() const override { return true; }
-};
-
-struct NoFiles : FileSystem {
-    bool Exists(const std::string&) override { return false; }
-    std::vector<uint8_t> ReadFile(const std::string&, uint64_t, uint64_t) override { return {}; }
-};
-
-struct FakeStore : SettingsStore {
-    std::map<std::string, std::string> values;
-    std::vector<std::string> writes;
-    std::optional<std::string> ReadText(std::string_view name) override {
-        const auto it = values.find(std::string(name));
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    }
-    void WriteText(std::string_view name, std::string_view value) override {
-        writes.emplace_back(name);
-        values[std::string(name)] = std::string(value);
-    }
-};
-
 struct FakeSearch : FileSearch {
     std::map<std::string, std::vector<FoundEntry>> folders;  // pattern -> entries
     std::vector<std::string> patterns;
@@ -163,19 +138,7 @@ protected:
         DrainQueue();
         store.values = std::move(stored);
         MonitorPorts ports;
-        ports.openStore = [this] {
-            struct Proxy : SettingsStore {
-                FakeStore& s;
-                explicit Proxy(FakeStore& s) : s(s) {}
-                std::optional<std::string> ReadText(std::string_view n) override {
-                    return s.ReadText(n);
-                }
-                void WriteText(std::string_view n, std::string_view v) override {
-                    s.WriteText(n, v);
-                }
-            };
-            return std::make_unique<Proxy>(store);
-        };
+        ports.openStore = store.Opener();
         ports.memory = &memory;
         ports.files = &files;
         monitor = std::make_unique<TMorvane>(ports);
@@ -211,7 +174,7 @@ protected:
     ErrorsCaught errors;
     FakeStore store;
     FakeMemory memory;
-    NoFiles files;
+    FakeFiles files;  // none: the built-in scheme
     FakeSearch search;
     FileSearch* prefsSearch = &search;  // null: the dialog lists real folders
     std::unique_ptr<TMorvane> monitor;
