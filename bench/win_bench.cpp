@@ -329,14 +329,19 @@ void ShowEachWindow(TMorvane& monitor, TDPrefs& prefs, TFDetails& details, TDAbo
 }
 
 // 4 to 6: the preferences dialog, the details window and the About box.
-void SecondaryWindowsBench(MonitorPorts ports) {
+// `bare` is this process before it made any window: the runtime and the system's libraries.
+void SecondaryWindowsBench(MonitorPorts ports, const Resources& bare) {
     std::printf("4. Working set after start: the strip alone, then with the other three windows\n");
+    Print("bare process", bare);
     TMorvane monitor(std::move(ports));
     monitor.SuperTimer1.SetEnabled(false);
     monitor.Show();
     PumpFor(0.3);
     const Resources strip = Measure();
     Print("strip alone", strip);
+    std::printf("  the strip adds %+ld KB of working set to the bare process (x%.2f)\n",
+                (static_cast<long>(strip.workingSet) - static_cast<long>(bare.workingSet)) / 1024,
+                static_cast<double>(strip.workingSet) / static_cast<double>(bare.workingSet));
     TDPrefs prefs(monitor);
     TFDetails details(monitor.State);
     TDAbout about;
@@ -488,6 +493,7 @@ void Soak(MonitorPorts ports, BenchMemory& memory) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const Resources bare = Measure();
     tk::Application::SetErrorHandler([](const std::string& message) {
         std::printf("FAIL: error shown: %s\n", message.c_str());
         ++g_failures;
@@ -511,7 +517,7 @@ int main(int argc, char** argv) {
         }
         RunningProgram(ports, memory);
         memory.mode = BenchMemory::Fixed;
-        SecondaryWindowsBench(ports);
+        SecondaryWindowsBench(ports, bare);
     });
     RegDeleteTreeW(HKEY_CURRENT_USER, tk::Widen(key).c_str());
 

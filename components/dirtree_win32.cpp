@@ -159,16 +159,19 @@ int Win32Collation::Compare(const std::string& a, const std::string& b) {
 }
 
 void Win32Collation::Sort(std::vector<std::string>& names) {
-    // Each name is widened once, not once per comparison.
-    std::vector<std::pair<std::wstring, size_t>> keyed;
-    keyed.reserve(names.size());
-    for (size_t i = 0; i < names.size(); ++i) keyed.emplace_back(Widen(names[i]), i);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
-        return CompareWide(x.first, y.first) < 0;
+    // Each name is widened once, not once per comparison; equal names keep their order.
+    std::vector<std::wstring> wide;
+    wide.reserve(names.size());
+    for (const std::string& name : names) wide.push_back(Widen(name));
+    std::vector<size_t> order(names.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&wide](size_t x, size_t y) {
+        const int compared = CompareWide(wide[x], wide[y]);
+        return compared < 0 || (compared == 0 && x < y);
     });
     std::vector<std::string> sorted;
     sorted.reserve(names.size());
-    for (auto& [wide, index] : keyed) sorted.push_back(std::move(names[index]));
+    for (size_t index : order) sorted.push_back(std::move(names[index]));
     names = std::move(sorted);
 }
 

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <map>
 
 #include "base/error.h"
 #include "toolkit/application.h"
@@ -34,10 +33,13 @@ HFONT SharedFont(bool bold, bool underline) {
 }
 
 HBRUSH SharedBrush(uint32_t rgb) {
-    static std::map<uint32_t, GdiHandle> brushes;
-    GdiHandle& brush = brushes[rgb];
-    if (!brush) brush.reset(CreateSolidBrush(ToColorRef(rgb)));
-    return static_cast<HBRUSH>(brush.get());
+    // A few colours at most, so a list searched in turn.
+    static std::vector<std::pair<uint32_t, GdiHandle>> brushes;
+    for (const auto& [colour, brush] : brushes)
+        if (colour == rgb) return static_cast<HBRUSH>(brush.get());
+    const HBRUSH brush = CreateSolidBrush(ToColorRef(rgb));
+    if (brush) brushes.emplace_back(rgb, GdiHandle(brush));
+    return brush;
 }
 
 // ---- Control ------------------------------------------------------------------------------------
@@ -265,9 +267,7 @@ std::vector<RadioButton*> RadioButton::Group() const {
             if (!control->Parent())
                 if (auto* radio = dynamic_cast<RadioButton*>(control.get())) group.push_back(radio);
     }
-    std::stable_sort(group.begin(), group.end(), [](const RadioButton* a, const RadioButton* b) {
-        return a->Spec().tab < b->Spec().tab;
-    });
+    SortByTabOrder(group);
     return group;
 }
 

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace morvane::toolkit {
@@ -148,6 +149,15 @@ protected:
 
     friend class Form;
 };
+
+// Orders controls by tab order, keeping the creation order of equal ones (a few at a time, so an
+// insertion sort).
+template <typename ControlType>
+void SortByTabOrder(std::vector<ControlType*>& controls) {
+    for (size_t i = 1; i < controls.size(); ++i)
+        for (size_t j = i; j > 0 && controls[j]->Spec().tab < controls[j - 1]->Spec().tab; --j)
+            std::swap(controls[j], controls[j - 1]);
+}
 
 class Label : public Control {
 public:

@@ -92,7 +92,6 @@ void Form::DestroyHandle() {
     if (hwnd_) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     hwnd_ = nullptr;
     window_.reset();
-    byHandle_.clear();
 }
 
 HWND Form::Handle() {
@@ -134,7 +133,6 @@ LRESULT CALLBACK Form::StaticProc(HWND window, UINT message, WPARAM wParam, LPAR
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         form->window_.release();
         form->hwnd_ = nullptr;
-        form->byHandle_.clear();
         return DefWindowProcW(window, message, wParam, lParam);
     }
     LRESULT result = 0;
@@ -378,8 +376,9 @@ Control* Form::Find(std::string_view name) const {
 
 Control* Form::FromControlHandle(HWND window) const {
     if (!window) return nullptr;
-    const auto it = byHandle_.find(window);
-    return it == byHandle_.end() ? nullptr : it->second;
+    for (const auto& control : controls_)
+        if (control->Handle() == window) return control.get();
+    return nullptr;
 }
 
 Control* Form::FocusedControl() const {
@@ -401,9 +400,7 @@ void Form::CollectTabStops(const Control* parent, std::vector<Control*>& out) co
     std::vector<Control*> ordered;
     for (Control* child : children)
         if (!child->IsGraphic() && child->Spec().tab != kNoTab) ordered.push_back(child);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Control* a, const Control* b) {
-        return a->Spec().tab < b->Spec().tab;
-    });
+    SortByTabOrder(ordered);
     // A control lying wholly under a visible later sibling is out of sight: Tab passes it by.
     const auto covered = [&](const Control* child) {
         const auto self = std::find(children.begin(), children.end(), child);
@@ -515,7 +512,6 @@ void Form::CreateControls(std::span<const ControlSpec> table) {
         const int id = kFirstControlId + static_cast<int>(controls_.size());
         std::unique_ptr<Control> control = MakeControl(*this, spec, parent, id);
         if (parent) parent->children_.push_back(control.get());
-        if (control->Handle()) byHandle_[control->Handle()] = control.get();
         if (spec.settings.hint) AddHint(*control, spec.settings.hint);
         controls_.push_back(std::move(control));
     }
@@ -535,7 +531,6 @@ Control& Form::AdoptControl(const ControlSpec& spec,
     auto control = std::make_unique<HostedControl>(*this, spec, parent, id,
                                                    create(parent ? parent->Handle() : window, id));
     if (parent) parent->children_.push_back(control.get());
-    byHandle_[control->Handle()] = control.get();
     controls_.push_back(std::move(control));
     return *controls_.back();
 }

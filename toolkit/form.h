@@ -10,7 +10,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/component.h"
@@ -154,7 +153,6 @@ private:
     HWND savedFocus_ = nullptr;  // the focus while the form is inactive
     HWND tooltip_ = nullptr;     // owned by the form's window
     std::vector<std::unique_ptr<Control>> controls_;
-    std::unordered_map<HWND, Control*> byHandle_;
 
     friend class Control;
     friend class Container;

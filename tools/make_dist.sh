@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Packs what Windows users get into one zip file: the 32-bit program, the 64-bit one beside it as
-# morvane-x64.exe, the scheme tool, the sample schemes and their guide (when the source tree has
-# them) and a read-me, in a folder named after the product and its version (resources/version.h).
+# morvane-x64.exe, the scheme tool, the sample schemes and their guide with its pictures (when the
+# source tree has them) and a read-me, in a folder named after the product and its version
+# (resources/version.h).
 #   make_dist.sh OUT_DIR WIN32_BUILD [WIN64_BUILD]   ->  OUT_DIR/morvane-VERSION.zip (its path printed)
 set -euo pipefail
 out_dir=$1
@@ -33,6 +34,8 @@ if [ -d "$source_dir/schemes" ]; then
 fi
 if [ -f "$source_dir/docs/schemes.md" ]; then
     sed 's/\r*$/\r/' "$source_dir/docs/schemes.md" >"$top/schemes.md"
+    # The guide's pictures, where its links look for them.
+    [ -d "$source_dir/docs/images" ] && cp -r "$source_dir/docs/images" "$top/images"
 fi
 
 # The read-me, with the product's texts filled in and Windows line ends. A line marked "?ITEM"

@@ -26,7 +26,14 @@ version=$(sed -n 's/^#define MORVANE_VERSION "\(.*\)"$/\1/p' "$source_dir/resour
 top=Morvane-$version
 expected=("$top/" "$top/README.txt" "$top/morvane-scheme.exe" "$top/morvane.exe")
 [ -n "$win64" ] && expected+=("$top/morvane-x64.exe")
-[ -f "$source_dir/docs/schemes.md" ] && expected+=("$top/schemes.md")
+if [ -f "$source_dir/docs/schemes.md" ]; then
+    expected+=("$top/schemes.md")
+    # The guide's pictures beside it.
+    if [ -d "$source_dir/docs/images" ]; then
+        expected+=("$top/images/")
+        for image in "$source_dir"/docs/images/*; do expected+=("$top/images/$(basename "$image")"); done
+    fi
+fi
 if [ -d "$source_dir/schemes" ]; then
     while IFS= read -r path; do
         [ -d "$source_dir/$path" ] && path+=/
@@ -55,6 +62,12 @@ readme="$dir/README.txt"
 grep -qF 'HKEY_CURRENT_USER\Software\Velquist\Morvane' "$readme" || fail "README.txt: no settings key"
 grep -qF 'reg delete HKCU\Software\Velquist\Morvane' "$readme" || fail "README.txt: no removal"
 grep -qF "Morvane $version" "$readme" || fail "README.txt: no version"
+if [ -f "$dir/schemes.md" ]; then
+    # Every picture the guide shows is in the package, where its link points.
+    while IFS= read -r image; do
+        [ -f "$dir/$image" ] || fail "schemes.md shows $image, which the zip lacks"
+    done < <(grep -o '](images/[^)]*)' "$dir/schemes.md" | sed 's/^](//; s/)$//')
+fi
 
 cd "$dir"
 # The scheme tool runs from the folder and finds a sample scheme valid (exit code 0).
