@@ -33,7 +33,7 @@ toolkit::FormStyle AboutStyle() {
 
 // Each control is centred on the box's width; so is the text within the labels and the field.
 // clang-format off
-const toolkit::ControlSpec kControls[] = {
+const toolkit::ControlDesc kControls[] = {
     {"Image1", ControlKind::Picture, "", 65, 10, 120, 64, "", kNoTab, {}},
     {"Label1", ControlKind::Label, "", 32, 84, 186, 13, MORVANE_COPYRIGHT_YEARS, kNoTab, {.centred = true, .textColour = kGrey, .backColour = kBlack}},
     {"Label2", ControlKind::Label, "", 82, 99, 86, 13, MORVANE_MAKER, kNoTab, {.centred = true, .textColour = kGrey, .backColour = kBlack}},

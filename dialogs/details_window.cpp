@@ -27,7 +27,7 @@ toolkit::FormStyle DetailsStyle() {
 }
 
 // clang-format off
-const toolkit::ControlSpec kControls[] = {
+const toolkit::ControlDesc kControls[] = {
     {"Label1", ControlKind::Label, "", 10, 10, 85, 13, "Total Memory :", kNoTab, {.bold = true}},
     {"Label2", ControlKind::Label, "", 10, 25, 37, 13, "Load :", kNoTab, {.bold = true}},
     {"Label3", ControlKind::Label, "", 10, 40, 34, 13, "Free :", kNoTab, {.bold = true}},

@@ -34,7 +34,7 @@ toolkit::FormStyle PrefsStyle() {
 // In creation order: a later sibling lies above an earlier one (CheckFixPos over Panel1, GroupBox3
 // over GroupBox2 and GroupBox4).
 // clang-format off
-const toolkit::ControlSpec kControls[] = {
+const toolkit::ControlDesc kControls[] = {
     {"Bevel1", ControlKind::Bevel, "", 0, 0, 379, 46, "", kNoTab, {.bevelShape = BevelShape::Frame}},
     {"Label4", ControlKind::Label, "", 2, 265, 0, 0, "", kNoTab, {.autoSize = true}},
     {"Image1", ControlKind::Picture, "", 2, 2, 375, 42, "", kNoTab, {}},
@@ -63,9 +63,9 @@ const toolkit::ControlSpec kControls[] = {
     {"GroupBox3", ControlKind::GroupBox, "", 192, 51, 185, 211, " Schemes Folder ", 2, {.hidden = true}},
 };
 // GroupBox3's tree comes between the two tables: it is the component's own control.
-const toolkit::ControlSpec kDirTree1 =
+const toolkit::ControlDesc kDirTree1 =
     {"dirtree1", ControlKind::Hosted, "GroupBox3", 5, 17, 174, 161, "", 0, {}};
-const toolkit::ControlSpec kLaterControls[] = {
+const toolkit::ControlDesc kLaterControls[] = {
     {"Button5", ControlKind::Button, "GroupBox3", 25, 183, 65, 21, "OK", 1, {}},
     {"Button6", ControlKind::Button, "GroupBox3", 95, 183, 65, 21, "Cancel", 2, {}},
     {"Button1", ControlKind::Button, "", 170, 270, 65, 21, "OK", 4, {.modalResult = kModalOk}},
@@ -192,7 +192,7 @@ TDPrefs::TDPrefs(TMorvane& monitor, FileSearch* search) : Form(PrefsStyle()), mo
     // No folder preselected: Directory reads "?" until the user picks one. The tree view keeps the
     // system's window colour, whatever its group box paints.
     AdoptControl(kDirTree1, [this](HWND parent, int id) {
-        const toolkit::ControlSpec& s = kDirTree1;
+        const toolkit::ControlDesc& s = kDirTree1;
         chooser_->view.Create(parent, s.left, s.top, s.width, s.height, id);
         return chooser_->view.Handle();
     });

@@ -44,24 +44,24 @@ HBRUSH SharedBrush(uint32_t rgb) {
 
 // ---- Control ------------------------------------------------------------------------------------
 
-Control::Control(Form& form, const ControlSpec& spec, Control* parent, int id)
+Control::Control(Form& form, const ControlDesc& desc, Control* parent, int id)
     : form_(form),
-      spec_(spec),
-      name_(spec.name),
+      desc_(desc),
+      name_(desc.name),
       parent_(parent),
       id_(id),
-      visible_(!spec.settings.hidden),
-      bounds_{spec.left, spec.top, spec.left + spec.width, spec.top + spec.height},
-      text_(spec.text ? spec.text : "") {}
+      visible_(!desc.settings.hidden),
+      bounds_{desc.left, desc.top, desc.left + desc.width, desc.top + desc.height},
+      text_(desc.text ? desc.text : "") {}
 
 HWND Control::ParentHandle() const { return parent_ ? parent_->Handle() : form_.hwnd_; }
 
 void Control::CreateWindowed(const wchar_t* className, DWORD style, DWORD exStyle,
                              std::string_view text) {
-    const ControlSettings& s = spec_.settings;
+    const ControlSettings& s = desc_.settings;
     style |= WS_CHILD | WS_CLIPSIBLINGS | (s.hidden ? 0 : WS_VISIBLE);
-    window_ = CreateWindowExW(exStyle, className, Widen(text).c_str(), style, spec_.left, spec_.top,
-                              spec_.width, spec_.height, ParentHandle(),
+    window_ = CreateWindowExW(exStyle, className, Widen(text).c_str(), style, desc_.left, desc_.top,
+                              desc_.width, desc_.height, ParentHandle(),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
                               GetModuleHandleW(nullptr), nullptr);
     if (!window_) throw Error(SystemErrorMessage(GetLastError()));
@@ -146,7 +146,7 @@ void Control::Invalidate() const {
 void Control::Command(unsigned) {}
 
 HBRUSH Control::Colours(HDC dc) const {
-    const ControlSettings& s = spec_.settings;
+    const ControlSettings& s = desc_.settings;
     if (s.textColour != kNoColour)
         SetTextColor(dc, ToColorRef(static_cast<uint32_t>(s.textColour)));
     if (s.backColour == kNoColour) return nullptr;
@@ -156,10 +156,10 @@ HBRUSH Control::Colours(HDC dc) const {
 
 // ---- Label --------------------------------------------------------------------------------------
 
-Label::Label(Form& form, const ControlSpec& spec, Control* parent, int id)
-    : Control(form, spec, parent, id) {
+Label::Label(Form& form, const ControlDesc& desc, Control* parent, int id)
+    : Control(form, desc, parent, id) {
     // Lines end only where the text says: a label never wraps, it grows instead.
-    CreateWindowed(L"STATIC", spec.settings.centred ? SS_CENTER : SS_LEFTNOWORDWRAP, 0, text_);
+    CreateWindowed(L"STATIC", desc.settings.centred ? SS_CENTER : SS_LEFTNOWORDWRAP, 0, text_);
     FitText();
 }
 
@@ -183,18 +183,18 @@ void Label::FitText() {
     int width = text.empty() ? 0 : r.right - r.left, height = r.bottom - r.top;
     // A label of a given size keeps it, unless a font wider than the one it was laid out for
     // needs more room.
-    if (!spec_.settings.autoSize) {
-        width = std::max(width, spec_.width);
-        height = std::max(height, spec_.height);
+    if (!desc_.settings.autoSize) {
+        width = std::max(width, desc_.width);
+        height = std::max(height, desc_.height);
     }
     SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // ---- Edit ---------------------------------------------------------------------------------------
 
-Edit::Edit(Form& form, const ControlSpec& spec, Control* parent, int id)
-    : Control(form, spec, parent, id) {
-    const ControlSettings& s = spec.settings;
+Edit::Edit(Form& form, const ControlDesc& desc, Control* parent, int id)
+    : Control(form, desc, parent, id) {
+    const ControlSettings& s = desc.settings;
     CreateWindowed(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP | (s.centred ? ES_CENTER : ES_LEFT),
                    s.border ? WS_EX_CLIENTEDGE : 0, text_);
 }
@@ -220,23 +220,23 @@ LRESULT Edit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- Buttons ------------------------------------------------------------------------------------
 
-Button::Button(Form& form, const ControlSpec& spec, Control* parent, int id)
-    : Control(form, spec, parent, id) {
+Button::Button(Form& form, const ControlDesc& desc, Control* parent, int id)
+    : Control(form, desc, parent, id) {
     CreateWindowed(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, text_);
 }
 
 void Button::Command(unsigned code) {
     if (code != BN_CLICKED) return;
     // The result first: a handler that fails still ends a modal showing with it.
-    if (spec_.settings.modalResult != 0) form_.SetModalResult(spec_.settings.modalResult);
+    if (desc_.settings.modalResult != 0) form_.SetModalResult(desc_.settings.modalResult);
     if (OnClick) OnClick();
 }
 
 void Button::Click() { SendMessageW(window_, BM_CLICK, 0, 0); }
 
-CheckBox::CheckBox(Form& form, const ControlSpec& spec, Control* parent, int id)
-    : Control(form, spec, parent, id) {
-    if (spec.kind == ControlKind::CheckBox)
+CheckBox::CheckBox(Form& form, const ControlDesc& desc, Control* parent, int id)
+    : Control(form, desc, parent, id) {
+    if (desc.kind == ControlKind::CheckBox)
         CreateWindowed(L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0, text_);
 }
 
@@ -250,8 +250,8 @@ void CheckBox::Command(unsigned code) {
     if (code == BN_CLICKED && OnClick) OnClick();
 }
 
-RadioButton::RadioButton(Form& form, const ControlSpec& spec, Control* parent, int id)
-    : CheckBox(form, spec, parent, id) {
+RadioButton::RadioButton(Form& form, const ControlDesc& desc, Control* parent, int id)
+    : CheckBox(form, desc, parent, id) {
     // Not an automatic radio button: the group is the parent's radio buttons, whatever the
     // z-order says, so checking is done here.
     CreateWindowed(L"BUTTON", BS_RADIOBUTTON | WS_TABSTOP, 0, text_);
@@ -286,21 +286,21 @@ void RadioButton::Command(unsigned code) {
 
 // ---- Containers ---------------------------------------------------------------------------------
 
-Container::Container(Form& form, const ControlSpec& spec, Control* parent, int id)
-    : Control(form, spec, parent, id) {
+Container::Container(Form& form, const ControlDesc& desc, Control* parent, int id)
+    : Control(form, desc, parent, id) {
     RegisterWindowClass(kContainerClass, &Container::ContainerProc, nullptr,
                         reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     // A panel draws shapes between its children, which must not paint over them; a group box's
     // frame is a child of its own, which must let the container paint beneath it.
-    const DWORD clip = spec.kind == ControlKind::Panel ? WS_CLIPCHILDREN : 0;
+    const DWORD clip = desc.kind == ControlKind::Panel ? WS_CLIPCHILDREN : 0;
     CreateWindowed(kContainerClass, clip, WS_EX_CONTROLPARENT, text_);
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    if (spec.kind == ControlKind::GroupBox) {
+    if (desc.kind == ControlKind::GroupBox) {
         // The frame and caption: the system's group box, so that the caption is a real control.
         caption_ =
             CreateWindowExW(0, L"BUTTON", Widen(text_).c_str(),
-                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0, spec.width,
-                            spec.height, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0, desc.width,
+                            desc.height, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!caption_) throw Error(SystemErrorMessage(GetLastError()));
         SendMessageW(caption_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont()), FALSE);
     }
@@ -346,10 +346,10 @@ LRESULT CALLBACK Container::ContainerProc(HWND window, UINT message, WPARAM wPar
 
 // ---- Hosted controls ----------------------------------------------------------------------------
 
-HostedControl::HostedControl(Form& form, const ControlSpec& spec, Control* parent, int id,
+HostedControl::HostedControl(Form& form, const ControlDesc& desc, Control* parent, int id,
                              HWND window)
-    : Control(form, spec, parent, id) {
-    if (!window) throw std::logic_error(std::string("no window for ") + spec.name);
+    : Control(form, desc, parent, id) {
+    if (!window) throw std::logic_error(std::string("no window for ") + desc.name);
     window_ = window;
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont()), FALSE);
     // As a control made here: a later sibling lies above an earlier one.
@@ -361,7 +361,7 @@ HostedControl::HostedControl(Form& form, const ControlSpec& spec, Control* paren
 
 void Bevel::Paint(HDC dc) const {
     RECT r = bounds_;
-    const ControlSettings& s = spec_.settings;
+    const ControlSettings& s = desc_.settings;
     UINT edge = EDGE_ETCHED;  // a lowered line and a raised one inside it
     if (s.bevelShape == BevelShape::Box)
         edge = s.bevelStyle == BevelStyle::Raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER;
@@ -369,7 +369,7 @@ void Bevel::Paint(HDC dc) const {
 }
 
 void Shape::Paint(HDC dc) const {
-    const ControlSettings& s = spec_.settings;
+    const ControlSettings& s = desc_.settings;
     const int pen = std::max(s.penWidth, 1);
     const GdiHandle outline(
         CreatePen(s.penStyle == PenStyle::Dotted ? PS_DOT : PS_SOLID, pen, RGB(0, 0, 0)));
@@ -378,7 +378,7 @@ void Shape::Paint(HDC dc) const {
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     // A wide pen is centred on its path: the path lies half a pen inside the bounds.
     const int x = bounds_.left + pen / 2, y = bounds_.top + pen / 2;
-    Rectangle(dc, x, y, x + spec_.width - pen + 1, y + spec_.height - pen + 1);
+    Rectangle(dc, x, y, x + desc_.width - pen + 1, y + desc_.height - pen + 1);
     SetBkMode(dc, oldMode);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
@@ -413,15 +413,15 @@ void Picture::Paint(HDC dc) const {
 
 // ---- List box -----------------------------------------------------------------------------------
 
-ListBox::ListBox(Form& form, const ControlSpec& spec, Control* parent, int id)
-    : Control(form, spec, parent, id) {
-    const ControlSettings& s = spec.settings;
+ListBox::ListBox(Form& form, const ControlDesc& desc, Control* parent, int id)
+    : Control(form, desc, parent, id) {
+    const ControlSettings& s = desc.settings;
     CreateWindowed(L"LISTBOX", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | (s.sorted ? LBS_SORT : 0),
                    s.border ? WS_EX_CLIENTEDGE : 0, "");
     if (s.itemHeight > 0) {
         SendMessageW(window_, LB_SETITEMHEIGHT, 0, MAKELPARAM(s.itemHeight, 0));
         // The height in whole items follows the new item height.
-        SetWindowPos(window_, nullptr, 0, 0, spec.width, spec.height,
+        SetWindowPos(window_, nullptr, 0, 0, desc.width, desc.height,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
@@ -483,9 +483,9 @@ void ListBox::Command(unsigned code) {
 
 // ---- Track bar ----------------------------------------------------------------------------------
 
-TrackBar::TrackBar(Form& form, const ControlSpec& spec, Control* parent, int id)
-    : Control(form, spec, parent, id) {
-    const ControlSettings& s = spec.settings;
+TrackBar::TrackBar(Form& form, const ControlDesc& desc, Control* parent, int id)
+    : Control(form, desc, parent, id) {
+    const ControlSettings& s = desc.settings;
     CreateWindowed(TRACKBAR_CLASSW,
                    TBS_HORZ | TBS_BOTTOM | WS_TABSTOP | (s.tickFrequency > 0 ? TBS_AUTOTICKS : 0),
                    0, "");
@@ -502,7 +502,7 @@ int32_t TrackBar::Position() const {
 }
 
 void TrackBar::SetPosition(int32_t position) {
-    const ControlSettings& s = spec_.settings;
+    const ControlSettings& s = desc_.settings;
     SendMessageW(window_, TBM_SETPOS, TRUE, std::clamp(position, s.minimum, s.maximum));
 }
 
@@ -511,7 +511,7 @@ void TrackBar::Scrolled() {
 }
 
 LRESULT TrackBar::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SETCURSOR && spec_.settings.sizingCursor && LOWORD(lParam) == HTCLIENT) {
+    if (message == WM_SETCURSOR && desc_.settings.sizingCursor && LOWORD(lParam) == HTCLIENT) {
         SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
         return TRUE;
     }

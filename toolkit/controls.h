@@ -73,7 +73,7 @@ struct ControlSettings {
 };
 
 // One row of a form's control table.
-struct ControlSpec {
+struct ControlDesc {
     const char* name;
     ControlKind kind;
     const char* parent;  // "" for the form itself
@@ -87,14 +87,14 @@ struct ControlSpec {
 // drawn by their parent and have none.
 class Control {
 public:
-    Control(Form& form, const ControlSpec& spec, Control* parent, int id);
+    Control(Form& form, const ControlDesc& desc, Control* parent, int id);
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-    const ControlSpec& Spec() const { return spec_; }
+    const ControlDesc& Desc() const { return desc_; }
     const std::string& Name() const { return name_; }
-    ControlKind Kind() const { return spec_.kind; }
+    ControlKind Kind() const { return desc_.kind; }
     Form& Owner() const { return form_; }
     Control* Parent() const { return parent_; }
     const std::vector<Control*>& Children() const { return children_; }
@@ -137,7 +137,7 @@ protected:
     void Invalidate() const;  // graphic controls: their parent redraws their rectangle
 
     Form& form_;
-    ControlSpec spec_;
+    ControlDesc desc_;
     std::string name_;
     Control* parent_;
     std::vector<Control*> children_;
@@ -155,13 +155,13 @@ protected:
 template <typename ControlType>
 void SortByTabOrder(std::vector<ControlType*>& controls) {
     for (size_t i = 1; i < controls.size(); ++i)
-        for (size_t j = i; j > 0 && controls[j]->Spec().tab < controls[j - 1]->Spec().tab; --j)
+        for (size_t j = i; j > 0 && controls[j]->Desc().tab < controls[j - 1]->Desc().tab; --j)
             std::swap(controls[j], controls[j - 1]);
 }
 
 class Label : public Control {
 public:
-    Label(Form& form, const ControlSpec& spec, Control* parent, int id);
+    Label(Form& form, const ControlDesc& desc, Control* parent, int id);
     void SetText(std::string_view text) override;
 
 private:
@@ -170,7 +170,7 @@ private:
 
 class Edit : public Control {
 public:
-    Edit(Form& form, const ControlSpec& spec, Control* parent, int id);
+    Edit(Form& form, const ControlDesc& desc, Control* parent, int id);
     void SelectAll();
 
 private:
@@ -179,14 +179,14 @@ private:
 
 class Button : public Control {
 public:
-    Button(Form& form, const ControlSpec& spec, Control* parent, int id);
+    Button(Form& form, const ControlDesc& desc, Control* parent, int id);
     void Command(unsigned code) override;
     void Click();  // as if the user clicked it
 };
 
 class CheckBox : public Control {
 public:
-    CheckBox(Form& form, const ControlSpec& spec, Control* parent, int id);
+    CheckBox(Form& form, const ControlDesc& desc, Control* parent, int id);
     bool Checked() const;
     virtual void SetChecked(bool checked);
     void Command(unsigned code) override;
@@ -194,7 +194,7 @@ public:
 
 class RadioButton : public CheckBox {
 public:
-    RadioButton(Form& form, const ControlSpec& spec, Control* parent, int id);
+    RadioButton(Form& form, const ControlDesc& desc, Control* parent, int id);
     // Checking one unchecks the other radio buttons of its parent.
     void SetChecked(bool checked) override;
     void Command(unsigned code) override;
@@ -205,7 +205,7 @@ public:
 // A group box (a frame with a caption, which is a real control of its own) or a panel.
 class Container : public Control {
 public:
-    Container(Form& form, const ControlSpec& spec, Control* parent, int id);
+    Container(Form& form, const ControlDesc& desc, Control* parent, int id);
     void SetText(std::string_view text) override;
 
 private:
@@ -243,7 +243,7 @@ private:
 
 class ListBox : public Control {
 public:
-    ListBox(Form& form, const ControlSpec& spec, Control* parent, int id);
+    ListBox(Form& form, const ControlDesc& desc, Control* parent, int id);
     void Clear();
     void Add(std::string_view text);  // lands in its sorted place when the list is sorted
     int Count() const;
@@ -259,7 +259,7 @@ private:
 
 class TrackBar : public Control {
 public:
-    TrackBar(Form& form, const ControlSpec& spec, Control* parent, int id);
+    TrackBar(Form& form, const ControlDesc& desc, Control* parent, int id);
     int32_t Position() const;
     // Clamped to the range; raises no OnChange.
     void SetPosition(int32_t position);
@@ -274,7 +274,7 @@ private:
 // form like any control's. The window must stay the same while the form lives.
 class HostedControl : public Control {
 public:
-    HostedControl(Form& form, const ControlSpec& spec, Control* parent, int id, HWND window);
+    HostedControl(Form& form, const ControlDesc& desc, Control* parent, int id, HWND window);
 };
 
 // The form's font ("MS Sans Serif", 11 pixels high), plain, bold or underlined; one of each for

@@ -22,35 +22,35 @@ bool Contains(const RECT& outer, const RECT& inner) {
            inner.bottom <= outer.bottom;
 }
 
-std::unique_ptr<Control> MakeControl(Form& form, const ControlSpec& spec, Control* parent, int id) {
-    switch (spec.kind) {
+std::unique_ptr<Control> MakeControl(Form& form, const ControlDesc& desc, Control* parent, int id) {
+    switch (desc.kind) {
     case ControlKind::Label:
-        return std::make_unique<Label>(form, spec, parent, id);
+        return std::make_unique<Label>(form, desc, parent, id);
     case ControlKind::Edit:
-        return std::make_unique<Edit>(form, spec, parent, id);
+        return std::make_unique<Edit>(form, desc, parent, id);
     case ControlKind::Button:
-        return std::make_unique<Button>(form, spec, parent, id);
+        return std::make_unique<Button>(form, desc, parent, id);
     case ControlKind::CheckBox:
-        return std::make_unique<CheckBox>(form, spec, parent, id);
+        return std::make_unique<CheckBox>(form, desc, parent, id);
     case ControlKind::RadioButton:
-        return std::make_unique<RadioButton>(form, spec, parent, id);
+        return std::make_unique<RadioButton>(form, desc, parent, id);
     case ControlKind::GroupBox:
     case ControlKind::Panel:
-        return std::make_unique<Container>(form, spec, parent, id);
+        return std::make_unique<Container>(form, desc, parent, id);
     case ControlKind::Bevel:
-        return std::make_unique<Bevel>(form, spec, parent, id);
+        return std::make_unique<Bevel>(form, desc, parent, id);
     case ControlKind::Shape:
-        return std::make_unique<Shape>(form, spec, parent, id);
+        return std::make_unique<Shape>(form, desc, parent, id);
     case ControlKind::Picture:
-        return std::make_unique<Picture>(form, spec, parent, id);
+        return std::make_unique<Picture>(form, desc, parent, id);
     case ControlKind::ListBox:
-        return std::make_unique<ListBox>(form, spec, parent, id);
+        return std::make_unique<ListBox>(form, desc, parent, id);
     case ControlKind::TrackBar:
-        return std::make_unique<TrackBar>(form, spec, parent, id);
+        return std::make_unique<TrackBar>(form, desc, parent, id);
     case ControlKind::Hosted:
         break;  // made elsewhere: Form::AdoptControl
     }
-    throw std::logic_error(std::string("unknown kind of control ") + spec.name);
+    throw std::logic_error(std::string("unknown kind of control ") + desc.name);
 }
 
 // The windows that a modal showing disables: the thread's visible, enabled top-level windows
@@ -399,7 +399,7 @@ void Form::CollectTabStops(const Control* parent, std::vector<Control*>& out) co
     const std::vector<Control*> children = ChildrenOf(parent);
     std::vector<Control*> ordered;
     for (Control* child : children)
-        if (!child->IsGraphic() && child->Spec().tab != kNoTab) ordered.push_back(child);
+        if (!child->IsGraphic() && child->Desc().tab != kNoTab) ordered.push_back(child);
     SortByTabOrder(ordered);
     // A control lying wholly under a visible later sibling is out of sight: Tab passes it by.
     const auto covered = [&](const Control* child) {
@@ -425,7 +425,7 @@ void Form::CollectTabStops(const Control* parent, std::vector<Control*>& out) co
                 }
             }
             if (chosen == radio) out.push_back(radio);
-        } else if (child->Spec().settings.tabStop) {
+        } else if (child->Desc().settings.tabStop) {
             out.push_back(child);
         }
     }
@@ -495,7 +495,7 @@ void Form::PaintGraphics(HDC dc, const Control* parent) const {
         if (child->IsGraphic() && child->Visible()) child->Paint(dc);
 }
 
-void Form::CreateControls(std::span<const ControlSpec> table) {
+void Form::CreateControls(std::span<const ControlDesc> table) {
     const HWND window = Handle();
     static const bool initialised = [] {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
@@ -503,32 +503,32 @@ void Form::CreateControls(std::span<const ControlSpec> table) {
     }();
     (void)initialised;
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
-    for (const ControlSpec& spec : table) {
+    for (const ControlDesc& desc : table) {
         Control* parent = nullptr;
-        if (spec.parent && spec.parent[0]) {
-            parent = Find(spec.parent);
-            if (!parent) throw std::logic_error(std::string("no parent ") + spec.parent);
+        if (desc.parent && desc.parent[0]) {
+            parent = Find(desc.parent);
+            if (!parent) throw std::logic_error(std::string("no parent ") + desc.parent);
         }
         const int id = kFirstControlId + static_cast<int>(controls_.size());
-        std::unique_ptr<Control> control = MakeControl(*this, spec, parent, id);
+        std::unique_ptr<Control> control = MakeControl(*this, desc, parent, id);
         if (parent) parent->children_.push_back(control.get());
-        if (spec.settings.hint) AddHint(*control, spec.settings.hint);
+        if (desc.settings.hint) AddHint(*control, desc.settings.hint);
         controls_.push_back(std::move(control));
     }
 }
 
-Control& Form::AdoptControl(const ControlSpec& spec,
+Control& Form::AdoptControl(const ControlDesc& desc,
                             const std::function<HWND(HWND parent, int id)>& create) {
-    if (spec.kind != ControlKind::Hosted)
-        throw std::logic_error(std::string("not a hosted control: ") + spec.name);
+    if (desc.kind != ControlKind::Hosted)
+        throw std::logic_error(std::string("not a hosted control: ") + desc.name);
     const HWND window = Handle();
     Control* parent = nullptr;
-    if (spec.parent && spec.parent[0]) {
-        parent = Find(spec.parent);
-        if (!parent) throw std::logic_error(std::string("no parent ") + spec.parent);
+    if (desc.parent && desc.parent[0]) {
+        parent = Find(desc.parent);
+        if (!parent) throw std::logic_error(std::string("no parent ") + desc.parent);
     }
     const int id = kFirstControlId + static_cast<int>(controls_.size());
-    auto control = std::make_unique<HostedControl>(*this, spec, parent, id,
+    auto control = std::make_unique<HostedControl>(*this, desc, parent, id,
                                                    create(parent ? parent->Handle() : window, id));
     if (parent) parent->children_.push_back(control.get());
     controls_.push_back(std::move(control));

@@ -114,11 +114,11 @@ public:
 
 protected:
     // Builds the controls of a table, in its order; creates the window first if needed.
-    void CreateControls(std::span<const ControlSpec> table);
+    void CreateControls(std::span<const ControlDesc> table);
 
-    // Takes in the window that `create` makes as the control `spec` (kind Hosted): `create` is
+    // Takes in the window that `create` makes as the control `desc` (kind Hosted): `create` is
     // given the parent's window and the control's id, and places the window itself.
-    Control& AdoptControl(const ControlSpec& spec,
+    Control& AdoptControl(const ControlDesc& desc,
                           const std::function<HWND(HWND parent, int id)>& create);
 
     // Handlers; the defaults do what the system does.

@@ -34,8 +34,8 @@ using test::FakeFiles;
 using test::FakeMemory;
 using test::FakeStore;
 using toolkit::Application;
+using toolkit::ControlDesc;
 using toolkit::ControlKind;
-using toolkit::ControlSpec;
 using toolkit::Form;
 using toolkit::kModalCancel;
 using toolkit::kModalOk;
@@ -289,7 +289,7 @@ TEST_F(WindowsTest, ShortcutsAndCharacterKeysWorkOnTheSystemKeyRouteToo) {
 
 class ControlsForm : public Form {
 public:
-    explicit ControlsForm(std::span<const ControlSpec> table)
+    explicit ControlsForm(std::span<const ControlDesc> table)
         : Form({.className = L"MorvaneTestControls",
                 .caption = L"Controls",
                 .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -307,7 +307,7 @@ private:
     }
 };
 
-const ControlSpec kNested[] = {
+const ControlDesc kNested[] = {
     {"Group", ControlKind::GroupBox, "", 10, 10, 280, 180, " Group ", 0, {}},
     {"Inner", ControlKind::Panel, "Group", 10, 20, 260, 150, "", 0, {}},
     {"Check", ControlKind::CheckBox, "Inner", 5, 5, 100, 17, "Check", 0, {}},
@@ -340,7 +340,7 @@ class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DrainQueue();
-        main = std::make_unique<ControlsForm>(std::span<const ControlSpec>{});
+        main = std::make_unique<ControlsForm>(std::span<const ControlDesc>{});
         form = std::make_unique<ControlsForm>(kNested);
     }
     void TearDown() override {
