@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <numeric>
 #include <string_view>
 #include <utility>
 
@@ -164,7 +165,7 @@ void Win32Collation::Sort(std::vector<std::string>& names) {
     wide.reserve(names.size());
     for (const std::string& name : names) wide.push_back(Widen(name));
     std::vector<size_t> order(names.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::iota(order.begin(), order.end(), size_t{0});
     std::sort(order.begin(), order.end(), [&wide](size_t x, size_t y) {
         const int compared = CompareWide(wide[x], wide[y]);
         return compared < 0 || (compared == 0 && x < y);
