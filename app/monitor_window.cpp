@@ -13,6 +13,10 @@
 namespace morvane {
 namespace {
 
+// Posted at creation, so handled once the message loop runs, after the strip is shown: the strip
+// is drawn, then the tray icon is added.
+constexpr UINT kShowTrayIcon = WM_APP + 10;
+
 toolkit::FormStyle StripStyle() {
     toolkit::FormStyle style;
     style.className = L"TMorvane";
@@ -63,9 +67,10 @@ TMorvane::TMorvane(MonitorPorts ports)
     WinTaskbar1.SetHint("Morvane");
     WinTaskbar1.PlaceIcon(reinterpret_cast<uintptr_t>(LoadResourceIcon(IDI_TRAY, 16).get()));
     WinTaskbar1.SetPopUpMenu(&PopupMenu1);
-    WinTaskbar1.SetShowIcon(true);
-
     FormCreate();
+    // The icon itself comes once the strip is on the screen: adding it is a call to the shell
+    // that takes tens of milliseconds, and the strip is what the user waits for.
+    PostMessageW(Handle(), kShowTrayIcon, 0, 0);
 }
 
 TMorvane::~TMorvane() {
@@ -228,6 +233,10 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
         return 1;  // the frame covers the whole client area
+    case kShowTrayIcon:
+        if (IsWindowVisible(Handle())) UpdateWindow(Handle());  // the strip drawn first
+        WinTaskbar1.SetShowIcon(true);
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:

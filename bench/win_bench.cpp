@@ -430,6 +430,9 @@ void ControlMessages(TDPrefs& prefs) {
     std::printf("  (goal: at most 2.00)\n");
     const HWND plainTree = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD, 0, 0, 50, 50, parent,
                                            nullptr, nullptr, nullptr);
+    // The chooser opened and closed again ("..."): its tree's window is made at the first opening.
+    SendMessageW(prefs.Get("Button2").Handle(), BM_CLICK, 0, 0);
+    SendMessageW(prefs.Get("Button2").Handle(), BM_CLICK, 0, 0);
     const HWND tree = prefs.Get("dirtree1").Handle();
     p = Compare(
         20000, [&] { SendMessageW(tree, TVM_GETCOUNT, 0, 0); },

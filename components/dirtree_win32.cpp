@@ -1,6 +1,5 @@
 #include "components/dirtree_win32.h"
 
-#include <objbase.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -120,15 +119,6 @@ std::optional<std::string> Win32FolderSystem::CurrentDirectory() {
 
 // Shell.
 
-Win32Shell::Win32Shell() {
-    // S_FALSE (already initialised) must be balanced as well; another threading model must not.
-    uninitialize_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-}
-
-Win32Shell::~Win32Shell() {
-    if (uninitialize_) CoUninitialize();
-}
-
 std::string Win32Shell::DisplayName(const std::string& path) {
     SHFILEINFOW info{};
     NoCriticalErrorBox quiet;
@@ -224,11 +214,7 @@ void Win32TreeView::Create(HWND parent, int x, int y, int width, int height, int
 }
 
 void Win32TreeView::CreateControl() {
-    static const bool classes = [] {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES};
-        return InitCommonControlsEx(&controls) != FALSE;
-    }();
-    (void)classes;
+    toolkit::InitCommonControlClasses(ICC_TREEVIEW_CLASSES);
     const HWND window = CreateWindowExW(
         singleBorder_ ? WS_EX_CLIENTEDGE : 0, WC_TREEVIEWW, L"", Style() | WS_VISIBLE, place_.left,
         place_.top, place_.right - place_.left, place_.bottom - place_.top, parent_,

@@ -19,6 +19,7 @@
 #include "base/folder_system.h"
 #include "base/tree_view.h"
 #include "toolkit/handles.h"
+#include "toolkit/system.h"
 
 namespace morvane {
 
@@ -37,11 +38,6 @@ public:
 // SHGetFileInfoW. Initialises COM for the calling thread while it lives, if it was not already.
 class Win32Shell : public Shell {
 public:
-    Win32Shell();
-    ~Win32Shell() override;
-    Win32Shell(const Win32Shell&) = delete;
-    Win32Shell& operator=(const Win32Shell&) = delete;
-
     std::string DisplayName(const std::string& path) override;
     int32_t Icon(const std::string& path) override;
     int32_t OpenIcon(const std::string& path) override;
@@ -49,7 +45,7 @@ public:
     uintptr_t SmallIconList() override;
 
 private:
-    bool uninitialize_ = false;
+    toolkit::ComApartment com_;
 };
 
 // CompareStringW with NORM_IGNORECASE in the user's default locale; CharLowerBuffW.

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <cstddef>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -56,9 +57,15 @@ toolkit::IconHandle LoadIconImage(HINSTANCE module, const wchar_t* name, int siz
 }  // namespace
 
 bool Win32TrayShell::NotifyIcon(uint32_t message, const NotifyIconData& data) {
+    const std::pair<uintptr_t, uint32_t> icon{data.hWnd, data.uID};
+    const auto known = std::find(added_.begin(), added_.end(), icon);
+    if (message == NIM_DELETE && known == added_.end()) return false;
     NOTIFYICONDATAA record{};
     std::memcpy(&record, &data, sizeof data);
-    return Shell_NotifyIconA(message, &record) != FALSE;
+    const bool done = Shell_NotifyIconA(message, &record) != FALSE;
+    if (message == NIM_ADD && done && known == added_.end()) added_.push_back(icon);
+    if (message == NIM_DELETE) added_.erase(known);
+    return done;
 }
 
 void Win32TrayShell::SetForeground(uintptr_t window) { ::SetForegroundWindow(AsWindow(window)); }

@@ -7,6 +7,8 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "components/taskbar.h"
 #include "toolkit/handles.h"
@@ -18,7 +20,8 @@ inline constexpr wchar_t kTrayWindowClass[] = L"MorvaneTrayWindow";
 
 class Win32TrayShell : public TrayShell {
 public:
-    // Shell_NotifyIconA with a copy of the record.
+    // Shell_NotifyIconA with a copy of the record. Removing an icon that this shell never added
+    // asks the shell nothing (and fails, as the shell would): every call to it is slow.
     bool NotifyIcon(uint32_t message, const NotifyIconData& data) override;
     void SetForeground(uintptr_t window) override;
     void Post(uintptr_t window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
@@ -36,6 +39,9 @@ public:
     // CopyIcon and DestroyIcon.
     uintptr_t CopyIcon(uintptr_t icon) override;
     void DestroyIcon(uintptr_t icon) override;
+
+private:
+    std::vector<std::pair<uintptr_t, uint32_t>> added_;  // window and id of each icon added
 };
 
 // An icon of this program's resources (IDI_TRAY at 16, IDI_MAIN at 32), at size x size pixels.

@@ -189,15 +189,9 @@ struct TDPrefs::Chooser {
 TDPrefs::TDPrefs(TMorvane& monitor, FileSearch* search) : Form(PrefsStyle()), monitor_(monitor) {
     if (!search) search = (ownSearch_ = std::make_unique<toolkit::Win32FileSearch>()).get();
     search_ = search;
-    chooser_ = std::make_unique<Chooser>();
     CreateControls(kControls);
-    // No folder preselected: Directory reads "?" until the user picks one. The tree view keeps the
-    // system's window colour, whatever its group box paints.
-    AdoptControl(kDirTree1, [this](HWND parent, int id) {
-        const toolkit::ControlDesc& s = kDirTree1;
-        chooser_->view.Create(parent, s.left, s.top, s.width, s.height, id);
-        return chooser_->view.Handle();
-    });
+    treeControl_ =
+        &AddHostedControl(kDirTree1);  // its window comes with the chooser's first opening
     CreateControls(kLaterControls);
     ports_ = std::make_unique<Ports>(*this, monitor_);
 
@@ -219,7 +213,24 @@ TDPrefs::TDPrefs(TMorvane& monitor, FileSearch* search) : Form(PrefsStyle()), mo
 // The window goes first: the tree view's nodes are reported removed while the tree still lives.
 TDPrefs::~TDPrefs() { DestroyHandle(); }
 
-Tdirtree& TDPrefs::dirtree1() { return chooser_->tree; }
+TDPrefs::Chooser& TDPrefs::ChooserParts() {
+    if (!chooser_) chooser_ = std::make_unique<Chooser>();
+    return *chooser_;
+}
+
+Tdirtree& TDPrefs::dirtree1() { return ChooserParts().tree; }
+
+void TDPrefs::MakeTreeWindow() {
+    Chooser& chooser = ChooserParts();
+    if (chooser.view.HandleAllocated()) return;
+    // Its creation lists the drives (ReadOnStart). No folder is preselected: Directory reads "?"
+    // until the user picks one. The tree view keeps the system's window colour, whatever its
+    // group box paints.
+    const toolkit::ControlDesc& s = kDirTree1;
+    chooser.view.Create(treeControl_->Parent()->Handle(), s.left, s.top, s.width, s.height,
+                        treeControl_->Id());
+    treeControl_->Bind(chooser.view.Handle());
+}
 
 LRESULT TDPrefs::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // The tree view's notifications, passed on by GroupBox3: expansions, the selection, drawing.
@@ -269,6 +280,7 @@ void TDPrefs::EditDirKeyDown(unsigned key) {
 
 void TDPrefs::Button2Click() {
     toolkit::Control& chooser = Get("GroupBox3");
+    if (!chooser.Visible()) MakeTreeWindow();
     chooser.SetVisible(!chooser.Visible());
 }
 

@@ -33,8 +33,8 @@ public:
     // own after a carriage return alone.
     static const char* const kLabel4Text;
 
-    // The folder chooser's tree (in GroupBox3); it lives, with its selection, as long as the
-    // dialog.
+    // The folder chooser's tree (in GroupBox3), made when first asked for; it lives, with its
+    // selection, as long as the dialog. Its window is made when the chooser first opens.
     Tdirtree& dirtree1();
 
 protected:
@@ -57,11 +57,14 @@ private:
 
     struct Ports;
     struct Chooser;
+    Chooser& ChooserParts();
+    void MakeTreeWindow();
     TMorvane& monitor_;
     std::unique_ptr<FileSearch> ownSearch_;
     FileSearch* search_;
     std::unique_ptr<Ports> ports_;  // the controls as the logic sees them
     std::unique_ptr<Chooser> chooser_;
+    toolkit::HostedControl* treeControl_ = nullptr;
 };
 
 }  // namespace morvane

@@ -361,14 +361,23 @@ LRESULT CALLBACK Container::ContainerProc(HWND window, UINT message, WPARAM wPar
 
 // ---- Hosted controls ----------------------------------------------------------------------------
 
-HostedControl::HostedControl(Form& form, const ControlDesc& desc, Control* parent, int id,
-                             HWND window)
-    : Control(form, desc, parent, id) {
-    if (!window) throw std::logic_error(std::string("no window for ") + desc.name);
+HostedControl::HostedControl(Form& form, const ControlDesc& desc, Control* parent, int id)
+    : Control(form, desc, parent, id) {}
+
+void HostedControl::Bind(HWND window) {
+    if (!window) throw std::logic_error(std::string("no window for ") + desc_.name);
     window_ = window;
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont()), FALSE);
-    // As a control made here: a later sibling lies above an earlier one.
-    SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // As if made in its turn: just below the next windowed sibling of the table, so above the
+    // ones before it.
+    HWND behind = HWND_TOP;
+    const std::vector<Control*> siblings = form_.ChildrenOf(parent_);
+    for (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end(); ++it)
+        if (*it != this && (*it)->Handle()) {
+            behind = (*it)->Handle();
+            break;
+        }
+    SetWindowPos(window_, behind, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Subclass();
 }
 

@@ -34,7 +34,7 @@ enum class ControlKind {
     Picture,
     ListBox,
     TrackBar,
-    Hosted,  // a window made elsewhere (a component's control), taken in by Form::AdoptControl
+    Hosted,  // a window made elsewhere (a component's control), added by Form::AddHostedControl
 };
 
 enum class BevelShape { Box, Frame };  // Frame: an etched line
@@ -291,12 +291,15 @@ private:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-// A control whose window a higher layer made (a component's own control): the form knows it by
-// name, puts it in its parent's tab order and gives it the form's font; its notifications reach the
-// form like any control's. The window must stay the same while the form lives.
+// A control whose window a higher layer makes (a component's own control), when it likes: the
+// form knows it by name from the start, and once it is bound to its window puts it in its parent's
+// tab order and z-order and gives it the form's font; its notifications then reach the form like
+// any control's.
 class HostedControl : public Control {
 public:
-    HostedControl(Form& form, const ControlDesc& desc, Control* parent, int id, HWND window);
+    HostedControl(Form& form, const ControlDesc& desc, Control* parent, int id);
+    // Takes in `window`, a child of the parent's window made with the control's id.
+    void Bind(HWND window);
 };
 
 // The form's font ("MS Sans Serif", 11 pixels high), plain, bold or underlined; one of each for

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "toolkit/application.h"
 #include "toolkit/menu.h"
+#include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "toolkit/window_class.h"
 
@@ -48,7 +49,7 @@ std::unique_ptr<Control> MakeControl(Form& form, const ControlDesc& desc, Contro
     case ControlKind::TrackBar:
         return std::make_unique<TrackBar>(form, desc, parent, id);
     case ControlKind::Hosted:
-        break;  // made elsewhere: Form::AdoptControl
+        break;  // made elsewhere: Form::AddHostedControl
     }
     throw std::logic_error(std::string("unknown kind of control ") + desc.name);
 }
@@ -497,11 +498,7 @@ void Form::PaintGraphics(HDC dc, const Control* parent) const {
 
 void Form::CreateControls(std::span<const ControlDesc> table) {
     const HWND window = Handle();
-    static const bool initialised = [] {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
-        return InitCommonControlsEx(&icc) != FALSE;
-    }();
-    (void)initialised;
+    InitCommonControlClasses(ICC_WIN95_CLASSES);
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
     for (const ControlDesc& desc : table) {
         Control* parent = nullptr;
@@ -517,22 +514,20 @@ void Form::CreateControls(std::span<const ControlDesc> table) {
     }
 }
 
-Control& Form::AdoptControl(const ControlDesc& desc,
-                            const std::function<HWND(HWND parent, int id)>& create) {
+HostedControl& Form::AddHostedControl(const ControlDesc& desc) {
     if (desc.kind != ControlKind::Hosted)
         throw std::logic_error(std::string("not a hosted control: ") + desc.name);
-    const HWND window = Handle();
     Control* parent = nullptr;
     if (desc.parent && desc.parent[0]) {
         parent = Find(desc.parent);
         if (!parent) throw std::logic_error(std::string("no parent ") + desc.parent);
     }
     const int id = kFirstControlId + static_cast<int>(controls_.size());
-    auto control = std::make_unique<HostedControl>(*this, desc, parent, id,
-                                                   create(parent ? parent->Handle() : window, id));
+    auto control = std::make_unique<HostedControl>(*this, desc, parent, id);
+    HostedControl& hosted = *control;
     if (parent) parent->children_.push_back(control.get());
     controls_.push_back(std::move(control));
-    return *controls_.back();
+    return hosted;
 }
 
 void Form::AddHint(Control& control, const char* hint) {

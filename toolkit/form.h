@@ -116,10 +116,9 @@ protected:
     // Builds the controls of a table, in its order; creates the window first if needed.
     void CreateControls(std::span<const ControlDesc> table);
 
-    // Takes in the window that `create` makes as the control `desc` (kind Hosted): `create` is
-    // given the parent's window and the control's id, and places the window itself.
-    Control& AdoptControl(const ControlDesc& desc,
-                          const std::function<HWND(HWND parent, int id)>& create);
+    // Adds the control `desc` (kind Hosted), whose window is made elsewhere and bound later
+    // (HostedControl::Bind), with the parent's window and the control's id.
+    HostedControl& AddHostedControl(const ControlDesc& desc);
 
     // Handlers; the defaults do what the system does.
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -158,6 +157,7 @@ private:
 
     friend class Control;
     friend class Container;
+    friend class HostedControl;
 };
 
 }  // namespace morvane::toolkit

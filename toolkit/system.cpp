@@ -1,5 +1,8 @@
 #include "toolkit/system.h"
 
+#include <commctrl.h>
+#include <objbase.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -73,6 +76,42 @@ RECT WorkAreaNear(const RECT& rect) {
     if (!GetMonitorInfoW(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &info))
         return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     return info.rcWork;
+}
+
+namespace {
+
+// A function of a system library; the library is loaded at the first call and stays. Null when
+// either is missing.
+template <typename Function>
+Function LibraryFunction(const wchar_t* library, const char* name) {
+    const HMODULE module = LoadLibraryW(library);
+    return module ? reinterpret_cast<Function>(GetProcAddress(module, name)) : nullptr;
+}
+
+}  // namespace
+
+void InitCommonControlClasses(DWORD classes) {
+    static DWORD registered = 0;
+    if ((registered & classes) == classes) return;
+    using Init = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    static const Init init = LibraryFunction<Init>(L"comctl32.dll", "InitCommonControlsEx");
+    const INITCOMMONCONTROLSEX controls{sizeof controls, classes};
+    if (init && init(&controls)) registered |= classes;
+}
+
+ComApartment::ComApartment() {
+    using Initialize = HRESULT(WINAPI*)(void*, DWORD);
+    static const Initialize initialize =
+        LibraryFunction<Initialize>(L"ole32.dll", "CoInitializeEx");
+    // S_FALSE (already initialised) must be balanced as well; another threading model must not.
+    uninitialize_ = initialize && SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
+}
+
+ComApartment::~ComApartment() {
+    using Uninitialize = void(WINAPI*)();
+    static const Uninitialize uninitialize =
+        LibraryFunction<Uninitialize>(L"ole32.dll", "CoUninitialize");
+    if (uninitialize_ && uninitialize) uninitialize();
 }
 
 }  // namespace morvane::toolkit

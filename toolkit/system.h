@@ -1,4 +1,5 @@
-// What the monitor reads from the system: memory status, screen size, locale and colours.
+// What the monitor reads from the system: memory status, screen size, locale and colours; and the
+// system libraries that only the secondary windows need, loaded when they are first needed.
 #pragma once
 
 #include <windows.h>
@@ -39,5 +40,23 @@ std::span<const uint8_t> ResourceData(int id);
 // The work area (the monitor less the taskbar and the like) of the monitor that a rectangle lies
 // on most, or nearest to.
 RECT WorkAreaNear(const RECT& rect);
+
+// Registers the window classes of the common controls in `classes` (ICC_* bits), once each set.
+// The library is loaded here, not at start: the strip uses none of its controls, and loading it
+// and what it brings along costs the start time and memory.
+void InitCommonControlClasses(DWORD classes);
+
+// COM for the calling thread (single-threaded apartment) while it lives, if it was not already
+// initialised; ole32 is loaded when it is first needed, as the common controls are.
+class ComApartment {
+public:
+    ComApartment();
+    ~ComApartment();
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool uninitialize_ = false;
+};
 
 }  // namespace morvane::toolkit

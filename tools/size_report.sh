@@ -9,7 +9,10 @@ program=$dir/morvane.exe
 reference=$dir/size_reference.exe
 budget=1.66
 objdump=$(command -v i686-w64-mingw32-objdump || command -v objdump)
-sections() { "$objdump" -h "$1" | awk '$1 ~ /^[0-9]+$/ { printf "%s %d\n", $2, strtonum("0x" $3) }'; }
+sections() {
+    "$objdump" -h "$1" | awk '$1 ~ /^[0-9]+$/ { print $2, $3 }' |
+        while read -r name hex; do echo "$name $((16#$hex))"; done
+}
 p=$(stat -c %s "$program")
 r=$(stat -c %s "$reference")
 rsrc=$(sections "$program" | awk '$1 == ".rsrc" { print $2 }')

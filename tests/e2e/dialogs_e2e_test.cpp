@@ -277,8 +277,9 @@ TEST_F(Dialogs, PreferencesOkMovesTheStripAtOnceAndTheValuesAreStoredAtExit) {
                                                  {L"BarPos", L"2"}}));
 }
 
-// The strip shows first: the preferences dialog with its folder tree (which lists the drives when
-// it is made), the details window and the About box are built when first shown, and then stay.
+// The strip shows first: the preferences dialog, the details window and the About box are built
+// when first shown, and then stay; the chooser's folder tree (which lists the drives when it is
+// made) when the chooser first opens.
 TEST_F(Dialogs, TheStripAppearsBeforeTheOtherWindowsAreBuilt) {
     HWND strip = start();
     ASSERT_NE(strip, nullptr);
@@ -295,6 +296,9 @@ TEST_F(Dialogs, TheStripAppearsBeforeTheOtherWindowsAreBuilt) {
     ASSERT_NE(dialog, nullptr) << "Preferences... opened no dialog";
     HWND chooser = FindWindowExW(dialog, nullptr, nullptr, L" Schemes Folder ");
     ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(FindWindowExW(chooser, nullptr, WC_TREEVIEWW, nullptr), nullptr);
+    click_on(dialog, kDots);
+    EXPECT_TRUE(wait_until([&] { return IsWindowVisible(chooser) != FALSE; }));
     EXPECT_NE(FindWindowExW(chooser, nullptr, WC_TREEVIEWW, nullptr), nullptr);
     click_on(dialog, kCancel);
     EXPECT_TRUE(hides(dialog));

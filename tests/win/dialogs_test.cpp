@@ -394,8 +394,8 @@ TEST_F(ControlsTest, ASortedListFilledAtOnceHasTheOrderOfItsOwnAdding) {
         {"Added", ControlKind::ListBox, "", 140, 10, 120, 200, "", 1, {.sorted = true}},
     };
     ControlsForm lists(table);
-    auto& filled = lists.Get<ListBox>("Filled");
-    auto& added = lists.Get<ListBox>("Added");
+    auto& filled = lists.Get<toolkit::ListBox>("Filled");
+    auto& added = lists.Get<toolkit::ListBox>("Added");
     const std::vector<std::vector<std::string>> cases = {
         {"<none>", "beta", "Alpha", "_under", "-dash", "(paren)", "alpha", "ALPHA", "Alpha2",
          "alpha10", "alpha9", "10", "9", "~tilde", "Zed", "zed"},
@@ -841,6 +841,9 @@ TEST_F(ChooserTest, TheDotsButtonShowsTheTreeOfDrivesInsideTheChooser) {
     EXPECT_FALSE(Chooser().Visible()) << "hidden at creation";
     EXPECT_EQ(Chooser().Text(), " Schemes Folder ");
     toolkit::Control& tree = prefs->Get("dirtree1");
+    EXPECT_EQ(tree.Handle(), nullptr) << "the tree's window is made when the chooser first opens";
+    Click(*prefs, "Button2");
+    EXPECT_TRUE(Chooser().Visible());
     ASSERT_NE(tree.Handle(), nullptr);
     EXPECT_EQ(ClassOf(tree.Handle()), std::wstring(WC_TREEVIEWW));
     EXPECT_EQ(GetParent(tree.Handle()), Chooser().Handle());
@@ -867,8 +870,6 @@ TEST_F(ChooserTest, TheDotsButtonShowsTheTreeOfDrivesInsideTheChooser) {
     EXPECT_TRUE(Tree().GoBelowRecycleBin());
     EXPECT_FALSE(Tree().FastLoad());
 
-    Click(*prefs, "Button2");
-    EXPECT_TRUE(Chooser().Visible());
     // The drives of the prefix, read at the tree's creation; no folder preselected.
     const std::vector<std::string> roots = Paths();
     EXPECT_TRUE(Has(roots, "C:\\")) << ::testing::PrintToString(roots);
