@@ -14,10 +14,12 @@ namespace morvane {
 constexpr int32_t kMaxBitmapDimension = 16384;
 // Largest picture accepted (64 MB decoded whole).
 constexpr int64_t kMaxBitmapPixels = int64_t{1} << 24;
-// No valid file of that many pixels is larger than this (4 bytes a pixel, headers and palette).
+// No valid file of that many pixels is larger than this (4 bytes a pixel, headers and palette),
+// unless its header declares a colour profile that ends later.
 constexpr uint64_t kMaxBitmapFileBytes = 4 * uint64_t{kMaxBitmapPixels} + (uint64_t{1} << 20);
-// Bytes a valid file may hold past the end of its pixels (a colour profile, padding), and the
-// least limit of any file; a larger file is refused from its header, unread.
+// Bytes a valid file may hold past the end of the last part its header declares (its pixels, or
+// a colour profile after them), and the least limit of any file; a larger file is refused from
+// its header, unread.
 constexpr uint64_t kBitmapTrailingBytes = uint64_t{1} << 20;
 
 // Where the decoder reads a file from, a range at a time, so that it never needs the whole file.
