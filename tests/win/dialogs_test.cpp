@@ -601,9 +601,9 @@ TEST_F(WindowsTest, PrefsTheDelayTextConvertsAlikeOnEnterAndOnOk) {
         EXPECT_EQ(position, c.position.value_or(777)) << "Enter with \"" << c.text << '"';
         EXPECT_EQ(monitor->Settings.TimerDelay, c.stored.value_or(777))
             << "OK with \"" << c.text << '"';
-        EXPECT_EQ(errors.messages, c.stored ? std::vector<std::string>{}
-                                            : std::vector<std::string>{failure, failure})
-            << '"' << c.text << '"';
+        const std::vector<std::string> messages =
+            c.stored ? std::vector<std::string>{} : std::vector<std::string>{failure, failure};
+        EXPECT_EQ(errors.messages, messages) << '"' << c.text << '"';
     }
 }
 
