@@ -127,6 +127,10 @@ struct Layout {
     uint64_t pixel_offset = 0;
     uint64_t palette_end = 0;  // where the declared palette ends; 0 when none is declared
     uint64_t profile_end = 0;  // where the declared colour profile ends; 0 when none is declared
+    uint64_t colors_used = 0;  // the header's count; 0 when it declares none
+    uint64_t palette_offset = 0;
+    uint32_t palette_entry_size = 4;
+    uint64_t palette_colors = 0;  // entries taken from the file; 0 above 8 bits a pixel
     // Palette images: one colour per possible index; indices the file's palette does not cover are
     // black.
     std::vector<uint32_t> palette;
@@ -259,12 +263,16 @@ Layout ReadLayout(Reader& bytes) {
         const uint64_t room = (layout.pixel_offset - palette_offset) / palette_entry_size;
         const uint64_t count = std::min({declared_colors, max_colors, room});
         if (count == 0) Invalid();
+        layout.palette_colors = count;
         layout.palette.assign(static_cast<size_t>(max_colors), 0);
         const uint8_t* entries = bytes.At(palette_offset, count * palette_entry_size);
         for (uint64_t i = 0; i < count; ++i) {
             layout.palette[static_cast<size_t>(i)] = ReadRgbQuad(entries + i * palette_entry_size);
         }
     }
+    layout.colors_used = colors_used;
+    layout.palette_offset = palette_offset;
+    layout.palette_entry_size = static_cast<uint32_t>(palette_entry_size);
     return layout;
 }
 
@@ -449,6 +457,22 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 }  // namespace
+
+BitmapHeader ReadBitmapHeader(ByteSource& file) {
+    Reader bytes(file);
+    const Layout layout = ReadLayout(bytes);
+    BitmapHeader header;
+    header.width = layout.width;
+    header.height = layout.height;
+    header.bitCount = layout.bit_count;
+    header.compression = layout.compression;
+    header.declaredColours = layout.colors_used;
+    header.paletteOffset = layout.palette_offset;
+    header.paletteEntrySize = layout.palette_entry_size;
+    header.paletteColours = layout.palette_colors;
+    header.largestFileSize = LargestFileSize(layout);
+    return header;
+}
 
 PicturePart DecodeBitmapPart(ByteSource& file, int32_t maxWidth, int32_t maxHeight) {
     Reader bytes(file);

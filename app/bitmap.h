@@ -30,6 +30,24 @@ public:
     virtual std::vector<uint8_t> Read(uint64_t offset, size_t count) = 0;
 };
 
+// What a bitmap file's headers declare, as the decoder takes them.
+struct BitmapHeader {
+    int32_t width = 0;
+    int32_t height = 0;  // rows, whichever way they run
+    uint32_t bitCount = 0;
+    uint32_t compression = 0;       // 0 none, 1 RLE8, 2 RLE4, 3 and 6 bit fields
+    uint64_t declaredColours = 0;   // the colours-used count; 0 when it declares none
+    uint64_t paletteOffset = 0;     // where the palette starts
+    uint32_t paletteEntrySize = 4;  // 3 after a BITMAPCOREHEADER
+    uint64_t paletteColours = 0;    // entries the decoder takes; 0 above 8 bits a pixel
+    uint64_t largestFileSize = 0;   // a larger file is refused
+};
+
+// Reads and checks the headers (and the palette) of a .bmp file as DecodeBitmapPart does, and
+// nothing after them; throws Error("Bitmap image is not valid") on what they refuse. The file's
+// size is not compared with largestFileSize here.
+BitmapHeader ReadBitmapHeader(ByteSource& file);
+
 // Decodes the top-left part of a .bmp file (file header included), at most maxWidth x maxHeight
 // pixels, and gives the whole picture's size. Whether a file is valid does not depend on the part
 // kept. The headers are read first; a file larger than any valid file of its header is refused
