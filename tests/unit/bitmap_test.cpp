@@ -329,6 +329,9 @@ TEST(BitmapDecode, AFileLargerThanItsHeaderAllowsIsRefusedUnread) {
     for (const auto& c : cases) {
         Bytes file = c.file;
         file.resize(c.largest, 0xEE);
+        MemorySource header(file);
+        EXPECT_EQ(ReadBitmapHeader(header).largestFileSize, c.largest) << c.name;
+        EXPECT_LE(header.bytesRead, 2048u) << c.name << ": the header read past the headers";
         EXPECT_NO_THROW(DecodeBitmap(file)) << c.name << " at the largest size";
         file.push_back(0xEE);
         ExpectInvalid(file, std::string(c.name) + " one byte larger");
@@ -376,6 +379,9 @@ TEST(BitmapDecode, AColourProfileTheHeaderDeclaresCountsTowardsTheLargestSize) {
     for (const auto& c : cases) {
         Bytes file = c.file;
         file.resize(c.largest, 0xEE);
+        MemorySource header(file);
+        EXPECT_EQ(ReadBitmapHeader(header).largestFileSize, c.largest) << c.name;
+        EXPECT_LE(header.bytesRead, 2048u) << c.name << ": the header read past the headers";
         try {
             EXPECT_EQ(DecodeBitmap(file), DecodeBitmap(PatternFile(24, 3, 2).Build())) << c.name;
         } catch (const Error& e) {
