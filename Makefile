@@ -59,6 +59,7 @@ screenshots:
 bench: native win32
 	$(NATIVE)/native_bench
 	$(NATIVE)/native_dirtree_bench
+	tests/wine-run.sh --shell bench/run_win_bench.sh $(WIN32)/launch_bench.exe $(WIN32)/morvane.exe $(WIN32)/launch_reference.exe
 	tests/wine-run.sh --shell bench/run_win_bench.sh $(WIN32)/win_bench.exe
 	tests/wine-run.sh $(WIN32)/win_dirtree_bench.exe
 	@tools/size_report.sh $(WIN32)

@@ -1,9 +1,11 @@
-// Program entry: the application, its four windows in their order (the monitor, which thereby is
-// the main window, the preferences dialog, the details window and the About box), the message loop.
-// All four live for the whole run; the monitor reaches the others through its hooks.
+// Program entry: the application, the monitor window (the main window) and the message loop. The
+// preferences dialog, the details window and the About box are each built when first shown, so
+// that the strip appears as soon as it is ready (the dialog's folder tree lists the drives when its
+// window is made, which a disconnected network drive can hold up); once built, each lives for the
+// rest of the run. The monitor reaches them through its hooks.
 #include <windows.h>
 
-#include <commctrl.h>
+#include <optional>
 
 #include "app/monitor_window.h"
 #include "dialogs/about_box.h"
@@ -13,10 +15,6 @@
 #include "toolkit/single_instance.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    // Common controls 6 (the manifest asks for them) register their classes here.
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-
     using morvane::toolkit::Application;
     Application::SetTitle("Morvane");
     // A second start in the same session brings the running strip forward and writes nothing.
@@ -28,21 +26,32 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     int result = 0;
     Application::Guard([&] {
         morvane::TMorvane monitor;
-        morvane::TDPrefs prefs(monitor);
-        morvane::TFDetails details(monitor.State);
-        morvane::TDAbout about;
+        std::optional<morvane::TDPrefs> prefs;
+        std::optional<morvane::TFDetails> details;
+        std::optional<morvane::TDAbout> about;
         // Disconnected again before the windows they reach go, whatever ends the run.
         struct Connection {
             morvane::TMorvane& monitor;
             ~Connection() { monitor.Windows = {}; }
         } connection{monitor};
-        monitor.Windows.ShowPrefs = [&] { return prefs.ShowModal(); };
-        monitor.Windows.ApplyPrefs = [&] { prefs.ApplyPrefs(); };
-        monitor.Windows.ShowAbout = [&] { about.ShowModal(); };
-        monitor.Windows.SetDetailsTexts = [&](const morvane::DetailsTexts& texts) {
-            details.SetTexts(texts);
+        const auto Prefs = [&]() -> morvane::TDPrefs& {
+            if (!prefs) prefs.emplace(monitor);
+            return *prefs;
         };
-        monitor.Windows.ShowDetails = [&](morvane::Position strip) { details.ShowUnder(strip); };
+        const auto Details = [&]() -> morvane::TFDetails& {
+            if (!details) details.emplace(monitor.State);
+            return *details;
+        };
+        monitor.Windows.ShowPrefs = [&] { return Prefs().ShowModal(); };
+        monitor.Windows.ApplyPrefs = [&] { Prefs().ApplyPrefs(); };
+        monitor.Windows.ShowAbout = [&] {
+            if (!about) about.emplace();
+            about->ShowModal();
+        };
+        monitor.Windows.SetDetailsTexts = [&](const morvane::DetailsTexts& texts) {
+            Details().SetTexts(texts);
+        };
+        monitor.Windows.ShowDetails = [&](morvane::Position strip) { Details().ShowUnder(strip); };
         result = Application::Run();
     });
     return result;

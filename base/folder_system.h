@@ -61,18 +61,16 @@ public:
     virtual std::optional<std::string> CurrentDirectory() = 0;
 };
 
-// What the shell says about a path.
-struct ShellItem {
-    std::string DisplayName;  // empty when the shell has none
-    int32_t Icon = -1;        // index into the system's small-icon list; -1 for none
-};
-
+// What the shell says about a drive or folder (a path ending in "\"). Each answer is one look-up,
+// slow in a large folder: they are asked apart, when each is needed.
 class Shell {
 public:
     virtual ~Shell() = default;
-    // The display name and the small icon of a drive or folder (a path ending in "\").
-    virtual ShellItem Describe(const std::string& path) = 0;
-    // The small "open" icon of a drive or folder; -1 for none.
+    // The name the shell shows; empty when it has none.
+    virtual std::string DisplayName(const std::string& path) = 0;
+    // The small icon and the small "open" icon: indices into the system's small-icon list; -1
+    // for none.
+    virtual int32_t Icon(const std::string& path) = 0;
     virtual int32_t OpenIcon(const std::string& path) = 0;
     // The system's shared small-icon image list (a platform handle, never to be released); 0 when
     // it cannot be had.

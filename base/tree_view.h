@@ -13,6 +13,10 @@ namespace morvane {
 struct TreeItem;
 using TreeNode = TreeItem*;
 
+// An image index that the control asks its owner for (ImagesNeeded) when it first needs the
+// node's images: when it draws the node, or when they are read.
+inline constexpr int32_t kImageOnDemand = -2;
+
 // What the control tells its owner. Every call arrives synchronously, from inside the operation
 // (or the user's action) that causes it.
 class TreeViewEvents {
@@ -37,6 +41,9 @@ public:
     virtual bool BeforeEdit(TreeNode node) = 0;
     // The user has finished editing; `text` (which the owner may change) becomes the caption.
     virtual void AfterEdit(TreeNode node, std::string& text) = 0;
+    // A node whose image or selected image is kImageOnDemand is about to be drawn or read: the
+    // owner sets both now. Asked once; an index still on demand afterwards is shown as none.
+    virtual void ImagesNeeded(TreeNode node) = 0;
 };
 
 class TreeView {
@@ -65,7 +72,7 @@ public:
     // A node.
     virtual std::string Text(TreeNode node) const = 0;
     virtual void SetText(TreeNode node, const std::string& text) = 0;
-    // Indices into the image list; -1 draws no image.
+    // Indices into the image list; -1 draws no image, kImageOnDemand asks ImagesNeeded first.
     virtual int32_t ImageIndex(TreeNode node) const = 0;
     virtual void SetImageIndex(TreeNode node, int32_t index) = 0;
     virtual int32_t SelectedIndex(TreeNode node) const = 0;

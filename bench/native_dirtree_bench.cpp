@@ -128,9 +128,8 @@ void ExpandBigFolderStraight(benchmark::State& state) {
                  r = search->Next(sub))
                 hasFolder =
                     (sub.Attributes & kAttrDirectory) && sub.Name != "." && sub.Name != "..";
-            const ShellItem item = m.Describe(path);
-            const TreeNode node = view->AddChild(parent, item.DisplayName);
-            view->SetImageIndex(node, item.Icon);
+            const TreeNode node = view->AddChild(parent, m.DisplayName(path));
+            view->SetImageIndex(node, m.Icon(path));
             view->SetSelectedIndex(node, m.OpenIcon(path));
             if (hasFolder) view->AddChild(node, " ");
         }

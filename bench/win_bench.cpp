@@ -6,6 +6,7 @@
 // in turns in the same run. Any failed check prints a FAIL line and makes the exit code 1.
 #include <windows.h>
 #include <psapi.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -328,6 +329,117 @@ void ShowEachWindow(TMorvane& monitor, TDPrefs& prefs, TFDetails& details, TDAbo
     }
 }
 
+// A folder of `count` scheme folders in the temporary folder, and one more that comes and goes, so
+// that each listing differs from the last and the list is filled afresh.
+struct SchemesFolder {
+    std::wstring dir;
+    int count;
+    bool extra = false;
+    SchemesFolder(const wchar_t* name, int n) : count(n) {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        dir = std::wstring(temp) + name + L"\\";
+        CreateDirectoryW(dir.c_str(), nullptr);
+        for (int i = 0; i < count; ++i) CreateDirectoryW(Name(i).c_str(), nullptr);
+    }
+    ~SchemesFolder() {
+        if (extra) Toggle();
+        for (int i = 0; i < count; ++i) RemoveDirectoryW(Name(i).c_str());
+        RemoveDirectoryW(dir.c_str());
+    }
+    std::wstring Name(int i) const { return dir + L"scheme" + std::to_wstring(10000 + i); }
+    void Toggle() {
+        const std::wstring path = dir + L"another scheme";
+        extra = !extra;
+        if (extra)
+            CreateDirectoryW(path.c_str(), nullptr);
+        else
+            RemoveDirectoryW(path.c_str());
+    }
+};
+
+// 5: the scheme list filled from 1,000 and 10,000 folders beside the bare listing, and the dialog
+// shown and painted beside the listing and a bare window of its size shown and painted.
+void SchemeListFills(TMorvane& monitor, TDPrefs& prefs) {
+    tk::Win32FileSearch search;
+    for (int count : {1000, 10000}) {
+        std::printf("5%s. InitPrefs with %d scheme folders, each time listed anew\n",
+                    count == 1000 ? "a" : "b", count);
+        SchemesFolder folder(L"morvane-bench-schemes", count);
+        monitor.Settings.Dir = tk::Narrow(folder.dir);
+        Pair fill{1e300, 1e300};
+        for (int round = 0; round < kRounds; ++round) {
+            folder.Toggle();
+            const double t0 = Seconds();
+            prefs.InitPrefs();  // the controls alone, the dialog hidden
+            const double t1 = Seconds();
+            search.Find(monitor.Settings.Dir + "*.*");
+            const double t2 = Seconds();
+            fill.a = std::min(fill.a, (t1 - t0) * 1e9);
+            fill.b = std::min(fill.b, (t2 - t1) * 1e9);
+        }
+        PrintRatio("InitPrefs, dialog hidden", "bare FindFirstFileW/FindNextFileW", fill);
+        std::printf("  (goal: at most 1.50)\n");
+        const int items = prefs.Get<tk::ListBox>("SchemeList").Count();
+        Check(items == count + 1 + (folder.extra ? 1 : 0),
+              "the list does not hold every folder and <none>");
+        if (count != 1000) continue;
+
+        std::printf("5c. Preferences... shown and painted, %d scheme folders\n", count);
+        const HWND bare = CreateWindowExW(WS_EX_DLGMODALFRAME, L"STATIC", L"",
+                                          WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, prefs.Width(),
+                                          prefs.Height(), nullptr, nullptr, nullptr, nullptr);
+        Pair shown{1e300, 1e300};
+        for (int round = 0; round < kRounds; ++round) {
+            folder.Toggle();
+            double t0 = Seconds();
+            prefs.Show();  // FormShow fills the controls, then the dialog shows
+            RedrawWindow(prefs.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            const double t1 = Seconds();
+            prefs.Hide();
+            PumpFor(0.05);
+            const double t2 = Seconds();
+            search.Find(monitor.Settings.Dir + "*.*");
+            ShowWindow(bare, SW_SHOW);
+            RedrawWindow(bare, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            const double t3 = Seconds();
+            ShowWindow(bare, SW_HIDE);
+            PumpFor(0.05);
+            shown.a = std::min(shown.a, (t1 - t0) * 1e9);
+            shown.b = std::min(shown.b, (t3 - t2) * 1e9);
+        }
+        DestroyWindow(bare);
+        PrintRatio("dialog shown and painted", "bare listing + a bare window shown", shown);
+        std::printf("  (goal: at most 1.50)\n");
+    }
+    monitor.Settings.Dir.clear();
+}
+
+// 8: one message to a control of the toolkit (which takes the control's procedure over) beside
+// the same message to the same kind of control made plainly.
+void ControlMessages(TDPrefs& prefs) {
+    std::printf("8. A message to a toolkit control beside the same control unsubclassed\n");
+    const HWND parent = prefs.Handle();
+    const HWND plainEdit = CreateWindowExW(0, L"EDIT", L"text", WS_CHILD, 0, 0, 50, 20, parent,
+                                           nullptr, nullptr, nullptr);
+    const HWND edit = prefs.Get("EditDelay").Handle();
+    Pair p = Compare(
+        20000, [&] { SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0); },
+        [&] { SendMessageW(plainEdit, WM_GETTEXTLENGTH, 0, 0); });
+    PrintRatio("WM_GETTEXTLENGTH to EditDelay", "the same to a plain EDIT", p);
+    std::printf("  (goal: at most 2.00)\n");
+    const HWND plainTree = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD, 0, 0, 50, 50, parent,
+                                           nullptr, nullptr, nullptr);
+    const HWND tree = prefs.Get("dirtree1").Handle();
+    p = Compare(
+        20000, [&] { SendMessageW(tree, TVM_GETCOUNT, 0, 0); },
+        [&] { SendMessageW(plainTree, TVM_GETCOUNT, 0, 0); });
+    PrintRatio("TVM_GETCOUNT to the chooser's tree", "the same to a plain tree view", p);
+    std::printf("  (goal: at most 2.00)\n");
+    DestroyWindow(plainEdit);
+    DestroyWindow(plainTree);
+}
+
 // 4 to 6: the preferences dialog, the details window and the About box.
 // `bare` is this process before it made any window: the runtime and the system's libraries.
 void SecondaryWindowsBench(MonitorPorts ports, const Resources& bare) {
@@ -355,48 +467,8 @@ void SecondaryWindowsBench(MonitorPorts ports, const Resources& bare) {
                 static_cast<double>(all.workingSet) / static_cast<double>(strip.workingSet),
                 ThreadWindows());
 
-    std::printf("5. Preferences... with 1,000 scheme folders, to the dialog shown and filled\n");
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring dir = std::wstring(temp) + L"morvane-bench-schemes\\";
-    CreateDirectoryW(dir.c_str(), nullptr);
-    constexpr int kFolders = 1000;
-    for (int i = 0; i < kFolders; ++i)
-        CreateDirectoryW((dir + L"scheme" + std::to_wstring(1000 + i)).c_str(), nullptr);
-    monitor.Settings.Dir = tk::Narrow(dir);
-    tk::Win32FileSearch search;
-    size_t listed = 0;
-    Pair best{1e300, 1e300};
-    for (int round = 0; round < kRounds; ++round) {
-        const double t0 = Seconds();
-        prefs.Show();  // FormShow fills the controls, then the dialog shows
-        const double t1 = Seconds();
-        prefs.Hide();
-        const double t2 = Seconds();
-        listed = search.Find(monitor.Settings.Dir + "*.*").size();
-        const double t3 = Seconds();
-        best.a = std::min(best.a, (t1 - t0) * 1e9);
-        best.b = std::min(best.b, (t3 - t2) * 1e9);
-    }
-    PrintRatio("dialog shown and filled", "bare FindFirstFileW/FindNextFileW", best);
-    Pair fill{1e300, 1e300};
-    for (int round = 0; round < kRounds; ++round) {
-        const double t0 = Seconds();
-        prefs.InitPrefs();  // the controls alone, the dialog hidden
-        const double t1 = Seconds();
-        search.Find(monitor.Settings.Dir + "*.*");
-        const double t2 = Seconds();
-        fill.a = std::min(fill.a, (t1 - t0) * 1e9);
-        fill.b = std::min(fill.b, (t2 - t1) * 1e9);
-    }
-    PrintRatio("InitPrefs alone, dialog hidden", "bare FindFirstFileW/FindNextFileW", fill);
-    const int items = prefs.Get<tk::ListBox>("SchemeList").Count();
-    std::printf("  %d list items from %zu entries\n", items, listed);
-    Check(items == kFolders + 1, "the list does not hold every folder and <none>");
-    for (int i = 0; i < kFolders; ++i)
-        RemoveDirectoryW((dir + L"scheme" + std::to_wstring(1000 + i)).c_str());
-    RemoveDirectoryW(dir.c_str());
-    monitor.Settings.Dir.clear();
+    SchemeListFills(monitor, prefs);
+    ControlMessages(prefs);
 
     // With no window manager Wine waits about 2 s at every hide unless its window management is
     // off (bench/run_win_bench.sh): then only a few showings are measured.

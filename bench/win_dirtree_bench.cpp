@@ -99,41 +99,40 @@ void PrintRatio(const char* a, const char* b, Pair p) {
                 p.b * 1e3, p.a / p.b);
 }
 
-// The folders, in C:\MORVANE DIRTREE BENCH\ of the run's own (temporary) prefix:
-//   BIG\FOLDER nnnnn[\SUB]   10,000 folders, every other one with a subfolder
+// The folders, in C:\Morvane dirtree bench\ of the run's own (temporary) prefix:
+//   big\folder nnnnn[\sub]   10,000 folders, every other one with a subfolder
 //   Mixed\Folder nnnnn[\sub] 2,000 the same way, in mixed case
-//   SMALL\FOLDER nnnnn[\SUB] 300 the same way
-//   D01\D02\...\D20   20 levels
-// Every name on the way to BIG and D20 is in upper case, as the tree's paths are: Wine finds such
-// a name at once, while a name whose case differs makes it read the whole folder to find it
-// (Windows looks names up in an index either way). Mixed shows what that costs.
+//   small\folder nnnnn[\sub] 300 the same way
+//   d01\d02\...\d20   20 levels
+// The tree's paths are upper-cased, but it searches with the names as listed: Wine finds such a
+// name at once, while a name in other letter case makes it read the whole folder to find it.
 constexpr int kMixed = 2000;
 constexpr int kSmall = 300;
 
 struct Folders {
-    std::wstring root = L"C:\\MORVANE DIRTREE BENCH\\";
-    std::wstring big = root + L"BIG\\";
+    std::wstring root = L"C:\\Morvane dirtree bench\\";
+    std::wstring big = root + L"big\\";
     std::wstring mixed = root + L"Mixed\\";
-    std::wstring small = root + L"SMALL\\";
+    std::wstring small = root + L"small\\";
     std::wstring deep;
 
     Folders() {
         CreateDirectoryW(root.c_str(), nullptr);
-        Make(big, L"FOLDER", L"SUB", kFolders);
+        Make(big, L"folder", L"sub", kFolders);
         Make(mixed, L"Folder", L"sub", kMixed);
-        Make(small, L"FOLDER", L"SUB", kSmall);
+        Make(small, L"folder", L"sub", kSmall);
         deep = root;
         for (int level = 1; level <= kDepth; ++level) {
             wchar_t name[8];
-            swprintf(name, 8, L"D%02d\\", level);
+            swprintf(name, 8, L"d%02d\\", level);
             deep += name;
             CreateDirectoryW(deep.c_str(), nullptr);
         }
     }
     ~Folders() {
-        Remove(big, L"FOLDER", L"SUB", kFolders);
+        Remove(big, L"folder", L"sub", kFolders);
         Remove(mixed, L"Folder", L"sub", kMixed);
-        Remove(small, L"FOLDER", L"SUB", kSmall);
+        Remove(small, L"folder", L"sub", kSmall);
         for (std::wstring path = deep; path.size() > root.size();) {
             RemoveDirectoryW(path.c_str());
             path.erase(path.find_last_of(L'\\', path.size() - 2) + 1);
@@ -192,10 +191,11 @@ protected:
 class QuickShell : public Shell {
 public:
     explicit QuickShell(Shell& system) : list_(system.SmallIconList()) {}
-    ShellItem Describe(const std::string& path) override {
+    std::string DisplayName(const std::string& path) override {
         const size_t end = path.size() - 1, slash = path.rfind('\\', end - 1);
-        return {path.substr(slash + 1, end - slash - 1), 3};
+        return path.substr(slash + 1, end - slash - 1);
     }
+    int32_t Icon(const std::string&) override { return 3; }
     int32_t OpenIcon(const std::string&) override { return 4; }
     uintptr_t SmallIconList() override { return list_; }
 
@@ -248,6 +248,18 @@ bool IsSubfolder(const WIN32_FIND_DATAW& data) {
            wcscmp(data.cFileName, L"..");
 }
 
+// The probe: the folder's listing up to its first subfolder.
+bool HasSubfolder(const std::wstring& folder) {
+    bool found = false;
+    WIN32_FIND_DATAW sub;
+    const HANDLE find = FindFirstFileW((folder + L"*.*").c_str(), &sub);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    do found = IsSubfolder(sub);
+    while (!found && FindNextFileW(find, &sub));
+    FindClose(find);
+    return found;
+}
+
 // 1: a folder of `count` subfolders opened, beside the same calls made straight.
 Pair ExpandFolder(Host& host, Machine& m, const Folders& folders, const std::wstring& folder,
                   int count, bool systemShell) {
@@ -280,15 +292,7 @@ Pair ExpandFolder(Host& host, Machine& m, const Folders& folders, const std::wst
         ListStraight(folder, [&](const WIN32_FIND_DATAW& data) {
             if (!IsSubfolder(data)) return;
             const std::wstring child = folder + data.cFileName + L"\\";
-            // The probe: the child's listing up to its first subfolder.
-            bool hasFolder = false;
-            WIN32_FIND_DATAW sub;
-            const HANDLE find = FindFirstFileW((child + L"*.*").c_str(), &sub);
-            if (find != INVALID_HANDLE_VALUE) {
-                do hasFolder = IsSubfolder(sub);
-                while (!hasFolder && FindNextFileW(find, &sub));
-                FindClose(find);
-            }
+            const bool hasFolder = HasSubfolder(child);
             SHFILEINFOW info{}, open{};
             if (systemShell) {
                 SHGetFileInfoW(child.c_str(), 0, &info, sizeof info,
@@ -420,8 +424,9 @@ void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
         const double t0 = Seconds();
         for (int i = 0; i < kSample; ++i) {
             const std::string path =
-                tk::Narrow(folders.big + Folders::Name(L"FOLDER", i * (kFolders / kSample))) + "\\";
-            m.shell.Describe(path);
+                tk::Narrow(folders.big + Folders::Name(L"folder", i * (kFolders / kSample))) + "\\";
+            m.shell.DisplayName(path);
+            m.shell.Icon(path);
             m.shell.OpenIcon(path);
         }
         shell = std::min(shell, (Seconds() - t0) / kSample);
@@ -432,37 +437,74 @@ void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
     std::printf("  ratio with the shell's calls on both sides (projected) %27.2f\n",
                 (p.a + allShell) / (p.b + allShell));
 
-    std::printf("1b. %d subfolders in mixed case, which the tree reaches by upper-cased paths\n",
-                kMixed);
+    std::printf("  (goal: at most 1.20)\n");
+    std::printf("1b. %d subfolders in mixed case\n", kMixed);
     ExpandFolder(host, m, folders, folders.mixed, kMixed, false);
+    std::printf("  (goal: at most 1.20)\n");
     std::printf("1c. %d subfolders with the system's shell on both sides\n", kSmall);
     ExpandFolder(host, m, folders, folders.small, kSmall, true);
 }
 
-// 2: Directory written with a folder 20 levels below the bench folder, with the system's shell
-// and with one that asks nothing.
+// 2: Directory written with a folder 20 levels below the bench folder, with a shell that answers
+// at once and with the system's, the tree hidden and then shown and painted; beside what the
+// component must do at the least: each level's listing, the probe of each folder it lists, and
+// with the system's shell two look-ups for each node it makes.
 void NavigateDeep(Host& host, Machine& m, const Folders& folders) {
     const std::string deep = UpperAscii(tk::Narrow(folders.deep));
+    const std::wstring listed = folders.deep;
     const int levels = TCustomDirTree::CountBackslashes(deep);
     std::printf("2. Navigating to a folder %d levels down (%d listings from the drive)\n", kDepth,
                 levels);
-    for (Shell* shell : {static_cast<Shell*>(&m.shell), static_cast<Shell*>(&m.quick)}) {
-        Tree tree(host, m, *shell);
-        int entries = 0;
-        Pair p = Compare([&] { tree.dt.ReadDrives(); }, [&] { tree.dt.SetDirectory(deep); }, [] {},
-                         [&] {
-                             for (int level = 1; level <= levels; ++level) {
-                                 ListStraight(tk::Widen(TCustomDirTree::PathPrefix(deep, level)),
-                                              [&](const WIN32_FIND_DATAW&) { ++entries; });
-                             }
-                         });
-        Check(tree.dt.Directory() == deep, "the deep folder was not reached");
-        std::printf("  %d entries listed per straight round; %zu nodes in the tree\n",
-                    entries / kRounds, tree.view.Count());
-        PrintRatio(shell == &m.shell ? "component: Directory := the deep folder"
-                                     : "the same, the shell asking nothing",
-                   "straight: the listings of each level", p);
+    const char* goals[2][2] = {{"2.00", "1.30"}, {"2.00", "1.50"}};
+    for (bool shown : {false, true}) {
+        if (shown) {
+            ShowWindow(host.Handle(), SW_SHOW);
+            std::printf("2b. The same, the tree shown and painted\n");
+        }
+        for (bool system : {false, true}) {
+            Shell& shell = system ? static_cast<Shell&>(m.shell) : m.quick;
+            Tree tree(host, m, shell);
+            size_t made = 0, probes = 0;
+            auto straight = [&] {
+                made = probes = 0;
+                for (int level = 1; level <= levels; ++level) {
+                    const std::wstring folder =
+                        tk::Widen(TCustomDirTree::PathPrefix(tk::Narrow(listed), level));
+                    ListStraight(folder, [&](const WIN32_FIND_DATAW& data) {
+                        if (!IsSubfolder(data)) return;
+                        const std::wstring child = folder + data.cFileName + L"\\";
+                        ++made;
+                        ++probes;
+                        HasSubfolder(child);
+                        if (!system) return;
+                        SHFILEINFOW info{};
+                        SHGetFileInfoW(child.c_str(), 0, &info, sizeof info,
+                                       SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_SMALLICON);
+                        SHGetFileInfoW(child.c_str(), 0, &info, sizeof info,
+                                       SHGFI_SYSICONINDEX | SHGFI_OPENICON | SHGFI_SMALLICON);
+                    });
+                }
+                if (shown) RedrawWindow(host.Handle(), nullptr, nullptr, RDW_UPDATENOW);
+            };
+            Pair p = Compare([&] { tree.dt.ReadDrives(); },
+                             [&] {
+                                 tree.dt.SetDirectory(deep);
+                                 if (shown)
+                                     RedrawWindow(host.Handle(), nullptr, nullptr,
+                                                  RDW_UPDATENOW | RDW_ALLCHILDREN);
+                             },
+                             [] {}, straight);
+            Check(tree.dt.Directory() == deep, "the deep folder was not reached");
+            std::printf("  %zu folders listed and probed straight; %zu nodes in the tree\n", made,
+                        tree.view.Count());
+            PrintRatio(system ? "component, the system's shell" : "component, a shell at once",
+                       system ? "straight: listings, probes, SHGetFileInfoW x2 a node"
+                              : "straight: listings and probes",
+                       p);
+            std::printf("  (goal: at most %s)\n", goals[shown][system]);
+        }
     }
+    ShowWindow(host.Handle(), SW_HIDE);
 }
 
 struct Resources {

@@ -80,6 +80,14 @@ add_executable(morvane-close tools/close_strip.c)
 add_executable(size_reference WIN32 bench/size_reference.cpp)
 morvane_shipped(size_reference)
 
+# Start-up and working set beside the least window program (make bench).
+add_executable(launch_reference WIN32 bench/launch_reference.cpp)
+morvane_shipped(launch_reference)
+add_executable(launch_bench bench/launch_bench.cpp tests/e2e/driver.cpp)
+target_include_directories(launch_bench PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(launch_bench PRIVATE user32 gdi32 advapi32 shell32 psapi)
+add_dependencies(launch_bench morvane launch_reference)
+
 # One benchmark program per bench/win_*.cpp, named after it (win_bench, win_dirtree_bench).
 file(GLOB WIN_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win_*.cpp)
 foreach(source ${WIN_BENCH_SOURCES})

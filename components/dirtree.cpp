@@ -159,12 +159,13 @@ bool TCustomDirTree::MatchDirType(uint32_t attr) const {
 }
 
 template <typename Found>
-void TCustomDirTree::ListFolders(const std::string& base, Found&& found) {
+void TCustomDirTree::ListFolders(const tdirname& folder, Found&& found) {
     TDirRec rec;
-    uint32_t result = DirFindFirst(base + "*.*", rec);
+    uint32_t result = DirFindFirst(folder.ListedPath + "*.*", rec);
     while (result == 0) {
         if ((rec.Attr & kAttrDirectory) && rec.Name != "." && rec.Name != "..") {
-            if (AcceptDir(base + rec.Name + "\\") && MatchDirType(rec.Attr) && !found(rec.Name))
+            if (AcceptDir(folder.Path + rec.Name + "\\") && MatchDirType(rec.Attr) &&
+                !found(rec.Name))
                 break;
         }
         result = DirFindNext(rec);
@@ -178,10 +179,10 @@ void TCustomDirTree::ReadSubDirs(TreeNode node) {
     tdirname* data = NodeData(node);
     // A placeholder has nothing to read.
     if (data == nullptr || data->Loaded) return;
-    const std::string base = data->Path;
+    const std::string base = data->ListedPath;
     tree_.DeleteChildren(node);
     data->Loaded = true;
-    ListFolders(base, [&](const std::string& name) {
+    ListFolders(*data, [&](const std::string& name) {
         NameList.push_back(name);
         return true;
     });
@@ -193,8 +194,7 @@ void TCustomDirTree::ProbeSubDirs(TreeNode node) {
     if (designing_ || node == nullptr) return;
     const tdirname* data = NodeData(node);
     if (data == nullptr || data->Loaded) return;
-    const std::string base = data->Path;
-    ListFolders(base, [&](const std::string&) {
+    ListFolders(*data, [&](const std::string&) {
         // One more placeholder at each probe: they are never seen, since an unread node is
         // collapsed, and they all go when it is read.
         tree_.AddChild(node, kFolderPlaceholder);
@@ -219,20 +219,31 @@ TreeNode TCustomDirTree::AddDirNode(TreeNode parent, std::string path) {
 
 TreeNode TCustomDirTree::AddNode(TreeNode parent, std::string path) {
     if (path.empty() || path.back() != '\\') path += '\\';
-    const ShellItem item = shell_.Describe(path);
-    const std::string caption = item.DisplayName.empty() ? LastName(path) : item.DisplayName;
-    const TreeNode node = parent ? tree_.AddChild(parent, caption) : tree_.AddRoot(caption);
+    const std::string name = shell_.DisplayName(path);
+    const TreeNode node = parent ? tree_.AddChild(parent, name.empty() ? LastName(path) : name)
+                                 : tree_.AddRoot(name.empty() ? LastName(path) : name);
     if (node == nullptr) return nullptr;
-    AttachNodeData(node, UpperAscii(path), false);
-    tree_.SetImageIndex(node, item.Icon);
-    tree_.SetSelectedIndex(node, shell_.OpenIcon(path));
+    AttachNodeData(node, UpperAscii(path), false, path);
+    // The icons are the shell's too, but asked only for the rows that are drawn (ImagesNeeded):
+    // each look-up reads the whole folder on some systems.
+    tree_.SetImageIndex(node, kImageOnDemand);
+    tree_.SetSelectedIndex(node, kImageOnDemand);
     return node;
 }
 
-void TCustomDirTree::AttachNodeData(TreeNode node, const std::string& path, bool loaded) {
+void TCustomDirTree::ImagesNeeded(TreeNode node) {
+    const tdirname* data = NodeData(node);
+    if (data == nullptr) return;
+    tree_.SetImageIndex(node, shell_.Icon(data->ListedPath));
+    tree_.SetSelectedIndex(node, shell_.OpenIcon(data->ListedPath));
+}
+
+void TCustomDirTree::AttachNodeData(TreeNode node, const std::string& path, bool loaded,
+                                    const std::string& listed) {
     if (node == nullptr) return;
     auto data = std::make_unique<tdirname>();
     data->Path = path;
+    data->ListedPath = listed.empty() ? path : listed;
     data->Loaded = loaded;
     // A node holds one data object: one it had already goes.
     std::unique_ptr<tdirname> previous(NodeData(node));

@@ -29,6 +29,9 @@ public:
     // The full path, ending in "\", ASCII a-z upper-cased and every other character as the file
     // system gave it: C:\ for a drive, C:\PROGRAM FILES\ for a folder.
     std::string Path;
+    // The same path as the file system spells it, which searches and the shell are given: a name
+    // in other letter case can cost a look-up through the whole parent folder.
+    std::string ListedPath;
     // Set once the node's subfolders are being read; never cleared.
     bool Loaded = false;
 };
@@ -122,10 +125,13 @@ public:
     bool MatchDirType(uint32_t attr) const;
     // Drive 'A' + index exists (in the mask of the last ReadDrives) and is allowed.
     bool DriveWanted(int index);
-    // A node with the shell's caption and icons and its data; null without parent (or window).
+    // A node with the shell's caption and its data, for `path` as the file system spells it; its
+    // icons are the shell's, asked when it is first drawn. Null without parent (or window).
     TreeNode AddDriveNode(std::string path);
     TreeNode AddDirNode(TreeNode parent, std::string path);
-    void AttachNodeData(TreeNode node, const std::string& path, bool loaded);
+    // `path` as Path, `listed` (empty: `path` itself) as ListedPath.
+    void AttachNodeData(TreeNode node, const std::string& path, bool loaded,
+                        const std::string& listed = {});
     // 0, or the error code of the failed step.
     uint32_t DirFindFirst(const std::string& pattern, TDirRec& rec);
     uint32_t DirFindNext(TDirRec& rec);
@@ -208,16 +214,18 @@ protected:
     void NodeDeleted(TreeNode node) override;
     bool BeforeEdit(TreeNode node) override;
     void AfterEdit(TreeNode node, std::string& text) override;
+    // The shell's icon and open icon of the node's folder.
+    void ImagesNeeded(TreeNode node) override;
 
 private:
     TreeNode AddNode(TreeNode parent, std::string path);
     // The first of `first` and its next siblings whose Path is prefix: the exact one if there is
     // one, else the first that equals it ignoring case; read before it is returned.
     TreeNode FindSibling(TreeNode first, const std::string& prefix);
-    // Searches base + "*.*" and hands each subfolder that would be listed (AcceptDir, then
-    // MatchDirType) to `found`, which answers false to stop the search.
+    // Searches the folder's ListedPath + "*.*" and hands each subfolder that would be listed
+    // (AcceptDir of Path + its name, then MatchDirType) to `found`, which answers false to stop.
     template <typename Found>
-    void ListFolders(const std::string& base, Found&& found);
+    void ListFolders(const tdirname& folder, Found&& found);
 
     TreeView& tree_;
     FolderSystem& files_;

@@ -21,8 +21,6 @@ namespace {
 using toolkit::Narrow;
 using toolkit::Widen;
 
-constexpr wchar_t kTreeProperty[] = L"MorvaneTreeView";
-
 // A drive without media answers a search or a shell look-up with an error, not with the system's
 // "no disk" box.
 class NoCriticalErrorBox {
@@ -131,16 +129,16 @@ Win32Shell::~Win32Shell() {
     if (uninitialize_) CoUninitialize();
 }
 
-ShellItem Win32Shell::Describe(const std::string& path) {
+std::string Win32Shell::DisplayName(const std::string& path) {
     SHFILEINFOW info{};
-    ShellItem item;
     NoCriticalErrorBox quiet;
-    if (SHGetFileInfoW(Widen(path).c_str(), 0, &info, sizeof info,
-                       SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_SMALLICON) == 0)
-        return item;
-    item.DisplayName = FixedText(info.szDisplayName, MAX_PATH);
-    item.Icon = info.iIcon;
-    return item;
+    if (SHGetFileInfoW(Widen(path).c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME) == 0)
+        return {};
+    return FixedText(info.szDisplayName, MAX_PATH);
+}
+
+int32_t Win32Shell::Icon(const std::string& path) {
+    return ShellIcon(path, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
 }
 
 int32_t Win32Shell::OpenIcon(const std::string& path) {
@@ -204,7 +202,12 @@ void Win32UserInterface::ProcessMessages() {
 
 // The tree view.
 
-Win32TreeView::~Win32TreeView() { DestroyWindow(); }
+Win32TreeView::Win32TreeView() { views_.push_back(this); }
+
+Win32TreeView::~Win32TreeView() {
+    DestroyWindow();
+    views_.erase(std::find(views_.begin(), views_.end(), this));
+}
 
 DWORD Win32TreeView::Style() const {
     return WS_CHILD | WS_TABSTOP | TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS |
@@ -232,10 +235,13 @@ void Win32TreeView::CreateControl() {
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) throw Error(toolkit::SystemErrorMessage(GetLastError()));
     hwnd_ = window;
-    SetPropW(window, kTreeProperty, this);
-    SetWindowSubclass(window, &Win32TreeView::SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    // The control's procedure is taken over the classic way, and the view found from its window
+    // in a short list: a window property (SetWindowSubclass keeps its chain in one) costs a call
+    // to the wine server at every message under Wine.
+    previous_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32TreeView::TreeProc)));
     SendMessageW(window, TVM_SETUNICODEFORMAT, TRUE, 0);
-    if (updates_ > 0) SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    if (updates_ > 0) SetRedraw(false);
     if (images_ != 0)
         SendMessageW(window, TVM_SETIMAGELIST, TVSIL_NORMAL, static_cast<LPARAM>(images_));
 }
@@ -244,18 +250,24 @@ void Win32TreeView::DestroyWindow() {
     if (hwnd_ != nullptr) ::DestroyWindow(hwnd_);
 }
 
-LRESULT CALLBACK Win32TreeView::SubclassProc(HWND window, UINT message, WPARAM wParam,
-                                             LPARAM lParam, UINT_PTR, DWORD_PTR ref) {
-    auto* self = reinterpret_cast<Win32TreeView*>(ref);
+Win32TreeView* Win32TreeView::FromWindow(HWND window) {
+    for (Win32TreeView* view : views_)
+        if (view->hwnd_ == window) return view;
+    return nullptr;
+}
+
+LRESULT CALLBACK Win32TreeView::TreeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Win32TreeView* self = FromWindow(window);
+    if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    const WNDPROC previous = self->previous_;
     if (message == WM_DESTROY && !self->recreating_) {
         // The parent may be going too and pass on no more notifications: the nodes are reported
         // here, while they can still be read, and the control's own reports are not heard.
         self->windowGoing_ = true;
         toolkit::Application::Guard([&] { self->ReportRemoval(TreeView_GetRoot(window)); });
     } else if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, &Win32TreeView::SubclassProc, 1);
-        RemovePropW(window, kTreeProperty);
-        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        const LRESULT result = CallWindowProcW(previous, window, message, wParam, lParam);
         self->hwnd_ = nullptr;
         if (!self->recreating_) {
             self->updates_ = 0;
@@ -265,7 +277,7 @@ LRESULT CALLBACK Win32TreeView::SubclassProc(HWND window, UINT message, WPARAM w
         }
         return result;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return CallWindowProcW(previous, window, message, wParam, lParam);
 }
 
 void Win32TreeView::ReportRemoval(HTREEITEM first) {
@@ -402,8 +414,9 @@ void Win32TreeView::SetButton(Node* node, bool button) {
 }
 
 void Win32TreeView::Refresh(const Node* node) {
-    // Inside an update the whole control is redrawn at its end.
-    if (updates_ > 0 || !IsWindowVisible(hwnd_)) return;
+    // Inside an update the whole control is redrawn at its end; a row asking for its images is
+    // being drawn with them.
+    if (updates_ > 0 || askingImages_ || !IsWindowVisible(hwnd_)) return;
     RECT row{};
     if (TreeView_GetItemRect(hwnd_, node->item, &row, FALSE)) InvalidateRect(hwnd_, &row, TRUE);
 }
@@ -433,14 +446,22 @@ TreeNode Win32TreeView::FirstRoot() const {
 
 size_t Win32TreeView::Count() const { return hwnd_ ? TreeView_GetCount(hwnd_) : 0; }
 
+void Win32TreeView::SetRedraw(bool redraw) {
+    SendMessageW(hwnd_, WM_SETREDRAW, redraw, 0);
+    // Wine's tree view keeps the flag to itself and goes on drawing its scroll bars at every
+    // insert; the default procedure's flag stops that. Windows' control passes it on itself.
+    DefWindowProcW(hwnd_, WM_SETREDRAW, redraw, 0);
+}
+
 void Win32TreeView::BeginUpdate() {
-    if (updates_++ == 0 && hwnd_) SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+    if (updates_++ == 0 && hwnd_) SetRedraw(false);
 }
 
 void Win32TreeView::EndUpdate() {
     if (updates_ == 0 || --updates_ != 0 || hwnd_ == nullptr) return;
-    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    SetRedraw(true);
+    // The frame too: the scroll bars were not drawn while the update lasted.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 std::string Win32TreeView::Text(TreeNode node) const {
@@ -472,8 +493,24 @@ void Win32TreeView::SetText(TreeNode node, const std::string& text) {
     SendMessageW(hwnd_, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
 }
 
+Win32TreeView::Node* Win32TreeView::WithImages(Node* node) const {
+    if (node == nullptr || node->imagesAsked ||
+        (node->image != kImageOnDemand && node->selectedImage != kImageOnDemand))
+        return node;
+    node->imagesAsked = true;
+    if (events_) {
+        askingImages_ = true;
+        toolkit::Application::Guard([&] { events_->ImagesNeeded(Handle(node)); });
+        askingImages_ = false;
+        if (!nodes_.count(node)) return nullptr;
+    }
+    if (node->image == kImageOnDemand) node->image = -1;
+    if (node->selectedImage == kImageOnDemand) node->selectedImage = -1;
+    return node;
+}
+
 int32_t Win32TreeView::ImageIndex(TreeNode node) const {
-    const Node* n = Live(node);
+    const Node* n = WithImages(Live(node));
     return n ? n->image : -1;
 }
 
@@ -485,7 +522,7 @@ void Win32TreeView::SetImageIndex(TreeNode node, int32_t index) {
 }
 
 int32_t Win32TreeView::SelectedIndex(TreeNode node) const {
-    const Node* n = Live(node);
+    const Node* n = WithImages(Live(node));
     return n ? n->selectedImage : -1;
 }
 
@@ -642,7 +679,7 @@ void Win32TreeView::SetBorder(bool single) {
 bool Win32TreeView::RouteNotify(LPARAM lParam, LRESULT& result) {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (header == nullptr || header->hwndFrom == nullptr) return false;
-    auto* tree = static_cast<Win32TreeView*>(GetPropW(header->hwndFrom, kTreeProperty));
+    Win32TreeView* tree = FromWindow(header->hwndFrom);
     return tree != nullptr && tree->HandleNotify(*header, result);
 }
 
@@ -698,6 +735,8 @@ bool Win32TreeView::HandleNotify(NMHDR& header, LRESULT& result) {
     case TVN_GETDISPINFOW: {
         auto& info = reinterpret_cast<NMTVDISPINFOW&>(header);
         const Node* node = FromParam(info.item.lParam);
+        if (node && (info.item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)))
+            node = WithImages(const_cast<Node*>(node));
         if (node == nullptr) return true;
         if (info.item.mask & TVIF_IMAGE) info.item.iImage = node->image;
         if (info.item.mask & TVIF_SELECTEDIMAGE) info.item.iSelectedImage = node->selectedImage;

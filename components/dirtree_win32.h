@@ -42,7 +42,8 @@ public:
     Win32Shell(const Win32Shell&) = delete;
     Win32Shell& operator=(const Win32Shell&) = delete;
 
-    ShellItem Describe(const std::string& path) override;
+    std::string DisplayName(const std::string& path) override;
+    int32_t Icon(const std::string& path) override;
     int32_t OpenIcon(const std::string& path) override;
     // The system's small-icon list, shared by every program: never destroyed here.
     uintptr_t SmallIconList() override;
@@ -70,7 +71,7 @@ public:
 
 class Win32TreeView : public TreeView {
 public:
-    Win32TreeView() = default;
+    Win32TreeView();
     // Destroys the window; its nodes are reported removed.
     ~Win32TreeView() override;
     Win32TreeView(const Win32TreeView&) = delete;
@@ -136,17 +137,22 @@ private:
         int32_t image = -1;
         int32_t selectedImage = -1;
         bool button = false;
+        bool imagesAsked = false;
     };
 
-    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR self);
+    static LRESULT CALLBACK TreeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The view whose control `window` is; null for none.
+    static Win32TreeView* FromWindow(HWND window);
     void CreateControl();
+    void SetRedraw(bool redraw);
     void Recreate();
     DWORD Style() const;
     // The node of an item; null for none.
     Node* FromItem(HTREEITEM item) const;
     Node* FromParam(LPARAM param) const;
     Node* Live(TreeNode node) const;  // null when the node is gone
+    // The node with its images asked of the owner if they are on demand; null when it went.
+    Node* WithImages(Node* node) const;
     static TreeNode Handle(Node* node) { return reinterpret_cast<TreeNode>(node); }
     TreeNode Insert(Node* parent, const std::string& caption);
     void SetButton(Node* node, bool button);
@@ -158,6 +164,7 @@ private:
 
     TreeViewEvents* events_ = nullptr;
     HWND hwnd_ = nullptr;
+    WNDPROC previous_ = nullptr;  // the control's own procedure
     HWND parent_ = nullptr;
     RECT place_{};
     int id_ = 0;
@@ -172,9 +179,11 @@ private:
     int quietExpansion_ = 0;
     int quietSelection_ = 0;
     bool recreating_ = false;
+    mutable bool askingImages_ = false;  // the row is being drawn or read: no redraw for it
     bool windowGoing_ = false;
     std::unordered_map<const Node*, std::unique_ptr<Node>> nodes_;
     static inline long liveNodes_ = 0;
+    static inline std::vector<Win32TreeView*> views_;  // every view alive: one or two
 };
 
 }  // namespace morvane

@@ -50,24 +50,18 @@ void InitPrefs(PrefsControls& controls, const MonitorSettings& settings, FileSea
 
 void RefreshList(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
                  const std::string& folder) {
-    ListControl& list = controls.SchemeList;
-    list.Clear();
     // The folder text is a prefix: no separator goes between it and the pattern.
     const std::vector<FoundEntry> entries = search.Find(folder + "*.*");
-    list.Add(kBuiltinSchemeName);
+    std::vector<std::string> names{kBuiltinSchemeName};
+    names.reserve(entries.size() + 1);
     for (const FoundEntry& entry : entries) {
         if ((entry.Attributes & kFolderAttribute) == 0) continue;
         if (entry.Name == "." || entry.Name == "..") continue;
-        list.Add(entry.Name);
+        names.push_back(entry.Name);
     }
-    int selected = -1;
-    for (int i = 0; i < list.Count(); ++i) {
-        if (list.Item(i) == settings.Scheme) {
-            selected = i;
-            break;
-        }
-    }
-    list.SetItemIndex(selected);
+    ListControl& list = controls.SchemeList;
+    list.SetItems(names);
+    list.SetItemIndex(list.IndexOf(settings.Scheme));
 }
 
 void RefreshRadios(PrefsControls& controls) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "base/file_system.h"
@@ -16,8 +17,12 @@ public:
     virtual ~ListControl() = default;
     virtual void Clear() = 0;
     virtual void Add(const std::string& text) = 0;  // lands in its sorted place
+    // Replaces the items with these, each in its sorted place.
+    virtual void SetItems(const std::vector<std::string>& items) = 0;
     virtual int Count() const = 0;
     virtual std::string Item(int index) const = 0;
+    // The first item equal to `text`, letter case and all; -1 for none.
+    virtual int IndexOf(const std::string& text) const = 0;
     virtual int ItemIndex() const = 0;  // -1 when nothing is selected
     virtual void SetItemIndex(int index) = 0;
 };

@@ -79,8 +79,10 @@ public:
     explicit ListPort(toolkit::ListBox& box) : box_(box) {}
     void Clear() override { box_.Clear(); }
     void Add(const std::string& text) override { box_.Add(text); }
+    void SetItems(const std::vector<std::string>& items) override { box_.SetItems(items); }
     int Count() const override { return box_.Count(); }
     std::string Item(int index) const override { return box_.Item(index); }
+    int IndexOf(const std::string& text) const override { return box_.IndexOf(text); }
     int ItemIndex() const override { return box_.ItemIndex(); }
     void SetItemIndex(int index) override { box_.SetItemIndex(index); }
 

@@ -69,19 +69,31 @@ void Control::CreateWindowed(const wchar_t* className, DWORD style, DWORD exStyl
                  FALSE);
     // A new child lies at the bottom of its siblings; ours go on top, so a later one lies above.
     SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (className != kContainerClass)
-        SetWindowSubclass(window_, &Control::SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    if (className != kContainerClass) Subclass();
 }
 
-LRESULT CALLBACK Control::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR, DWORD_PTR data) {
-    auto* control = reinterpret_cast<Control*>(data);
+void Control::Subclass() {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    previous_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::ControlProc)));
+}
+
+LRESULT CALLBACK Control::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* control = reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!control) return DefWindowProcW(window, message, wParam, lParam);
+    const WNDPROC previous = control->previous_;
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, &Control::SubclassProc, 0);
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         control->window_ = nullptr;
-        return DefSubclassProc(window, message, wParam, lParam);
+        return CallWindowProcW(previous, window, message, wParam, lParam);
     }
-    return control->WndProc(message, wParam, lParam);
+    if (control->hinted_ && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+        control->form_.RelayToTooltip(window, message, wParam, lParam);
+    LRESULT result = 0;
+    if (!Application::Guard([&] { result = control->WndProc(message, wParam, lParam); }))
+        result = 0;
+    return result;
 }
 
 LRESULT Control::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -89,7 +101,7 @@ LRESULT Control::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefSubclassProc(window_, message, wParam, lParam);
+    return CallWindowProcW(previous_, window_, message, wParam, lParam);
 }
 
 RECT Control::Bounds() const {
@@ -132,6 +144,7 @@ std::string Control::Text() const {
 
 void Control::SetText(std::string_view text) {
     if (window_) {
+        if (Text() == text) return;  // no repaint, the caret and selection kept
         SetWindowTextW(window_, Widen(text).c_str());
         return;
     }
@@ -164,6 +177,7 @@ Label::Label(Form& form, const ControlDesc& desc, Control* parent, int id)
 }
 
 void Label::SetText(std::string_view text) {
+    if (Text() == text) return;
     Control::SetText(text);
     FitText();
 }
@@ -243,6 +257,7 @@ CheckBox::CheckBox(Form& form, const ControlDesc& desc, Control* parent, int id)
 bool CheckBox::Checked() const { return SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void CheckBox::SetChecked(bool checked) {
+    if (Checked() == checked) return;
     SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
@@ -354,7 +369,7 @@ HostedControl::HostedControl(Form& form, const ControlDesc& desc, Control* paren
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont()), FALSE);
     // As a control made here: a later sibling lies above an earlier one.
     SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SetWindowSubclass(window_, &Control::SubclassProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    Subclass();
 }
 
 // ---- Graphic controls ---------------------------------------------------------------------------
@@ -430,15 +445,21 @@ namespace {
 constexpr UINT kResumeRedraw = WM_APP + 1;
 }  // namespace
 
-void ListBox::Clear() {
+void ListBox::HoldRedraw() {
     // A cleared list is usually filled at once: it is drawn (and its scroll bar set) once, after
     // the message in hand, rather than at every item.
-    if (!redrawHeld_) {
-        SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
-        redrawHeld_ = PostMessageW(window_, kResumeRedraw, 0, 0) != FALSE;
-        if (!redrawHeld_) SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-    }
+    if (redrawHeld_) return;
+    SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+    redrawHeld_ = PostMessageW(window_, kResumeRedraw, 0, 0) != FALSE;
+    if (!redrawHeld_) SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+}
+
+void ListBox::Clear() {
+    HoldRedraw();
     SendMessageW(window_, LB_RESETCONTENT, 0, 0);
+    given_.clear();
+    items_.clear();
+    itemsKnown_ = true;
 }
 
 LRESULT ListBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -454,6 +475,88 @@ LRESULT ListBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void ListBox::Add(std::string_view text) {
     const std::wstring wide = Widen(text);
     SendMessageW(window_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    itemsKnown_ = false;
+}
+
+std::vector<size_t> ListBoxOrder(const std::vector<std::string>& keys) {
+    const size_t count = keys.size();
+    std::vector<size_t> order(count);
+    for (size_t i = 0; i < count; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    bool ties = false;
+    for (size_t i = 1; i < count && !ties; ++i) ties = keys[order[i - 1]] == keys[order[i]];
+    if (!ties) return order;  // every item has one place, whatever the order of adding
+    // Equal items land where the box's binary search meets one of them: do as it does.
+    order.clear();
+    for (size_t item = 0; item < count; ++item) {
+        ptrdiff_t low = 0, high = static_cast<ptrdiff_t>(order.size()) - 1, at = -1;
+        while (low <= high) {
+            const ptrdiff_t middle = (low + high) / 2;
+            const int compared = keys[order[static_cast<size_t>(middle)]].compare(keys[item]);
+            if (compared == 0) {
+                at = middle;
+                break;
+            }
+            if (compared > 0)
+                high = middle - 1;
+            else
+                low = middle + 1;
+        }
+        order.insert(order.begin() + (at >= 0 ? at : low), item);
+    }
+    return order;
+}
+
+void ListBox::SetItems(const std::vector<std::string>& items) {
+    if (itemsKnown_ && items == given_) return;
+    std::vector<std::wstring> wide;
+    wide.reserve(items.size());
+    size_t characters = 0;
+    for (const std::string& item : items) {
+        wide.push_back(Widen(item));
+        characters += wide.back().size() + 1;
+    }
+    // The box's own order, without a message per comparison: the items' sort keys in the box's
+    // locale, compared as it compares them (CompareStringW, case ignored).
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (desc_.settings.sorted) {
+        const LCID locale = static_cast<LCID>(SendMessageW(window_, LB_GETLOCALE, 0, 0));
+        std::vector<std::string> keys(items.size());
+        for (size_t i = 0; i < wide.size(); ++i) {
+            const int length = static_cast<int>(wide[i].size());
+            const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+            const int size = LCMapStringW(locale, flags, wide[i].c_str(), length, nullptr, 0);
+            if (size <= 0) continue;
+            keys[i].resize(static_cast<size_t>(size));
+            LCMapStringW(locale, flags, wide[i].c_str(), length,
+                         reinterpret_cast<wchar_t*>(keys[i].data()), size);
+        }
+        order = ListBoxOrder(keys);
+    }
+    HoldRedraw();
+    SendMessageW(window_, LB_RESETCONTENT, 0, 0);
+    SendMessageW(window_, LB_INITSTORAGE, items.size(), characters * sizeof(wchar_t));
+    items_.clear();
+    items_.reserve(items.size());
+    for (size_t index : order) {
+        SendMessageW(window_, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(wide[index].c_str()));
+        items_.push_back(items[index]);
+    }
+    given_ = items;
+    itemsKnown_ = true;
+}
+
+int ListBox::IndexOf(std::string_view text) const {
+    if (itemsKnown_) {
+        const auto found = std::find(items_.begin(), items_.end(), text);
+        return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
+    }
+    for (int i = 0, count = Count(); i < count; ++i)
+        if (Item(i) == text) return i;
+    return -1;
 }
 
 int ListBox::Count() const { return static_cast<int>(SendMessageW(window_, LB_GETCOUNT, 0, 0)); }
@@ -503,7 +606,8 @@ int32_t TrackBar::Position() const {
 
 void TrackBar::SetPosition(int32_t position) {
     const ControlSettings& s = desc_.settings;
-    SendMessageW(window_, TBM_SETPOS, TRUE, std::clamp(position, s.minimum, s.maximum));
+    const int32_t clamped = std::clamp(position, s.minimum, s.maximum);
+    if (Position() != clamped) SendMessageW(window_, TBM_SETPOS, TRUE, clamped);
 }
 
 void TrackBar::Scrolled() {

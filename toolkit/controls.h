@@ -130,7 +130,12 @@ public:
 protected:
     void CreateWindowed(const wchar_t* className, DWORD style, DWORD exStyle,
                         std::string_view text);
-    static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    // Routes the window's messages to WndProc: the window's own procedure is kept in the
+    // control and this object in the window's user data. Not SetWindowSubclass, which keeps its
+    // chain in a window property: under Wine every property read is a call to the wine server,
+    // which made each message to a control hundreds of times slower.
+    void Subclass();
+    static LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
     HWND ParentHandle() const;
@@ -141,7 +146,9 @@ protected:
     std::string name_;
     Control* parent_;
     std::vector<Control*> children_;
-    HWND window_ = nullptr;  // destroyed with the form's window
+    HWND window_ = nullptr;       // destroyed with the form's window
+    WNDPROC previous_ = nullptr;  // the window's procedure before Subclass
+    bool hinted_ = false;         // its mouse messages go on to the form's tooltip
     int id_;
     bool visible_;  // graphic controls
     RECT bounds_;
@@ -246,16 +253,31 @@ public:
     ListBox(Form& form, const ControlDesc& desc, Control* parent, int id);
     void Clear();
     void Add(std::string_view text);  // lands in its sorted place when the list is sorted
+    // Replaces the items with these, a sorted list putting them where one LB_ADDSTRING each, in
+    // this order, would; nothing changes when they are the ones it was given last time.
+    void SetItems(const std::vector<std::string>& items);
     int Count() const;
     std::string Item(int index) const;
+    // The first item equal to `text`, letter case and all; -1 for none.
+    int IndexOf(std::string_view text) const;
     int ItemIndex() const;  // -1: nothing selected
     void SetItemIndex(int index);
     void Command(unsigned code) override;
 
 private:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void HoldRedraw();
     bool redrawHeld_ = false;
+    // What SetItems was given, and the items as they stand in the box; cleared by Clear and Add.
+    std::vector<std::string> given_;
+    std::vector<std::string> items_;
+    bool itemsKnown_ = false;
 };
+
+// The order in which a sorted list box holds items added one by one in the order given, from
+// their sort keys (byte strings compared as the box compares the items): each lands where its
+// binary search ends, before an equal item that the search meets. Answers the items' indices.
+std::vector<size_t> ListBoxOrder(const std::vector<std::string>& keys);
 
 class TrackBar : public Control {
 public:

@@ -548,11 +548,22 @@ void Form::AddHint(Control& control, const char* hint) {
     std::wstring text = Widen(hint);
     TOOLINFOW info{};
     info.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every version of the common controls
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    // Not TTF_SUBCLASS, which would subclass the control through a window property: its mouse
+    // messages are relayed by the control's own procedure.
+    info.uFlags = TTF_IDISHWND;
     info.hwnd = hwnd_;
     info.uId = reinterpret_cast<UINT_PTR>(control.Handle());
     info.lpszText = text.data();
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    if (SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)))
+        control.hinted_ = true;
+}
+
+void Form::RelayToTooltip(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
+    if (!tooltip_) return;
+    MSG msg{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+    const DWORD pos = GetMessagePos();
+    msg.pt = {static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
+    SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
 }  // namespace morvane::toolkit

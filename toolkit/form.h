@@ -143,6 +143,8 @@ private:
     void RestoreFocus();
     void PaintGraphics(HDC dc, const Control* parent) const;
     void AddHint(Control& control, const char* hint);
+    // A hinted control's mouse message, for its tooltip (which subclasses nothing).
+    void RelayToTooltip(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
 
     FormStyle style_;
     OwnedWindow window_;

@@ -35,6 +35,8 @@ public:
 
     // What the component did.
     std::map<std::string, int> searches;  // FindFirst calls per folder (folded path)
+    std::vector<std::string> patterns;    // every FindFirst pattern, as given
+    int shellLookups = 0;                 // display names and icons asked
     int openSearches = 0;
     int driveMaskReads = 0;
     std::vector<int32_t> cursorLog;
@@ -97,6 +99,7 @@ public:
             return kErrorFileNotFound;
         const std::string folder = pattern.substr(0, pattern.size() - 3);
         ++searches[Fold(folder)];
+        patterns.push_back(pattern);
         const Drive* drive = DriveOf(folder);
         if (drive == nullptr) return kErrorPathNotFound;
         if (!drive->media) return kErrorNotReady;
@@ -140,27 +143,27 @@ public:
     std::optional<std::string> CurrentDirectory() override { return currentDirectory; }
 
     // Shell: "<label> (C:)" for a drive, the folder's own name otherwise; icon 10 + letter for a
-    // drive, 3 for a folder, 4 for an open folder.
-    ShellItem Describe(const std::string& path) override {
-        ShellItem item;
+    // drive, 3 for a folder, 4 for an open folder. Each look-up is counted.
+    std::string DisplayName(const std::string& path) override {
+        ++shellLookups;
         const std::string key = Fold(path);
-        if (auto it = displayNames.find(key); it != displayNames.end()) {
-            item.DisplayName = it->second;
-        } else if (path.size() == 3) {
+        if (auto it = displayNames.find(key); it != displayNames.end()) return it->second;
+        if (path.size() == 3) {
             const Drive* drive = DriveOf(path);
-            item.DisplayName = (drive ? drive->label : std::string("?")) + " (" +
-                               std::string(1, static_cast<char>(Fold(path)[0])) + ":)";
-        } else {
-            item.DisplayName = Split(path.substr(0, path.size() - 1)).second;
+            return (drive ? drive->label : std::string("?")) + " (" +
+                   std::string(1, static_cast<char>(Fold(path)[0])) + ":)";
         }
-        if (auto it = icons.find(key); it != icons.end()) {
-            item.Icon = it->second;
-        } else {
-            item.Icon = path.size() == 3 ? 10 + (Fold(path)[0] - 'A') : 3;
-        }
-        return item;
+        return Split(path.substr(0, path.size() - 1)).second;
     }
-    int32_t OpenIcon(const std::string& path) override { return path.size() == 3 ? 9 : 4; }
+    int32_t Icon(const std::string& path) override {
+        ++shellLookups;
+        if (auto it = icons.find(Fold(path)); it != icons.end()) return it->second;
+        return path.size() == 3 ? 10 + (Fold(path)[0] - 'A') : 3;
+    }
+    int32_t OpenIcon(const std::string& path) override {
+        ++shellLookups;
+        return path.size() == 3 ? 9 : 4;
+    }
     uintptr_t SmallIconList() override { return smallIconList; }
 
     // Collation: letters first by their base letter, ignoring case, then by diacritics; a soft

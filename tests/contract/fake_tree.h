@@ -71,9 +71,9 @@ public:
 
     std::string Text(TreeNode node) const override { return Check(node)->text; }
     void SetText(TreeNode node, const std::string& text) override { Check(node)->text = text; }
-    int32_t ImageIndex(TreeNode node) const override { return Check(node)->image; }
+    int32_t ImageIndex(TreeNode node) const override { return Images(node)->image; }
     void SetImageIndex(TreeNode node, int32_t index) override { Check(node)->image = index; }
-    int32_t SelectedIndex(TreeNode node) const override { return Check(node)->selectedImage; }
+    int32_t SelectedIndex(TreeNode node) const override { return Images(node)->selectedImage; }
     void SetSelectedIndex(TreeNode node, int32_t index) override {
         Check(node)->selectedImage = index;
     }
@@ -148,12 +148,25 @@ private:
         Node* firstChild = nullptr;
         Node* lastChild = nullptr;
         bool expanded = false;
+        bool imagesAsked = false;
     };
 
     static TreeNode Handle(const Node* node) {
         return reinterpret_cast<TreeNode>(const_cast<Node*>(node));
     }
     bool IsLive(const Node* node) const { return live_.count(node) != 0; }
+    // The node with its images asked of the owner if they are on demand, as a drawing would.
+    Node* Images(TreeNode node) const {
+        Node* n = Check(node);
+        if (n->imagesAsked || (n->image != kImageOnDemand && n->selectedImage != kImageOnDemand))
+            return n;
+        n->imagesAsked = true;
+        if (events_) events_->ImagesNeeded(node);
+        if (!IsLive(n)) throw std::logic_error("node removed while its images were asked");
+        if (n->image == kImageOnDemand) n->image = -1;
+        if (n->selectedImage == kImageOnDemand) n->selectedImage = -1;
+        return n;
+    }
     Node* Check(TreeNode node) const {
         Node* n = reinterpret_cast<Node*>(node);
         if (n == nullptr || !IsLive(n)) throw std::logic_error("not a node of the tree");

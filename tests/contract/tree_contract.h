@@ -60,6 +60,13 @@ public:
     }
     bool BeforeEdit(TreeNode) override { return true; }
     void AfterEdit(TreeNode, std::string&) override {}
+    // Gives the node images 20 + its number of askings and 40 + the same.
+    void ImagesNeeded(TreeNode node) override {
+        log.push_back("images " + tree_.Text(node));
+        const int asked = static_cast<int>(Of("images").size());
+        tree_.SetImageIndex(node, 20 + asked);
+        tree_.SetSelectedIndex(node, 40 + asked);
+    }
 
     // The entries that begin with `what`, without it.
     std::vector<std::string> Of(const std::string& what) const {
@@ -284,11 +291,34 @@ TYPED_TEST_P(TreeContract, TheDirectoryTreeNavigatesAndReleasesEveryNode) {
     tree.SetEvents(&this->events);
 }
 
+// Images on demand are asked of the owner once, when first needed; fixed ones never.
+TYPED_TEST_P(TreeContract, ImagesOnDemandAreAskedOnceWhenFirstNeeded) {
+    TreeView& tree = this->tree;
+    const TreeNode fixed = tree.AddRoot("fixed");
+    tree.SetImageIndex(fixed, 3);
+    tree.SetSelectedIndex(fixed, 4);
+    const TreeNode lazy = tree.AddRoot("lazy");
+    tree.SetImageIndex(lazy, kImageOnDemand);
+    tree.SetSelectedIndex(lazy, kImageOnDemand);
+    const TreeNode other = tree.AddRoot("other");
+    tree.SetImageIndex(other, kImageOnDemand);
+    tree.SetSelectedIndex(other, kImageOnDemand);
+    EXPECT_EQ(this->events.Of("images"), Captions{});
+
+    EXPECT_EQ(tree.SelectedIndex(lazy), 41);
+    EXPECT_EQ(tree.ImageIndex(lazy), 21);
+    EXPECT_EQ(tree.ImageIndex(fixed), 3);
+    EXPECT_EQ(tree.SelectedIndex(fixed), 4);
+    EXPECT_EQ(tree.ImageIndex(other), 22);
+    EXPECT_EQ(this->events.Of("images"), (Captions{"lazy", "other"}));
+}
+
 REGISTER_TYPED_TEST_SUITE_P(TreeContract, ReportsEachRemovedNodeOncePlaceholdersIncluded,
                             ARefusedExpansionLeavesTheNodeCollapsed,
                             ChildrenMayBeReplacedWhileANodeIsAboutToExpand,
                             SelectingADeepNodeRevealsItsAncestorsThroughBeforeExpand,
                             KeepsItsNodesAcrossANewWindow,
-                            TheDirectoryTreeNavigatesAndReleasesEveryNode);
+                            TheDirectoryTreeNavigatesAndReleasesEveryNode,
+                            ImagesOnDemandAreAskedOnceWhenFirstNeeded);
 
 }  // namespace morvane::contract

@@ -277,6 +277,31 @@ TEST_F(Dialogs, PreferencesOkMovesTheStripAtOnceAndTheValuesAreStoredAtExit) {
                                                  {L"BarPos", L"2"}}));
 }
 
+// The strip shows first: the preferences dialog with its folder tree (which lists the drives when
+// it is made), the details window and the About box are built when first shown, and then stay.
+TEST_F(Dialogs, TheStripAppearsBeforeTheOtherWindowsAreBuilt) {
+    HWND strip = start();
+    ASSERT_NE(strip, nullptr);
+    auto built = [&](const std::wstring& cls) {
+        for (HWND w : top_level_windows(program_->pid(), false))
+            if (class_name(w) == cls) return w;
+        return HWND{};
+    };
+    EXPECT_EQ(built(L"TDPrefs"), nullptr);
+    EXPECT_EQ(built(L"TFDetails"), nullptr);
+    EXPECT_EQ(built(L"TDAbout"), nullptr);
+
+    HWND dialog = open_prefs(strip);
+    ASSERT_NE(dialog, nullptr) << "Preferences... opened no dialog";
+    HWND chooser = FindWindowExW(dialog, nullptr, nullptr, L" Schemes Folder ");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_NE(FindWindowExW(chooser, nullptr, WC_TREEVIEWW, nullptr), nullptr);
+    click_on(dialog, kCancel);
+    EXPECT_TRUE(hides(dialog));
+    EXPECT_EQ(built(L"TDPrefs"), dialog) << "the dialog lives on, hidden";
+    EXPECT_EQ(built(L"TFDetails"), nullptr);
+}
+
 TEST_F(Dialogs, ApplyThenCancelKeepsTheAppliedValues) {
     HWND strip = start({{L"Left", L"300"}, {L"Top", L"200"}});
     ASSERT_NE(strip, nullptr);

@@ -207,6 +207,39 @@ TEST_F(DirTreeTest, ChildrenComeInLocaleOrderOfTheirFileSystemNamesWithShellCapt
     EXPECT_EQ(m.openSearches, 0);
 }
 
+// Paths stay upper-cased, but the file system and the shell are given its own spelling (a name
+// in other letter case can cost a look-up through the whole folder); the icons are asked only
+// when a node's row needs them.
+TEST_F(DirTreeTest, SearchesAndShellLookUpsUseTheListedSpelling) {
+    m.AddFolder("C:\\Program Files\\Common Files\\Sub");
+    m.AddFolder("C:\\Program Files\\Zed");
+    Tdirtree& dt = Open();
+    m.patterns.clear();
+    m.shellLookups = 0;
+    const TreeNode c = Root('C');
+    ASSERT_TRUE(view.Expand(c));
+    const TreeNode program = rig.Find("C:\\PROGRAM FILES\\");
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(view.Expand(program));
+    EXPECT_EQ(m.patterns,
+              (Labels{"C:\\*.*", "C:\\Program Files\\*.*", "C:\\Program Files\\*.*",
+                      "C:\\Program Files\\Common Files\\*.*", "C:\\Program Files\\Zed\\*.*"}));
+    // One display name per node made: Program Files, then its two children.
+    EXPECT_EQ(m.shellLookups, 3);
+    const TreeNode common = rig.Find("C:\\PROGRAM FILES\\COMMON FILES\\");
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(dt.NodeData(common)->ListedPath, "C:\\Program Files\\Common Files\\");
+    EXPECT_EQ(view.ImageIndex(common), 3);
+    EXPECT_EQ(view.SelectedIndex(common), 4);
+    EXPECT_EQ(m.shellLookups, 5);  // its icon and open icon, once
+    EXPECT_EQ(view.ImageIndex(common), 3);
+    EXPECT_EQ(m.shellLookups, 5);
+
+    dt.SetDirectory("c:\\program files\\common files\\sub\\");
+    EXPECT_EQ(dt.Directory(), "C:\\PROGRAM FILES\\COMMON FILES\\SUB\\");
+    EXPECT_EQ(m.patterns.back(), "C:\\Program Files\\Common Files\\Sub\\*.*");
+}
+
 TEST_F(DirTreeTest, ANodeWithoutAShellNameShowsItsOwnName) {
     m.AddFolder("C:\\Plain");
     m.displayNames["C:\\PLAIN\\"] = "";

@@ -40,8 +40,16 @@ public:
         items.insert(at, text);
         if (selected >= index) ++selected;
     }
+    void SetItems(const std::vector<std::string>& texts) override {
+        Clear();
+        for (const std::string& text : texts) Add(text);
+    }
     int Count() const override { return static_cast<int>(items.size()); }
     std::string Item(int index) const override { return items.at(index); }
+    int IndexOf(const std::string& text) const override {
+        const auto at = std::find(items.begin(), items.end(), text);
+        return at == items.end() ? -1 : static_cast<int>(at - items.begin());
+    }
     int ItemIndex() const override { return selected; }
     void SetItemIndex(int index) override { selected = index; }
 

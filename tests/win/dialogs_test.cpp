@@ -385,6 +385,45 @@ TEST_F(ControlsTest, ContainersPassTheirChildrensNotificationsOnToTheForm) {
     ReleaseDC(label, dc);
 }
 
+// A sorted list filled at once holds its items in the order that one LB_ADDSTRING each gives,
+// in the list box's own comparison: punctuation, accents, sharp s and ss, ae and the ligature,
+// names equal but for their case (placed as the box places equal items), digits.
+TEST_F(ControlsTest, ASortedListFilledAtOnceHasTheOrderOfItsOwnAdding) {
+    const ControlDesc table[] = {
+        {"Filled", ControlKind::ListBox, "", 10, 10, 120, 200, "", 0, {.sorted = true}},
+        {"Added", ControlKind::ListBox, "", 140, 10, 120, 200, "", 1, {.sorted = true}},
+    };
+    ControlsForm lists(table);
+    auto& filled = lists.Get<ListBox>("Filled");
+    auto& added = lists.Get<ListBox>("Added");
+    const std::vector<std::vector<std::string>> cases = {
+        {"<none>", "beta", "Alpha", "_under", "-dash", "(paren)", "alpha", "ALPHA", "Alpha2",
+         "alpha10", "alpha9", "10", "9", "~tilde", "Zed", "zed"},
+        {"Stra\xC3\x9F"
+         "e",
+         "Strasse", "strasse", "STRASSE",
+         "Stra\xC3\x9F"
+         "e2",
+         "Strase"},
+        {"\xC3\xA6ther", "aether", "AEther", "\xC3\x86ther", "af", "ad", "\xC3\xA9t\xC3\xA9", "ete",
+         "\xC3\x89T\xC3\x89", "eta", "\xC3\xA8re", "ere", "e-te", "et-e"},
+        {"same", "Same", "SAME", "sAme", "saMe", "samE", "SAme", "same"},
+    };
+    for (const auto& names : cases) {
+        added.Clear();
+        for (const std::string& name : names) added.Add(name);
+        filled.SetItems(names);
+        std::vector<std::string> expected, got;
+        for (int i = 0; i < added.Count(); ++i) expected.push_back(added.Item(i));
+        for (int i = 0; i < filled.Count(); ++i) got.push_back(filled.Item(i));
+        EXPECT_EQ(got, expected) << "from " << testing::PrintToString(names);
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(filled.IndexOf(got[i]),
+                      static_cast<int>(std::find(got.begin(), got.end(), got[i]) - got.begin()));
+    }
+    EXPECT_EQ(filled.IndexOf("absent"), -1);
+}
+
 TEST_F(ControlsTest, AGroupBoxCaptionIsARealControl) {
     const HWND group = form->Get("Group").Handle();
     HWND caption = nullptr;

@@ -298,12 +298,10 @@ TEST_F(Win32MachineTest, CollationIgnoresCaseAndOrdersByTheLocale) {
 TEST_F(Win32MachineTest, TheShellNamesAndNumbersFoldersFromItsSharedIconList) {
     Win32Shell shell;
     EXPECT_NE(shell.SmallIconList(), 0u);
-    const ShellItem drive = shell.Describe("C:\\");
-    EXPECT_FALSE(drive.DisplayName.empty());
-    EXPECT_GE(drive.Icon, 0);
-    const ShellItem folder = shell.Describe(Root() + "\xC3\x84rger\\");
-    EXPECT_EQ(folder.DisplayName, "\xC3\x84rger");
-    EXPECT_GE(folder.Icon, 0);
+    EXPECT_FALSE(shell.DisplayName("C:\\").empty());
+    EXPECT_GE(shell.Icon("C:\\"), 0);
+    EXPECT_EQ(shell.DisplayName(Root() + "\xC3\x84rger\\"), "\xC3\x84rger");
+    EXPECT_GE(shell.Icon(Root() + "\xC3\x84rger\\"), 0);
     EXPECT_GE(shell.OpenIcon(Root() + "\xC3\x84rger\\"), 0);
 }
 
