@@ -26,6 +26,11 @@ constexpr uint32_t kRle4 = 2;
 constexpr uint32_t kBitFields = 3;  // Huffman 1D in an OS/2 2.x header
 constexpr uint32_t kAlphaBitFields = 6;
 
+// Colour space types of a BITMAPV5HEADER whose profile fields locate a profile in the file: its
+// data ('MBED') or the name of the profile's file ('LINK').
+constexpr uint32_t kProfileEmbedded = 0x4D424544;
+constexpr uint32_t kProfileLinked = 0x4C494E4B;
+
 // Little-endian reads that refuse anything outside the file, from a file held in memory or through
 // a window onto a byte source. Offsets are 64-bit so that no sum of header fields can wrap,
 // whatever the width of size_t.
@@ -121,6 +126,11 @@ struct Layout {
     uint32_t compression = kRgb;
     uint64_t pixel_offset = 0;
     uint64_t palette_end = 0;  // where the declared palette ends; 0 when none is declared
+    uint64_t profile_end = 0;  // where the declared colour profile ends; 0 when none is declared
+    uint64_t colors_used = 0;  // the header's count; 0 when it declares none
+    uint64_t palette_offset = 0;
+    uint32_t palette_entry_size = 4;
+    uint64_t palette_colors = 0;  // entries taken from the file; 0 above 8 bits a pixel
     // Palette images: one colour per possible index; indices the file's palette does not cover are
     // black.
     std::vector<uint32_t> palette;
@@ -166,6 +176,14 @@ Layout ReadLayout(Reader& bytes) {
         if (header_size >= 40) {
             layout.compression = bytes.U32(h + 16);
             colors_used = bytes.U32(h + 32);
+        }
+        if (header_size == 124) {
+            // The profile's offset counts from the start of the info header. It is not read, but
+            // it is part of the file.
+            const uint32_t cs_type = bytes.U32(h + 56);
+            const uint64_t profile_size = bytes.U32(h + 116);
+            if ((cs_type == kProfileEmbedded || cs_type == kProfileLinked) && profile_size != 0)
+                layout.profile_end = h + bytes.U32(h + 112) + profile_size;
         }
     } else {
         Invalid();
@@ -245,26 +263,33 @@ Layout ReadLayout(Reader& bytes) {
         const uint64_t room = (layout.pixel_offset - palette_offset) / palette_entry_size;
         const uint64_t count = std::min({declared_colors, max_colors, room});
         if (count == 0) Invalid();
+        layout.palette_colors = count;
         layout.palette.assign(static_cast<size_t>(max_colors), 0);
         const uint8_t* entries = bytes.At(palette_offset, count * palette_entry_size);
         for (uint64_t i = 0; i < count; ++i) {
             layout.palette[static_cast<size_t>(i)] = ReadRgbQuad(entries + i * palette_entry_size);
         }
     }
+    layout.colors_used = colors_used;
+    layout.palette_offset = palette_offset;
+    layout.palette_entry_size = static_cast<uint32_t>(palette_entry_size);
     return layout;
 }
 
 // The largest file a valid bitmap of this layout can be: its palette and pixels, then a little
-// more, and never more than the largest picture's file. An RLE stream is counted at 4 bytes for
-// each step from pixel to pixel (a delta or a one-pixel run is the longest way to take one); a
-// stream that lingers with empty deltas beyond that is not a picture.
+// more, and never more than the largest picture's file; or, when the header declares a colour
+// profile that ends later, that profile's end and a little more. An RLE stream is counted at 4
+// bytes for each step from pixel to pixel (a delta or a one-pixel run is the longest way to take
+// one); a stream that lingers with empty deltas beyond that is not a picture.
 uint64_t LargestFileSize(const Layout& layout) {
     const uint64_t width = static_cast<uint64_t>(layout.width);
     const uint64_t height = static_cast<uint64_t>(layout.height);
     const uint64_t pixels =
         layout.rle() ? 4 * (width + 1) * (height + 1) + 2 : layout.stride() * height;
     const uint64_t end = std::max(layout.pixel_offset + pixels, layout.palette_end);
-    return std::min(end + kBitmapTrailingBytes, kMaxBitmapFileBytes);
+    const uint64_t largest = std::min(end + kBitmapTrailingBytes, kMaxBitmapFileBytes);
+    if (layout.profile_end == 0) return largest;
+    return std::max(largest, layout.profile_end + kBitmapTrailingBytes);
 }
 
 // Uncompressed rows, bottom-up or top-down, each padded to 4 bytes. The rows are checked to be in
@@ -432,6 +457,22 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 }  // namespace
+
+BitmapHeader ReadBitmapHeader(ByteSource& file) {
+    Reader bytes(file);
+    const Layout layout = ReadLayout(bytes);
+    BitmapHeader header;
+    header.width = layout.width;
+    header.height = layout.height;
+    header.bitCount = layout.bit_count;
+    header.compression = layout.compression;
+    header.declaredColours = layout.colors_used;
+    header.paletteOffset = layout.palette_offset;
+    header.paletteEntrySize = layout.palette_entry_size;
+    header.paletteColours = layout.palette_colors;
+    header.largestFileSize = LargestFileSize(layout);
+    return header;
+}
 
 PicturePart DecodeBitmapPart(ByteSource& file, int32_t maxWidth, int32_t maxHeight) {
     Reader bytes(file);

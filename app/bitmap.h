@@ -14,10 +14,12 @@ namespace morvane {
 constexpr int32_t kMaxBitmapDimension = 16384;
 // Largest picture accepted (64 MB decoded whole).
 constexpr int64_t kMaxBitmapPixels = int64_t{1} << 24;
-// No valid file of that many pixels is larger than this (4 bytes a pixel, headers and palette).
+// No valid file of that many pixels is larger than this (4 bytes a pixel, headers and palette),
+// unless its header declares a colour profile that ends later.
 constexpr uint64_t kMaxBitmapFileBytes = 4 * uint64_t{kMaxBitmapPixels} + (uint64_t{1} << 20);
-// Bytes a valid file may hold past the end of its pixels (a colour profile, padding), and the
-// least limit of any file; a larger file is refused from its header, unread.
+// Bytes a valid file may hold past the end of the last part its header declares (its pixels, or
+// a colour profile after them), and the least limit of any file; a larger file is refused from
+// its header, unread.
 constexpr uint64_t kBitmapTrailingBytes = uint64_t{1} << 20;
 
 // Where the decoder reads a file from, a range at a time, so that it never needs the whole file.
@@ -27,6 +29,24 @@ public:
     // At most `count` bytes from `offset`: fewer at the end of the file, none from its end on.
     virtual std::vector<uint8_t> Read(uint64_t offset, size_t count) = 0;
 };
+
+// What a bitmap file's headers declare, as the decoder takes them.
+struct BitmapHeader {
+    int32_t width = 0;
+    int32_t height = 0;  // rows, whichever way they run
+    uint32_t bitCount = 0;
+    uint32_t compression = 0;       // 0 none, 1 RLE8, 2 RLE4, 3 and 6 bit fields
+    uint64_t declaredColours = 0;   // the colours-used count; 0 when it declares none
+    uint64_t paletteOffset = 0;     // where the palette starts
+    uint32_t paletteEntrySize = 4;  // 3 after a BITMAPCOREHEADER
+    uint64_t paletteColours = 0;    // entries the decoder takes; 0 above 8 bits a pixel
+    uint64_t largestFileSize = 0;   // a larger file is refused
+};
+
+// Reads and checks the headers (and the palette) of a .bmp file as DecodeBitmapPart does, and
+// nothing after them; throws Error("Bitmap image is not valid") on what they refuse. The file's
+// size is not compared with largestFileSize here.
+BitmapHeader ReadBitmapHeader(ByteSource& file);
 
 // Decodes the top-left part of a .bmp file (file header included), at most maxWidth x maxHeight
 // pixels, and gives the whole picture's size. Whether a file is valid does not depend on the part

@@ -77,18 +77,24 @@ Position SnapToEdge(const MonitorSettings& settings, Position current, ScreenSiz
 }
 
 Position DetailsPlace(Position strip, int32_t width, int32_t height, ScreenRect area) {
-    const int64_t left = strip.Left, below = int64_t{strip.Top} + Strip::kHeight;
-    if (left >= area.Left && left + width <= area.Right && below >= area.Top &&
-        below + height <= area.Bottom)
-        return {strip.Left, Saturate(below)};
-    // Into the area, the far edge first, so that a window too large for it keeps its near edges.
+    // Into [low, high), the far edge first, so that a window too large for it keeps its near edge.
     const auto into = [](int64_t start, int64_t size, int32_t low, int32_t high) {
         if (start + size > high) start = high - size;
         if (start < low) start = low;
-        return Saturate(start);
+        return start;
     };
-    return {into(left, width, area.Left, area.Right),
-            into(int64_t{strip.Top} - height, height, area.Top, area.Bottom)};
+    const auto fits = [&](int64_t top) { return top >= area.Top && top + height <= area.Bottom; };
+    // Sideways only as far as the area needs; the rows decide whether it goes below or above.
+    const int64_t left = into(strip.Left, width, area.Left, area.Right);
+    const int64_t below = int64_t{strip.Top} + Strip::kHeight;
+    const int64_t above = int64_t{strip.Top} - height;
+    int64_t top = below;
+    if (!fits(below)) {
+        // No room below: above when that fits; else (a strip beyond the area's top or bottom, or
+        // an area too short for either) the place below moved onto the area.
+        top = fits(above) ? above : into(below, height, area.Top, area.Bottom);
+    }
+    return {Saturate(left), Saturate(top)};
 }
 
 }  // namespace morvane

@@ -49,10 +49,11 @@ struct ScreenRect {
     int32_t Bottom = 0;
 };
 
-// Where the details window of `width` x `height` pixels opens for the strip at `strip`: at the
-// strip's left, directly below it (its top + 21), when it lies wholly within `area` there (the
-// usable part of the strip's monitor); otherwise directly above the strip, moved sideways as far
-// as needed to lie on `area`. A window larger than `area` keeps its left and top edges on it.
+// Where the details window of `width` x `height` pixels opens for the strip at `strip`, on `area`
+// (the usable part of the strip's monitor): directly below the strip (its top + 21) when those rows
+// lie on `area`, else directly above it when those do, and never over the strip while either fits;
+// its left is the strip's, moved sideways just as far as needed to lie on `area`. A window larger
+// than `area` keeps its left and top edges on it.
 Position DetailsPlace(Position strip, int32_t width, int32_t height, ScreenRect area);
 
 }  // namespace morvane

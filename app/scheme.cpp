@@ -24,18 +24,7 @@ void SetBarGeometry(Strip& strip, MonitorState& state) {
 }  // namespace
 
 PicturePart LoadBitmapFile(FileSystem& fs, const std::string& path) {
-    // The file read a range at a time through the file system.
-    class FileSource : public ByteSource {
-    public:
-        FileSource(FileSystem& fs, const std::string& path) : fs_(fs), path_(path) {}
-        std::vector<uint8_t> Read(uint64_t offset, size_t count) override {
-            return fs_.ReadFile(path_, offset, count);
-        }
-
-    private:
-        FileSystem& fs_;
-        const std::string& path_;
-    } source(fs, path);
+    FileByteSource source(fs, path);
     return DecodeBitmapPart(source, Strip::kWidth, Strip::kHeight);
 }
 

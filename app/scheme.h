@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/file_system.h"
+#include "app/bitmap.h"
 #include "app/image.h"
 #include "app/sampler.h"
 #include "app/settings.h"
@@ -23,6 +25,19 @@ struct SchemePictures {
     Image cache;  // 3 x 13
 };
 const SchemePictures& BuiltinScheme();
+
+// A file read a range at a time through the file system.
+class FileByteSource : public ByteSource {
+public:
+    FileByteSource(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+    std::vector<uint8_t> Read(uint64_t offset, size_t count) override {
+        return fs_.ReadFile(path_, offset, count);
+    }
+
+private:
+    FileSystem& fs_;
+    std::string path_;
+};
 
 // Reads and decodes one bitmap file, keeping of its picture only the part that can lie within the
 // strip (every image is drawn from a position at or right of and below the strip's corner), with

@@ -30,6 +30,15 @@ std::optional<uint32_t> ParseHex(std::string_view digits) {
     return bits;
 }
 
+// One or more hex digits and nothing after them whose value fits 32 bits, as a 32-bit pattern;
+// leading zeros count for nothing.
+std::optional<uint32_t> ParseHexValue(std::string_view digits) {
+    if (digits.empty()) return std::nullopt;
+    const size_t significant = digits.find_first_not_of('0');
+    if (significant == std::string_view::npos) return ParseHex(digits.substr(digits.size() - 1));
+    return ParseHex(digits.substr(significant));
+}
+
 // Decimal digits and nothing after them; the magnitude may reach 2^31 so that the minimum fits.
 std::optional<uint32_t> ParseDecimalMagnitude(std::string_view digits) {
     if (digits.empty()) return std::nullopt;
@@ -44,6 +53,28 @@ std::optional<uint32_t> ParseDecimalMagnitude(std::string_view digits) {
 }
 
 int32_t FromBits(uint32_t bits) { return static_cast<int32_t>(bits); }  // two's complement (C++20)
+
+// The text after its leading blanks, the characters up to ' '.
+std::string_view SkipBlanks(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
+    return text.substr(i);
+}
+
+// An optional sign, then decimal digits within the signed 32-bit range, and nothing after them.
+std::optional<int32_t> ParseSignedDecimal(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const std::optional<uint32_t> magnitude = ParseDecimalMagnitude(text);
+    if (!magnitude) return std::nullopt;
+    if (negative) return FromBits(0u - *magnitude);
+    if (*magnitude > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+        return std::nullopt;
+    return static_cast<int32_t>(*magnitude);
+}
 
 // Reads one value; a value of a non-text type is reported into `errors` and counts as missing.
 std::optional<std::string> ReadValue(SettingsStore& store, std::string_view name,
@@ -80,31 +111,29 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
         if (!bits) return std::nullopt;
         return FromBits(*bits);
     }
-    size_t i = 0;
-    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
-    std::string_view rest = text.substr(i);
-
+    const std::string_view rest = SkipBlanks(text);
     if (!rest.empty() && rest.front() == '$') {
         const std::optional<uint32_t> bits = ParseHex(rest.substr(1));
         if (!bits) return std::nullopt;
         return FromBits(*bits);
     }
+    return ParseSignedDecimal(rest);
+}
 
-    bool negative = false;
-    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
-        negative = rest.front() == '-';
-        rest.remove_prefix(1);
+// The same blanks and decimal form as ParseInteger; "$" takes any number of hex digits, and "0x"
+// is no prefix here.
+std::optional<int32_t> ParseTypedInteger(std::string_view text) {
+    const std::string_view rest = SkipBlanks(text);
+    if (!rest.empty() && rest.front() == '$') {
+        const std::optional<uint32_t> bits = ParseHexValue(rest.substr(1));
+        if (!bits) return std::nullopt;
+        return FromBits(*bits);
     }
-    const std::optional<uint32_t> magnitude = ParseDecimalMagnitude(rest);
-    if (!magnitude) return std::nullopt;
-    if (negative) return FromBits(0u - *magnitude);
-    if (*magnitude > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
-        return std::nullopt;
-    return static_cast<int32_t>(*magnitude);
+    return ParseSignedDecimal(rest);
 }
 
 int32_t StrToInt(std::string_view text) {
-    if (const std::optional<int32_t> value = ParseInteger(text)) return *value;
+    if (const std::optional<int32_t> value = ParseTypedInteger(text)) return *value;
     std::string message = "'";
     message.append(text).append("' is not a valid integer value");
     throw Error(message);

@@ -24,13 +24,19 @@ struct MonitorSettings {
     std::string Dir;
 };
 
-// Integer text rules: optional blanks (characters up to ' '), then an optional sign and decimal digits
-// within 32 bits, or "$" and up to eight hex digits taken as signed; a text longer than two
+// Integer text rules: optional blanks (characters up to ' '), then an optional sign and decimal
+// digits within 32 bits, or "$" and up to eight hex digits taken as signed; a text longer than two
 // characters that starts with "0x"/"0X" is hex too. Anything else, an empty text included, gives
 // nullopt.
 std::optional<int32_t> ParseInteger(std::string_view text);
 
-// The same rules for a number the user typed: a text that does not convert throws
+// A number the user typed: optional blanks, then an optional sign and decimal digits within 32
+// bits, or "$" and hex digits whose value fits 32 bits (leading zeros count for nothing; the
+// pattern is taken as signed), and nothing after the digits. Unlike the settings' reading, "0x" is
+// no hex prefix and "$" is not limited to eight digits. Anything else gives nullopt.
+std::optional<int32_t> ParseTypedInteger(std::string_view text);
+
+// ParseTypedInteger for the delay field: a text that does not convert throws
 // Error("'<text>' is not a valid integer value").
 int32_t StrToInt(std::string_view text);
 

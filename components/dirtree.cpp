@@ -195,8 +195,9 @@ void TCustomDirTree::ProbeSubDirs(TreeNode node) {
     const tdirname* data = NodeData(node);
     if (data == nullptr || data->Loaded) return;
     ListFolders(*data, [&](const std::string&) {
-        // An unread node has only placeholders; one is enough, however often it is probed.
-        if (tree_.FirstChild(node) == nullptr) tree_.AddChild(node, kFolderPlaceholder);
+        // One more placeholder at each probe: they are never seen, since an unread node is
+        // collapsed, and they all go when it is read.
+        tree_.AddChild(node, kFolderPlaceholder);
         return false;
     });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "app/bitmap.h"
 #include "app/scheme.h"
@@ -120,8 +121,78 @@ Overflow OutsideStrip(int64_t left, int64_t top, int64_t width, int64_t height) 
 
 constexpr int64_t kMaxPieceHeight = Strip::kHeight - Strip::kPieceTop;  // 17
 
-// Why DecodeBitmap refuses a file, for the common faults; empty when none of them is found.
-std::string WhyNotValid(std::span<const uint8_t> file) {
+// A file as WhyNotValid looks at it: its first bytes, and its size, found by one-byte reads
+// when the file is longer, so that no more of it is held than the program reads.
+class FileBytes {
+public:
+    static constexpr uint64_t kHead = 65536;
+
+    FileBytes(FileSystem& files, const std::string& path)
+        : files_(files), path_(path), head_(files.ReadFile(path, 0, kHead)) {}
+
+    std::span<const uint8_t> head() const { return head_; }
+
+    uint64_t Size() {
+        if (head_.size() < kHead) return head_.size();
+        // The file holds `low` bytes and not `high`.
+        uint64_t low = head_.size(), high = 2 * low;
+        while (Holds(high)) {
+            low = high;
+            high *= 2;
+        }
+        while (high - low > 1) {
+            const uint64_t middle = low + (high - low) / 2;
+            (Holds(middle) ? low : high) = middle;
+        }
+        return low;
+    }
+
+private:
+    bool Holds(uint64_t count) { return !files_.ReadFile(path_, count - 1, 1).empty(); }
+
+    FileSystem& files_;
+    std::string path_;
+    std::vector<uint8_t> head_;
+};
+
+// The palette and pixel faults of a file of at most 8 bits a pixel.
+std::string WhyPaletteOrPixelsNotValid(FileBytes& bytes, uint64_t headerSize, int64_t width,
+                                       int64_t height, uint32_t bitCount, uint32_t compression,
+                                       uint64_t coloursUsed, uint64_t entrySize) {
+    const std::span<const uint8_t> file = bytes.head();
+    uint64_t paletteOffset = 14 + headerSize;
+    if (headerSize == 40 && (compression == kBitFields || compression == kAlphaBitFields))
+        paletteOffset += compression == kBitFields ? 12 : 16;
+    if (coloursUsed > 0 && paletteOffset + coloursUsed * entrySize > bytes.Size()) {
+        const uint64_t limit = uint64_t{1} << bitCount;
+        return Format("its palette declares %llu colours%s, but the file ends before them",
+                      static_cast<unsigned long long>(coloursUsed),
+                      coloursUsed > limit ? Format(", more than %u bits a pixel can index (%llu)",
+                                                   bitCount, static_cast<unsigned long long>(limit))
+                                                .c_str()
+                                          : "");
+    }
+    if (compression == 0) {
+        const uint64_t declaredOffset = ReadU32(file, 10);
+        const uint64_t colours = coloursUsed ? coloursUsed : uint64_t{1} << bitCount;
+        const uint64_t offset =
+            declaredOffset ? declaredOffset : paletteOffset + colours * entrySize;
+        const uint64_t rows = uint64_t(height < 0 ? -height : height);
+        const uint64_t stride = (uint64_t(width) * bitCount + 31) / 32 * 4;
+        const uint64_t needed = offset + stride * (rows - 1) + (uint64_t(width) * bitCount + 7) / 8;
+        if (needed > bytes.Size())
+            return Format("its pixels need %llu bytes, but the file has %llu",
+                          static_cast<unsigned long long>(needed),
+                          static_cast<unsigned long long>(bytes.Size()));
+    }
+    return "";
+}
+
+// Why the program's loader refuses a file, for the common faults; empty when none of them is
+// found.
+std::string WhyNotValid(FileSystem& files, const std::string& path) {
+    FileBytes bytes(files, path);
+    const std::span<const uint8_t> file = bytes.head();
     if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
         return "it does not start with \"BM\", so it is no Windows bitmap";
     if (file.size() < 18) return Format("it ends after %zu bytes, inside its headers", file.size());
@@ -162,84 +233,73 @@ std::string WhyNotValid(std::span<const uint8_t> file) {
          bitCount != 32))
         return Format("%u bits a pixel with compression %u is not a format it can be read in",
                       bitCount, compression);
-    if (bitCount > 8) return "";
-    uint64_t paletteOffset = 14 + headerSize;
-    if (headerSize == 40 && (compression == kBitFields || compression == kAlphaBitFields))
-        paletteOffset += compression == kBitFields ? 12 : 16;
-    if (coloursUsed > 0 && paletteOffset + coloursUsed * entrySize > file.size()) {
-        const uint64_t limit = uint64_t{1} << bitCount;
-        return Format("its palette declares %llu colours%s, but the file ends before them",
-                      static_cast<unsigned long long>(coloursUsed),
-                      coloursUsed > limit ? Format(", more than %u bits a pixel can index (%llu)",
-                                                   bitCount, static_cast<unsigned long long>(limit))
-                                                .c_str()
-                                          : "");
+    if (bitCount <= 8) {
+        const std::string why = WhyPaletteOrPixelsNotValid(
+            bytes, headerSize, width, height, bitCount, compression, coloursUsed, entrySize);
+        if (!why.empty()) return why;
     }
-    if (compression == 0) {
-        const uint64_t declaredOffset = ReadU32(file, 10);
-        const uint64_t colours = coloursUsed ? coloursUsed : uint64_t{1} << bitCount;
-        const uint64_t offset =
-            declaredOffset ? declaredOffset : paletteOffset + colours * entrySize;
-        const uint64_t rows = uint64_t(height < 0 ? -height : height);
-        const uint64_t stride = (uint64_t(width) * bitCount + 31) / 32 * 4;
-        const uint64_t needed = offset + stride * (rows - 1) + (uint64_t(width) * bitCount + 7) / 8;
-        if (needed > file.size())
-            return Format("its pixels need %llu bytes, but the file has %zu",
-                          static_cast<unsigned long long>(needed), file.size());
+    // The bound the program's loader sets from the headers, before it reads any pixel.
+    try {
+        FileByteSource source(files, path);
+        const uint64_t largest = ReadBitmapHeader(source).largestFileSize;
+        if (bytes.Size() > largest)
+            return Format("it is %llu bytes long, more than a bitmap of its header can be (%llu)",
+                          static_cast<unsigned long long>(bytes.Size()),
+                          static_cast<unsigned long long>(largest));
+    } catch (const Error&) {
     }
     return "";
 }
 
+// A file read with every palette entry the decoder takes made white, so that the pixels that
+// decode black are those whose index has no entry.
+class WhitenedPalette : public ByteSource {
+public:
+    WhitenedPalette(ByteSource& file, const BitmapHeader& header) : file_(file), header_(header) {}
+    std::vector<uint8_t> Read(uint64_t offset, size_t count) override {
+        std::vector<uint8_t> bytes = file_.Read(offset, count);
+        const uint64_t start = header_.paletteOffset;
+        const uint64_t end = start + header_.paletteColours * header_.paletteEntrySize;
+        for (uint64_t at = std::max(offset, start); at < end && at - offset < bytes.size(); ++at) {
+            if ((at - start) % header_.paletteEntrySize < 3) bytes[at - offset] = 0xFF;
+        }
+        return bytes;
+    }
+
+private:
+    ByteSource& file_;
+    const BitmapHeader& header_;
+};
+
 }  // namespace
 
-BitmapFacts ReadBitmapFacts(std::span<const uint8_t> file) {
-    Image picture;
+BitmapFacts ReadBitmapFacts(FileSystem& files, const std::string& path) {
+    PicturePart part;
     try {
-        picture = DecodeBitmap(file);  // refuses what the program refuses
+        part = LoadBitmapFile(files, path);  // the program's loader: refuses what it refuses
     } catch (const Error& error) {
-        const std::string why = WhyNotValid(file);
+        std::string why;
+        try {
+            why = WhyNotValid(files, path);
+        } catch (const Error&) {  // the file cannot be read: the loader's message says so
+        }
         if (why.empty()) throw;
         throw Error(std::string(error.what()) + " (" + why + ")");
     }
+    FileByteSource source(files, path);
+    const BitmapHeader header = ReadBitmapHeader(source);
     BitmapFacts facts;
-    facts.width = picture.width;
-    facts.height = picture.height;
-
-    const uint64_t headerSize = ReadU32(file, 14);
-    uint64_t entrySize = 4;
-    if (headerSize == 12) {
-        facts.bitCount = static_cast<uint32_t>(ReadU16(file, 24));
-        entrySize = 3;
-    } else {
-        facts.bitCount = static_cast<uint32_t>(ReadU16(file, 28));
-        if (headerSize >= 40) {
-            facts.compression = static_cast<uint32_t>(ReadU32(file, 30));
-            facts.declaredColours = ReadU32(file, 46);
-        }
-    }
+    facts.width = part.width;
+    facts.height = part.height;
+    facts.bitCount = header.bitCount;
+    facts.compression = header.compression;
+    facts.declaredColours = header.declaredColours;
+    facts.paletteColours = header.paletteColours;
     if (facts.bitCount > 8) return facts;
 
-    // The palette as the decoder takes it: as many entries as declared (all 2^bits when none
-    // are), no more than 2^bits, and no more than fit before the pixels.
-    uint64_t paletteOffset = 14 + headerSize;
-    if (headerSize == 40 &&
-        (facts.compression == kBitFields || facts.compression == kAlphaBitFields))
-        paletteOffset += facts.compression == kBitFields ? 12 : 16;
-    const uint64_t maxColours = uint64_t{1} << facts.bitCount;
-    const uint64_t declared = facts.declaredColours ? facts.declaredColours : maxColours;
-    const uint64_t declaredOffset = ReadU32(file, 10);
-    const uint64_t pixelOffset =
-        declaredOffset ? declaredOffset : paletteOffset + declared * entrySize;
-    const uint64_t room = (pixelOffset - paletteOffset) / entrySize;
-    facts.paletteColours = std::min({declared, maxColours, room});
-
-    // With every palette entry white, the pixels that decode black are those whose index has no
-    // entry.
-    std::vector<uint8_t> whitened(file.begin(), file.end());
-    for (uint64_t i = 0; i < facts.paletteColours; ++i)
-        std::fill_n(whitened.begin() + static_cast<ptrdiff_t>(paletteOffset + i * entrySize), 3,
-                    0xFF);
-    const Image white = DecodeBitmap(whitened);
+    // Of the part the program keeps, as it keeps it.
+    WhitenedPalette whitened(source, header);
+    const Image white = DecodeBitmapPart(whitened, Strip::kWidth, Strip::kHeight).pixels;
     facts.pixelsOffPalette =
         static_cast<uint64_t>(std::count(white.pixels.begin(), white.pixels.end(), Rgb(0, 0, 0)));
     return facts;
@@ -292,11 +352,7 @@ SchemeCheck CheckScheme(CheckPorts& ports, const std::string& dir, const std::st
         file.exists = ports.files.Exists(path);
         if (!file.exists) continue;
         try {
-            const std::vector<uint8_t> bytes =
-                ports.files.ReadFile(path, 0, kMaxBitmapFileBytes + 1);
-            if (bytes.size() > kMaxBitmapFileBytes) throw Error("Bitmap image is not valid");
-            file.facts = ReadBitmapFacts(bytes);
-            LoadBitmapFile(ports.files, path);  // what the program refuses, the check refuses
+            file.facts = ReadBitmapFacts(ports.files, path);
         } catch (const Error& error) {
             file.error = error.what();
         }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -22,11 +21,13 @@ struct BitmapFacts {
     uint32_t compression = 0;       // the header's code: 0 none, 1 RLE8, 2 RLE4, 3 and 6 bit fields
     uint64_t declaredColours = 0;   // the header's colours-used count; 0 when it declares none
     uint64_t paletteColours = 0;    // palette entries the picture takes (at most 2^bitCount)
-    uint64_t pixelsOffPalette = 0;  // pixels whose index has no palette entry; they show black
+    uint64_t pixelsOffPalette = 0;  // of the part the program keeps, pixels whose index has no
+                                    // palette entry; they show black
 };
 
-// Reads the facts of a file that DecodeBitmap accepts; throws Error like DecodeBitmap otherwise.
-BitmapFacts ReadBitmapFacts(std::span<const uint8_t> file);
+// Reads the facts of a bitmap file through the program's loader, reading what it reads and
+// refusing what it refuses, with its error (and the reason, for the common faults).
+BitmapFacts ReadBitmapFacts(FileSystem& files, const std::string& path);
 
 // "24-bit", "8-bit, 16 colours", "8-bit RLE, 256 colours", "16-bit bit fields".
 std::string DescribeFormat(const BitmapFacts& facts);

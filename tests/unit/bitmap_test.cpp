@@ -329,12 +329,72 @@ TEST(BitmapDecode, AFileLargerThanItsHeaderAllowsIsRefusedUnread) {
     for (const auto& c : cases) {
         Bytes file = c.file;
         file.resize(c.largest, 0xEE);
+        MemorySource header(file);
+        EXPECT_EQ(ReadBitmapHeader(header).largestFileSize, c.largest) << c.name;
+        EXPECT_LE(header.bytesRead, 2048u) << c.name << ": the header read past the headers";
         EXPECT_NO_THROW(DecodeBitmap(file)) << c.name << " at the largest size";
         file.push_back(0xEE);
         ExpectInvalid(file, std::string(c.name) + " one byte larger");
         MemorySource source(file);
         EXPECT_THROW(DecodeBitmapPart(source, 1, 1), Error);
         EXPECT_LE(source.bytesRead, 2048u) << c.name << ": read past the headers";
+    }
+}
+
+TEST(BitmapDecode, AColourProfileTheHeaderDeclaresCountsTowardsTheLargestSize) {
+    // A BITMAPV5HEADER picture of 3 x 2 at 24 bits: the pixels end at 14 + 124 + 2 * 12 = 162.
+    // Its colour space type and profile fields (offset from the info header, size) are set here.
+    constexpr uint64_t kPixelsEnd = 162;
+    constexpr uint32_t kMbed = 0x4D424544, kLink = 0x4C494E4B, kSrgb = 0x73524742;
+    constexpr uint32_t kTwoMB = 2u << 20;
+    const auto v5 = [](uint32_t csType, uint32_t profileOffset, uint32_t profileSize) {
+        BitmapFile f = PatternFile(24, 3, 2);
+        f.header_size = 124;
+        Bytes file = f.Build();
+        const auto put = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+        };
+        put(14 + 56, csType);
+        put(14 + 112, profileOffset);
+        put(14 + 116, profileSize);
+        return file;
+    };
+    const struct {
+        const char* name;
+        Bytes file;
+        uint64_t largest;
+    } cases[] = {
+        {"a 2 MB embedded profile after the pixels", v5(kMbed, kPixelsEnd - 14, kTwoMB),
+         kPixelsEnd + kTwoMB + kBitmapTrailingBytes},
+        {"an embedded profile 1 MB past the pixels", v5(kMbed, kPixelsEnd - 14 + (1u << 20), 1000),
+         kPixelsEnd + (1u << 20) + 1000 + kBitmapTrailingBytes},
+        {"a linked profile's name 3 MB on", v5(kLink, 3u << 20, 260),
+         14 + (3u << 20) + 260 + kBitmapTrailingBytes},
+        {"a profile within the pixels' reach", v5(kMbed, 60, 40),
+         kPixelsEnd + kBitmapTrailingBytes},
+        {"no profile for an sRGB picture", v5(kSrgb, kPixelsEnd - 14, kTwoMB),
+         kPixelsEnd + kBitmapTrailingBytes},
+        {"an empty embedded profile", v5(kMbed, 4u << 20, 0), kPixelsEnd + kBitmapTrailingBytes},
+    };
+    for (const auto& c : cases) {
+        Bytes file = c.file;
+        file.resize(c.largest, 0xEE);
+        MemorySource header(file);
+        EXPECT_EQ(ReadBitmapHeader(header).largestFileSize, c.largest) << c.name;
+        EXPECT_LE(header.bytesRead, 2048u) << c.name << ": the header read past the headers";
+        try {
+            EXPECT_EQ(DecodeBitmap(file), DecodeBitmap(PatternFile(24, 3, 2).Build())) << c.name;
+        } catch (const Error& e) {
+            ADD_FAILURE() << c.name << " at the largest size: " << e.what();
+        }
+        MemorySource kept(file);
+        EXPECT_NO_THROW(DecodeBitmapPart(kept, Strip::kWidth, Strip::kHeight)) << c.name;
+        EXPECT_LE(kept.bytesRead, 2048u) << c.name << ": read the profile";
+        file.push_back(0xEE);
+        ExpectInvalid(file, std::string(c.name) + " one byte larger");
+        MemorySource refused(file);
+        EXPECT_THROW(DecodeBitmapPart(refused, 1, 1), Error);
+        EXPECT_LE(refused.bytesRead, 2048u) << c.name << ": read past the headers";
     }
 }
 

@@ -629,19 +629,30 @@ TEST_F(DirTreeTest, EditingACaptionChangesNoPath) {
 
 TEST_F(DirTreeTest, ReExpandingProbesTheUnreadChildrenAgainAndShowsTheSame) {
     m.AddFolder("C:\\DATA\\sub");
+    m.AddFolder("C:\\DATA\\sub2");
     m.AddFolder("C:\\EMPTY");
     Open();
     const TreeNode c = Root('C');
     view.Expand(c);
     EXPECT_EQ(m.SearchesOf("C:\\DATA\\"), 1);
     const Labels shown = rig.Labels(c);
-    view.Collapse(c);
-    view.Expand(c);
-    EXPECT_EQ(m.SearchesOf("C:\\DATA\\"), 2);
-    EXPECT_EQ(m.SearchesOf("C:\\EMPTY\\"), 2);
-    EXPECT_EQ(rig.Labels(c), shown);
-    EXPECT_EQ(rig.Labels(rig.Find("C:\\DATA\\")), Labels{"[ ]"});  // still one placeholder
+    // Each expansion gives a qualifying unread child one more placeholder, and one that does not
+    // qualify none; the child stays collapsed, so the tree shows the same.
+    for (int expansions = 2; expansions <= 3; ++expansions) {
+        view.Collapse(c);
+        view.Expand(c);
+        EXPECT_EQ(m.SearchesOf("C:\\DATA\\"), expansions);
+        EXPECT_EQ(m.SearchesOf("C:\\EMPTY\\"), expansions);
+        EXPECT_EQ(rig.Labels(c), shown);
+        EXPECT_EQ(rig.Labels(rig.Find("C:\\DATA\\")), Labels(expansions, "[ ]"));
+        EXPECT_EQ(rig.Labels(rig.Find("C:\\EMPTY\\")), Labels{});
+        EXPECT_FALSE(view.Expanded(rig.Find("C:\\DATA\\")));
+    }
     EXPECT_EQ(m.SearchesOf("C:\\"), 2);  // probed while listing, then read once
+
+    // Reading the child takes all of its placeholders away.
+    view.Expand(rig.Find("C:\\DATA\\"));
+    EXPECT_EQ(rig.Labels(rig.Find("C:\\DATA\\")), (Labels{"C:\\DATA\\SUB\\", "C:\\DATA\\SUB2\\"}));
 }
 
 TEST_F(DirTreeTest, ARefusedExpansionKeepsWhatWasRead) {

@@ -105,8 +105,16 @@ TEST(SnapToEdge, MovesOnlyTheCoordinateAcrossThePinnedEdge) {
         EXPECT_EQ(SnapToEdge(c.settings, start, kScreen), c.expected) << c.name;
 }
 
-TEST(DetailsPlace, BelowTheStripWhenItFitsElseAboveAndOntoTheMonitor) {
+// The strip's and a window's rectangles share a pixel.
+bool Overlap(Position a, int64_t aWidth, int64_t aHeight, Position b, int64_t bWidth,
+             int64_t bHeight) {
+    return a.Left < b.Left + bWidth && b.Left < a.Left + aWidth && a.Top < b.Top + bHeight &&
+           b.Top < a.Top + aHeight;
+}
+
+TEST(DetailsPlace, BelowTheStripMovedSidewaysOntoTheAreaElseAboveAndNeverOverIt) {
     // A details window of 206 x 88 pixels on a 1024 x 768 screen, unless a case says otherwise.
+    constexpr int32_t kWidth = 206, kHeight = 88;
     constexpr ScreenRect kFull{0, 0, 1024, 768};
     const struct {
         const char* name;
@@ -116,23 +124,39 @@ TEST(DetailsPlace, BelowTheStripWhenItFitsElseAboveAndOntoTheMonitor) {
     } cases[] = {
         {"below, left-aligned", {300, 100}, kFull, {300, 121}},
         {"top-left corner", {0, 0}, kFull, {0, 21}},
+        {"top-left corner, partly off the screen", {-50, -10}, kFull, {0, 11}},
+        {"partly off the left at the top", {-100, 0}, kFull, {0, 21}},
+        {"off the left: below, moved right", {-100, 300}, kFull, {0, 321}},
+        {"pinned right at the top: below, moved left", {847, 0}, kFull, {818, 21}},
+        {"pinned right at 300: below, moved left", {847, 300}, kFull, {818, 321}},
+        {"right edge: below, moved left", {847, 100}, kFull, {818, 121}},
+        {"near the top, too far right: below", {900, 10}, kFull, {818, 31}},
         {"touching the bottom-right corner", {818, 659}, kFull, {818, 680}},
         {"one row too low: above", {818, 660}, kFull, {818, 572}},
         {"bottom edge: above", {300, 747}, kFull, {300, 659}},
-        {"right edge: above, moved left", {847, 100}, kFull, {818, 12}},
         {"bottom-right: above, moved left", {847, 747}, kFull, {818, 659}},
-        {"off the left: above, moved right", {-100, 300}, kFull, {0, 212}},
-        {"no room above either: at the top", {900, 10}, kFull, {818, 0}},
-        {"second monitor", {1900, 200}, {1024, 0, 2048, 768}, {1842, 112}},
+        {"partly off the bottom: above", {300, 760}, kFull, {300, 672}},
+        {"second monitor, right edge", {1900, 200}, {1024, 0, 2048, 768}, {1842, 221}},
         {"second monitor, below", {1100, 200}, {1024, 0, 2048, 768}, {1100, 221}},
+        {"second monitor, at its bottom", {1100, 747}, {1024, 0, 2048, 768}, {1100, 659}},
+        {"over a taskbar at the top", {300, 0}, {0, 30, 1024, 768}, {300, 30}},
         {"far away", {INT32_MAX, INT32_MAX}, kFull, {818, 680}},
         {"far away the other way", {INT32_MIN, INT32_MIN}, kFull, {0, 0}},
-        {"area smaller than the window", {50, 50}, {0, 0, 100, 50}, {0, 0}},
     };
     for (const auto& c : cases) {
-        const Position got = DetailsPlace(c.strip, 206, 88, c.area);
+        const Position got = DetailsPlace(c.strip, kWidth, kHeight, c.area);
         EXPECT_EQ(got, c.expected) << c.name << ": got (" << got.Left << ", " << got.Top << ")";
+        EXPECT_TRUE(got.Left >= c.area.Left && got.Left + kWidth <= c.area.Right &&
+                    got.Top >= c.area.Top && got.Top + kHeight <= c.area.Bottom)
+            << c.name << ": off the work area";
+        EXPECT_FALSE(Overlap(got, kWidth, kHeight, c.strip, Strip::kWidth, Strip::kHeight))
+            << c.name << ": over the strip";
     }
+}
+
+TEST(DetailsPlace, AWindowLargerThanTheAreaKeepsItsLeftAndTopEdgesOnIt) {
+    EXPECT_EQ(DetailsPlace({50, 50}, 206, 88, {0, 0, 100, 50}), (Position{0, 0}));
+    EXPECT_EQ(DetailsPlace({500, 10}, 206, 88, {400, 20, 500, 60}), (Position{400, 20}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -557,6 +558,50 @@ TEST(EditDelayEnter, ATextThatDoesNotConvertLeavesTheTrackBar) {
         EXPECT_EQ(ErrorOf([&] { EditDelayEnter(d.controls); }),
                   "'" + std::string(text) + "' is not a valid integer value");
         EXPECT_EQ(d.trackBar.position, 1234) << text;
+    }
+}
+
+// One table for both routes the delay text takes: OK stores it clamped to 1..65535, Enter moves
+// the track bar, which clamps it to 0..65535; a text that does not convert raises the conversion
+// message on either route and leaves the delay and the track bar as they were.
+TEST(DelayText, ConvertsAlikeOnOKAndOnEnter) {
+    const struct {
+        const char* text;
+        std::optional<int32_t> stored;    // by OK; nullopt: the conversion fails
+        std::optional<int32_t> position;  // by Enter
+    } cases[] = {
+        {"$3E8", 1000, 1000},
+        {" 250", 250, 250},
+        {"0x3E8", std::nullopt, std::nullopt},
+        {"250 ", std::nullopt, std::nullopt},
+        {"$000000001", 1, 1},
+        {"", std::nullopt, std::nullopt},
+        {"-5", 1, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string failure = "'" + std::string(c.text) + "' is not a valid integer value";
+        {
+            Dialog d;
+            MonitorSettings s = Settings();
+            s.TimerDelay = 777;
+            RecordingMonitor monitor(s);
+            d.editDelay.text = c.text;
+            EXPECT_EQ(ErrorOf([&] { OKClick(d.controls, s, monitor); }),
+                      c.stored ? "(no error)" : failure)
+                << "OK with \"" << c.text << '"';
+            EXPECT_EQ(s.TimerDelay, c.stored.value_or(777)) << "OK with \"" << c.text << '"';
+        }
+        {
+            Dialog d;
+            d.trackBar.position = 1234;
+            d.editDelay.text = c.text;
+            EXPECT_EQ(ErrorOf([&] { EditDelayEnter(d.controls); }),
+                      c.position ? "(no error)" : failure)
+                << "Enter with \"" << c.text << '"';
+            EXPECT_EQ(d.trackBar.position, c.position.value_or(1234))
+                << "Enter with \"" << c.text << '"';
+            EXPECT_EQ(d.editDelay.text, c.text);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The scheme tool, run as scheme authors run it, on folders made here and on the sample schemes;
 // its PNG writer; and the POSIX file system and folder search it reads through.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <set>
 #include <string>
@@ -17,8 +19,10 @@
 #include "app/bitmap.h"
 #include "app/scheme.h"
 #include "base/error.h"
+#include "tests/fixtures/bitmaps.h"
 #include "tools/png.h"
 #include "tools/posix_file_system.h"
+#include "tools/scheme_check.h"
 
 namespace morvane {
 namespace {
@@ -775,6 +779,83 @@ TEST_F(SchemeToolTest, SampleSchemesAreWhatTheirGeneratorDraws) {
         if (entry.is_regular_file()) stored.insert(fs::relative(entry.path(), samples));
     }
     EXPECT_EQ(drawn, stored);
+}
+
+// The POSIX file system, counting the bytes each file gives.
+class CountingFileSystem : public PosixFileSystem {
+public:
+    std::map<std::string, uint64_t> bytesRead;
+    std::vector<uint8_t> ReadFile(const std::string& path, uint64_t offset,
+                                  uint64_t maxBytes) override {
+        std::vector<uint8_t> bytes = PosixFileSystem::ReadFile(path, offset, maxBytes);
+        bytesRead[path] += bytes.size();
+        return bytes;
+    }
+};
+
+// The address space this process has mapped, in bytes.
+uint64_t MappedBytes() {
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Two hostile files: a valid picture with 60 MB after it, which the program refuses from its
+// header, and a 16384 x 1024 RLE picture of a few bytes, of which the program keeps the strip's
+// part. The check reads and keeps no more than the program does, and says what the program says.
+TEST_F(SchemeToolTest, CheckRefusesFromTheHeaderAndKeepsWhatTheProgramKeeps) {
+    fs::create_directories(root_ / "hostile");
+    const fs::path back = root_ / "hostile" / "back.bmp";
+    WriteBytes(back, EncodeBitmap24(Image(177, 21)));
+    fs::resize_file(back, 60u << 20);  // sparse: the tail costs no disk
+    fixtures::BitmapFile rle = fixtures::Rle(8, {0x00, 0x01});
+    rle.width = kMaxBitmapDimension;
+    rle.height = static_cast<int32_t>(kMaxBitmapPixels / kMaxBitmapDimension);
+    WriteBytes(root_ / "hostile" / "bar.bmp", rle.Build());
+
+    CountingFileSystem files;
+    PosixFileSearch search;
+    CheckPorts ports{files, search, PosixFileSystem::NativePath, '/'};
+    std::string programSays;
+    try {
+        LoadBitmapFile(files, dir_ + "hostile\\back.bmp");
+        ADD_FAILURE() << "the program loads back.bmp";
+    } catch (const Error& error) {
+        programSays = error.what();
+    }
+    EXPECT_EQ(programSays, "Bitmap image is not valid");
+    const uint64_t programRead = files.bytesRead[dir_ + "hostile\\back.bmp"];
+    EXPECT_NO_THROW(LoadBitmapFile(files, dir_ + "hostile\\bar.bmp"));
+    files.bytesRead.clear();
+
+    const SchemeCheck check = CheckScheme(ports, dir_, "hostile");
+    const std::string line = native_ + "hostile/back.bmp: problem: does not load: " + programSays;
+    ASSERT_FALSE(check.problems.empty());
+    EXPECT_EQ(check.problems[0].substr(0, line.size()), line) << check.problems[0];
+    EXPECT_EQ(check.verdict, "the program shows an error and then the built-in scheme, because \"" +
+                                 native_ + "hostile/back.bmp\" does not load");
+    // Of the 60 MB, the headers as the program reads them and the first 64 KB to tell why.
+    EXPECT_LE(files.bytesRead[dir_ + "hostile\\back.bmp"], 2 * programRead + 65536 + 1024);
+    EXPECT_LE(files.bytesRead[dir_ + "hostile\\bar.bmp"], 4096u);
+    ASSERT_GE(check.files.size(), 2u);
+    EXPECT_EQ(check.files[1].substr(0, 38), "  bar.bmp    16384 x 1024, 8-bit RLE, ");
+
+    // Not a whole picture in memory: the check runs within 32 MB more than the process has mapped
+    // (a whole picture of this bar takes 64 MB). AddressSanitizer maps memory of its own.
+#if !defined(__SANITIZE_ADDRESS__)
+    const auto checkWithin32MBMore = [&] {
+        const rlimit limit{MappedBytes() + (32u << 20), RLIM_INFINITY};
+        setrlimit(RLIMIT_AS, &limit);
+        try {
+            CheckScheme(ports, dir_, "hostile");
+        } catch (...) {
+            std::_Exit(1);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(checkWithin32MBMore(), testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST_F(SchemeToolTest, PosixFileSystemReadsTheProgramsPaths) {

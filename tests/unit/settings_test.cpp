@@ -52,16 +52,53 @@ TEST(ParseInteger, FollowsTheIntegerTextRules) {
     }
 }
 
-TEST(StrToInt, ConvertsByTheSameRulesAndNamesTheTextWhenItFails) {
-    EXPECT_EQ(StrToInt(" 250"), 250);
-    EXPECT_EQ(StrToInt("$3E8"), 1000);
-    EXPECT_EQ(StrToInt("-5"), -5);
-    for (const char* bad : {"250 ", "abc", "", "-$10", "2147483648"}) {
+// A typed number: blanks, then a sign and decimal digits, or "$" and hex digits, nothing after.
+// Where the settings' reading differs: "0x" is no prefix, and "$" takes leading zeros as digits.
+TEST(StrToInt, ConvertsATypedNumberAndNamesTheTextWhenItFails) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const struct {
+        const char* text;
+        std::optional<int32_t> expected;
+    } cases[] = {
+        {" 250", 250},
+        {"$3E8", 1000},
+        {"-5", -5},
+        {"+5", 5},
+        {"007", 7},
+        {"2147483647", kMax},
+        {"-2147483648", kMin},
+        {"$000000001", 1},
+        {"$0000000000000000003e8", 1000},
+        {"$0", 0},
+        {"$00000000000", 0},
+        {"$FFFFFFFF", -1},
+        {"$80000000", kMin},
+        {"  $10", 16},
+        {"0x3E8", std::nullopt},
+        {"0X20", std::nullopt},
+        {"250 ", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"abc", std::nullopt},
+        {"-$10", std::nullopt},
+        {"$", std::nullopt},
+        {"$100000000", std::nullopt},
+        {"$3E8 ", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseTypedInteger(c.text), c.expected) << '"' << c.text << '"';
+        if (c.expected) {
+            EXPECT_EQ(StrToInt(c.text), *c.expected) << '"' << c.text << '"';
+            continue;
+        }
         try {
-            StrToInt(bad);
-            ADD_FAILURE() << '"' << bad << "\" converted";
+            StrToInt(c.text);
+            ADD_FAILURE() << '"' << c.text << "\" converted";
         } catch (const Error& e) {
-            EXPECT_EQ(e.what(), "'" + std::string(bad) + "' is not a valid integer value");
+            EXPECT_EQ(e.what(), "'" + std::string(c.text) + "' is not a valid integer value");
         }
     }
 }

@@ -604,6 +604,48 @@ TEST_F(WindowsTest, PrefsEnterAndEscMeanOnlyWhatTheirHandlersSay) {
     EXPECT_EQ(monitor->Settings.TimerDelay, 1500);
 }
 
+// The delay text's two routes with one table: Enter in EditDelay moves the track bar (which clamps
+// to 0..65535), OK stores the delay clamped to 1..65535; a text that does not convert shows the
+// conversion message on either route and leaves the track bar and the delay as they were.
+TEST_F(WindowsTest, PrefsTheDelayTextConvertsAlikeOnEnterAndOnOk) {
+    Start();
+    const struct {
+        const char* text;
+        std::optional<int32_t> stored;    // by OK; nullopt: the conversion fails
+        std::optional<int32_t> position;  // by Enter
+    } cases[] = {
+        {"$3E8", 1000, 1000},
+        {" 250", 250, 250},
+        {"0x3E8", std::nullopt, std::nullopt},
+        {"250 ", std::nullopt, std::nullopt},
+        {"$000000001", 1, 1},
+        {"", std::nullopt, std::nullopt},
+        {"-5", 1, 0},
+    };
+    for (const auto& c : cases) {
+        monitor->Settings.TimerDelay = 777;
+        errors.messages.clear();
+        int32_t position = -1;
+        RunSoon([&] {
+            toolkit::Control& delay = prefs->Get("EditDelay");
+            prefs->FocusControl(delay);
+            delay.SetText(c.text);
+            Press(VK_RETURN);
+            position = prefs->Get<toolkit::TrackBar>("TrackBar1").Position();
+            Click(*prefs, "Button1");
+            if (prefs->ModalResult() == 0) Click(*prefs, "Button3");  // an OK that stays open
+        });
+        monitor->Prefs1Click();
+        const std::string failure = "'" + std::string(c.text) + "' is not a valid integer value";
+        EXPECT_EQ(position, c.position.value_or(777)) << "Enter with \"" << c.text << '"';
+        EXPECT_EQ(monitor->Settings.TimerDelay, c.stored.value_or(777))
+            << "OK with \"" << c.text << '"';
+        const std::vector<std::string> messages =
+            c.stored ? std::vector<std::string>{} : std::vector<std::string>{failure, failure};
+        EXPECT_EQ(errors.messages, messages) << '"' << c.text << '"';
+    }
+}
+
 TEST_F(WindowsTest, PrefsAnyKeyButTabInEditDirClosesTheFolderChooser) {
     Start();
     search.folders["C:\\skins\\*.*"] = {{"blue", kFolderAttribute}};
