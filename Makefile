@@ -8,10 +8,12 @@ ASAN   := build/asan
 WIN32  := build/i686
 WIN64  := build/x86_64
 FUZZ   := build/fuzz
+# ON: compiler warnings are errors (CI sets it).
+WERROR ?= OFF
 # Total seconds of `make fuzz`, shared among its targets (see tests/fuzz/run.sh).
 FUZZ_SECONDS ?= 180
 
-.PHONY: all deps native asan win32 win64 test run screenshot screenshots bench soak dist fuzz clean
+.PHONY: all deps native asan win32 win64 format test run screenshot screenshots bench soak dist fuzz clean
 
 all: native asan win32 win64
 
@@ -19,25 +21,29 @@ deps:
 	@tools/setup.sh
 
 native: deps
-	$(CMAKE) -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(CMAKE) -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=$(WERROR) >/dev/null
 	$(CMAKE) --build $(NATIVE) -j$(JOBS)
 
 asan: deps
-	$(CMAKE) -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON >/dev/null
+	$(CMAKE) -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=ON -DMORVANE_WERROR=$(WERROR) >/dev/null
 	$(CMAKE) --build $(ASAN) -j$(JOBS)
 
 win32: deps
-	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DMORVANE_WERROR=$(WERROR) >/dev/null
 	$(CMAKE) --build $(WIN32) -j$(JOBS)
 
 win64: deps
-	$(CMAKE) -S . -B $(WIN64) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
+	$(CMAKE) -S . -B $(WIN64) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DMORVANE_WERROR=$(WERROR) >/dev/null
 	$(CMAKE) --build $(WIN64) -j$(JOBS)
 
-test: all
+test: all format
 	ctest --test-dir $(NATIVE) --output-on-failure
 	ctest --test-dir $(ASAN) --output-on-failure
 	ctest --test-dir $(WIN32) --output-on-failure -j3
+
+# Every C and C++ source as .clang-format lays it out.
+format: deps
+	@tools/check_format.sh
 
 # Only the program and its closing helper are built; see tools/run.sh.
 run: deps

@@ -17,11 +17,13 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "components/dirtree.h"
 #include "components/dirtree_win32.h"
+#include "components/tree_view_win32.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/handles.h"
@@ -176,13 +178,32 @@ class Host : public toolkit::Form {
 public:
     Host() : Form(HostStyle()) {}
     ~Host() override { DestroyHandle(); }
+    // The view's control made a child of this window, and its notifications passed on to it
+    // while it lives.
+    struct Hosted {
+        Host& host;
+        Win32TreeView& view;
+        Hosted(Host& h, Win32TreeView& v) : host(h), view(v) {
+            host.views_.push_back(&view);
+            view.Create(host.Handle(), 0, 0, 320, 480);
+        }
+        ~Hosted() {
+            view.DestroyWindow();
+            host.views_.erase(std::find(host.views_.begin(), host.views_.end(), &view));
+        }
+    };
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         LRESULT result = 0;
-        if (message == WM_NOTIFY && Win32TreeView::RouteNotify(lParam, result)) return result;
+        if (message == WM_NOTIFY)
+            for (Win32TreeView* view : views_)
+                if (view->HandleNotify(*reinterpret_cast<NMHDR*>(lParam), result)) return result;
         return Form::WndProc(message, wParam, lParam);
     }
+
+private:
+    std::vector<Win32TreeView*> views_;
 };
 
 // A shell that asks the system nothing: a folder's own name and the system list's folder icons.
@@ -223,13 +244,14 @@ struct Tree {
         dt.OnAddDir = [](const std::string& path, bool& add) {
             if (path.size() == 3 && path != "C:\\") add = false;
         };
-        view.Create(host.Handle(), 0, 0, 320, 480);
+        hosted.emplace(host, view);
     }
     TreeNode Child(TreeNode parent, const std::string& path) {
         for (TreeNode n = view.FirstChild(parent); n; n = view.NextSibling(n))
             if (dt.NodeData(n) && dt.NodeData(n)->Path == path) return n;
         return nullptr;
     }
+    std::optional<Host::Hosted> hosted;  // last: its window goes first
 };
 
 // A full listing of one folder, as FindFirstFileW and FindNextFileW give it.
@@ -382,7 +404,7 @@ void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
     double portInserts = 1e300, rawInserts = 1e300;
     {
         Win32TreeView view;
-        view.Create(host.Handle(), 0, 0, 320, 480);
+        Host::Hosted hosted(host, view);
         for (int round = 0; round < kRounds; ++round) {
             view.Clear();
             const TreeNode parent = view.AddRoot("parent");

@@ -46,7 +46,8 @@ morvane_lto_library(morvane_toolkit)
 target_link_libraries(morvane_toolkit PUBLIC morvane_core user32 gdi32 advapi32 shell32 comctl32)
 
 # Each component's Win32 adapter, built with the component rather than with the toolkit.
-add_library(morvane_components STATIC components/taskbar_win32.cpp components/dirtree_win32.cpp)
+add_library(morvane_components STATIC components/taskbar_win32.cpp components/dirtree_win32.cpp
+                                      components/tree_view_win32.cpp)
 morvane_lto_library(morvane_components)
 target_link_libraries(morvane_components PUBLIC morvane_toolkit ole32)
 

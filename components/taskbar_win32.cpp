@@ -50,7 +50,7 @@ LRESULT CALLBACK TrayWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
 
 toolkit::IconHandle LoadIconImage(HINSTANCE module, const wchar_t* name, int size, UINT flags) {
     HANDLE icon = LoadImageW(module, name, IMAGE_ICON, size, size, flags);
-    if (icon == nullptr) throw Error(toolkit::SystemErrorMessage(GetLastError()));
+    if (icon == nullptr) toolkit::ThrowLastError("Loading the icon");
     return toolkit::IconHandle(static_cast<HICON>(icon));
 }
 
@@ -135,7 +135,7 @@ std::string Win32TrayShell::TipText(std::string_view hint) {
 
 uintptr_t Win32TrayShell::CopyIcon(uintptr_t icon) {
     const HICON copy = ::CopyIcon(reinterpret_cast<HICON>(icon));
-    if (!copy) throw Error(toolkit::SystemErrorMessage(GetLastError()));
+    if (!copy) toolkit::ThrowLastError("Copying the icon");
     return reinterpret_cast<uintptr_t>(copy);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/bitmap.h"
 #include "components/dirtree_win32.h"
+#include "components/tree_view_win32.h"
 #include "resources/resource_ids.h"
 #include "resources/version.h"
 #include "toolkit/system.h"
@@ -214,7 +215,15 @@ TDPrefs::TDPrefs(TMorvane& monitor, FileSearch* search) : Form(PrefsStyle()), mo
 TDPrefs::~TDPrefs() { DestroyHandle(); }
 
 TDPrefs::Chooser& TDPrefs::ChooserParts() {
-    if (!chooser_) chooser_ = std::make_unique<Chooser>();
+    if (chooser_) return *chooser_;
+    chooser_ = std::make_unique<Chooser>();
+    // The tree view's notifications reach it through GroupBox3 and the form: expansions, the
+    // selection, drawing; each window it makes (a border change makes another) is taken in.
+    Win32TreeView& view = chooser_->view;
+    treeControl_->OnNotify = [&view](NMHDR& header, LRESULT& result) {
+        return view.HandleNotify(header, result);
+    };
+    view.OnWindow = [this](HWND window) { treeControl_->Bind(window); };
     return *chooser_;
 }
 
@@ -229,14 +238,6 @@ void TDPrefs::MakeTreeWindow() {
     const toolkit::ControlDesc& s = kDirTree1;
     chooser.view.Create(treeControl_->Parent()->Handle(), s.left, s.top, s.width, s.height,
                         treeControl_->Id());
-    treeControl_->Bind(chooser.view.Handle());
-}
-
-LRESULT TDPrefs::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    // The tree view's notifications, passed on by GroupBox3: expansions, the selection, drawing.
-    LRESULT result = 0;
-    if (message == WM_NOTIFY && Win32TreeView::RouteNotify(lParam, result)) return result;
-    return Form::WndProc(message, wParam, lParam);
 }
 
 void TDPrefs::InitPrefs() { morvane::InitPrefs(ports_->controls, monitor_.Settings, *search_); }

@@ -37,9 +37,6 @@ public:
     // selection, as long as the dialog. Its window is made when the chooser first opens.
     Tdirtree& dirtree1();
 
-protected:
-    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
 private:
     void FormCreate();
     void FormShow() override;

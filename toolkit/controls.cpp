@@ -64,7 +64,7 @@ void Control::CreateWindowed(const wchar_t* className, DWORD style, DWORD exStyl
                               desc_.width, desc_.height, ParentHandle(),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
                               GetModuleHandleW(nullptr), nullptr);
-    if (!window_) throw Error(SystemErrorMessage(GetLastError()));
+    if (!window_) ThrowLastError("Creating the control " + name_);
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont(s.bold, s.underline)),
                  FALSE);
     // A new child lies at the bottom of its siblings; ours go on top, so a later one lies above.
@@ -316,7 +316,7 @@ Container::Container(Form& form, const ControlDesc& desc, Control* parent, int i
             CreateWindowExW(0, L"BUTTON", Widen(text_).c_str(),
                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0, desc.width,
                             desc.height, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
-        if (!caption_) throw Error(SystemErrorMessage(GetLastError()));
+        if (!caption_) ThrowLastError("Creating the frame of " + name_);
         SendMessageW(caption_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont()), FALSE);
     }
 }

@@ -124,6 +124,8 @@ public:
     // Called by the form for the control's notifications.
     virtual void Command(unsigned code);
     virtual void Scrolled() {}
+    // A WM_NOTIFY the control sent: true when it was handled, with the answer in `result`.
+    virtual bool Notify(NMHDR& /*header*/, LRESULT& /*result*/) { return false; }
     // The colours for WM_CTLCOLOR*: the brush, or null for the system's.
     HBRUSH Colours(HDC dc) const;
 
@@ -298,8 +300,14 @@ private:
 class HostedControl : public Control {
 public:
     HostedControl(Form& form, const ControlDesc& desc, Control* parent, int id);
-    // Takes in `window`, a child of the parent's window made with the control's id.
+    // Takes in `window`, a child of the parent's window made with the control's id; again when
+    // the control's maker replaces its window.
     void Bind(HWND window);
+    // The control's notifications (WM_NOTIFY), for its maker.
+    std::function<bool(NMHDR& header, LRESULT& result)> OnNotify;
+    bool Notify(NMHDR& header, LRESULT& result) override {
+        return OnNotify && OnNotify(header, result);
+    }
 };
 
 // The form's font ("MS Sans Serif", 11 pixels high), plain, bold or underlined; one of each for

@@ -164,6 +164,13 @@ LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
+    case WM_NOTIFY: {
+        auto& header = *reinterpret_cast<NMHDR*>(lParam);
+        LRESULT result = 0;
+        if (Control* control = FromControlHandle(header.hwndFrom))
+            if (control->Notify(header, result)) return result;
+        break;
+    }
     case WM_HSCROLL:
     case WM_VSCROLL:
         if (Control* control = FromControlHandle(reinterpret_cast<HWND>(lParam))) {

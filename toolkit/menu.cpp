@@ -14,7 +14,7 @@ constexpr UINT kFirstId = 100;
 
 PopupMenu::PopupMenu(Component* owner, std::vector<MenuItem> items)
     : PopupMenuComponent(owner), items_(std::move(items)), menu_(CreatePopupMenu()) {
-    if (!menu_) throw Error(SystemErrorMessage(GetLastError()));
+    if (!menu_) ThrowLastError("Creating the menu");
     for (size_t i = 0; i < items_.size(); ++i) {
         const MenuItem& item = items_[i];
         BOOL appended;
@@ -25,7 +25,7 @@ PopupMenu::PopupMenu(Component* owner, std::vector<MenuItem> items)
             if (item.shortcutKey) text += std::string("\tCtrl+") + item.shortcutKey;
             appended = AppendMenuW(menu_.get(), MF_STRING, kFirstId + i, Widen(text).c_str());
         }
-        if (!appended) throw Error(SystemErrorMessage(GetLastError()));
+        if (!appended) ThrowLastError("Adding a menu item");
     }
 }
 

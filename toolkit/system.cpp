@@ -37,6 +37,12 @@ std::string SystemErrorMessage(unsigned long error) {
     return Narrow(text);
 }
 
+void ThrowLastError(const std::string& what) {
+    const DWORD error = GetLastError();
+    throw Error(what + " failed: " + SystemErrorMessage(error) + " (error " +
+                std::to_string(error) + ")");
+}
+
 ScreenSize PrimaryScreenSize() {
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }

@@ -23,6 +23,10 @@ public:
 // The system's message text for an error code, without the trailing line break.
 std::string SystemErrorMessage(unsigned long error);
 
+// Throws Error("<what> failed: <the system's message> (error <code>)") for the calling thread's
+// last error, so that the box tells which operation failed, why, and the code to look up.
+[[noreturn]] void ThrowLastError(const std::string& what);
+
 ScreenSize PrimaryScreenSize();
 
 // True when some part of the rectangle lies on a monitor.

@@ -14,7 +14,7 @@ constexpr UINT kTickMessage = WM_APP + 1;
 }  // namespace
 
 SuperTimer::SuperTimer() : wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-    if (!wake_) throw Error(SystemErrorMessage(GetLastError()));
+    if (!wake_) ThrowLastError("Creating the timer's event");
     RegisterWindowClass(kClassName, &SuperTimer::WindowProc);
     // A message-only window: it needs no broadcasts, only the worker's sent ticks.
     window_.reset(CreateWindowOrThrow(0, kClassName, L"", 0, 0, 0, HWND_MESSAGE, nullptr));
@@ -46,7 +46,7 @@ void SuperTimer::SetEnabled(bool enabled) {
     if (enabled && !worker_) {
         // Without its worker the timer would never tick: that is an error, not a quiet timer.
         worker_.reset(CreateThread(nullptr, 0, &SuperTimer::Run, this, 0, nullptr));
-        if (!worker_) throw Error(SystemErrorMessage(GetLastError()));
+        if (!worker_) ThrowLastError("Starting the timer's thread");
     }
     enabled_ = enabled;
     Wake();

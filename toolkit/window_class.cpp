@@ -22,14 +22,14 @@ void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HICON icon, HBR
     wc.hbrBackground = background;
     wc.lpszClassName = name;
     if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        throw Error(SystemErrorMessage(GetLastError()));
+        ThrowLastError("Registering the window class " + Narrow(name));
 }
 
 HWND CreateWindowOrThrow(DWORD exStyle, const wchar_t* className, const wchar_t* caption,
                          DWORD style, int width, int height, HWND parent, void* param) {
     HWND window = CreateWindowExW(exStyle, className, caption, style, 0, 0, width, height, parent,
                                   nullptr, GetModuleHandleW(nullptr), param);
-    if (!window) throw Error(SystemErrorMessage(GetLastError()));
+    if (!window) ThrowLastError("Creating a window of class " + Narrow(className));
     return window;
 }
 

@@ -708,6 +708,9 @@ HWND Program::strip() const { return find_window(L"TMorvane", pid_); }
 HWND Program::wait_strip(Millis timeout) const {
     HWND w = nullptr;
     wait_until([&] { return (w = strip()) != nullptr || !running(); }, timeout);
+    // The strip shows first and the tray icon follows: the start is over once the program waits
+    // for input with nothing left to do.
+    if (w) WaitForInputIdle(pi_.hProcess, static_cast<DWORD>(timeout.count()));
     return w;
 }
 

@@ -214,7 +214,8 @@ public:
     bool running() const;
     // The strip: the visible top-level window of class "TMorvane" of this process.
     HWND strip() const;
-    // Waits until the strip is visible; null after the timeout.
+    // Waits until the strip is visible and the program idle (its start over); null after the
+    // timeout.
     HWND wait_strip(Millis timeout = kWait) const;
     // Waits for a message box titled "Morvane" of this process; null after the timeout.
     HWND wait_message_box(Millis timeout = kWait) const;

@@ -952,6 +952,36 @@ TEST_F(ChooserTest, TheDotsButtonShowsTheTreeOfDrivesInsideTheChooser) {
     EXPECT_EQ(monitor->Settings.Dir, "C:\\Morvane Chooser\\Schemes\\");
 }
 
+// A change of the tree's border re-creates its window: the form takes the new one in, with its
+// font and its place in the tab order, and the new window's notifications reach the tree.
+TEST_F(ChooserTest, ANewTreeWindowIsTakenInByTheForm) {
+    Start();
+    Click(*prefs, "Button2");
+    toolkit::Control& tree = prefs->Get("dirtree1");
+    const HWND before = tree.Handle();
+    ASSERT_NE(before, nullptr);
+    const LRESULT font = SendMessageW(prefs->Get("Button5").Handle(), WM_GETFONT, 0, 0);
+    Tree().SetBorderStyle(TBorderStyle::bsNone);
+    ASSERT_FALSE(IsWindow(before));
+    const HWND after = tree.Handle();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(GetParent(after), Chooser().Handle());
+    EXPECT_EQ(prefs->FromControlHandle(after), &tree);
+    EXPECT_EQ(SendMessageW(after, WM_GETFONT, 0, 0), font);
+    const std::vector<toolkit::Control*> stops = prefs->TabStops();
+    const auto at = std::find(stops.begin(), stops.end(), &tree);
+    ASSERT_NE(at, stops.end()) << "Tab reaches the tree";
+    ASSERT_NE(at + 1, stops.end());
+    EXPECT_EQ((*(at + 1))->Name(), "Button5");
+
+    const TreeNode c = Root("C:\\");
+    ASSERT_NE(c, nullptr);
+    Tree().Items().Select(c);
+    SendMessageW(after, WM_KEYDOWN, VK_ADD, 0);
+    EXPECT_TRUE(Tree().Items().Expanded(c));
+    EXPECT_TRUE(Has(Paths(c), "C:\\MORVANE CHOOSER\\")) << ::testing::PrintToString(Paths(c));
+}
+
 TEST_F(ChooserTest, OkPutsTheChosenFolderLowerCasedIntoEditDirAndListsItsSubfolders) {
     Start({{"Scheme", "green"}});
     const struct {

@@ -15,6 +15,7 @@
 
 #include "components/dirtree.h"
 #include "components/dirtree_win32.h"
+#include "components/tree_view_win32.h"
 #include "tests/contract/dirtree_rig.h"
 #include "tests/contract/tree_contract.h"
 #include "toolkit/form.h"
@@ -37,11 +38,16 @@ toolkit::FormStyle HostStyle() {
     return style;
 }
 
-// A window that passes its controls' notifications on to the tree views, as a dialog does.
+// A window that passes its tree views' notifications on to them, as a dialog's form does.
 class TreeHost : public toolkit::Form {
 public:
     TreeHost() : Form(HostStyle()) {}
     ~TreeHost() override { DestroyHandle(); }
+    // Makes the view's control a child of this window, filling it.
+    void Create(Win32TreeView& view) {
+        views_.push_back(&view);
+        view.Create(Handle(), 0, 0, 320, 480);
+    }
     int routed = 0;
     // The icons the tree view was given when it asked, by item.
     std::map<HTREEITEM, std::pair<int, int>> icons;
@@ -49,7 +55,12 @@ public:
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         LRESULT result = 0;
-        if (message == WM_NOTIFY && Win32TreeView::RouteNotify(lParam, result)) {
+        const auto handled = [&] {
+            for (Win32TreeView* view : views_)
+                if (view->HandleNotify(*reinterpret_cast<NMHDR*>(lParam), result)) return true;
+            return false;
+        };
+        if (message == WM_NOTIFY && handled()) {
             ++routed;
             const auto* info = reinterpret_cast<const NMTVDISPINFOW*>(lParam);
             if (info->hdr.code == TVN_GETDISPINFOW && (info->item.mask & TVIF_IMAGE))
@@ -60,6 +71,9 @@ protected:
         }
         return Form::WndProc(message, wParam, lParam);
     }
+
+private:
+    std::vector<Win32TreeView*> views_;
 };
 
 }  // namespace
@@ -71,7 +85,7 @@ struct Win32Backend {
     TreeHost host;
     Win32TreeView tree;
     TreeView& Tree() { return tree; }
-    void OpenWindow() { tree.Create(host.Handle(), 0, 0, 320, 480); }
+    void OpenWindow() { host.Create(tree); }
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, TreeContract, Win32Backend);
@@ -90,7 +104,7 @@ protected:
     }
     Tdirtree& Open() {
         rig.Make();
-        view.Create(host->Handle(), 0, 0, 320, 480);
+        host->Create(view);
         return *rig.dt;
     }
     TreeNode Node(const char* path) const { return rig.Find(path); }
@@ -218,9 +232,8 @@ TEST_F(Win32TreeTest, OtherControlsNotificationsAreNotClaimed) {
     NMHDR header{host->Handle(), 0, static_cast<UINT>(TVN_SELCHANGEDW)};
     LRESULT result = 0;
     EXPECT_FALSE(view.HandleNotify(header, result));
-    EXPECT_FALSE(Win32TreeView::RouteNotify(reinterpret_cast<LPARAM>(&header), result));
     header.hwndFrom = view.Handle();
-    EXPECT_TRUE(Win32TreeView::RouteNotify(reinterpret_cast<LPARAM>(&header), result));
+    EXPECT_TRUE(view.HandleNotify(header, result));
 }
 
 // Real folders on drive C: of the test run's own prefix.
@@ -317,7 +330,7 @@ TEST_F(Win32MachineTest, TheTreeListsSortsAndNavigatesRealFolders) {
     dt.OnChange = [&](Component*, TreeNode node) {
         changes.push_back(dt.NodeData(node) ? dt.NodeData(node)->Path : "?");
     };
-    view.Create(host.Handle(), 0, 0, 320, 480);
+    host.Create(view);
     ASSERT_GT(view.Count(), 0u);
     EXPECT_EQ(dt.Directory(), "?");
     EXPECT_EQ(dt.ShellIcons().Handle, shell.SmallIconList());

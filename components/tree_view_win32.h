@@ -1,0 +1,140 @@
+// The tree-view port over the system's tree view (WC_TREEVIEWW).
+//
+// The tree view tells its parent window what happens to it (WM_NOTIFY): the parent's form passes
+// each notification on to HandleNotify, so that expansions, the selection, removed nodes and
+// caption edits reach the component.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/tree_view.h"
+
+namespace morvane {
+
+class Win32TreeView : public TreeView {
+public:
+    Win32TreeView();
+    // Destroys the window; its nodes are reported removed.
+    ~Win32TreeView() override;
+    Win32TreeView(const Win32TreeView&) = delete;
+    Win32TreeView& operator=(const Win32TreeView&) = delete;
+
+    // Creates the control as a child of `parent` at that place, then tells OnWindow and
+    // WindowCreated. The parent must pass the control's WM_NOTIFY on (HandleNotify). Throws
+    // Error when it fails.
+    void Create(HWND parent, int x, int y, int width, int height, int id = 0);
+    // Told of each new window of the control, at its creation and when a change of the border
+    // re-creates it; the host takes it in.
+    std::function<void(HWND window)> OnWindow;
+    // Destroys the window; every node is reported removed. Create may follow.
+    void DestroyWindow();
+    HWND Handle() const { return hwnd_; }
+
+    // A WM_NOTIFY of the parent: true when it came from this control, with its answer in
+    // `result`. The control also asks this way for each item's icons and expand button.
+    bool HandleNotify(NMHDR& header, LRESULT& result);
+    // Node records alive in every tree view; the toolkit's windows are counted apart.
+    static long LiveNodes() { return liveNodes_; }
+
+    void SetEvents(TreeViewEvents* events) override { events_ = events; }
+    bool HandleAllocated() const override { return hwnd_ != nullptr; }
+    void Clear() override;
+    TreeNode AddRoot(const std::string& caption) override;
+    TreeNode AddChild(TreeNode parent, const std::string& caption) override;
+    TreeNode FirstRoot() const override;
+    size_t Count() const override;
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    std::string Text(TreeNode node) const override;
+    void SetText(TreeNode node, const std::string& text) override;
+    int32_t ImageIndex(TreeNode node) const override;
+    void SetImageIndex(TreeNode node, int32_t index) override;
+    int32_t SelectedIndex(TreeNode node) const override;
+    void SetSelectedIndex(TreeNode node, int32_t index) override;
+    void* Data(TreeNode node) const override;
+    void SetData(TreeNode node, void* data) override;
+    TreeNode Parent(TreeNode node) const override;
+    TreeNode FirstChild(TreeNode node) const override;
+    TreeNode NextSibling(TreeNode node) const override;
+    bool HasChildren(TreeNode node) const override;
+    bool Expanded(TreeNode node) const override;
+    bool Expand(TreeNode node) override;
+    bool Collapse(TreeNode node) override;
+    void DeleteChildren(TreeNode node) override;
+    TreeNode Selected() const override;
+    void Select(TreeNode node) override;
+    void MakeTopVisible(TreeNode node) override;
+    void SetImages(uintptr_t imageList) override;
+    void SetReadOnly(bool readOnly) override;
+    void SetHideSelection(bool hide) override;
+    void SetBorder(bool single) override;
+
+private:
+    // What the program keeps of a node: the control's item changes when the window is
+    // re-created, the record (and so the node's handle) stays. The icons and the expand button
+    // live here; the control asks for them when it draws (TVN_GETDISPINFOW), so that setting one
+    // costs no message to the control, whose every item change is slow under Wine.
+    struct Node {
+        HTREEITEM item = nullptr;
+        void* data = nullptr;
+        int32_t image = -1;
+        int32_t selectedImage = -1;
+        bool button = false;
+        bool imagesAsked = false;
+    };
+
+    static LRESULT CALLBACK TreeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The view whose control `window` is; null for none.
+    static Win32TreeView* FromWindow(HWND window);
+    void CreateControl();
+    void SetRedraw(bool redraw);
+    void Recreate();
+    DWORD Style() const;
+    // The node of an item; null for none.
+    Node* FromItem(HTREEITEM item) const;
+    Node* FromParam(LPARAM param) const;
+    Node* Live(TreeNode node) const;  // null when the node is gone
+    // The node with its images asked of the owner if they are on demand; null when it went.
+    Node* WithImages(Node* node) const;
+    static TreeNode Handle(Node* node) { return reinterpret_cast<TreeNode>(node); }
+    TreeNode Insert(Node* parent, const std::string& caption);
+    void SetButton(Node* node, bool button);
+    // Redraws the node's row if it is on the screen.
+    void Refresh(const Node* node);
+    // Every node below `first` and its siblings, children before their parents, to NodeDeleted.
+    void ReportRemoval(HTREEITEM first);
+    void Forget(Node* node);
+
+    TreeViewEvents* events_ = nullptr;
+    HWND hwnd_ = nullptr;
+    WNDPROC previous_ = nullptr;  // the control's own procedure
+    HWND parent_ = nullptr;
+    RECT place_{};
+    int id_ = 0;
+    uintptr_t images_ = 0;
+    bool readOnly_ = false;
+    bool hideSelection_ = true;
+    bool singleBorder_ = true;
+    int updates_ = 0;
+    // While set, the control's own expansion or selection notifications are answered with their
+    // defaults and not reported: the program made the change and reports it itself, or puts back
+    // what a re-creation took away.
+    int quietExpansion_ = 0;
+    int quietSelection_ = 0;
+    bool recreating_ = false;
+    mutable bool askingImages_ = false;  // the row is being drawn or read: no redraw for it
+    bool windowGoing_ = false;
+    std::unordered_map<const Node*, std::unique_ptr<Node>> nodes_;
+    static inline long liveNodes_ = 0;
+    static inline std::vector<Win32TreeView*> views_;  // every view alive: one or two
+};
+
+}  // namespace morvane
