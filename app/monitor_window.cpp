@@ -65,7 +65,6 @@ TMorvane::TMorvane(MonitorPorts ports)
     SuperTimer1.OnTimer = [this] { Timer1Timer(); };
 
     WinTaskbar1.SetHint("Morvane");
-    WinTaskbar1.PlaceIcon(reinterpret_cast<uintptr_t>(LoadResourceIcon(IDI_TRAY, 16).get()));
     WinTaskbar1.SetPopUpMenu(&PopupMenu1);
     FormCreate();
     // The icon itself comes once the strip is on the screen: adding it is a call to the shell
@@ -92,7 +91,7 @@ void TMorvane::FormCreate() {
     if (!toolkit::IsOnSomeMonitor(position.Left, position.Top, Strip::kWidth, Strip::kHeight))
         position = PlaceTopCentre(screen);
     MoveTo(position);
-    SetStayOnTop(Settings.Aot == 1);
+    if (Settings.Aot == 1) SetStayOnTop(true);  // a new window is not on top
     for (const std::string& error : stored.errors) toolkit::Application::ShowError(error);
 
     LoadScheme();
@@ -225,16 +224,15 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     constexpr WPARAM kButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2;
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(Handle(), &ps);
-        ShowFrame(dc);
-        EndPaint(Handle(), &ps);
+        const toolkit::PaintDC dc(Handle());
+        ShowFrame(dc.get());
         return 0;
     }
     case WM_ERASEBKGND:
         return 1;  // the frame covers the whole client area
     case kShowTrayIcon:
         if (IsWindowVisible(Handle())) UpdateWindow(Handle());  // the strip drawn first
+        WinTaskbar1.PlaceIcon(reinterpret_cast<uintptr_t>(LoadResourceIcon(IDI_TRAY, 16).get()));
         WinTaskbar1.SetShowIcon(true);
         return 0;
     case WM_LBUTTONDOWN:

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 constexpr int kFolders = 1000;
 constexpr DWORD kSettleMs = 3000;
 

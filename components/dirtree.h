@@ -1,7 +1,7 @@
 // The directory tree component: a tree of the machine's drives and their folders, read from disk
 // only when a node is about to open, with a one-level look-ahead that decides where expand buttons
 // appear. Each drive or folder node carries its full path; Directory gives or sets the selected
-// folder. TCustomDirTree holds the state and the logic; Tdirtree publishes the properties.
+// folder. TCustomDirTree holds the state, the logic and the properties; Tdirtree is the component.
 //
 // The component drives a tree control through the TreeView port and reaches the system through the
 // ports of base/folder_system.h; the Win32 ones are in dirtree_win32.h.
@@ -161,8 +161,7 @@ public:
     void SetLoading(bool loading) { loading_ = loading; }
     void SetDesigning(bool designing) { designing_ = designing; }
 
-protected:
-    // Properties; Tdirtree publishes them.
+    // Properties.
     // "?" when nothing (or a placeholder) is selected, else the selected node's Path.
     std::string Directory() const;
     // Opens the tree down to the path and selects its node; a path that cannot be reached leaves
@@ -200,6 +199,7 @@ protected:
     TTVChangingEvent OnChanging;
     TTVChangedEvent OnChange;
 
+protected:
     // Hooks of the tree control.
     void WindowCreated() override;
     // Reads the node and probes its children, then gives the base's answer (OnExpanding).
@@ -252,40 +252,10 @@ private:
     bool destroying_ = false;
 };
 
+// The component as it is placed on a form: the tree with every property above.
 class Tdirtree : public TCustomDirTree {
 public:
     using TCustomDirTree::TCustomDirTree;
-
-    using TCustomDirTree::AllowNetwork;
-    using TCustomDirTree::BorderStyle;
-    using TCustomDirTree::Directory;
-    using TCustomDirTree::DirType;
-    using TCustomDirTree::FastLoad;
-    using TCustomDirTree::GoBelowRecycleBin;
-    using TCustomDirTree::HideSelection;
-    using TCustomDirTree::Readonly;
-    using TCustomDirTree::ReadOnStart;
-    using TCustomDirTree::SetAllowNetwork;
-    using TCustomDirTree::SetBorderStyle;
-    using TCustomDirTree::SetDirectory;
-    using TCustomDirTree::SetDirType;
-    using TCustomDirTree::SetFastLoad;
-    using TCustomDirTree::SetGoBelowRecycleBin;
-    using TCustomDirTree::SetHideSelection;
-    using TCustomDirTree::SetReadonly;
-    using TCustomDirTree::SetReadOnStart;
-    using TCustomDirTree::ShellIcons;
-
-    using TCustomDirTree::OnAddDir;
-    using TCustomDirTree::OnChange;
-    using TCustomDirTree::OnChanging;
-    using TCustomDirTree::OnCollapsed;
-    using TCustomDirTree::OnCollapsing;
-    using TCustomDirTree::OnDeleteItem;
-    using TCustomDirTree::OnEdited;
-    using TCustomDirTree::OnEditing;
-    using TCustomDirTree::OnExpanded;
-    using TCustomDirTree::OnExpanding;
 };
 
 // ASCII a-z upper-cased, every other byte kept.

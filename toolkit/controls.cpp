@@ -22,23 +22,23 @@ constexpr wchar_t kContainerClass[] = L"MorvaneContainer";
 COLORREF ToColorRef(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 HFONT SharedFont(bool bold, bool underline) {
-    static GdiHandle fonts[4];
-    GdiHandle& font = fonts[(bold ? 1 : 0) + (underline ? 2 : 0)];
+    static FontHandle fonts[4];
+    FontHandle& font = fonts[(bold ? 1 : 0) + (underline ? 2 : 0)];
     if (!font) {
         font.reset(CreateFontW(-11, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE,
                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
     }
-    return static_cast<HFONT>(font.get());
+    return font.get();
 }
 
 HBRUSH SharedBrush(uint32_t rgb) {
     // A few colours at most, so a list searched in turn.
-    static std::vector<std::pair<uint32_t, GdiHandle>> brushes;
+    static std::vector<std::pair<uint32_t, BrushHandle>> brushes;
     for (const auto& [colour, brush] : brushes)
-        if (colour == rgb) return static_cast<HBRUSH>(brush.get());
+        if (colour == rgb) return brush.get();
     const HBRUSH brush = CreateSolidBrush(ToColorRef(rgb));
-    if (brush) brushes.emplace_back(rgb, GdiHandle(brush));
+    if (brush) brushes.emplace_back(rgb, BrushHandle(brush));
     return brush;
 }
 
@@ -186,14 +186,14 @@ void Label::FitText() {
     if (!window_) return;
     // The size of the text as the label draws it: lines end at a CR, an LF or both.
     const std::wstring text = Widen(Text());
-    HDC dc = GetDC(window_);
-    const HGDIOBJ old =
-        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window_, WM_GETFONT, 0, 0)));
     RECT r{0, 0, 0, 0};
-    DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r,
-              DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_NOCLIP);
-    SelectObject(dc, old);
-    ReleaseDC(window_, dc);
+    {
+        const WindowDC dc(window_);
+        const SelectedObject font(
+            dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(window_, WM_GETFONT, 0, 0)));
+        DrawTextW(dc.get(), text.empty() ? L" " : text.c_str(), -1, &r,
+                  DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_NOCLIP);
+    }
     int width = text.empty() ? 0 : r.right - r.left, height = r.bottom - r.top;
     // A label of a given size keeps it, unless a font wider than the one it was laid out for
     // needs more room.
@@ -343,10 +343,8 @@ LRESULT CALLBACK Container::ContainerProc(HWND window, UINT message, WPARAM wPar
         return SendMessageW(GetParent(window), message, wParam, lParam);
     case WM_PAINT:
         if (auto* self = reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(window, &ps);
-            self->form_.PaintGraphics(dc, self);
-            EndPaint(window, &ps);
+            const PaintDC dc(window);
+            self->form_.PaintGraphics(dc.get(), self);
             return 0;
         }
         break;
@@ -395,17 +393,15 @@ void Bevel::Paint(HDC dc) const {
 void Shape::Paint(HDC dc) const {
     const ControlSettings& s = desc_.settings;
     const int pen = std::max(s.penWidth, 1);
-    const GdiHandle outline(
+    const PenHandle outline(
         CreatePen(s.penStyle == PenStyle::Dotted ? PS_DOT : PS_SOLID, pen, RGB(0, 0, 0)));
-    const HGDIOBJ oldPen = SelectObject(dc, outline.get());
-    const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const SelectedObject penSelected(dc, outline.get());
+    const SelectedObject brushSelected(dc, GetStockObject(NULL_BRUSH));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     // A wide pen is centred on its path: the path lies half a pen inside the bounds.
     const int x = bounds_.left + pen / 2, y = bounds_.top + pen / 2;
     Rectangle(dc, x, y, x + desc_.width - pen + 1, y + desc_.height - pen + 1);
     SetBkMode(dc, oldMode);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
 }
 
 void Picture::SetPicture(int32_t width, int32_t height, std::vector<uint32_t> pixels) {

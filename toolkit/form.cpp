@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "base/error.h"
+#include "base/tab_order.h"
 #include "toolkit/application.h"
+#include "toolkit/handles.h"
 #include "toolkit/menu.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
@@ -17,11 +19,6 @@ namespace {
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which the dialog manager sends
 
 bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
-bool Contains(const RECT& outer, const RECT& inner) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
 
 std::unique_ptr<Control> MakeControl(Form& form, const ControlDesc& desc, Control* parent, int id) {
     switch (desc.kind) {
@@ -194,10 +191,8 @@ LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return c->Parent() == nullptr && c->IsGraphic();
         });
         if (!graphics) break;
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd_, &ps);
-        PaintGraphics(dc, nullptr);
-        EndPaint(hwnd_, &ps);
+        const PaintDC dc(hwnd_);
+        PaintGraphics(dc.get(), nullptr);
         return 0;
     }
     case WM_ACTIVATE:
@@ -403,45 +398,32 @@ std::vector<Control*> Form::ChildrenOf(const Control* parent) const {
     return out;
 }
 
-void Form::CollectTabStops(const Control* parent, std::vector<Control*>& out) const {
-    const std::vector<Control*> children = ChildrenOf(parent);
-    std::vector<Control*> ordered;
-    for (Control* child : children)
-        if (!child->IsGraphic() && child->Desc().tab != kNoTab) ordered.push_back(child);
-    SortByTabOrder(ordered);
-    // A control lying wholly under a visible later sibling is out of sight: Tab passes it by.
-    const auto covered = [&](const Control* child) {
-        const auto self = std::find(children.begin(), children.end(), child);
-        return std::any_of(self + 1, children.end(), [&](const Control* above) {
-            return !above->IsGraphic() && above->Visible() &&
-                   Contains(above->Bounds(), child->Bounds());
-        });
-    };
-    for (Control* child : ordered) {
-        if (!child->Visible() || !child->Enabled() || covered(child)) continue;
-        if (child->Kind() == ControlKind::GroupBox || child->Kind() == ControlKind::Panel) {
-            CollectTabStops(child, out);
-        } else if (auto* radio = dynamic_cast<RadioButton*>(child)) {
-            // Tab reaches the group at its checked button; arrows move within it.
-            RadioButton* chosen = nullptr;
-            for (RadioButton* member : radio->Group()) {
-                if (!member->Visible() || !member->Enabled()) continue;
-                if (!chosen) chosen = member;
-                if (member->Checked()) {
-                    chosen = member;
-                    break;
-                }
-            }
-            if (chosen == radio) out.push_back(radio);
-        } else if (child->Desc().settings.tabStop) {
-            out.push_back(child);
-        }
-    }
-}
-
 std::vector<Control*> Form::TabStops() const {
+    // The rules are the portable TabOrder's; here the controls are described to it.
+    std::vector<TabNode> nodes(controls_.size());
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        const Control& c = *controls_[i];
+        TabNode& n = nodes[i];
+        for (size_t p = 0; p < controls_.size(); ++p)
+            if (controls_[p].get() == c.Parent()) n.parent = static_cast<int>(p);
+        n.tab = c.Desc().tab;
+        n.windowed = !c.IsGraphic();
+        n.visible = c.Visible();
+        n.enabled = c.Enabled();
+        n.container = c.Kind() == ControlKind::GroupBox || c.Kind() == ControlKind::Panel;
+        if (const auto* radio = dynamic_cast<const RadioButton*>(&c)) {
+            n.radio = true;
+            n.checked = radio->Checked();
+        }
+        n.tabStop = c.Desc().settings.tabStop;
+        const RECT r = c.Bounds();
+        n.left = r.left;
+        n.top = r.top;
+        n.right = r.right;
+        n.bottom = r.bottom;
+    }
     std::vector<Control*> out;
-    CollectTabStops(nullptr, out);
+    for (int index : TabOrder(nodes)) out.push_back(controls_[static_cast<size_t>(index)].get());
     return out;
 }
 

@@ -136,7 +136,6 @@ protected:
 private:
     static LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
     void CreateHandle();
-    void CollectTabStops(const Control* parent, std::vector<Control*>& out) const;
     std::vector<Control*> ChildrenOf(const Control* parent) const;
     bool MoveAmongRadios(RadioButton& radio, bool forward);
     void RestoreFocus();

@@ -80,7 +80,21 @@ using KeyHandle = UniqueHandle<NullTraits<HKEY, RegCloseKey>>;
 using OwnedWindow = UniqueHandle<NullTraits<HWND, DestroyWindow>>;
 using MenuHandle = UniqueHandle<NullTraits<HMENU, DestroyMenu>>;
 using IconHandle = UniqueHandle<NullTraits<HICON, DestroyIcon>>;
-using GdiHandle = UniqueHandle<NullTraits<HGDIOBJ, DeleteObject>>;
+// GDI objects, one type each kind.
+template <typename H>
+struct GdiTraits {
+    using Handle = H;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { DeleteObject(h); }
+};
+using FontHandle = UniqueHandle<GdiTraits<HFONT>>;
+using BrushHandle = UniqueHandle<GdiTraits<HBRUSH>>;
+using PenHandle = UniqueHandle<GdiTraits<HPEN>>;
+using BitmapHandle = UniqueHandle<GdiTraits<HBITMAP>>;
+// Every GDI object alive in the owners above.
+inline long LiveGdiObjects() {
+    return FontHandle::Live() + BrushHandle::Live() + PenHandle::Live() + BitmapHandle::Live();
+}
 using KernelHandle = UniqueHandle<NullTraits<HANDLE, CloseHandle>>;  // events, threads
 using FileHandle = UniqueHandle<FileTraits>;                         // CreateFileW
 using FindHandle = UniqueHandle<FindTraits>;                         // FindFirstFileW
@@ -106,6 +120,36 @@ private:
     HWND window_;
     HDC dc_;
     static inline std::atomic<long> live_{0};
+};
+
+// BeginPaint and EndPaint around the drawing of a WM_PAINT.
+class PaintDC {
+public:
+    explicit PaintDC(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    ~PaintDC() { EndPaint(window_, &paint_); }
+    PaintDC(const PaintDC&) = delete;
+    PaintDC& operator=(const PaintDC&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
+// An object selected into a device context while this lives; the one it replaced goes back.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+    ~SelectedObject() {
+        if (previous_) SelectObject(dc_, previous_);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
 };
 
 }  // namespace morvane::toolkit
