@@ -508,14 +508,16 @@ void NavigateDeep(Host& host, Machine& m, const Folders& folders) {
                 }
                 if (shown) RedrawWindow(host.Handle(), nullptr, nullptr, RDW_UPDATENOW);
             };
-            Pair p = Compare([&] { tree.dt.ReadDrives(); },
-                             [&] {
-                                 tree.dt.SetDirectory(deep);
-                                 if (shown)
-                                     RedrawWindow(host.Handle(), nullptr, nullptr,
-                                                  RDW_UPDATENOW | RDW_ALLCHILDREN);
-                             },
-                             [] {}, straight);
+            double painting = 1e300;  // the best round's drawing of the tree, when shown
+            const auto navigate = [&] {
+                tree.dt.SetDirectory(deep);
+                if (!shown) return;
+                const double t0 = Seconds();
+                RedrawWindow(host.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                painting = std::min(painting, Seconds() - t0);
+            };
+            Pair p = Compare([&] { tree.dt.ReadDrives(); }, navigate, [] {}, straight);
+            if (shown) std::printf("  of which drawing the tree %.1f ms\n", painting * 1e3);
             Check(tree.dt.Directory() == deep, "the deep folder was not reached");
             std::printf("  %zu folders listed and probed straight; %zu nodes in the tree\n", made,
                         tree.view.Count());
