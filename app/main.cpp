@@ -14,12 +14,19 @@
 #include "toolkit/application.h"
 #include "toolkit/single_instance.h"
 
+namespace {
+// How long a second start waits for a strip that has no shown window to end (or to show one).
+constexpr DWORD kEndingWaitMs = 5000;
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using morvane::toolkit::Application;
     Application::SetTitle("Morvane");
-    // A second start in the same session brings the running strip forward and writes nothing.
-    const morvane::toolkit::SingleInstance instance(L"Velquist.Morvane");
-    if (!instance.First()) {
+    // A second start in the same session brings the running strip forward and writes nothing. A
+    // strip that is ending still holds the one-instance lock after its window has gone: then this
+    // start waits for the lock and runs in its place.
+    morvane::toolkit::SingleInstance instance(L"Velquist.Morvane");
+    if (!instance.WaitForTurn(L"TMorvane", kEndingWaitMs)) {
         morvane::toolkit::ActivateRunningInstance(L"TMorvane");
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "dialogs/details_window.h"
 
+#include <algorithm>
+
 #include "app/strip.h"
 #include "toolkit/system.h"
 
@@ -11,6 +13,12 @@ using toolkit::BevelStyle;
 using toolkit::ControlKind;
 using toolkit::kNoTab;
 
+// The designed client size, and where the value labels must end within it: as far inside the inner
+// frame (Bevel2, 5..195) as the captions begin inside it on the left.
+constexpr int kClientWidth = 200;
+constexpr int kClientHeight = 65;
+constexpr int kLabelsEnd = 190;
+
 toolkit::FormStyle DetailsStyle() {
     toolkit::FormStyle style;
     style.className = L"TFDetails";
@@ -18,8 +26,8 @@ toolkit::FormStyle DetailsStyle() {
     // A tool window: a small title bar with a close box only, no taskbar button, not resizable.
     style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     style.exStyle = WS_EX_TOOLWINDOW;
-    style.clientWidth = 200;
-    style.clientHeight = 65;
+    style.clientWidth = kClientWidth;
+    style.clientHeight = kClientHeight;
     style.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     style.left = 233;
     style.top = 114;
@@ -51,6 +59,24 @@ void TFDetails::SetTexts(const DetailsTexts& texts) {
     Get<toolkit::Label>("Label4").SetText(texts.Total);
     Get<toolkit::Label>("Label5").SetText(texts.Load);
     Get<toolkit::Label>("Label6").SetText(texts.Free);
+    FitTexts();
+}
+
+void TFDetails::FitTexts() {
+    // Figures of a large machine (nine kilobyte digits and more) do not fit the designed width:
+    // the window, its frames with it, grows to the right just enough for the widest text, and is
+    // back at its designed width once the texts fit it again.
+    int end = 0;
+    for (const char* name : {"Label4", "Label5", "Label6"})
+        end = std::max(end, static_cast<int>(Get(name).Bounds().right));
+    const int extra = std::max(0, end - kLabelsEnd);
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    if (client.right == kClientWidth + extra) return;
+    Get("Bevel1").SetSize(198 + extra, 63);
+    Get("Bevel2").SetSize(190 + extra, 55);
+    SetClientSize(kClientWidth + extra, kClientHeight);
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TFDetails::ShowUnder(Position strip) {

@@ -24,6 +24,8 @@ public:
 private:
     bool CloseQuery() override { return FormCloseQuery(); }
     bool FormCloseQuery();
+    // Widens the window when a value text runs past the inner frame; narrows it back when they fit.
+    void FitTexts();
 
     MonitorState& state_;
 };

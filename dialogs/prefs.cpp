@@ -62,6 +62,7 @@ void RefreshList(PrefsControls& controls, const MonitorSettings& settings, FileS
     ListControl& list = controls.SchemeList;
     list.SetItems(names);
     list.SetItemIndex(list.IndexOf(settings.Scheme));
+    controls.SchemeListFolder = folder;
 }
 
 void RefreshRadios(PrefsControls& controls) {
@@ -103,6 +104,9 @@ void ApplyPrefs(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor
 void SchemeListDblClick(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor) {
     const int selected = controls.SchemeList.ItemIndex();
     if (selected < 0) return;
+    // The list may come from a folder typed or chosen since: the scheme is loaded from there, and
+    // that folder becomes Dir as Apply would make it.
+    if (controls.SchemeListFolder) settings.Dir = *controls.SchemeListFolder;
     settings.Scheme = controls.SchemeList.Item(selected);
     monitor.LoadScheme();
     monitor.ForceRedraw();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,11 +76,15 @@ struct PrefsControls {
     CheckControl& RadioRight;
     CheckControl& RadioBottom;
     CheckControl& RadioLeft;
+    // The folder SchemeList was last built from (RefreshList's folder); none before the first
+    // build. A double click loads its scheme from there.
+    std::optional<std::string> SchemeListFolder;
 };
 
 // Loads every control from the settings.
 void InitPrefs(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search);
-// Rebuilds SchemeList from the subfolders of `folder` (a prefix) and selects `settings.Scheme`.
+// Rebuilds SchemeList from the subfolders of `folder` (a prefix), selects `settings.Scheme` and
+// keeps `folder` as the list's folder.
 void RefreshList(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
                  const std::string& folder);
 // Enables the four edge radio buttons exactly when CheckFixPos is checked.
@@ -91,8 +96,9 @@ void OKClick(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& m
 // Takes over what OKClick stored and the dialog's folder and scheme, in the fixed order: timer
 // interval, Dir, Scheme, LoadScheme, ForceRedraw, SnapToEdge.
 void ApplyPrefs(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor);
-// The scheme list's double click: Scheme := the selected item, LoadScheme, ForceRedraw; nothing
-// with no item selected.
+// The scheme list's double click: Dir := the folder the list was built from and Scheme := the
+// selected item, so that the scheme shown is the one clicked and the pair loads it again at the
+// next start; then LoadScheme, ForceRedraw. Nothing with no item selected.
 void SchemeListDblClick(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor);
 // Enter in EditDelay: the converted text becomes the track bar's position (it clamps); a text that
 // does not convert throws and leaves the track bar as it was.

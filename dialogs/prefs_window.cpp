@@ -69,7 +69,7 @@ const toolkit::ControlDesc kDirTree1 =
 const toolkit::ControlDesc kLaterControls[] = {
     {"Button5", ControlKind::Button, "GroupBox3", 25, 183, 65, 21, "OK", 1, {}},
     {"Button6", ControlKind::Button, "GroupBox3", 95, 183, 65, 21, "Cancel", 2, {}},
-    {"Button1", ControlKind::Button, "", 170, 270, 65, 21, "OK", 4, {.modalResult = kModalOk}},
+    {"Button1", ControlKind::Button, "", 170, 270, 65, 21, "OK", 4, {}},
     {"Button3", ControlKind::Button, "", 240, 270, 65, 21, "Cancel", 5, {.modalResult = kModalCancel}},
     {"Button4", ControlKind::Button, "", 310, 270, 65, 21, "Apply", 6, {}},
 };
@@ -261,7 +261,7 @@ void TDPrefs::FormCreate() {
 
 void TDPrefs::FormShow() {
     InitPrefs();
-    Get("GroupBox3").SetVisible(false);
+    HideChooser();
 }
 
 void TDPrefs::FormKeyDown(unsigned key) {
@@ -276,13 +276,17 @@ void TDPrefs::SchemeListDblClick() {
 void TDPrefs::EditDirKeyDown(unsigned key) {
     if (key == VK_RETURN) RefreshList(Get("EditDir").Text());
     // Any key but Tab (which only moves the focus) closes the folder chooser.
-    Get("GroupBox3").SetVisible(false);
+    HideChooser();
 }
 
 void TDPrefs::Button2Click() {
     toolkit::Control& chooser = Get("GroupBox3");
-    if (!chooser.Visible()) MakeTreeWindow();
-    chooser.SetVisible(!chooser.Visible());
+    if (chooser.Visible()) {
+        HideChooser();
+        return;
+    }
+    MakeTreeWindow();
+    chooser.SetVisible(true);
 }
 
 void TDPrefs::EditDelayKeyDown(unsigned key) {
@@ -293,18 +297,45 @@ void TDPrefs::TrackBar1Change() { morvane::TrackBar1Change(ports_->controls); }
 
 void TDPrefs::CheckFixPosClick() { RefreshRadios(); }
 
-void TDPrefs::Button1Click() { OKClick(); }
+void TDPrefs::StoreControls() {
+    try {
+        OKClick();
+    } catch (...) {
+        // Only the delay's conversion fails here: its field gets the focus, to be put right, and
+        // keeps it once the error box has closed (the form restores the focus it had).
+        FocusControl(Get("EditDelay"));
+        throw;
+    }
+}
+
+// OK sets its result only once OKClick has stored everything: a delay that does not convert keeps
+// the dialog open with the user's entries, as Apply does, rather than closing it with OK and
+// applying the folder and scheme without the rest.
+void TDPrefs::Button1Click() {
+    StoreControls();
+    SetModalResult(kModalOk);
+}
 
 void TDPrefs::Button4Click() {
-    OKClick();
+    StoreControls();
     monitor_.ApplyPrefs();
 }
 
 void TDPrefs::Button5Click() {
     morvane::Button5Click(ports_->controls, monitor_.Settings, *search_, dirtree1().Directory());
-    Get("GroupBox3").SetVisible(false);
+    HideChooser();
 }
 
-void TDPrefs::Button6Click() { Get("GroupBox3").SetVisible(false); }
+void TDPrefs::Button6Click() { HideChooser(); }
+
+void TDPrefs::HideChooser() {
+    toolkit::Control& chooser = Get("GroupBox3");
+    // A hidden control keeps the focus it had, and keys would still reach it: the focus goes to
+    // "...", which opens the chooser again.
+    const toolkit::Control* focused = FocusedControl();
+    while (focused && focused != &chooser) focused = focused->Parent();
+    if (focused) FocusControl(Get("Button2"));
+    chooser.SetVisible(false);
+}
 
 }  // namespace morvane

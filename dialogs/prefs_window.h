@@ -51,6 +51,10 @@ private:
     void Button4Click();
     void Button5Click();
     void Button6Click();
+    // OKClick for OK and Apply; a delay that does not convert focuses EditDelay and throws on.
+    void StoreControls();
+    // Hides the folder chooser; its focused control, if any, hands the focus to "...".
+    void HideChooser();
 
     struct Ports;
     struct Chooser;

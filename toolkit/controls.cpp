@@ -112,6 +112,18 @@ RECT Control::Bounds() const {
     return r;
 }
 
+void Control::SetSize(int width, int height) {
+    if (window_) {
+        SetWindowPos(window_, nullptr, 0, 0, width, height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    Invalidate();  // where it was, and where it is now
+    bounds_.right = bounds_.left + width;
+    bounds_.bottom = bounds_.top + height;
+    Invalidate();
+}
+
 bool Control::Visible() const {
     if (!window_) return visible_;
     return (GetWindowLongW(window_, GWL_STYLE) & WS_VISIBLE) != 0;

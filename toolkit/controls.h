@@ -104,6 +104,8 @@ public:
 
     // The control's rectangle in its parent's client coordinates.
     RECT Bounds() const;
+    // Gives the control a new size; its top-left corner stays.
+    void SetSize(int width, int height);
     bool Visible() const;  // the control's own flag, not its parents'
     void SetVisible(bool visible);
     bool Enabled() const;

@@ -74,6 +74,8 @@ public:
     int Width() const;
     int Height() const;
     void MoveTo(int left, int top);
+    // Resizes the window to a client area of `width` x `height`; its top-left corner stays.
+    void SetClientSize(int width, int height);
     void SetStayOnTop(bool stayOnTop);
     bool StayOnTop() const;
 

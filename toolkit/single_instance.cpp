@@ -2,6 +2,7 @@
 
 #include <sddl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace morvane::toolkit {
@@ -36,10 +37,40 @@ std::wstring SingleInstance::MutexName(const std::wstring& name) {
 
 SingleInstance::SingleInstance(const std::wstring& name) {
     const std::wstring fullName = MutexName(name);
-    const HANDLE mutex = CreateMutexW(nullptr, FALSE, fullName.c_str());
+    // Owned from its creation, so that a later start can wait for this one to end.
+    const HANDLE mutex = CreateMutexW(nullptr, TRUE, fullName.c_str());
     // Without a mutex (which should not happen) the program runs rather than refusing to start.
     first_ = !mutex || GetLastError() != ERROR_ALREADY_EXISTS;
+    owned_ = mutex && first_;
     mutex_.reset(mutex);
+}
+
+SingleInstance::~SingleInstance() {
+    if (owned_) ReleaseMutex(mutex_.get());
+}
+
+bool SingleInstance::WaitForTurn(const wchar_t* windowClass, DWORD timeoutMs) {
+    if (first_) return true;
+    // The window must be shown: a strip whose window is hidden is starting (it shows soon) or
+    // ending (the mutex comes free soon).
+    const auto shown = [&] {
+        const HWND window = FindWindowW(windowClass, nullptr);
+        return window && IsWindowVisible(window);
+    };
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (shown()) return false;
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= timeoutMs) return false;
+        // An abandoned mutex is owned all the same: its owner ended without releasing it.
+        const DWORD result =
+            WaitForSingleObject(mutex_.get(), std::min<DWORD>(100, timeoutMs - waited));
+        if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED) {
+            first_ = owned_ = true;
+            return true;
+        }
+        if (result == WAIT_FAILED) return false;
+    }
 }
 
 void ActivateRunningInstance(const wchar_t* windowClass) {

@@ -517,17 +517,109 @@ TEST_F(Dialogs, TheDotsTwiceTheChoosersCancelAndTheDialogsCancelChangeNothing) {
     EXPECT_EQ(close_and_read(), with(kDefaults, stored));
 }
 
-TEST_F(Dialogs, ABadDelayShowsTheErrorAndTheDialogClosesWithOk) {
-    HWND strip = start();
+// OK with a delay that does not convert: the message, then the dialog stays open with what the
+// user set, the delay field focused, and nothing taken over. (It used to close with OK and apply
+// the folder and scheme while the rest kept its old values.) Put right, OK stores everything.
+TEST_F(Dialogs, ABadDelayOnOkKeepsTheDialogOpenWithTheEntriesAndFocusesTheDelay) {
+    HWND strip = start({{L"Aot", L"1"}});
     ASSERT_NE(strip, nullptr);
     HWND dialog = open_prefs(strip);
     ASSERT_NE(dialog, nullptr);
-    replace_text(control_at(dialog, kEditDelay.x, kEditDelay.y), L"abc");
+    HWND delay = control_at(dialog, kEditDelay.x, kEditDelay.y);
+    HWND aot = control_at(dialog, kCheckAot.x, kCheckAot.y);
+    ASSERT_TRUE(checked(aot));
+    click_on(dialog, kCheckAot);
+    ASSERT_TRUE(wait_until([&] { return !checked(aot); }));
+    replace_text(delay, L"abc");
     click_on(dialog, kOk);
     EXPECT_EQ(dismiss_box(), L"'abc' is not a valid integer value");
-    EXPECT_TRUE(hides(dialog));
     EXPECT_TRUE(program_->ping());
-    EXPECT_EQ(close_and_read(), kDefaults);
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed";
+    EXPECT_TRUE(wait_until([&] { return focus_of(dialog) == delay; }))
+        << "the focus is on " << narrow(class_name(focus_of(dialog))) << " \""
+        << narrow(window_text(focus_of(dialog))) << "\"";
+    EXPECT_EQ(control_text(delay), L"abc");
+    EXPECT_FALSE(checked(aot)) << "the user's entries stay";
+    EXPECT_TRUE(GetWindowLongW(strip, GWL_EXSTYLE) & WS_EX_TOPMOST) << "nothing was stored";
+
+    replace_text(delay, L"700");
+    click_on(dialog, kOk);
+    EXPECT_TRUE(hides(dialog));
+    EXPECT_TRUE(wait_until([&] { return !(GetWindowLongW(strip, GWL_EXSTYLE) & WS_EX_TOPMOST); }));
+    EXPECT_EQ(close_and_read(), with(kDefaults, {{L"TimerDelay", L"700"}}));
+}
+
+// After Enter in the folder field the list shows that folder's schemes: a double click shows the
+// one clicked, from that folder, and Dir and Scheme name it at the next start.
+TEST_F(Dialogs, ADoubleClickAfterEnterInTheFolderFieldLoadsFromTheListedFolder) {
+    const std::wstring dir = scheme_folder();
+    HWND strip = start({{L"Left", L"300"}, {L"Top", L"200"}});
+    ASSERT_NE(strip, nullptr);
+    HWND dialog = open_prefs(strip);
+    ASSERT_NE(dialog, nullptr);
+    HWND edit_dir = control_at(dialog, kEditDir.x, kEditDir.y);
+    HWND list = control_at(dialog, SchemeItem(0).x, SchemeItem(0).y);
+    ASSERT_EQ(class_name(list), L"ListBox");
+    replace_text(edit_dir, dir);
+    tap(VK_RETURN);
+    ASSERT_TRUE(wait_until([&] {
+        return list_items(list) == std::vector<std::wstring>{L"<none>", L"Dawn", L"Sunset"};
+    })) << ::testing::PrintToString(list_items(list));
+    const POINT item = on_screen(dialog, SchemeItem(2));
+    double_click(item.x, item.y);
+    EXPECT_TRUE(strip_shows_sunset(strip));
+    click_on(dialog, kCancel);
+    EXPECT_TRUE(hides(dialog));
+    const Stored stored = close_and_read();
+    EXPECT_EQ(stored,
+              with(kDefaults,
+                   {{L"Left", L"300"}, {L"Top", L"200"}, {L"Dir", dir}, {L"Scheme", L"Sunset"}}));
+    // The next start shows it.
+    strip = start();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip_shows_sunset(strip));
+}
+
+// The chooser's OK or Cancel reached by Tab and pressed by Enter or Space: the chooser hides and
+// the focus goes to "...", so that the next Enter opens it again.
+TEST_F(Dialogs, AChooserButtonPressedByKeyHandsTheFocusToTheDots) {
+    HWND strip = start({{L"Dir", scheme_folder()}});
+    ASSERT_NE(strip, nullptr);
+    HWND dialog = open_prefs(strip);
+    ASSERT_NE(dialog, nullptr);
+    HWND dots = control_at(dialog, kDots.x, kDots.y);
+    ASSERT_EQ(window_text(dots), L"...");
+    const struct {
+        const char* name;
+        POINT button;
+        int tabs;  // from the tree
+        WORD key;
+    } cases[] = {
+        {"OK, Enter", kChooserOk, 1, VK_RETURN},
+        {"OK, Space", kChooserOk, 1, VK_SPACE},
+        {"Cancel, Enter", kChooserCancel, 2, VK_RETURN},
+        {"Cancel, Space", kChooserCancel, 2, VK_SPACE},
+    };
+    for (const auto& c : cases) {
+        click_on(dialog, kDots);
+        HWND tree = shown_tree(dialog);
+        ASSERT_NE(tree, nullptr) << c.name;
+        HWND button = control_at(dialog, c.button.x, c.button.y);
+        ASSERT_EQ(class_name(button), L"Button") << c.name;
+        tap(VK_TAB);
+        ASSERT_TRUE(wait_until([&] { return focus_of(dialog) == tree; })) << c.name;
+        for (int i = 0; i < c.tabs; ++i) tap(VK_TAB);
+        ASSERT_TRUE(wait_until([&] { return focus_of(dialog) == button; })) << c.name;
+        tap(c.key);
+        EXPECT_TRUE(chooser_hides(dialog)) << c.name;
+        EXPECT_TRUE(wait_until([&] { return focus_of(dialog) == dots; }))
+            << c.name << ": the focus is on \"" << narrow(window_text(focus_of(dialog))) << "\""
+            << (IsWindowVisible(focus_of(dialog)) ? "" : ", hidden");
+    }
+    tap(VK_RETURN);
+    EXPECT_NE(shown_tree(dialog), nullptr) << "Enter on \"...\" opens the chooser again";
+    click_on(dialog, kCancel);
+    EXPECT_TRUE(hides(dialog));
 }
 
 TEST_F(Dialogs, ShowDetailsOpensUnderTheStripAndFollowsTheLoad) {

@@ -12,6 +12,7 @@
 
 #include "tests/e2e/driver.h"
 
+#include <sddl.h>
 #include <shellapi.h>
 
 using namespace e2e;
@@ -816,6 +817,55 @@ TEST_F(Morvane, ASecondStartHandsOverToTheRunningStrip) {
     EXPECT_EQ(read_settings()[L"Top"].text, L"77") << "the second start wrote settings";
     EXPECT_TRUE(program_->ping()) << "the running strip no longer answers";
     EXPECT_EQ(find_window(L"TMorvane"), strip);
+}
+
+// The one-instance lock as the program names it: per session, with the user's SID.
+std::wstring instance_lock_name() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    DWORD bytes = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &bytes);
+    std::vector<BYTE> buffer(bytes);
+    wchar_t* sid = nullptr;
+    const bool got =
+        bytes && GetTokenInformation(token, TokenUser, buffer.data(), bytes, &bytes) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid);
+    CloseHandle(token);
+    if (!got) return {};
+    const std::wstring name = L"Local\\Velquist.Morvane." + std::wstring(sid);
+    LocalFree(sid);
+    return name;
+}
+
+// A start while an ending strip still holds the lock, its window gone: it waits for the lock and
+// then runs as the first. Here the test holds the lock as the ending program would; then the
+// program is quit and started again as soon as its window has gone.
+TEST_F(Morvane, AStartDuringAnExitWaitsForTheLockAndShowsTheStrip) {
+    const std::wstring name = instance_lock_name();
+    ASSERT_FALSE(name.empty());
+    HANDLE lock = CreateMutexW(nullptr, TRUE, name.c_str());
+    ASSERT_NE(lock, nullptr);
+    ASSERT_NE(GetLastError(), DWORD(ERROR_ALREADY_EXISTS)) << "a strip is running";
+    launch();
+    EXPECT_FALSE(wait_until([&] { return !program_->running() || program_->strip(); }, 2s))
+        << (program_->running() ? "a strip while the lock is held" : "the start gave up");
+    ReleaseMutex(lock);
+    CloseHandle(lock);
+    HWND strip = wait_strip();
+    ASSERT_NE(strip, nullptr) << "no strip once the lock is free";
+    write_settings({{L"Top", L"77"}});  // the strip's own exit writes it over
+
+    for (int round = 0; round < 3; ++round) {
+        program_->request_close();
+        ASSERT_TRUE(wait_until([&] { return !IsWindow(strip); })) << "round " << round;
+        const std::unique_ptr<Program> ending = std::move(program_);  // not waited for
+        launch();
+        strip = wait_strip();
+        ASSERT_NE(strip, nullptr) << "no strip after a quit and a start, round " << round;
+        EXPECT_TRUE(wait_until([&] { return read_settings()[L"Top"].text == L"0"; }))
+            << "the ended strip stored its settings";
+    }
+    EXPECT_EQ(close_and_read()[L"Top"], L"0");
 }
 
 TEST_F(Morvane, TrayIconOpensTheMenuAndGoesAwayAtExit) {

@@ -513,16 +513,50 @@ TEST(ApplyPrefs, AnErrorFromLoadSchemeStopsTheLaterSteps) {
     EXPECT_EQ(s.Scheme, "Blue");
 }
 
-// The double click loads the scheme from Dir as stored, not from the folder being typed.
-TEST(SchemeListDblClick, LoadsTheSelectedSchemeAndRedraws) {
-    ApplyDialog d;
-    MonitorSettings s = Settings();
-    RecordingMonitor monitor(s);
-    SchemeListDblClick(d.controls, s, monitor);
-    EXPECT_EQ(s.Scheme, "Blue");
-    EXPECT_EQ(s.Dir, "c:\\skins\\");
-    EXPECT_EQ(monitor.calls,
-              (std::vector<std::string>{"LoadScheme c:\\skins\\Blue", "ForceRedraw"}));
+// The double click loads the clicked scheme from the folder the list shows, and leaves Dir and
+// Scheme a pair that names it: the stored Dir for the list InitPrefs built, the folder given to
+// Enter in EditDir or to the chooser's OK once the list was rebuilt from it. A folder typed without
+// Enter has not rebuilt the list and changes nothing.
+TEST(SchemeListDblClick, LoadsTheClickedSchemeFromTheFolderTheListWasBuiltFrom) {
+    const struct {
+        const char* name;
+        std::function<void(Dialog&, const MonitorSettings&, FakeSearch&)> rebuild;
+        const char* dir;  // Dir afterwards
+    } cases[] = {
+        {"the list of Dir", [](Dialog&, const MonitorSettings&, FakeSearch&) {}, "C:\\Skins\\"},
+        {"Enter in EditDir",
+         [](Dialog& d, const MonitorSettings& s, FakeSearch& search) {
+             d.editDir.text = "D:\\Typed\\";
+             RefreshList(d.controls, s, search, d.editDir.text);
+         },
+         "D:\\Typed\\"},
+        {"the chooser's OK",
+         [](Dialog& d, const MonitorSettings& s, FakeSearch& search) {
+             Button5Click(d.controls, s, search, "E:\\Chosen\\");
+         },
+         "e:\\chosen\\"},
+        {"a folder typed without Enter",
+         [](Dialog& d, const MonitorSettings&, FakeSearch&) { d.editDir.text = "D:\\Typed\\"; },
+         "C:\\Skins\\"},
+    };
+    for (const auto& c : cases) {
+        Dialog d;
+        FakeSearch search;
+        for (const char* folder : {"C:\\Skins\\", "D:\\Typed\\", "e:\\chosen\\"})
+            search.entries[std::string(folder) + "*.*"] = {{"Blue", kFolderAttribute}};
+        MonitorSettings s = Settings();
+        s.Dir = "C:\\Skins\\";
+        RecordingMonitor monitor(s);
+        InitPrefs(d.controls, s, search);
+        c.rebuild(d, s, search);
+        d.schemeList.SetItemIndex(d.schemeList.IndexOf("Blue"));
+        SchemeListDblClick(d.controls, s, monitor);
+        EXPECT_EQ(monitor.calls, (std::vector<std::string>{
+                                     "LoadScheme " + std::string(c.dir) + "Blue", "ForceRedraw"}))
+            << c.name;
+        EXPECT_EQ(s.Dir, c.dir) << c.name;
+        EXPECT_EQ(s.Scheme, "Blue") << c.name;
+    }
 }
 
 TEST(SchemeListDblClick, DoesNothingWithoutASelection) {

@@ -724,19 +724,47 @@ TEST_F(WindowsTest, PrefsApplyThenCancelKeepsTheAppliedValuesAndCancelAloneNothi
     EXPECT_EQ(monitor->SuperTimer1.Interval(), 900);
 }
 
-TEST_F(WindowsTest, PrefsOkWithABadDelayShowsTheErrorAndStillClosesWithOk) {
-    Start();
+// OK with a delay that does not convert behaves as Apply: the message, the dialog stays open with
+// the user's entries, nothing after the conversion is stored or applied, and the delay field has
+// the focus. (It used to close with OK and apply only the folder and the scheme.)
+TEST_F(WindowsTest, PrefsOkWithABadDelayKeepsTheDialogOpenAndChangesNothing) {
+    search.folders["C:\\typed\\*.*"] = {{"Blue", kFolderAttribute}};
+    Start({{"Aot", "1"}});
+    ASSERT_TRUE(monitor->StayOnTop());
+    std::vector<std::string> steps;
     RunSoon([&] {
-        SetText(*prefs, "EditDelay", "abc");
         SetText(*prefs, "EditDir", "C:\\typed\\");
-        Click(*prefs, "Button1");
+        prefs->FocusControl(prefs->Get("EditDir"));
+        Press(VK_RETURN);  // the typed folder's list
+        auto& list = prefs->Get<toolkit::ListBox>("SchemeList");
+        list.SetItemIndex(list.IndexOf("Blue"));
+        Click(*prefs, "CheckAot");
+        Click(*prefs, "CheckNoMove");
+        SetText(*prefs, "EditDelay", "abc");
+        prefs->FocusControl(prefs->Get("Button1"));
+        Press(VK_RETURN);  // OK, from the keyboard
+        if (prefs->Visible() && prefs->ModalResult() == 0) steps.push_back("still open");
+        if (prefs->FocusedControl() == &prefs->Get("EditDelay")) steps.push_back("delay focused");
+        if (Text(*prefs, "EditDelay") == "abc" && !Checked(*prefs, "CheckAot") &&
+            Checked(*prefs, "CheckNoMove") && Text(*prefs, "EditDir") == "C:\\typed\\" &&
+            list.ItemIndex() == list.IndexOf("Blue"))
+            steps.push_back("entries kept");
+        if (monitor->StayOnTop()) steps.push_back("strip still on top");
+        Click(*prefs, "Button1");  // OK by the mouse alike
+        if (prefs->ModalResult() == 0) steps.push_back("still open");
+        Click(*prefs, "Button3");
     });
-    monitor->Prefs1Click();
-    EXPECT_EQ(errors.messages, std::vector<std::string>{"'abc' is not a valid integer value"});
-    EXPECT_FALSE(prefs->Visible());
-    // ApplyPrefs ran: the typed folder became Dir, the delay stayed.
-    EXPECT_EQ(monitor->Settings.Dir, "C:\\typed\\");
+    EXPECT_EQ(monitor->Windows.ShowPrefs(), kModalCancel);
+    EXPECT_EQ(steps, (std::vector<std::string>{"still open", "delay focused", "entries kept",
+                                               "strip still on top", "still open"}));
+    const std::string failure = "'abc' is not a valid integer value";
+    EXPECT_EQ(errors.messages, (std::vector<std::string>{failure, failure}));
+    EXPECT_EQ(monitor->Settings.Dir, "");
+    EXPECT_EQ(monitor->Settings.Scheme, "<none>");
     EXPECT_EQ(monitor->Settings.TimerDelay, 1500);
+    EXPECT_EQ(monitor->Settings.Aot, 1);
+    EXPECT_EQ(monitor->Settings.NoMove, 0);
+    EXPECT_EQ(monitor->SuperTimer1.Interval(), 1500);
 }
 
 TEST_F(WindowsTest, PrefsListIsSortedByTheControlAndADoubleClickLoadsTheScheme) {
@@ -1044,6 +1072,29 @@ TEST_F(ChooserTest, CancelAndOkWithoutAFolderLeaveTheFieldAndTheListAsTheyWere) 
     EXPECT_EQ(monitor->Settings.Dir, "C:\\Morvane Chooser\\Schemes\\");
 }
 
+// The chooser's OK or Cancel pressed from the keyboard hides the chooser with its button: the
+// focus goes to "...", so that the next Enter opens the chooser again rather than pressing the
+// hidden button.
+TEST_F(ChooserTest, AChooserButtonPressedByKeyHandsTheFocusToTheDots) {
+    Start({{"Dir", "C:\\Morvane Chooser\\Schemes\\"}});
+    prefs->Show();
+    toolkit::Control& dots = prefs->Get("Button2");
+    for (const char* button : {"Button5", "Button6"}) {
+        Click(*prefs, "Button2");
+        ASSERT_TRUE(Chooser().Visible()) << button;
+        prefs->FocusControl(prefs->Get(button));
+        Press(VK_RETURN);
+        EXPECT_FALSE(Chooser().Visible()) << button;
+        EXPECT_EQ(prefs->FocusedControl(), &dots) << button;
+        Press(VK_RETURN);
+        EXPECT_TRUE(Chooser().Visible()) << button << ": Enter on \"...\" opens it again";
+        EXPECT_EQ(prefs->FocusedControl(), &dots) << button;
+        Press(VK_RETURN);
+        EXPECT_FALSE(Chooser().Visible()) << button;
+    }
+    prefs->Hide();
+}
+
 TEST_F(ChooserTest, TheTreeKeepsItsChoiceAcrossShowingsAndEachShowingHidesTheChooser) {
     Start();
     Click(*prefs, "Button2");
@@ -1218,6 +1269,42 @@ TEST_F(WindowsTest, ShowDetailsGoesAboveAStripWithNoRoomBelowIt) {
     const RECT area = toolkit::WorkAreaNear({width - 177, height - 21, width, height});
     EXPECT_EQ(details->Top(), height - 21 - details->Height());
     EXPECT_EQ(details->Left(), area.right - details->Width());
+}
+
+// The value texts of machines up to 13 kilobyte digits end inside the inner frame, as far from it
+// as the captions begin on its left (5 pixels): the window keeps its designed 200 pixels when they
+// fit there and otherwise grows to the right just enough, its two frames with it.
+TEST_F(WindowsTest, DetailsTextsOfLargeMachinesFitInsideTheFrame) {
+    Start({{"Left", "0"}, {"Top", "100"}});
+    const uint64_t kTB = 1024 * kGB;
+    for (const uint64_t total : {16 * kGB, 2 * kTB, 9999999999999ull * 1024, 16 * kGB}) {
+        memory.status.TotalPhys = total;
+        memory.status.AvailPhys = total / 2 + 12345;
+        monitor->Timer();
+        monitor->ShowDetails1Click();
+        const std::string name = std::to_string(total / 1024) + " KB";
+        ASSERT_EQ(Text(*details, "Label4"), Grouped(std::to_string(total / 1024)) + " Kb");
+        int widest = 0;  // the texts as drawn in the window's font, from x = 100
+        for (const char* label : {"Label4", "Label5", "Label6"}) {
+            const std::wstring text = toolkit::Widen(Text(*details, label));
+            HDC dc = GetDC(nullptr);
+            const HGDIOBJ old = SelectObject(dc, toolkit::SharedFont());
+            SIZE size{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            SelectObject(dc, old);
+            ReleaseDC(nullptr, dc);
+            widest = std::max(widest, static_cast<int>(size.cx));
+            EXPECT_GE(details->Get(label).Bounds().right, 100 + size.cx) << name << label;
+        }
+        const int client = std::max(200, 100 + widest + 5 + 5);
+        EXPECT_EQ(ClientSize(details->Handle()).cx, client) << name;
+        EXPECT_EQ(ClientSize(details->Handle()).cy, 65) << name;
+        const RECT inner = details->Get("Bevel2").Bounds(), outer = details->Get("Bevel1").Bounds();
+        EXPECT_EQ(inner.right, client - 5) << name;
+        EXPECT_EQ(outer.right, client - 1) << name;
+        for (const char* label : {"Label4", "Label5", "Label6"})
+            EXPECT_LE(details->Get(label).Bounds().right, inner.right - 5) << name << label;
+    }
 }
 
 TEST_F(WindowsTest, DetailsWindowAsDesigned) {
