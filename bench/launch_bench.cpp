@@ -48,6 +48,8 @@ double Median(std::vector<double> values) {
 class Launch {
 public:
     Launch(const std::wstring& program, const wchar_t* windowClass) : class_(windowClass) {
+        // The system settles from the last program's end (its windows and tray icon going) first.
+        Sleep(1000);
         STARTUPINFOW startup{sizeof startup};
         std::wstring line = L"\"" + program + L"\"";
         began_ = Seconds();
