@@ -33,6 +33,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     int result = 0;
     Application::Guard([&] {
         morvane::TMorvane monitor;
+        Application::SetMainForm(&monitor);
         std::optional<morvane::TDPrefs> prefs;
         std::optional<morvane::TFDetails> details;
         std::optional<morvane::TDAbout> about;

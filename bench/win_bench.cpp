@@ -250,6 +250,7 @@ void RunningProgram(MonitorPorts ports, BenchMemory& memory) {
     std::printf("3. Running program, %ld ticks by the timer, each changing the width\n", kTicks);
     memory.mode = BenchMemory::Alternating;
     TMorvane monitor(std::move(ports));
+    tk::Application::SetMainForm(&monitor);
     monitor.Show();
     PumpFor(0.5);
     const Resources start = Measure();
@@ -447,6 +448,7 @@ void SecondaryWindowsBench(MonitorPorts ports, const Resources& bare) {
     std::printf("4. Working set after start: the strip alone, then with the other three windows\n");
     Print("bare process", bare);
     TMorvane monitor(std::move(ports));
+    tk::Application::SetMainForm(&monitor);
     monitor.SuperTimer1.SetEnabled(false);
     monitor.Show();
     PumpFor(0.3);
@@ -519,6 +521,7 @@ void Soak(MonitorPorts ports, BenchMemory& memory) {
         kTicks, kShowings);
     memory.mode = BenchMemory::Alternating;
     TMorvane monitor(std::move(ports));
+    tk::Application::SetMainForm(&monitor);
     TDPrefs prefs(monitor);
     TFDetails details(monitor.State);
     TDAbout about;
@@ -584,6 +587,7 @@ int main(int argc, char** argv) {
         }
         {
             TMorvane monitor(ports);
+            tk::Application::SetMainForm(&monitor);
             monitor.Show();
             PumpFor(0.2);
             Ticks(monitor, memory);

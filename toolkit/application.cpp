@@ -46,9 +46,7 @@ void Application::ReportCurrentException() noexcept {
 
 Form* Application::MainForm() { return g_mainForm; }
 
-void Application::SetMainForm(Form* form) {
-    if (!g_mainForm || !form) g_mainForm = form;
-}
+void Application::SetMainForm(Form* form) { g_mainForm = form; }
 
 void Application::ProcessMessage(MSG& msg) {
     if (Form* form = msg.hwnd ? Form::FromHandle(GetAncestor(msg.hwnd, GA_ROOT)) : nullptr) {

@@ -36,7 +36,8 @@ public:
     }
     static void ReportCurrentException() noexcept;
 
-    // The first form created is the main form; closing it ends the loop.
+    // The main form, set by the program's entry: closing it ends the loop, and every other form's
+    // window is owned by its window (so no other form has a taskbar button). Null for none.
     static Form* MainForm();
     static void SetMainForm(Form* form);
 

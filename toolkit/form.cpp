@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cassert>
 
 #include "base/error.h"
 #include "base/tab_order.h"
@@ -77,11 +78,11 @@ struct DisabledWindows {
 
 }  // namespace
 
-Form::Form(FormStyle style, Component* owner) : FormComponent(owner), style_(std::move(style)) {
-    Application::SetMainForm(this);
-}
+Form::Form(FormStyle style, Component* owner) : FormComponent(owner), style_(std::move(style)) {}
 
 Form::~Form() {
+    // A derived form destroys its window first (DestroyHandle), while its members still live.
+    assert(!hwnd_ && "a derived form must destroy its window in its own destructor");
     DestroyHandle();
     if (Application::MainForm() == this) Application::SetMainForm(nullptr);
 }

@@ -45,8 +45,8 @@ public:
     explicit Form(FormStyle style, Component* owner = nullptr);
     ~Form() override;
 
-    // The window, created on first use. Every form but the main one is owned by the main form's
-    // window, so that none of them has a taskbar button of its own.
+    // The window, created on first use. Every form but the main one (Application::SetMainForm)
+    // is owned by the main form's window, so that none of them has a taskbar button of its own.
     HWND Handle();
     uintptr_t WindowHandle() override { return reinterpret_cast<uintptr_t>(Handle()); }
     static Form* FromHandle(HWND window);
@@ -132,7 +132,7 @@ protected:
     // A key went down while the form's window itself had the keyboard focus.
     virtual void FormKeyDown(unsigned /*key*/) {}
     // Destroys the window now; a derived form calls it first in its destructor, so that no message
-    // reaches its handlers once its members are gone.
+    // reaches its handlers once its members are gone (debug builds check that it did).
     void DestroyHandle();
 
 private:

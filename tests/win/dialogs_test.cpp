@@ -142,6 +142,7 @@ protected:
         ports.memory = &memory;
         ports.files = &files;
         monitor = std::make_unique<TMorvane>(ports);
+        Application::SetMainForm(monitor.get());
         prefs = std::make_unique<TDPrefs>(*monitor, prefsSearch);
         details = std::make_unique<TFDetails>(monitor->State);
         about = std::make_unique<TDAbout>();
@@ -341,6 +342,7 @@ protected:
     void SetUp() override {
         DrainQueue();
         main = std::make_unique<ControlsForm>(std::span<const ControlDesc>{});
+        Application::SetMainForm(main.get());
         form = std::make_unique<ControlsForm>(kNested);
     }
     void TearDown() override {

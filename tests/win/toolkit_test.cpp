@@ -316,7 +316,9 @@ protected:
         ports.openStore = store.Opener();
         ports.memory = &memory;
         ports.files = &files;
-        return std::make_unique<TMorvane>(ports);
+        auto monitor = std::make_unique<TMorvane>(ports);
+        toolkit::Application::SetMainForm(monitor.get());
+        return monitor;
     }
 
     ErrorsCaught errors;
