@@ -21,6 +21,9 @@ constexpr DWORD kEndingWaitMs = 5000;
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using morvane::toolkit::Application;
+    // A drive without media (an empty card reader, a DVD drive) answers a search of the schemes
+    // folder or the folder tree with an error, never with the system's "no disk" box.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     Application::SetTitle("Morvane");
     // A second start in the same session brings the running strip forward and writes nothing. A
     // strip that is ending still holds the one-instance lock after its window has gone: then this

@@ -21,40 +21,13 @@ inline constexpr uint32_t kDriveRemote = 4;
 inline constexpr uint32_t kDriveCdrom = 5;
 inline constexpr uint32_t kDriveRamdisk = 6;
 
-// Attribute bits of a file-system entry.
-inline constexpr uint32_t kAttrReadOnly = 0x01;
-inline constexpr uint32_t kAttrHidden = 0x02;
-inline constexpr uint32_t kAttrSystem = 0x04;
-inline constexpr uint32_t kAttrDirectory = 0x10;
-inline constexpr uint32_t kAttrArchive = 0x20;
-inline constexpr uint32_t kInvalidAttributes = 0xFFFFFFFF;
-
-// Error codes the searches answer with besides the system's own.
-inline constexpr uint32_t kErrorFileNotFound = 2;
-inline constexpr uint32_t kErrorPathNotFound = 3;
-inline constexpr uint32_t kErrorNoMoreFiles = 18;
-inline constexpr uint32_t kErrorNotReady = 21;
-
-// An open folder search; the destructor closes it.
-class FolderSearch {
+// The machine's drives and folders; its searches are the program's one FileSearch.
+class FolderSystem : public FileSearch {
 public:
-    virtual ~FolderSearch() = default;
-    // The next entry: 0, or a nonzero error code (kErrorNoMoreFiles at the end of the listing).
-    virtual uint32_t Next(FoundEntry& entry) = 0;
-};
-
-class FolderSystem {
-public:
-    virtual ~FolderSystem() = default;
     // Bit n set: drive letter 'A' + n exists.
     virtual uint32_t LogicalDrives() = 0;
     // The type of the drive whose root ("C:\") is given, kDriveUnknown to kDriveRamdisk.
     virtual uint32_t DriveType(const std::string& root) = 0;
-    // Starts a search by pattern (a folder prefix followed by "*.*"). On success answers 0 with the
-    // first entry in `first` and the open search in `search`; otherwise a nonzero error code and
-    // `search` stays empty. Entries come in the file system's own order, "." and ".." included.
-    virtual uint32_t FindFirst(const std::string& pattern, FoundEntry& first,
-                               std::unique_ptr<FolderSearch>& search) = 0;
     // The entry's attribute bits, kInvalidAttributes when there is none.
     virtual uint32_t FileAttributes(const std::string& path) = 0;
     // The current folder as the system gives it; nullopt when it cannot be taken.

@@ -12,6 +12,7 @@
 #include "toolkit/application.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
+#include "toolkit/win32_file_system.h"
 
 namespace morvane {
 
@@ -20,48 +21,11 @@ namespace {
 using toolkit::Narrow;
 using toolkit::Widen;
 
-// A drive without media answers a search or a shell look-up with an error, not with the system's
-// "no disk" box.
-class NoCriticalErrorBox {
-public:
-    NoCriticalErrorBox() {
-        SetThreadErrorMode(GetThreadErrorMode() | SEM_FAILCRITICALERRORS, &previous_);
-    }
-    ~NoCriticalErrorBox() { SetThreadErrorMode(previous_, nullptr); }
-    NoCriticalErrorBox(const NoCriticalErrorBox&) = delete;
-    NoCriticalErrorBox& operator=(const NoCriticalErrorBox&) = delete;
-
-private:
-    DWORD previous_ = 0;
-};
+using toolkit::NoCriticalErrorBox;
 
 std::string FixedText(const wchar_t* text, size_t capacity) {
     return Narrow(std::wstring_view(text, wcsnlen(text, capacity)));
 }
-
-FoundEntry Entry(const WIN32_FIND_DATAW& data) {
-    return {FixedText(data.cFileName, MAX_PATH), data.dwFileAttributes};
-}
-
-uint32_t LastErrorOr(uint32_t fallback) {
-    const DWORD error = GetLastError();
-    return error != 0 ? error : fallback;
-}
-
-class Win32Search : public FolderSearch {
-public:
-    explicit Win32Search(HANDLE handle) : handle_(handle) {}
-    uint32_t Next(FoundEntry& entry) override {
-        WIN32_FIND_DATAW data;
-        NoCriticalErrorBox quiet;
-        if (!FindNextFileW(handle_.get(), &data)) return LastErrorOr(ERROR_NO_MORE_FILES);
-        entry = Entry(data);
-        return 0;
-    }
-
-private:
-    toolkit::FindHandle handle_;
-};
 
 int32_t ShellIcon(const std::string& path, UINT flags) {
     SHFILEINFOW info{};
@@ -92,14 +56,7 @@ uint32_t Win32FolderSystem::DriveType(const std::string& root) {
 
 uint32_t Win32FolderSystem::FindFirst(const std::string& pattern, FoundEntry& first,
                                       std::unique_ptr<FolderSearch>& search) {
-    search.reset();
-    WIN32_FIND_DATAW data;
-    NoCriticalErrorBox quiet;
-    const HANDLE handle = FindFirstFileW(Widen(pattern).c_str(), &data);
-    if (handle == INVALID_HANDLE_VALUE) return LastErrorOr(ERROR_FILE_NOT_FOUND);
-    search = std::make_unique<Win32Search>(handle);
-    first = Entry(data);
-    return 0;
+    return toolkit::Win32FileSearch().FindFirst(pattern, first, search);
 }
 
 uint32_t Win32FolderSystem::FileAttributes(const std::string& path) {

@@ -16,8 +16,8 @@
 
 namespace morvane {
 
-// Drives and folder searches. Searches of a drive without media fail with its error code, without
-// the system's "no disk" box.
+// Drives and folders; the searches are the toolkit's Win32FileSearch. Nothing here shows the
+// system's "no disk" box for a drive without media: the call fails with its error code.
 class Win32FolderSystem : public FolderSystem {
 public:
     uint32_t LogicalDrives() override;

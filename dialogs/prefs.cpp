@@ -55,7 +55,7 @@ void RefreshList(PrefsControls& controls, const MonitorSettings& settings, FileS
     std::vector<std::string> names{kBuiltinSchemeName};
     names.reserve(entries.size() + 1);
     for (const FoundEntry& entry : entries) {
-        if ((entry.Attributes & kFolderAttribute) == 0) continue;
+        if ((entry.Attributes & kAttrDirectory) == 0) continue;
         if (entry.Name == "." || entry.Name == "..") continue;
         names.push_back(entry.Name);
     }

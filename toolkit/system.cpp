@@ -91,7 +91,9 @@ namespace {
 template <typename Function>
 Function LibraryFunction(const wchar_t* library, const char* name) {
     const HMODULE module = LoadLibraryW(library);
-    return module ? reinterpret_cast<Function>(GetProcAddress(module, name)) : nullptr;
+    if (!module) return nullptr;
+    // Through the one function type that matches every other, as the system's own is a stand-in.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
 }  // namespace

@@ -45,6 +45,21 @@ std::span<const uint8_t> ResourceData(int id);
 // on most, or nearest to.
 RECT WorkAreaNear(const RECT& rect);
 
+// While it lives, a drive without media answers a call of this thread with an error rather than
+// with the system's "no disk" box (which the program also turns off at its start).
+class NoCriticalErrorBox {
+public:
+    NoCriticalErrorBox() {
+        SetThreadErrorMode(GetThreadErrorMode() | SEM_FAILCRITICALERRORS, &previous_);
+    }
+    ~NoCriticalErrorBox() { SetThreadErrorMode(previous_, nullptr); }
+    NoCriticalErrorBox(const NoCriticalErrorBox&) = delete;
+    NoCriticalErrorBox& operator=(const NoCriticalErrorBox&) = delete;
+
+private:
+    DWORD previous_ = 0;
+};
+
 // Registers the window classes of the common controls in `classes` (ICC_* bits), once each set.
 // The library is loaded here, not at start: the strip uses none of its controls, and loading it
 // and what it brings along costs the start time and memory.

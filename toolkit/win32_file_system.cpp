@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <string_view>
 
 #include "base/error.h"
 #include "toolkit/handles.h"
@@ -56,15 +58,45 @@ std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path, uint64_t
     return bytes;
 }
 
-std::vector<FoundEntry> Win32FileSearch::Find(const std::string& pattern) {
-    std::vector<FoundEntry> found;
+namespace {
+
+FoundEntry Entry(const WIN32_FIND_DATAW& data) {
+    return {Narrow(std::wstring_view(data.cFileName, wcsnlen(data.cFileName, MAX_PATH))),
+            data.dwFileAttributes};
+}
+
+uint32_t LastErrorOr(uint32_t fallback) {
+    const DWORD error = GetLastError();
+    return error != 0 ? error : fallback;
+}
+
+class Win32Search : public FolderSearch {
+public:
+    explicit Win32Search(HANDLE handle) : handle_(handle) {}
+    uint32_t Next(FoundEntry& entry) override {
+        WIN32_FIND_DATAW data;
+        const NoCriticalErrorBox quiet;
+        if (!FindNextFileW(handle_.get(), &data)) return LastErrorOr(ERROR_NO_MORE_FILES);
+        entry = Entry(data);
+        return 0;
+    }
+
+private:
+    FindHandle handle_;
+};
+
+}  // namespace
+
+uint32_t Win32FileSearch::FindFirst(const std::string& pattern, FoundEntry& first,
+                                    std::unique_ptr<FolderSearch>& search) {
+    search.reset();
     WIN32_FIND_DATAW data;
-    const FindHandle search(FindFirstFileW(Widen(pattern).c_str(), &data));
-    if (!search) return found;  // nothing matches, or no such folder
-    do {
-        found.push_back({Narrow(data.cFileName), data.dwFileAttributes});
-    } while (FindNextFileW(search.get(), &data));
-    return found;
+    const NoCriticalErrorBox quiet;
+    const HANDLE handle = FindFirstFileW(Widen(pattern).c_str(), &data);
+    if (handle == INVALID_HANDLE_VALUE) return LastErrorOr(ERROR_FILE_NOT_FOUND);
+    search = std::make_unique<Win32Search>(handle);
+    first = Entry(data);
+    return 0;
 }
 
 }  // namespace morvane::toolkit

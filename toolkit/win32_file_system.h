@@ -2,6 +2,7 @@
 // API.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,13 @@ public:
                                   uint64_t maxBytes) override;
 };
 
-// File search by pattern through FindFirstFileW/FindNextFileW: every entry, hidden, system and
-// folder entries included, in the order the file system gives them, names in UTF-8.
+// File search by pattern through FindFirstFileW/FindNextFileW, the program's one: every entry,
+// hidden, system and folder entries included, in the order the file system gives them, names in
+// UTF-8. A drive without media fails with ERROR_NOT_READY, never with the system's box.
 class Win32FileSearch : public FileSearch {
 public:
-    std::vector<FoundEntry> Find(const std::string& pattern) override;
+    uint32_t FindFirst(const std::string& pattern, FoundEntry& first,
+                       std::unique_ptr<FolderSearch>& search) override;
 };
 
 }  // namespace morvane::toolkit

@@ -114,20 +114,7 @@ FILE* OpenForWriting(const std::string& path) {
 
 using PlatformFileSystem = toolkit::Win32FileSystem;
 
-class PlatformFileSearch : public FileSearch {
-public:
-    std::vector<FoundEntry> Find(const std::string& pattern) override {
-        std::vector<FoundEntry> entries;
-        WIN32_FIND_DATAW data;
-        const HANDLE search = FindFirstFileW(toolkit::Widen(pattern).c_str(), &data);
-        if (search == INVALID_HANDLE_VALUE) return entries;
-        do {
-            entries.push_back({toolkit::Narrow(data.cFileName), data.dwFileAttributes});
-        } while (FindNextFileW(search, &data));
-        FindClose(search);
-        return entries;
-    }
-};
+using PlatformFileSearch = toolkit::Win32FileSearch;
 #else
 // The program's paths use backslashes; here they are read, and shown, with slashes.
 constexpr char kSeparator = '/';

@@ -74,25 +74,28 @@ std::vector<uint8_t> PosixFileSystem::ReadFile(const std::string& path, uint64_t
     return bytes;
 }
 
-std::vector<FoundEntry> PosixFileSearch::Find(const std::string& pattern) {
+uint32_t PosixFileSearch::FindFirst(const std::string& pattern, FoundEntry& first,
+                                    std::unique_ptr<FolderSearch>& search) {
+    // The folder is listed at once, then handed out entry by entry.
     constexpr std::string_view kAll = "*.*";
+    search.reset();
     if (pattern.size() < kAll.size() ||
         pattern.compare(pattern.size() - kAll.size(), kAll.size(), kAll) != 0)
-        return {};
+        return kErrorFileNotFound;
     const std::string prefix =
         PosixFileSystem::NativePath(pattern.substr(0, pattern.size() - kAll.size()));
     const std::string folder = prefix.empty() ? std::string(".") : prefix;
     DIR* listing = ::opendir(folder.c_str());
-    if (!listing) return {};
+    if (!listing) return kErrorPathNotFound;
     std::vector<FoundEntry> entries;
     while (const dirent* entry = ::readdir(listing)) {
         struct stat info {};
         const std::string path = folder + '/' + entry->d_name;
         const bool isFolder = ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        entries.push_back({entry->d_name, isFolder ? kFolderAttribute : 0u});
+        entries.push_back({entry->d_name, isFolder ? kAttrDirectory : 0u});
     }
     ::closedir(listing);
-    return entries;
+    return StartListedSearch(std::move(entries), first, search);
 }
 
 }  // namespace morvane

@@ -24,10 +24,11 @@ public:
 };
 
 // Lists the folder of a pattern "FOLDER*.*" (FOLDER empty for the current folder), "." and ".."
-// included; a folder is marked with kFolderAttribute. Any other pattern finds nothing.
+// included; a folder is marked with kAttrDirectory. Any other pattern finds nothing.
 class PosixFileSearch : public FileSearch {
 public:
-    std::vector<FoundEntry> Find(const std::string& pattern) override;
+    uint32_t FindFirst(const std::string& pattern, FoundEntry& first,
+                       std::unique_ptr<FolderSearch>& search) override;
 };
 
 }  // namespace morvane

@@ -94,7 +94,7 @@ void AdviseOnMissingFolder(CheckPorts& ports, const std::string& dir, const std:
     // Every subfolder is a scheme to the preferences dialog, whatever it holds.
     std::vector<std::string> names;
     for (const FoundEntry& entry : ports.search.Find(schemesDir + "*.*")) {
-        if ((entry.Attributes & kFolderAttribute) && entry.Name != "." && entry.Name != "..")
+        if ((entry.Attributes & kAttrDirectory) && entry.Name != "." && entry.Name != "..")
             names.push_back(entry.Name);
     }
     std::sort(names.begin(), names.end());

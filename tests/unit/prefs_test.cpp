@@ -93,10 +93,17 @@ public:
     std::map<std::string, std::vector<FoundEntry>> entries;
     std::vector<std::string> patterns;
 
-    std::vector<FoundEntry> Find(const std::string& pattern) override {
+    // A folder that answers with this error instead of its entries (a drive without media).
+    std::map<std::string, uint32_t> errors;
+
+    uint32_t FindFirst(const std::string& pattern, FoundEntry& first,
+                       std::unique_ptr<FolderSearch>& search) override {
         patterns.push_back(pattern);
+        search.reset();
+        if (const auto error = errors.find(pattern); error != errors.end()) return error->second;
         const auto it = entries.find(pattern);
-        return it == entries.end() ? std::vector<FoundEntry>{} : it->second;
+        return StartListedSearch(it == entries.end() ? std::vector<FoundEntry>{} : it->second,
+                                 first, search);
     }
 };
 
@@ -362,19 +369,20 @@ TEST(InitPrefs, ShowsTheFolderLowerCasedAndListsItAsStored) {
 TEST(RefreshList, ListsTheFoldersAndSelectsTheExactScheme) {
     FakeSearch search;
     search.entries["c:\\skins\\*.*"] = {
-        {".", kFolderAttribute},
-        {"..", kFolderAttribute},
-        {"Blue", kFolderAttribute},
-        {"Hidden", kFolderAttribute | kHidden},
-        {"System", kFolderAttribute | kSystem | kHidden},
-        {"Archive", kFolderAttribute | kArchive},
+        {".", kAttrDirectory},
+        {"..", kAttrDirectory},
+        {"Blue", kAttrDirectory},
+        {"Hidden", kAttrDirectory | kHidden},
+        {"System", kAttrDirectory | kSystem | kHidden},
+        {"Archive", kAttrDirectory | kArchive},
         {"readme.txt", kArchive},
         {"notes", kReadOnly},
     };
+    search.errors["e:\\*.*"] = kErrorNotReady;
     search.entries["c:\\skins*.*"] = {
-        {"skins", kFolderAttribute},
+        {"skins", kAttrDirectory},
         {"skins.txt", kArchive},
-        {"SkinsOld", kFolderAttribute},
+        {"SkinsOld", kAttrDirectory},
     };
     const std::vector<std::string> all = {"<none>", "Archive", "Blue", "Hidden", "System"};
     const struct {
@@ -389,6 +397,8 @@ TEST(RefreshList, ListsTheFoldersAndSelectsTheExactScheme) {
         {"c:\\skins", "skins", "c:\\skins*.*", {"<none>", "skins", "SkinsOld"}, "skins"},
         {"c:\\skins\\", "<none>", "c:\\skins\\*.*", all, "<none>"},
         {"c:\\missing\\", "Blue", "c:\\missing\\*.*", {"<none>"}, ""},
+        // A drive without media answers with its error: the list goes on without it.
+        {"e:\\", "Blue", "e:\\*.*", {"<none>"}, ""},
         {"c:\\skins\\", "", "c:\\skins\\*.*", all, ""},
     };
     Dialog d;
@@ -404,9 +414,9 @@ TEST(RefreshList, ListsTheFoldersAndSelectsTheExactScheme) {
 
 TEST(Button5Click, PutsTheChosenFolderLowerCasedAndListsIt) {
     FakeSearch search;
-    search.entries["c:\\skins\\*.*"] = {{"Blue", kFolderAttribute}};
-    search.entries["d:\\*.*"] = {{"Blue", kFolderAttribute}, {"Red", kFolderAttribute}};
-    search.entries["c:\\my \xC3\x89t\xC3\xA9\\*.*"] = {{"Grey", kFolderAttribute}};
+    search.entries["c:\\skins\\*.*"] = {{"Blue", kAttrDirectory}};
+    search.entries["d:\\*.*"] = {{"Blue", kAttrDirectory}, {"Red", kAttrDirectory}};
+    search.entries["c:\\my \xC3\x89t\xC3\xA9\\*.*"] = {{"Grey", kAttrDirectory}};
     const struct {
         const char* directory;
         const char* shown;
@@ -437,8 +447,8 @@ TEST(OKClick, WithNothingSelectedTakesTheFirstItem) {
         std::vector<FoundEntry> folders;
         const char* first;
     } cases[] = {
-        {{{"Blue", kFolderAttribute}}, "<none>"},
-        {{{"Blue", kFolderAttribute}, {"(old)", kFolderAttribute}}, "(old)"},
+        {{{"Blue", kAttrDirectory}}, "<none>"},
+        {{{"Blue", kAttrDirectory}, {"(old)", kAttrDirectory}}, "(old)"},
     };
     for (const auto& c : cases) {
         Dialog d;
@@ -543,7 +553,7 @@ TEST(SchemeListDblClick, LoadsTheClickedSchemeFromTheFolderTheListWasBuiltFrom) 
         Dialog d;
         FakeSearch search;
         for (const char* folder : {"C:\\Skins\\", "D:\\Typed\\", "e:\\chosen\\"})
-            search.entries[std::string(folder) + "*.*"] = {{"Blue", kFolderAttribute}};
+            search.entries[std::string(folder) + "*.*"] = {{"Blue", kAttrDirectory}};
         MonitorSettings s = Settings();
         s.Dir = "C:\\Skins\\";
         RecordingMonitor monitor(s);

@@ -793,6 +793,7 @@ public:
     }
 };
 
+#if !defined(__SANITIZE_ADDRESS__)
 // The address space this process has mapped, in bytes.
 uint64_t MappedBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -800,6 +801,7 @@ uint64_t MappedBytes() {
     statm >> pages;
     return pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
 }
+#endif
 
 // Two hostile files: a valid picture with 60 MB after it, which the program refuses from its
 // header, and a 16384 x 1024 RLE picture of a few bytes, of which the program keeps the strip's
@@ -906,9 +908,9 @@ TEST_F(SchemeToolTest, PosixFileSearchListsAFolder) {
     std::set<std::pair<std::string, uint32_t>> found;
     for (const FoundEntry& entry : search.Find(dir_ + "*.*"))
         found.insert({entry.Name, entry.Attributes});
-    EXPECT_EQ(found, (std::set<std::pair<std::string, uint32_t>>{{".", kFolderAttribute},
-                                                                 {"..", kFolderAttribute},
-                                                                 {"blue", kFolderAttribute},
+    EXPECT_EQ(found, (std::set<std::pair<std::string, uint32_t>>{{".", kAttrDirectory},
+                                                                 {"..", kAttrDirectory},
+                                                                 {"blue", kAttrDirectory},
                                                                  {"notes.txt", 0}}));
     EXPECT_TRUE(search.Find(dir_ + "nowhere\\*.*").empty());
     EXPECT_TRUE(search.Find(dir_ + "*.bmp").empty());  // only whole-folder patterns

@@ -122,10 +122,12 @@ constexpr uint64_t kGB = 1024ull * 1024 * 1024;
 struct FakeSearch : FileSearch {
     std::map<std::string, std::vector<FoundEntry>> folders;  // pattern -> entries
     std::vector<std::string> patterns;
-    std::vector<FoundEntry> Find(const std::string& pattern) override {
+    uint32_t FindFirst(const std::string& pattern, FoundEntry& first,
+                       std::unique_ptr<FolderSearch>& search) override {
         patterns.push_back(pattern);
         const auto it = folders.find(pattern);
-        return it == folders.end() ? std::vector<FoundEntry>{} : it->second;
+        return StartListedSearch(it == folders.end() ? std::vector<FoundEntry>{} : it->second,
+                                 first, search);
     }
 };
 
@@ -650,7 +652,7 @@ TEST_F(WindowsTest, PrefsTheDelayTextConvertsAlikeOnEnterAndOnOk) {
 
 TEST_F(WindowsTest, PrefsAnyKeyButTabInEditDirClosesTheFolderChooser) {
     Start();
-    search.folders["C:\\skins\\*.*"] = {{"blue", kFolderAttribute}};
+    search.folders["C:\\skins\\*.*"] = {{"blue", kAttrDirectory}};
     prefs->Show();
     toolkit::Control& chooser = prefs->Get("GroupBox3");
     toolkit::Control& dir = prefs->Get("EditDir");
@@ -730,7 +732,7 @@ TEST_F(WindowsTest, PrefsApplyThenCancelKeepsTheAppliedValuesAndCancelAloneNothi
 // the user's entries, nothing after the conversion is stored or applied, and the delay field has
 // the focus. (It used to close with OK and apply only the folder and the scheme.)
 TEST_F(WindowsTest, PrefsOkWithABadDelayKeepsTheDialogOpenAndChangesNothing) {
-    search.folders["C:\\typed\\*.*"] = {{"Blue", kFolderAttribute}};
+    search.folders["C:\\typed\\*.*"] = {{"Blue", kAttrDirectory}};
     Start({{"Aot", "1"}});
     ASSERT_TRUE(monitor->StayOnTop());
     std::vector<std::string> steps;
@@ -770,9 +772,9 @@ TEST_F(WindowsTest, PrefsOkWithABadDelayKeepsTheDialogOpenAndChangesNothing) {
 }
 
 TEST_F(WindowsTest, PrefsListIsSortedByTheControlAndADoubleClickLoadsTheScheme) {
-    search.folders["C:\\S\\*.*"] = {{".", kFolderAttribute},    {"..", kFolderAttribute},
-                                    {"beta", kFolderAttribute}, {"Alpha", kFolderAttribute},
-                                    {"notes.txt", 0},           {"Hidden", kFolderAttribute | 2}};
+    search.folders["C:\\S\\*.*"] = {{".", kAttrDirectory},    {"..", kAttrDirectory},
+                                    {"beta", kAttrDirectory}, {"Alpha", kAttrDirectory},
+                                    {"notes.txt", 0},         {"Hidden", kAttrDirectory | 2}};
     Start({{"Dir", "C:\\S\\"}, {"Scheme", "beta"}});
     // Dir as stored lists the folder; the field shows it lower-cased.
     EXPECT_EQ(search.patterns.front(), "C:\\S\\*.*");
@@ -1358,10 +1360,10 @@ TEST(Win32FileSearchTest, FindsEveryEntryOfAPatternWithItsAttributes) {
     for (const auto& [name, attributes] : found) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{".", "..", "blue", "notes.txt", "secret",
                                                "\xE6\x97\xA5\xE6\x9C\xAC"}));
-    EXPECT_TRUE(found["blue"] & kFolderAttribute);
-    EXPECT_TRUE(found["secret"] & kFolderAttribute);
+    EXPECT_TRUE(found["blue"] & kAttrDirectory);
+    EXPECT_TRUE(found["secret"] & kAttrDirectory);
     EXPECT_TRUE(found["secret"] & FILE_ATTRIBUTE_HIDDEN);
-    EXPECT_FALSE(found["notes.txt"] & kFolderAttribute);
+    EXPECT_FALSE(found["notes.txt"] & kAttrDirectory);
 
     // Without the final backslash the text is a prefix of names in the parent folder.
     std::vector<std::string> prefixed;
