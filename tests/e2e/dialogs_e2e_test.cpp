@@ -622,6 +622,29 @@ TEST_F(Dialogs, AChooserButtonPressedByKeyHandsTheFocusToTheDots) {
     EXPECT_TRUE(hides(dialog));
 }
 
+// A strip at the screen's right edge at the top, or partly off its left edge: the details window
+// opens below it all the same, moved sideways just enough to be on the screen, and never over it.
+TEST_F(Dialogs, ShowDetailsAtAnEdgeOpensBelowTheStripMovedOntoTheScreen) {
+    for (const POINT at : {POINT{kScreenW - 177, 0}, POINT{-50, 0}, POINT{kScreenW - 100, 300}}) {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        HWND strip = start({{L"Left", std::to_wstring(at.x)}, {L"Top", std::to_wstring(at.y)}});
+        ASSERT_NE(strip, nullptr);
+        ASSERT_NE(open_menu(strip), nullptr);
+        tap('S');
+        HWND details = wait_window(L"TFDetails");
+        ASSERT_NE(details, nullptr) << describe_windows(program_->pid());
+        const RECT s = window_rect(strip), r = window_rect(details);
+        const int width = r.right - r.left;
+        EXPECT_EQ(r.top, at.y + 21) << "below the strip";
+        EXPECT_EQ(r.left, std::clamp<int>(at.x, 0, kScreenW - width)) << "moved just enough";
+        EXPECT_GE(r.left, 0);
+        EXPECT_LE(r.right, kScreenW);
+        RECT overlap{};
+        EXPECT_FALSE(IntersectRect(&overlap, &s, &r)) << "over the strip";
+        close_and_read();
+    }
+}
+
 TEST_F(Dialogs, ShowDetailsOpensUnderTheStripAndFollowsTheLoad) {
     HWND strip = start({{L"Left", L"300"}, {L"Top", L"100"}, {L"TimerDelay", L"300"}});
     ASSERT_NE(strip, nullptr);
