@@ -528,9 +528,15 @@ void type_text(const std::wstring& text) {
 }
 
 void replace_text(HWND edit, const std::wstring& text) {
-    POINT p = centre_of(edit);
-    click(p.x, p.y);
-    wait_until([&] { return GetForegroundWindow() == GetAncestor(edit, GA_ROOT); }, 5s);
+    // The keys go where the focus is: to the field only once it has it. A window activated late
+    // by the X server may take the focus back from a click that came first: then it is clicked
+    // again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const POINT p = centre_of(edit);
+        click(p.x, p.y);
+        wait_until([&] { return GetForegroundWindow() == GetAncestor(edit, GA_ROOT); }, 5s);
+        if (wait_until([&] { return focus_of(edit) == edit; }, 2s)) break;
+    }
     tap(VK_HOME);
     key(VK_SHIFT, true);
     tap(VK_END);
