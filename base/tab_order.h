@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -41,8 +43,10 @@ inline std::vector<int> TabOrder(const std::vector<TabNode>& nodes) {
         std::vector<int> ordered;
         for (int child : children)
             if (nodes[child].windowed && nodes[child].tab >= 0) ordered.push_back(child);
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [&](int a, int b) { return nodes[a].tab < nodes[b].tab; });
+        // A few at a time: an insertion sort, which keeps equal ones in their order.
+        for (size_t i = 1; i < ordered.size(); ++i)
+            for (size_t j = i; j > 0 && nodes[ordered[j]].tab < nodes[ordered[j - 1]].tab; --j)
+                std::swap(ordered[j], ordered[j - 1]);
         const auto covered = [&](int child) {
             const TabNode& c = nodes[child];
             for (auto it = std::find(children.begin(), children.end(), child) + 1;

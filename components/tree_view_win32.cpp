@@ -83,6 +83,7 @@ LRESULT CALLBACK Win32TreeView::TreeProc(HWND window, UINT message, WPARAM wPara
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
         const LRESULT result = CallWindowProcW(previous, window, message, wParam, lParam);
         self->hwnd_ = nullptr;
+        if (self->OnWindow) self->OnWindow(nullptr);
         if (!self->recreating_) {
             self->updates_ = 0;
             liveNodes_ -= static_cast<long>(self->nodes_.size());

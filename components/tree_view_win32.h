@@ -32,7 +32,7 @@ public:
     // Error when it fails.
     void Create(HWND parent, int x, int y, int width, int height, int id = 0);
     // Told of each new window of the control, at its creation and when a change of the border
-    // re-creates it; the host takes it in.
+    // re-creates it, so that the host takes it in; and of none (null) when the window goes.
     std::function<void(HWND window)> OnWindow;
     // Destroys the window; every node is reported removed. Create may follow.
     void DestroyWindow();

@@ -375,8 +375,8 @@ HostedControl::HostedControl(Form& form, const ControlDesc& desc, Control* paren
     : Control(form, desc, parent, id) {}
 
 void HostedControl::Bind(HWND window) {
-    if (!window) throw std::logic_error(std::string("no window for ") + desc_.name);
     window_ = window;
+    if (!window_) return;
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont()), FALSE);
     // As if made in its turn: just below the next windowed sibling of the table, so above the
     // ones before it.
@@ -387,8 +387,8 @@ void HostedControl::Bind(HWND window) {
             behind = (*it)->Handle();
             break;
         }
+    // Not subclassed: the window's maker has it already, and tells of its going (Bind(nullptr)).
     SetWindowPos(window_, behind, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    Subclass();
 }
 
 // ---- Graphic controls ---------------------------------------------------------------------------

@@ -303,7 +303,7 @@ class HostedControl : public Control {
 public:
     HostedControl(Form& form, const ControlDesc& desc, Control* parent, int id);
     // Takes in `window`, a child of the parent's window made with the control's id; again when
-    // the control's maker replaces its window.
+    // the control's maker replaces its window, and null when the window goes.
     void Bind(HWND window);
     // The control's notifications (WM_NOTIFY), for its maker.
     std::function<bool(NMHDR& header, LRESULT& result)> OnNotify;
