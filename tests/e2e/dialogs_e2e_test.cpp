@@ -188,13 +188,24 @@ protected:
     }
 
     // The chooser's tree once it is shown; null when it stays hidden.
-    HWND shown_tree(HWND dialog) {
+    HWND shown_tree(HWND dialog, Millis timeout = kWait) {
         HWND tree = nullptr;
-        wait_until([&] {
-            tree = control_at(dialog, kTree.x, kTree.y);
-            return class_name(tree) == WC_TREEVIEWW;
-        });
+        wait_until(
+            [&] {
+                tree = control_at(dialog, kTree.x, kTree.y);
+                return class_name(tree) == WC_TREEVIEWW;
+            },
+            timeout);
         return class_name(tree) == WC_TREEVIEWW ? tree : nullptr;
+    }
+    // "..." clicked until the chooser's tree shows: under Wine a window activated late by the X
+    // server may swallow a click that came just before.
+    HWND open_chooser(HWND dialog) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            click_on(dialog, kDots);
+            if (HWND tree = shown_tree(dialog, 10s)) return tree;
+        }
+        return nullptr;
     }
     ::testing::AssertionResult chooser_hides(HWND dialog) {
         if (wait_until(
@@ -400,8 +411,7 @@ TEST_F(Dialogs, TheChoosersFolderShowsLowerCasedAndTheDialogsOkStoresItAndShowsI
         EXPECT_NE(before.at(5, 10), sunset_.at(5, 10)) << "Dir is empty: the built-in scheme";
     }
 
-    click_on(dialog, kDots);
-    HWND tree = shown_tree(dialog);
+    HWND tree = open_chooser(dialog);
     ASSERT_NE(tree, nullptr) << "\"...\" shows no tree";
     // The drives of the prefix, nothing selected yet.
     std::vector<std::wstring> drives;
@@ -468,8 +478,7 @@ TEST_F(Dialogs, TheDotsTwiceTheChoosersCancelAndTheDialogsCancelChangeNothing) {
     ASSERT_EQ(list_items(list), schemes);
 
     // "..." twice: open, then closed again.
-    click_on(dialog, kDots);
-    HWND tree = shown_tree(dialog);
+    HWND tree = open_chooser(dialog);
     ASSERT_NE(tree, nullptr);
     click_on(dialog, kDots);
     EXPECT_TRUE(chooser_hides(dialog));
@@ -477,8 +486,7 @@ TEST_F(Dialogs, TheDotsTwiceTheChoosersCancelAndTheDialogsCancelChangeNothing) {
         << "the timer options are in sight again";
 
     // A drive chosen, then the chooser's Cancel.
-    click_on(dialog, kDots);
-    ASSERT_NE(shown_tree(dialog), nullptr);
+    ASSERT_NE(open_chooser(dialog), nullptr);
     tap(VK_TAB);
     ASSERT_TRUE(wait_until([&] { return focus_of(dialog) == tree; }));
     tap(VK_HOME);
@@ -491,8 +499,7 @@ TEST_F(Dialogs, TheDotsTwiceTheChoosersCancelAndTheDialogsCancelChangeNothing) {
     EXPECT_EQ(list_selection(list), 2);
 
     // Opened again, the tree still has the drive: its OK takes it, then the dialog's Cancel.
-    click_on(dialog, kDots);
-    ASSERT_NE(shown_tree(dialog), nullptr);
+    ASSERT_NE(open_chooser(dialog), nullptr);
     EXPECT_EQ(tree_item(tree, TVGN_CARET), c) << "the tree keeps its choice";
     click_on(dialog, kChooserOk);
     EXPECT_TRUE(chooser_hides(dialog));
@@ -601,8 +608,7 @@ TEST_F(Dialogs, AChooserButtonPressedByKeyHandsTheFocusToTheDots) {
         {"Cancel, Space", kChooserCancel, 2, VK_SPACE},
     };
     for (const auto& c : cases) {
-        click_on(dialog, kDots);
-        HWND tree = shown_tree(dialog);
+        HWND tree = open_chooser(dialog);
         ASSERT_NE(tree, nullptr) << c.name;
         HWND button = control_at(dialog, c.button.x, c.button.y);
         ASSERT_EQ(class_name(button), L"Button") << c.name;
