@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/driver.h"
+#include "bench/bench_clock.h"
 
 namespace {
 
@@ -28,16 +29,7 @@ void Check(bool ok, const char* what) {
     ++g_failures;
 }
 
-double Seconds() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / frequency;
-}
+using morvane::bench::Seconds;
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

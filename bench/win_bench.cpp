@@ -25,6 +25,7 @@
 #include "toolkit/registry_store.h"
 #include "toolkit/text.h"
 #include "toolkit/win32_file_system.h"
+#include "bench/bench_clock.h"
 
 // Every allocation through new passes here, so that a benchmark can count them.
 static std::atomic<long> g_allocations{0};
@@ -83,16 +84,7 @@ struct BenchMemory : MemorySource {
     bool IsNT() const override { return true; }
 };
 
-double Seconds() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / frequency;
-}
+using morvane::bench::Seconds;
 
 constexpr int kRounds = 7;
 

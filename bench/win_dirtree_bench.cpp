@@ -28,6 +28,7 @@
 #include "toolkit/form.h"
 #include "toolkit/handles.h"
 #include "toolkit/text.h"
+#include "bench/bench_clock.h"
 
 // Every allocation through new passes here, so that the rebuilds can be seen to leave none.
 static std::atomic<long> g_liveBlocks{0};
@@ -65,16 +66,7 @@ void Check(bool ok, const char* what) {
     ++g_failures;
 }
 
-double Seconds() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / frequency;
-}
+using morvane::bench::Seconds;
 
 // Best of kRounds of each, taken in turns; `prepare` runs untimed before each.
 struct Pair {

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/fixtures/integer_texts.h"
 #include "base/error.h"
 
 namespace morvane {
@@ -609,20 +610,7 @@ TEST(EditDelayEnter, ATextThatDoesNotConvertLeavesTheTrackBar) {
 // the track bar, which clamps it to 0..65535; a text that does not convert raises the conversion
 // message on either route and leaves the delay and the track bar as they were.
 TEST(DelayText, ConvertsAlikeOnOKAndOnEnter) {
-    const struct {
-        const char* text;
-        std::optional<int32_t> stored;    // by OK; nullopt: the conversion fails
-        std::optional<int32_t> position;  // by Enter
-    } cases[] = {
-        {"$3E8", 1000, 1000},
-        {" 250", 250, 250},
-        {"0x3E8", std::nullopt, std::nullopt},
-        {"250 ", std::nullopt, std::nullopt},
-        {"$000000001", 1, 1},
-        {"", std::nullopt, std::nullopt},
-        {"-5", 1, 0},
-    };
-    for (const auto& c : cases) {
+    for (const fixtures::DelayTextCase& c : fixtures::DelayTexts()) {
         const std::string failure = "'" + std::string(c.text) + "' is not a valid integer value";
         {
             Dialog d;

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/fixtures/integer_texts.h"
 #include "app/monitor_window.h"
 #include "base/error.h"
 #include "dialogs/about_box.h"
@@ -613,20 +614,7 @@ TEST_F(WindowsTest, PrefsEnterAndEscMeanOnlyWhatTheirHandlersSay) {
 // conversion message on either route and leaves the track bar and the delay as they were.
 TEST_F(WindowsTest, PrefsTheDelayTextConvertsAlikeOnEnterAndOnOk) {
     Start();
-    const struct {
-        const char* text;
-        std::optional<int32_t> stored;    // by OK; nullopt: the conversion fails
-        std::optional<int32_t> position;  // by Enter
-    } cases[] = {
-        {"$3E8", 1000, 1000},
-        {" 250", 250, 250},
-        {"0x3E8", std::nullopt, std::nullopt},
-        {"250 ", std::nullopt, std::nullopt},
-        {"$000000001", 1, 1},
-        {"", std::nullopt, std::nullopt},
-        {"-5", 1, 0},
-    };
-    for (const auto& c : cases) {
+    for (const fixtures::DelayTextCase& c : fixtures::DelayTexts()) {
         monitor->Settings.TimerDelay = 777;
         errors.messages.clear();
         int32_t position = -1;
