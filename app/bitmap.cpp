@@ -40,7 +40,7 @@ public:
     explicit Reader(ByteSource& source) : source_(&source) {}
 
     // How much a read from the source takes at least.
-    void SetReadAhead(size_t bytes) { read_ahead_ = bytes; }
+    void SetReadAhead(size_t bytes) { readAhead_ = bytes; }
 
     // `count` bytes at `offset`, valid until the next call; invalid when the file ends before.
     const uint8_t* At(uint64_t offset, uint64_t count) {
@@ -51,7 +51,7 @@ public:
         if (whole_ || count > kWindowBytes) Invalid();
         data_ = {};
         window_ = {};  // given back before the next window is taken
-        window_ = source_->Read(offset, std::max(static_cast<size_t>(count), read_ahead_));
+        window_ = source_->Read(offset, std::max(static_cast<size_t>(count), readAhead_));
         start_ = offset;
         data_ = window_;
         if (data_.size() < count) Invalid();
@@ -80,7 +80,7 @@ private:
     bool whole_ = false;
     ByteSource* source_ = nullptr;
     std::vector<uint8_t> window_;
-    size_t read_ahead_ = kHeadBytes;
+    size_t readAhead_ = kHeadBytes;
 };
 
 // One colour channel of a 16 or 32-bit pixel, described by its bit mask. The value is widened or
@@ -91,12 +91,12 @@ private:
 class Channel {
 public:
     Channel() = default;
-    Channel(uint32_t mask, uint32_t bit_count, bool green) : mask_(mask) {
+    Channel(uint32_t mask, uint32_t bitCount, bool green) : mask_(mask) {
         if (mask == 0) return;
         while ((mask << lead_ & 0x80000000u) == 0) ++lead_;
         while (lead_ + bits_ < 32 && (mask << (lead_ + bits_) & 0x80000000u) != 0) ++bits_;
-        byte_exact_ = bit_count == 16 ? bits_ <= 8 : bits_ == 8;
-        replicate_ = bit_count == 16 && (bits_ == 5 || (green && bits_ == 6));
+        byteExact_ = bitCount == 16 ? bits_ <= 8 : bits_ == 8;
+        replicate_ = bitCount == 16 && (bits_ == 5 || (green && bits_ == 6));
     }
 
     // Non-empty and contiguous.
@@ -104,7 +104,7 @@ public:
 
     uint32_t Extract(uint32_t pixel) const {
         const uint32_t top16 = ((pixel & mask_) << lead_) >> 16;
-        if (!byte_exact_) return top16 / 257;
+        if (!byteExact_) return top16 / 257;
         uint32_t byte = top16 >> 8;
         if (replicate_) byte |= byte >> bits_;
         return byte;
@@ -114,30 +114,30 @@ private:
     uint32_t mask_ = 0;
     int lead_ = 0;  // zero bits above the mask
     int bits_ = 0;  // width of the mask's top run of ones
-    bool byte_exact_ = false;
+    bool byteExact_ = false;
     bool replicate_ = false;
 };
 
 struct Layout {
     int32_t width = 0;
-    int32_t height = 0;  // always positive; see top_down
-    bool top_down = false;
-    uint32_t bit_count = 0;
+    int32_t height = 0;  // always positive; see topDown
+    bool topDown = false;
+    uint32_t bitCount = 0;
     uint32_t compression = kRgb;
-    uint64_t pixel_offset = 0;
-    uint64_t palette_end = 0;  // where the declared palette ends; 0 when none is declared
-    uint64_t profile_end = 0;  // where the declared colour profile ends; 0 when none is declared
-    uint64_t colors_used = 0;  // the header's count; 0 when it declares none
-    uint64_t palette_offset = 0;
-    uint32_t palette_entry_size = 4;
-    uint64_t palette_colors = 0;  // entries taken from the file; 0 above 8 bits a pixel
+    uint64_t pixelOffset = 0;
+    uint64_t paletteEnd = 0;  // where the declared palette ends; 0 when none is declared
+    uint64_t profileEnd = 0;  // where the declared colour profile ends; 0 when none is declared
+    uint64_t colorsUsed = 0;  // the header's count; 0 when it declares none
+    uint64_t paletteOffset = 0;
+    uint32_t paletteEntrySize = 4;
+    uint64_t paletteColors = 0;  // entries taken from the file; 0 above 8 bits a pixel
     // Palette images: one colour per possible index; indices the file's palette does not cover are
     // black.
     std::vector<uint32_t> palette;
     Channel red, green, blue;
 
     bool rle() const { return compression == kRle8 || compression == kRle4; }
-    uint64_t stride() const { return (uint64_t(width) * bit_count + 31) / 32 * 4; }
+    uint64_t stride() const { return (uint64_t(width) * bitCount + 31) / 32 * 4; }
 };
 
 uint32_t ReadRgbQuad(const uint8_t* p) { return Rgb(p[2], p[1], p[0]); }
@@ -145,45 +145,45 @@ uint32_t ReadRgbQuad(const uint8_t* p) { return Rgb(p[2], p[1], p[0]); }
 Layout ReadLayout(Reader& bytes) {
     const uint8_t* signature = bytes.At(0, kFileHeaderSize + 4);
     if (signature[0] != 'B' || signature[1] != 'M') Invalid();
-    const uint64_t declared_offset = bytes.U32(10);
-    const uint64_t header_size = bytes.U32(kFileHeaderSize);
+    const uint64_t declaredOffset = bytes.U32(10);
+    const uint64_t headerSize = bytes.U32(kFileHeaderSize);
     const uint64_t h = kFileHeaderSize;  // start of the info header
 
     Layout layout;
     int64_t width = 0;
     int64_t height = 0;
     uint32_t planes = 0;
-    uint64_t colors_used = 0;
-    uint64_t palette_entry_size = 4;
+    uint64_t colorsUsed = 0;
+    uint64_t paletteEntrySize = 4;
     bool os2 = false;
-    if (header_size == 12) {  // BITMAPCOREHEADER: 16-bit unsigned sizes, RGBTRIPLE palette
-        bytes.At(h, header_size);
+    if (headerSize == 12) {  // BITMAPCOREHEADER: 16-bit unsigned sizes, RGBTRIPLE palette
+        bytes.At(h, headerSize);
         width = bytes.U16(h + 4);
         height = bytes.U16(h + 6);
         planes = bytes.U16(h + 8);
-        layout.bit_count = bytes.U16(h + 10);
-        palette_entry_size = 3;
-    } else if (header_size == 16 || header_size == 40 || header_size == 52 || header_size == 56 ||
-               header_size == 64 || header_size == 108 || header_size == 124) {
+        layout.bitCount = bytes.U16(h + 10);
+        paletteEntrySize = 3;
+    } else if (headerSize == 16 || headerSize == 40 || headerSize == 52 || headerSize == 56 ||
+               headerSize == 64 || headerSize == 108 || headerSize == 124) {
         // BITMAPINFOHEADER and its extensions; 16 and 64 are the OS/2 2.x header, whose fields
         // beyond its size count as zero.
-        bytes.At(h, header_size);
-        os2 = header_size == 16 || header_size == 64;
+        bytes.At(h, headerSize);
+        os2 = headerSize == 16 || headerSize == 64;
         width = bytes.I32(h + 4);
         height = bytes.I32(h + 8);
         planes = bytes.U16(h + 12);
-        layout.bit_count = bytes.U16(h + 14);
-        if (header_size >= 40) {
+        layout.bitCount = bytes.U16(h + 14);
+        if (headerSize >= 40) {
             layout.compression = bytes.U32(h + 16);
-            colors_used = bytes.U32(h + 32);
+            colorsUsed = bytes.U32(h + 32);
         }
-        if (header_size == 124) {
+        if (headerSize == 124) {
             // The profile's offset counts from the start of the info header. It is not read, but
             // it is part of the file.
-            const uint32_t cs_type = bytes.U32(h + 56);
-            const uint64_t profile_size = bytes.U32(h + 116);
-            if ((cs_type == kProfileEmbedded || cs_type == kProfileLinked) && profile_size != 0)
-                layout.profile_end = h + bytes.U32(h + 112) + profile_size;
+            const uint32_t csType = bytes.U32(h + 56);
+            const uint64_t profileSize = bytes.U32(h + 116);
+            if ((csType == kProfileEmbedded || csType == kProfileLinked) && profileSize != 0)
+                layout.profileEnd = h + bytes.U32(h + 112) + profileSize;
         }
     } else {
         Invalid();
@@ -193,11 +193,11 @@ Layout ReadLayout(Reader& bytes) {
     if (width <= 0 || width > kMaxBitmapDimension) Invalid();
     if (height == 0 || height < -kMaxBitmapDimension || height > kMaxBitmapDimension) Invalid();
     layout.width = static_cast<int32_t>(width);
-    layout.top_down = height < 0;
+    layout.topDown = height < 0;
     layout.height = static_cast<int32_t>(height < 0 ? -height : height);
     if (int64_t{layout.width} * layout.height > kMaxBitmapPixels) Invalid();
 
-    const uint32_t bpp = layout.bit_count;
+    const uint32_t bpp = layout.bitCount;
     switch (layout.compression) {
     case kRgb:
         if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
@@ -206,7 +206,7 @@ Layout ReadLayout(Reader& bytes) {
         break;
     case kRle8:
     case kRle4:
-        if (bpp != (layout.compression == kRle8 ? 8u : 4u) || layout.top_down) Invalid();
+        if (bpp != (layout.compression == kRle8 ? 8u : 4u) || layout.topDown) Invalid();
         break;
     case kBitFields:
     case kAlphaBitFields:
@@ -217,9 +217,9 @@ Layout ReadLayout(Reader& bytes) {
     }
 
     // Bit masks follow a 40-byte header, or sit inside the larger ones.
-    uint64_t palette_offset = h + header_size;
+    uint64_t paletteOffset = h + headerSize;
     if (layout.compression == kBitFields || layout.compression == kAlphaBitFields) {
-        if (header_size == 40) palette_offset += layout.compression == kBitFields ? 12 : 16;
+        if (headerSize == 40) paletteOffset += layout.compression == kBitFields ? 12 : 16;
         uint32_t masks[3] = {bytes.U32(h + 40), bytes.U32(h + 44), bytes.U32(h + 48)};
         for (uint32_t mask : masks) {
             if (bpp == 16 && mask > 0xFFFF) Invalid();
@@ -244,35 +244,35 @@ Layout ReadLayout(Reader& bytes) {
 
     // The palette: as many entries as declared (all 2^bpp when not declared), of which the first
     // 2^bpp count; a pixel offset that leaves room for fewer makes the palette shorter.
-    const uint64_t max_colors = bpp <= 8 ? uint64_t{1} << bpp : 0;
-    if (colors_used != 0) {
-        layout.palette_end = palette_offset + colors_used * palette_entry_size;
-        if (!bytes.Reaches(layout.palette_end)) Invalid();
+    const uint64_t maxColors = bpp <= 8 ? uint64_t{1} << bpp : 0;
+    if (colorsUsed != 0) {
+        layout.paletteEnd = paletteOffset + colorsUsed * paletteEntrySize;
+        if (!bytes.Reaches(layout.paletteEnd)) Invalid();
     }
-    uint64_t declared_colors = colors_used;
-    if (declared_colors == 0) declared_colors = max_colors;
-    if (declared_offset == 0) {
-        layout.pixel_offset = palette_offset + declared_colors * palette_entry_size;
+    uint64_t declaredColors = colorsUsed;
+    if (declaredColors == 0) declaredColors = maxColors;
+    if (declaredOffset == 0) {
+        layout.pixelOffset = paletteOffset + declaredColors * paletteEntrySize;
     } else {
-        if (declared_offset < palette_offset) Invalid();
-        layout.pixel_offset = declared_offset;
+        if (declaredOffset < paletteOffset) Invalid();
+        layout.pixelOffset = declaredOffset;
     }
-    if (!bytes.Reaches(layout.pixel_offset)) Invalid();
+    if (!bytes.Reaches(layout.pixelOffset)) Invalid();
 
     if (bpp <= 8) {
-        const uint64_t room = (layout.pixel_offset - palette_offset) / palette_entry_size;
-        const uint64_t count = std::min({declared_colors, max_colors, room});
+        const uint64_t room = (layout.pixelOffset - paletteOffset) / paletteEntrySize;
+        const uint64_t count = std::min({declaredColors, maxColors, room});
         if (count == 0) Invalid();
-        layout.palette_colors = count;
-        layout.palette.assign(static_cast<size_t>(max_colors), 0);
-        const uint8_t* entries = bytes.At(palette_offset, count * palette_entry_size);
+        layout.paletteColors = count;
+        layout.palette.assign(static_cast<size_t>(maxColors), 0);
+        const uint8_t* entries = bytes.At(paletteOffset, count * paletteEntrySize);
         for (uint64_t i = 0; i < count; ++i) {
-            layout.palette[static_cast<size_t>(i)] = ReadRgbQuad(entries + i * palette_entry_size);
+            layout.palette[static_cast<size_t>(i)] = ReadRgbQuad(entries + i * paletteEntrySize);
         }
     }
-    layout.colors_used = colors_used;
-    layout.palette_offset = palette_offset;
-    layout.palette_entry_size = static_cast<uint32_t>(palette_entry_size);
+    layout.colorsUsed = colorsUsed;
+    layout.paletteOffset = paletteOffset;
+    layout.paletteEntrySize = static_cast<uint32_t>(paletteEntrySize);
     return layout;
 }
 
@@ -286,35 +286,35 @@ uint64_t LargestFileSize(const Layout& layout) {
     const uint64_t height = static_cast<uint64_t>(layout.height);
     const uint64_t pixels =
         layout.rle() ? 4 * (width + 1) * (height + 1) + 2 : layout.stride() * height;
-    const uint64_t end = std::max(layout.pixel_offset + pixels, layout.palette_end);
+    const uint64_t end = std::max(layout.pixelOffset + pixels, layout.paletteEnd);
     const uint64_t largest = std::min(end + kBitmapTrailingBytes, kMaxBitmapFileBytes);
-    if (layout.profile_end == 0) return largest;
-    return std::max(largest, layout.profile_end + kBitmapTrailingBytes);
+    if (layout.profileEnd == 0) return largest;
+    return std::max(largest, layout.profileEnd + kBitmapTrailingBytes);
 }
 
 // Uncompressed rows, bottom-up or top-down, each padded to 4 bytes. The rows are checked to be in
 // the file, then only the kept part of the kept rows is read.
-Image DecodeRows(Reader& bytes, const Layout& layout, int32_t keep_width, int32_t keep_height) {
-    const uint64_t bpp = layout.bit_count;
-    const uint64_t row_bytes = (uint64_t(layout.width) * bpp + 7) / 8;
+Image DecodeRows(Reader& bytes, const Layout& layout, int32_t keepWidth, int32_t keepHeight) {
+    const uint64_t bpp = layout.bitCount;
+    const uint64_t rowBytes = (uint64_t(layout.width) * bpp + 7) / 8;
     const uint64_t stride = layout.stride();
     // The last row's padding may be missing; its pixels may not.
-    if (!bytes.Reaches(layout.pixel_offset + stride * uint64_t(layout.height - 1) + row_bytes)) {
+    if (!bytes.Reaches(layout.pixelOffset + stride * uint64_t(layout.height - 1) + rowBytes)) {
         Invalid();
     }
-    Image image(keep_width, keep_height);
-    if (keep_width == 0 || keep_height == 0) return image;
-    const uint64_t kept_bytes = (uint64_t(keep_width) * bpp + 7) / 8;
+    Image image(keepWidth, keepHeight);
+    if (keepWidth == 0 || keepHeight == 0) return image;
+    const uint64_t keptBytes = (uint64_t(keepWidth) * bpp + 7) / 8;
     // The kept rows in one read when they lie close together, else each on its own.
-    const uint64_t span = stride * uint64_t(keep_height - 1) + kept_bytes;
-    bytes.SetReadAhead(static_cast<size_t>(span <= kWindowBytes ? span : kept_bytes));
+    const uint64_t span = stride * uint64_t(keepHeight - 1) + keptBytes;
+    bytes.SetReadAhead(static_cast<size_t>(span <= kWindowBytes ? span : keptBytes));
 
     // The kept rows in file order: the first ones of a top-down file, the last of a bottom-up one.
-    const int32_t width = keep_width;
-    const int32_t first = layout.top_down ? 0 : layout.height - keep_height;
-    for (int32_t row = first; row < first + keep_height; ++row) {
-        const uint8_t* src = bytes.At(layout.pixel_offset + stride * uint64_t(row), kept_bytes);
-        const int32_t y = layout.top_down ? row : layout.height - 1 - row;
+    const int32_t width = keepWidth;
+    const int32_t first = layout.topDown ? 0 : layout.height - keepHeight;
+    for (int32_t row = first; row < first + keepHeight; ++row) {
+        const uint8_t* src = bytes.At(layout.pixelOffset + stride * uint64_t(row), keptBytes);
+        const int32_t y = layout.topDown ? row : layout.height - 1 - row;
         uint32_t* dst = image.pixels.data() + static_cast<size_t>(y) * width;
         switch (bpp) {
         case 1:
@@ -323,9 +323,9 @@ Image DecodeRows(Reader& bytes, const Layout& layout, int32_t keep_width, int32_
         case 8: {
             // Pixels are packed from the most significant bits of each byte.
             const uint32_t bits = static_cast<uint32_t>(bpp);
-            const uint32_t index_mask = (1u << bits) - 1;
+            const uint32_t indexMask = (1u << bits) - 1;
             for (uint32_t x = 0, bit = 0; x < static_cast<uint32_t>(width); ++x, bit += bits) {
-                dst[x] = layout.palette[(src[bit >> 3] >> (8 - bits - (bit & 7))) & index_mask];
+                dst[x] = layout.palette[(src[bit >> 3] >> (8 - bits - (bit & 7))) & indexMask];
             }
             break;
         }
@@ -357,13 +357,13 @@ Image DecodeRows(Reader& bytes, const Layout& layout, int32_t keep_width, int32_
 // RLE8 / RLE4 stream, always bottom-up; it must stay inside the picture and end with an
 // end-of-bitmap mark. Pixels it skips (by delta, end of line or an early end) are palette entry 0.
 // The whole stream is checked; only pixels of the kept part are written.
-Image DecodeRle(Reader& bytes, const Layout& layout, int32_t keep_width, int32_t keep_height) {
-    Image image(keep_width, keep_height, layout.palette[0]);
+Image DecodeRle(Reader& bytes, const Layout& layout, int32_t keepWidth, int32_t keepHeight) {
+    Image image(keepWidth, keepHeight, layout.palette[0]);
     const bool rle4 = layout.compression == kRle4;
-    uint64_t pos = layout.pixel_offset;
+    uint64_t pos = layout.pixelOffset;
     const int64_t width = layout.width;
     const int64_t height = layout.height;
-    const int64_t first_kept = height - keep_height;  // rows are counted from the bottom
+    const int64_t firstKept = height - keepHeight;  // rows are counted from the bottom
     int64_t x = 0;
     int64_t y = 0;
 
@@ -376,9 +376,9 @@ Image DecodeRle(Reader& bytes, const Layout& layout, int32_t keep_width, int32_t
     auto row = [&](int64_t count) -> Kept {
         if (y >= height || count > width - x) Invalid();
         Kept kept;
-        if (y >= first_kept && x < keep_width) {
-            kept.dst = image.pixels.data() + static_cast<size_t>(height - 1 - y) * keep_width + x;
-            kept.count = std::min<int64_t>(count, keep_width - x);
+        if (y >= firstKept && x < keepWidth) {
+            kept.dst = image.pixels.data() + static_cast<size_t>(height - 1 - y) * keepWidth + x;
+            kept.count = std::min<int64_t>(count, keepWidth - x);
         }
         x += count;
         return kept;
@@ -430,19 +430,19 @@ Image DecodeRle(Reader& bytes, const Layout& layout, int32_t keep_width, int32_t
     }
 }
 
-PicturePart Decode(Reader& bytes, int32_t max_width, int32_t max_height) {
+PicturePart Decode(Reader& bytes, int32_t maxWidth, int32_t maxHeight) {
     const Layout layout = ReadLayout(bytes);
     // Refused from the header, before any pixel is read.
     if (bytes.Reaches(LargestFileSize(layout) + 1)) Invalid();
     bytes.SetReadAhead(kWindowBytes);
 
-    const int32_t keep_width = std::clamp(max_width, 0, layout.width);
-    const int32_t keep_height = std::clamp(max_height, 0, layout.height);
+    const int32_t keepWidth = std::clamp(maxWidth, 0, layout.width);
+    const int32_t keepHeight = std::clamp(maxHeight, 0, layout.height);
     PicturePart part;
     part.width = layout.width;
     part.height = layout.height;
-    part.pixels = layout.rle() ? DecodeRle(bytes, layout, keep_width, keep_height)
-                               : DecodeRows(bytes, layout, keep_width, keep_height);
+    part.pixels = layout.rle() ? DecodeRle(bytes, layout, keepWidth, keepHeight)
+                               : DecodeRows(bytes, layout, keepWidth, keepHeight);
     return part;
 }
 
@@ -464,12 +464,12 @@ BitmapHeader ReadBitmapHeader(ByteSource& file) {
     BitmapHeader header;
     header.width = layout.width;
     header.height = layout.height;
-    header.bitCount = layout.bit_count;
+    header.bitCount = layout.bitCount;
     header.compression = layout.compression;
-    header.declaredColours = layout.colors_used;
-    header.paletteOffset = layout.palette_offset;
-    header.paletteEntrySize = layout.palette_entry_size;
-    header.paletteColours = layout.palette_colors;
+    header.declaredColours = layout.colorsUsed;
+    header.paletteOffset = layout.paletteOffset;
+    header.paletteEntrySize = layout.paletteEntrySize;
+    header.paletteColours = layout.paletteColors;
     header.largestFileSize = LargestFileSize(layout);
     return header;
 }
@@ -492,14 +492,14 @@ std::vector<uint8_t> EncodeBitmap24(const Image& image) {
     const uint32_t width = image.width > 0 ? static_cast<uint32_t>(image.width) : 0;
     const uint32_t height = image.height > 0 ? static_cast<uint32_t>(image.height) : 0;
     const uint32_t stride = (width * 3 + 3) & ~3u;
-    const uint32_t pixel_bytes = stride * height;
+    const uint32_t pixelBytes = stride * height;
     const uint32_t offset = kFileHeaderSize + 40;
     std::vector<uint8_t> out;
-    out.reserve(offset + pixel_bytes);
+    out.reserve(offset + pixelBytes);
     // BITMAPFILEHEADER
     out.push_back('B');
     out.push_back('M');
-    PutU32(out, offset + pixel_bytes);
+    PutU32(out, offset + pixelBytes);
     PutU32(out, 0);
     PutU32(out, offset);
     // BITMAPINFOHEADER
@@ -509,7 +509,7 @@ std::vector<uint8_t> EncodeBitmap24(const Image& image) {
     PutU16(out, 1);     // planes
     PutU16(out, 24);    // bit count
     PutU32(out, kRgb);  // compression
-    PutU32(out, pixel_bytes);
+    PutU32(out, pixelBytes);
     PutU32(out, 2835);  // 72 dpi
     PutU32(out, 2835);
     PutU32(out, 0);  // colours used

@@ -62,7 +62,7 @@ TMorvane::TMorvane(MonitorPorts ports)
     thousandsSeparator_ = toolkit::ThousandsSeparator();
 
     ShortcutMenu = &PopupMenu1;
-    SuperTimer1.OnTimer = [this] { Timer1Timer(); };
+    SuperTimer1.OnTimer = [this] { Timer(); };
 
     WinTaskbar1.SetHint("Morvane");
     WinTaskbar1.SetPopUpMenu(&PopupMenu1);
@@ -95,7 +95,7 @@ void TMorvane::FormCreate() {
     for (const std::string& error : stored.errors) toolkit::Application::ShowError(error);
 
     LoadScheme();
-    Drag = {};
+    drag_ = {};
     State.DetailsVisible = false;
     State.LastBarWidth = 0;
     SuperTimer1.SetInterval(TimerInterval(Settings.TimerDelay));
@@ -135,10 +135,11 @@ void TMorvane::DrawBar() {
     paintbackground();
 }
 
+// The frame is composed now and shown by the next WM_PAINT: samples that come faster than the
+// screen is drawn (a short delay, a busy machine) cost one paint, not one each.
 void TMorvane::paintbackground() {
     strip_.Compose(frame_, background_);
-    toolkit::WindowDC dc(Handle());
-    ShowFrame(dc.get());
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TMorvane::ShowFrame(HDC dc) const {
@@ -189,15 +190,15 @@ void TMorvane::SnapToEdge() {
     MoveTo(morvane::SnapToEdge(Settings, CurrentPosition(), toolkit::PrimaryScreenSize()));
 }
 
-void TMorvane::Shape1MouseDown(int x, int y) { DragStart(Drag, x, y); }
+void TMorvane::StartDrag(int x, int y) { DragStart(drag_, x, y); }
 
-void TMorvane::Shape1MouseMove(int x, int y) {
+void TMorvane::DragTo(int x, int y) {
     const Position current = CurrentPosition();
-    const Position next = DragMove(Drag, Settings, current, x, y, toolkit::PrimaryScreenSize());
+    const Position next = DragMove(drag_, Settings, current, x, y, toolkit::PrimaryScreenSize());
     if (next != current) MoveTo(next);
 }
 
-void TMorvane::Shape1MouseUp() { DragEnd(Drag); }
+void TMorvane::EndDrag() { DragEnd(drag_); }
 
 void TMorvane::About1Click() {
     if (Windows.ShowAbout) Windows.ShowAbout();
@@ -240,21 +241,21 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONDOWN:
         // Keep the mouse while a button is held, so a fast drag does not lose the strip.
         SetCapture(Handle());
-        Shape1MouseDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        StartDrag(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
     case WM_MOUSEMOVE:
         // A drag whose button came up unseen ends here: the strip never follows a free pointer.
-        if (Drag.Dragging && !(wParam & kButtons)) Shape1MouseUp();
-        Shape1MouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        if (drag_.Dragging && !(wParam & kButtons)) EndDrag();
+        DragTo(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-        Shape1MouseUp();
+        EndDrag();
         if (!(wParam & kButtons) && GetCapture() == Handle()) ReleaseCapture();
         return Default(message, wParam, lParam);  // a right release goes on to WM_CONTEXTMENU
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != Handle()) Shape1MouseUp();
+        if (reinterpret_cast<HWND>(lParam) != Handle()) EndDrag();
         return 0;
     case WM_CONTEXTMENU: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -43,10 +43,10 @@ public:
     explicit TMorvane(MonitorPorts ports = {});
     ~TMorvane() override;
 
-    // Shared with the dialogs, which read and write them directly.
+    // The settings, which the preferences dialog reads and writes (the program connects them),
+    // and the state of the last sample.
     MonitorSettings Settings;
     MonitorState State;
-    DragState Drag;
 
     SecondaryWindows Windows;
 
@@ -74,6 +74,8 @@ public:
     void ShowDetails1Click();
     void Prefs1Click();
     void Quit1Click();
+    // The user closed the details window: its texts are no longer written.
+    void DetailsClosed() { State.DetailsVisible = false; }
 
 private:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -84,10 +86,10 @@ private:
     bool SaveQuietly() noexcept;
     void FormActivate();
     void FormKeyPress(wchar_t key);
-    void Shape1MouseDown(int x, int y);
-    void Shape1MouseMove(int x, int y);
-    void Shape1MouseUp();
-    void Timer1Timer() { Timer(); }
+    // Dragging the strip (Shape1MouseDown, Shape1MouseMove, Shape1MouseUp).
+    void StartDrag(int x, int y);
+    void DragTo(int x, int y);
+    void EndDrag();
 
     // One sample; draws and rewrites the hint only when the width changed. True when it drew.
     bool SampleAndDraw();
@@ -96,6 +98,7 @@ private:
     void ShowFrame(HDC dc) const;
     void MoveTo(Position p) { Form::MoveTo(p.Left, p.Top); }
 
+    DragState drag_;
     MonitorPorts ports_;
     std::unique_ptr<MemorySource> ownMemory_;
     std::unique_ptr<FileSystem> ownFiles_;

@@ -16,10 +16,7 @@
 #include <new>
 #include <string>
 
-#include "app/monitor_window.h"
-#include "dialogs/about_box.h"
-#include "dialogs/details_window.h"
-#include "dialogs/prefs_window.h"
+#include "program/program.h"
 #include "toolkit/application.h"
 #include "toolkit/handles.h"
 #include "toolkit/registry_store.h"
@@ -165,7 +162,7 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
                 kRounds * kCalls, realAllocations, fixedAllocations);
     Check(fixedAllocations == 0 && realAllocations == 0, "an unchanged tick allocates");
 
-    std::printf("2. Tick, width changed (compose, blit to the window, tray hint)\n");
+    std::printf("2. Tick, width changed (compose, paint the window, tray hint)\n");
     memory.mode = BenchMemory::Alternating;
     const Image& frame = monitor.Frame();
     BITMAPINFO info{};
@@ -175,15 +172,18 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
                           frame.pixels.data(), &info, DIB_RGB_COLORS);
     };
     tk::WindowDC dc(monitor.Handle());
+    // The tick composes the frame and invalidates the strip; its WM_PAINT shows it.
+    const auto tick = [&] {
+        monitor.Timer();
+        UpdateWindow(monitor.Handle());
+    };
     before = g_allocations;
-    Pair drawn = Compare(
-        kDrawCalls, [&] { monitor.Timer(); }, [&] { blit(dc.get()); });
+    Pair drawn = Compare(kDrawCalls, tick, [&] { blit(dc.get()); });
     GdiFlush();
     const long drawAllocations = g_allocations - before;
     PrintRatio("tick, width changed", "bare SetDIBitsToDevice 177x21x32", drawn);
-    // What the tick does to the screen: a window DC taken and given back around the blit.
-    Pair withDC = Compare(
-        kDrawCalls, [&] { monitor.Timer(); }, [&] { blit(tk::WindowDC(monitor.Handle()).get()); });
+    // Beside a window DC taken and given back around the blit.
+    Pair withDC = Compare(kDrawCalls, tick, [&] { blit(tk::WindowDC(monitor.Handle()).get()); });
     PrintRatio("tick, width changed", "bare GetDC + SetDIBitsToDevice + ReleaseDC", withDC);
     const std::string hints[2] = {"Morvane - 51% Load / 49% Free", "Morvane - 76% Load / 24% Free"};
     int turn = 0;
@@ -439,8 +439,8 @@ void ControlMessages(TDPrefs& prefs) {
 void SecondaryWindowsBench(MonitorPorts ports, const Resources& bare) {
     std::printf("4. Working set after start: the strip alone, then with the other three windows\n");
     Print("bare process", bare);
-    TMorvane monitor(std::move(ports));
-    tk::Application::SetMainForm(&monitor);
+    Program program({std::move(ports)});
+    TMorvane& monitor = program.Monitor();
     monitor.SuperTimer1.SetEnabled(false);
     monitor.Show();
     PumpFor(0.3);
@@ -449,11 +449,9 @@ void SecondaryWindowsBench(MonitorPorts ports, const Resources& bare) {
     std::printf("  the strip adds %+ld KB of working set to the bare process (x%.2f)\n",
                 (static_cast<long>(strip.workingSet) - static_cast<long>(bare.workingSet)) / 1024,
                 static_cast<double>(strip.workingSet) / static_cast<double>(bare.workingSet));
-    TDPrefs prefs(monitor);
-    TFDetails details(monitor.State);
-    TDAbout about;
-    monitor.Windows.SetDetailsTexts = [&](const DetailsTexts& t) { details.SetTexts(t); };
-    monitor.Windows.ShowDetails = [&](Position p) { details.ShowUnder(p); };
+    TDPrefs& prefs = program.Prefs();
+    TFDetails& details = program.Details();
+    TDAbout& about = program.About();
     PumpFor(0.3);
     const Resources all = Measure();
     Print("all four windows", all);
@@ -499,7 +497,6 @@ void SecondaryWindowsBench(MonitorPorts ports, const Resources& bare) {
           "handles grow over the showings");
     Check(after.gdiObjects <= before.gdiObjects && after.userObjects <= before.userObjects,
           "GetGuiResources grows over the showings");
-    monitor.Windows = {};
 }
 
 // 7 (--soak): weeks of running in little: 100,000 ticks at 1 ms that each change the width, with
@@ -512,13 +509,11 @@ void Soak(MonitorPorts ports, BenchMemory& memory) {
         "each window\n",
         kTicks, kShowings);
     memory.mode = BenchMemory::Alternating;
-    TMorvane monitor(std::move(ports));
-    tk::Application::SetMainForm(&monitor);
-    TDPrefs prefs(monitor);
-    TFDetails details(monitor.State);
-    TDAbout about;
-    monitor.Windows.SetDetailsTexts = [&](const DetailsTexts& t) { details.SetTexts(t); };
-    monitor.Windows.ShowDetails = [&](Position p) { details.ShowUnder(p); };
+    Program program({std::move(ports)});
+    TMorvane& monitor = program.Monitor();
+    TDPrefs& prefs = program.Prefs();
+    TFDetails& details = program.Details();
+    TDAbout& about = program.About();
     monitor.Show();
     monitor.ShowDetails1Click();
     PumpFor(0.5);
@@ -555,7 +550,6 @@ void Soak(MonitorPorts ports, BenchMemory& memory) {
           "handles grow");
     Check(end.gdiObjects <= start.gdiObjects && end.userObjects <= start.userObjects,
           "GetGuiResources grows");
-    monitor.Windows = {};
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 # Fails when a file includes a header of a higher layer. Layers, lowest first:
-#   base < toolkit < components < app < dialogs; the program entry (app/main.cpp) may include all.
+#   base < toolkit < components < app < dialogs < program (the entry and the composition root).
 # resources/ holds only identifiers and pictures, open to every layer above base.
 # Run: cmake -DSOURCE_DIR=<repo> -P cmake/check_layers.cmake
 cmake_policy(SET CMP0057 NEW)
@@ -8,14 +8,12 @@ set(allowed_toolkit base toolkit)
 set(allowed_components base toolkit components resources)
 set(allowed_app base toolkit components app resources)
 set(allowed_dialogs base toolkit components app dialogs resources)
+set(allowed_program base toolkit components app dialogs program resources)
 
 set(violations "")
-foreach(layer base toolkit components app dialogs)
+foreach(layer base toolkit components app dialogs program)
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
   foreach(source ${sources})
-    if(source STREQUAL "${SOURCE_DIR}/app/main.cpp")
-      continue()
-    endif()
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${includes})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")

@@ -43,13 +43,13 @@ morvane_lto_library(morvane_core)
 file(GLOB TOOLKIT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/toolkit/*.cpp)
 add_library(morvane_toolkit STATIC ${TOOLKIT_SOURCES})
 morvane_lto_library(morvane_toolkit)
-target_link_libraries(morvane_toolkit PUBLIC morvane_core user32 gdi32 advapi32 shell32 comctl32)
+target_link_libraries(morvane_toolkit PUBLIC morvane_base user32 gdi32 advapi32 shell32 comctl32)
 
 # Each component's Win32 adapter, built with the component rather than with the toolkit.
 add_library(morvane_components STATIC components/taskbar_win32.cpp components/dirtree_win32.cpp
                                       components/tree_view_win32.cpp)
 morvane_lto_library(morvane_components)
-target_link_libraries(morvane_components PUBLIC morvane_toolkit ole32)
+target_link_libraries(morvane_components PUBLIC morvane_toolkit morvane_core ole32)
 
 add_library(morvane_app STATIC app/monitor_window.cpp)
 morvane_lto_library(morvane_app)
@@ -65,12 +65,17 @@ add_library(morvane_dialogs STATIC dialogs/prefs_window.cpp dialogs/details_wind
 morvane_lto_library(morvane_dialogs)
 target_link_libraries(morvane_dialogs PUBLIC morvane_app)
 
-add_executable(morvane WIN32 app/main.cpp resources/morvane.rc)
-target_link_libraries(morvane PRIVATE morvane_dialogs)
+# The composition root, which the program's entry and the Win32 tests share.
+add_library(morvane_program STATIC program/program.cpp)
+morvane_lto_library(morvane_program)
+target_link_libraries(morvane_program PUBLIC morvane_dialogs)
+
+add_executable(morvane WIN32 program/main.cpp resources/morvane.rc)
+target_link_libraries(morvane PRIVATE morvane_program)
 morvane_shipped(morvane)
 
 add_executable(morvane-scheme tools/morvane_scheme.cpp tools/scheme_check.cpp tools/png.cpp)
-target_link_libraries(morvane-scheme PRIVATE morvane_toolkit)
+target_link_libraries(morvane-scheme PRIVATE morvane_toolkit morvane_core)
 morvane_shipped(morvane-scheme)
 
 # Closes a running strip as a user would (make run's Ctrl+C).
@@ -94,7 +99,7 @@ file(GLOB WIN_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win_*.cp
 foreach(source ${WIN_BENCH_SOURCES})
   get_filename_component(name ${source} NAME_WE)
   add_executable(${name} ${source} resources/morvane.rc)
-  target_link_libraries(${name} PRIVATE morvane_dialogs psapi)
+  target_link_libraries(${name} PRIVATE morvane_program psapi)
   morvane_lto_program(${name})  # the code measured is the code shipped
 endforeach()
 
@@ -113,7 +118,7 @@ set(WINE_RUN ${CMAKE_SOURCE_DIR}/tests/wine-run.sh)
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
 if(WIN_TEST_SOURCES)
   add_executable(win_tests ${WIN_TEST_SOURCES} resources/morvane.rc)
-  target_link_libraries(win_tests PRIVATE morvane_dialogs gtest gtest_main version)
+  target_link_libraries(win_tests PRIVATE morvane_program gtest gtest_main version)
   morvane_test_program(win_tests)
   target_compile_definitions(win_tests PRIVATE MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                MORVANE_PROGRAM="$<TARGET_FILE:morvane>")

@@ -49,16 +49,20 @@ const toolkit::ControlDesc kControls[] = {
 
 }  // namespace
 
-TFDetails::TFDetails(MonitorState& state) : Form(DetailsStyle()), state_(state) {
+TFDetails::TFDetails() : Form(DetailsStyle()), bound_(MakeControls()) {}
+
+TFDetails::Bound TFDetails::MakeControls() {
     CreateControls(kControls);
+    return {Get<toolkit::Label>("Label4"), Get<toolkit::Label>("Label5"),
+            Get<toolkit::Label>("Label6"), Get("Bevel1"), Get("Bevel2")};
 }
 
 TFDetails::~TFDetails() { DestroyHandle(); }
 
 void TFDetails::SetTexts(const DetailsTexts& texts) {
-    Get<toolkit::Label>("Label4").SetText(texts.Total);
-    Get<toolkit::Label>("Label5").SetText(texts.Load);
-    Get<toolkit::Label>("Label6").SetText(texts.Free);
+    bound_.total.SetText(texts.Total);
+    bound_.load.SetText(texts.Load);
+    bound_.free.SetText(texts.Free);
     FitTexts();
 }
 
@@ -67,14 +71,14 @@ void TFDetails::FitTexts() {
     // the window, its frames with it, grows to the right just enough for the widest text, and is
     // back at its designed width once the texts fit it again.
     int end = 0;
-    for (const char* name : {"Label4", "Label5", "Label6"})
-        end = std::max(end, static_cast<int>(Get(name).Bounds().right));
+    for (const toolkit::Label* value : {&bound_.total, &bound_.load, &bound_.free})
+        end = std::max(end, static_cast<int>(value->Bounds().right));
     const int extra = std::max(0, end - kLabelsEnd);
     RECT client{};
     GetClientRect(Handle(), &client);
     if (client.right == kClientWidth + extra) return;
-    Get("Bevel1").SetSize(198 + extra, 63);
-    Get("Bevel2").SetSize(190 + extra, 55);
+    bound_.outerFrame.SetSize(198 + extra, 63);
+    bound_.innerFrame.SetSize(190 + extra, 55);
     SetClientSize(kClientWidth + extra, kClientHeight);
     InvalidateRect(Handle(), nullptr, TRUE);
 }
@@ -90,7 +94,7 @@ void TFDetails::ShowUnder(Position strip) {
 }
 
 bool TFDetails::FormCloseQuery() {
-    state_.DetailsVisible = false;
+    if (OnClose) OnClose();
     return true;
 }
 

@@ -3,6 +3,8 @@
 // open.
 #pragma once
 
+#include <functional>
+
 #include "app/placement.h"
 #include "app/sampler.h"
 #include "toolkit/form.h"
@@ -11,9 +13,11 @@ namespace morvane {
 
 class TFDetails : public toolkit::Form {
 public:
-    // `state` holds the flag DetailsVisible, which closing the window clears.
-    explicit TFDetails(MonitorState& state);
+    TFDetails();
     ~TFDetails() override;
+
+    // Runs when the user closes the window (the monitor then stops writing its texts).
+    std::function<void()> OnClose;
 
     // The value labels Label4, Label5 and Label6.
     void SetTexts(const DetailsTexts& texts);
@@ -27,7 +31,16 @@ private:
     // Widens the window when a value text runs past the inner frame; narrows it back when they fit.
     void FitTexts();
 
-    MonitorState& state_;
+    struct Bound {
+        toolkit::Label& total;  // Label4, Label5, Label6: the values
+        toolkit::Label& load;
+        toolkit::Label& free;
+        toolkit::Control& outerFrame;  // Bevel1
+        toolkit::Control& innerFrame;  // Bevel2
+    };
+    // Makes the controls and binds them.
+    Bound MakeControls();
+    Bound bound_;
 };
 
 }  // namespace morvane

@@ -73,7 +73,7 @@ void RefreshRadios(PrefsControls& controls) {
     controls.RadioLeft.SetEnabled(enabled);
 }
 
-void OKClick(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor) {
+void StorePrefs(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor) {
     ListControl& list = controls.SchemeList;
     if (list.ItemIndex() < 0 && list.Count() > 0) list.SetItemIndex(0);
 
@@ -93,7 +93,7 @@ void OKClick(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& m
 void ApplyPrefs(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor) {
     monitor.SetTimerInterval(TimerInterval(settings.TimerDelay));
     settings.Dir = controls.EditDir.Text();
-    // OKClick has selected an item; should none be selected, the scheme stays as it is.
+    // StorePrefs has selected an item; should none be selected, the scheme stays as it is.
     const int selected = controls.SchemeList.ItemIndex();
     if (selected >= 0) settings.Scheme = controls.SchemeList.Item(selected);
     monitor.LoadScheme();
@@ -116,12 +116,12 @@ void EditDelayEnter(PrefsControls& controls) {
     controls.TrackBar1.SetPosition(StrToInt(controls.EditDelay.Text()));
 }
 
-void TrackBar1Change(PrefsControls& controls) {
+void ShowTrackBarDelay(PrefsControls& controls) {
     controls.EditDelay.SetText(FormatInteger(controls.TrackBar1.Position()));
 }
 
-void Button5Click(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
-                  const std::string& directory) {
+void TakeChosenFolder(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
+                      const std::string& directory) {
     if (directory == "?") return;
     controls.EditDir.SetText(LowerAscii(directory));
     RefreshList(controls, settings, search, controls.EditDir.Text());

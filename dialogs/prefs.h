@@ -89,11 +89,11 @@ void RefreshList(PrefsControls& controls, const MonitorSettings& settings, FileS
                  const std::string& folder);
 // Enables the four edge radio buttons exactly when CheckFixPos is checked.
 void RefreshRadios(PrefsControls& controls);
-// Writes the controls back into the settings (OK and Apply). A delay text that does not convert
-// throws Error("'<text>' is not a valid integer value") after the selection fix and before anything
-// else changes.
-void OKClick(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor);
-// Takes over what OKClick stored and the dialog's folder and scheme, in the fixed order: timer
+// OKClick: writes the controls back into the settings (OK and Apply). A delay text that does not
+// convert throws Error("'<text>' is not a valid integer value") after the selection fix and before
+// anything else changes.
+void StorePrefs(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor);
+// Takes over what StorePrefs stored and the dialog's folder and scheme, in the fixed order: timer
 // interval, Dir, Scheme, LoadScheme, ForceRedraw, SnapToEdge.
 void ApplyPrefs(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor);
 // The scheme list's double click: Dir := the folder the list was built from and Scheme := the
@@ -103,13 +103,14 @@ void SchemeListDblClick(PrefsControls& controls, MonitorSettings& settings, Pref
 // Enter in EditDelay: the converted text becomes the track bar's position (it clamps); a text that
 // does not convert throws and leaves the track bar as it was.
 void EditDelayEnter(PrefsControls& controls);
-// The track bar moved: EditDelay := its position in decimal.
-void TrackBar1Change(PrefsControls& controls);
-// The folder chooser's OK with the tree's Directory: EditDir := the folder lower-cased, and the
-// list rebuilt from it. "?" (no folder selected) leaves EditDir and the list as they were: as a
-// folder prefix it would list the current folder's subfolders and become the schemes folder at OK.
-void Button5Click(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
-                  const std::string& directory);
+// TrackBar1Change: the track bar moved, EditDelay := its position in decimal.
+void ShowTrackBarDelay(PrefsControls& controls);
+// Button5Click, the folder chooser's OK, with the tree's Directory: EditDir := the folder
+// lower-cased, and the list rebuilt from it. "?" (no folder selected) leaves EditDir and the list
+// as they were: as a folder prefix it would list the current folder's subfolders and become the
+// schemes folder at OK.
+void TakeChosenFolder(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
+                      const std::string& directory);
 // Lower-cases the ASCII letters A-Z only.
 std::string LowerAscii(std::string text);
 

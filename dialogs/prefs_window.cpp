@@ -122,49 +122,61 @@ private:
     toolkit::TrackBar& bar_;
 };
 
-class MonitorPort : public PrefsMonitor {
-public:
-    explicit MonitorPort(TMorvane& monitor) : monitor_(monitor) {}
-    void SetStayOnTop(bool stayOnTop) override {
-        if (monitor_.StayOnTop() != stayOnTop) monitor_.SetStayOnTop(stayOnTop);
-    }
-    void SetTimerInterval(uint16_t interval) override {
-        monitor_.SuperTimer1.SetInterval(interval);
-    }
-    void LoadScheme() override { monitor_.LoadScheme(); }
-    void ForceRedraw() override { monitor_.ForceRedraw(); }
-    void SnapToEdge() override { monitor_.SnapToEdge(); }
-
-private:
-    TMorvane& monitor_;
-};
-
 }  // namespace
 
 const char* const TDPrefs::kLabel4Text =
     MORVANE_PRODUCT " " MORVANE_VERSION "    " MORVANE_NOTICE_SHORT "\r" MORVANE_MAKER;
 
-struct TDPrefs::Ports {
-    explicit Ports(TDPrefs& form, TMorvane& monitor)
+// The controls, bound by their names in the tables once they are made, and their ports.
+struct TDPrefs::Bound {
+    explicit Bound(TDPrefs& form)
         : schemeList(form.Get<toolkit::ListBox>("SchemeList")),
           editDir(form.Get<toolkit::Edit>("EditDir")),
           editDelay(form.Get<toolkit::Edit>("EditDelay")),
           trackBar1(form.Get<toolkit::TrackBar>("TrackBar1")),
+          checkFixPos(form.Get<toolkit::CheckBox>("CheckFixPos")),
+          chooseFolder(form.Get<toolkit::Button>("Button2")),
+          ok(form.Get<toolkit::Button>("Button1")),
+          apply(form.Get<toolkit::Button>("Button4")),
+          chooserOk(form.Get<toolkit::Button>("Button5")),
+          chooserCancel(form.Get<toolkit::Button>("Button6")),
+          chooser(form.Get("GroupBox3")),
+          tree(form.Get<toolkit::HostedControl>("dirtree1")),
+          label4(form.Get<toolkit::Label>("Label4")),
+          image1(form.Get<toolkit::Picture>("Image1")),
+          schemeListPort(schemeList),
+          editDirPort(editDir),
+          editDelayPort(editDelay),
+          trackBar1Port(trackBar1),
           checkAot(form.Get<toolkit::CheckBox>("CheckAot")),
           checkNoMove(form.Get<toolkit::CheckBox>("CheckNoMove")),
-          checkFixPos(form.Get<toolkit::CheckBox>("CheckFixPos")),
+          checkFixPosPort(checkFixPos),
           radioTop(form.Get<toolkit::RadioButton>("RadioTop")),
           radioRight(form.Get<toolkit::RadioButton>("RadioRight")),
           radioBottom(form.Get<toolkit::RadioButton>("RadioBottom")),
           radioLeft(form.Get<toolkit::RadioButton>("RadioLeft")),
-          monitor(monitor),
-          controls{schemeList,  editDir,  editDelay,  trackBar1,   checkAot, checkNoMove,
-                   checkFixPos, radioTop, radioRight, radioBottom, radioLeft} {}
-    ListPort schemeList;
-    TextPort editDir, editDelay;
-    TrackBarPort trackBar1;
-    CheckPort checkAot, checkNoMove, checkFixPos, radioTop, radioRight, radioBottom, radioLeft;
-    MonitorPort monitor;
+          controls{schemeListPort, editDirPort, editDelayPort,   trackBar1Port,
+                   checkAot,       checkNoMove, checkFixPosPort, radioTop,
+                   radioRight,     radioBottom, radioLeft} {}
+    toolkit::ListBox& schemeList;
+    toolkit::Edit& editDir;
+    toolkit::Edit& editDelay;
+    toolkit::TrackBar& trackBar1;
+    toolkit::CheckBox& checkFixPos;
+    toolkit::Button& chooseFolder;  // "..."
+    toolkit::Button& ok;
+    toolkit::Button& apply;
+    toolkit::Button& chooserOk;
+    toolkit::Button& chooserCancel;
+    toolkit::Control& chooser;     // GroupBox3, the folder chooser
+    toolkit::HostedControl& tree;  // its window comes with the chooser's first opening
+    toolkit::Label& label4;
+    toolkit::Picture& image1;
+
+    ListPort schemeListPort;
+    TextPort editDirPort, editDelayPort;
+    TrackBarPort trackBar1Port;
+    CheckPort checkAot, checkNoMove, checkFixPosPort, radioTop, radioRight, radioBottom, radioLeft;
     PrefsControls controls;
 };
 
@@ -187,27 +199,28 @@ struct TDPrefs::Chooser {
     Tdirtree tree{nullptr, DirTreePorts{view, files, shell, collation, ui}};
 };
 
-TDPrefs::TDPrefs(TMorvane& monitor, FileSearch* search) : Form(PrefsStyle()), monitor_(monitor) {
+TDPrefs::TDPrefs(MonitorSettings& settings, PrefsMonitor& monitor, FileSearch* search)
+    : Form(PrefsStyle()), settings_(settings), monitor_(monitor) {
     if (!search) search = (ownSearch_ = std::make_unique<toolkit::Win32FileSearch>()).get();
     search_ = search;
     CreateControls(kControls);
-    treeControl_ =
-        &AddHostedControl(kDirTree1);  // its window comes with the chooser's first opening
+    AddHostedControl(kDirTree1);
     CreateControls(kLaterControls);
-    ports_ = std::make_unique<Ports>(*this, monitor_);
+    bound_ = std::make_unique<Bound>(*this);
+    Bound& c = *bound_;
 
     const Image header = DecodeBitmap(toolkit::ResourceData(IDB_HEADER));
-    Get<toolkit::Picture>("Image1").SetPicture(header.width, header.height, header.pixels);
-    Get("SchemeList").OnDblClick = [this] { SchemeListDblClick(); };
-    Get("EditDir").OnKeyDown = [this](unsigned key) { EditDirKeyDown(key); };
-    Get("Button2").OnClick = [this] { Button2Click(); };
-    Get("EditDelay").OnKeyDown = [this](unsigned key) { EditDelayKeyDown(key); };
-    Get("TrackBar1").OnChange = [this] { TrackBar1Change(); };
-    Get("CheckFixPos").OnClick = [this] { CheckFixPosClick(); };
-    Get("Button1").OnClick = [this] { Button1Click(); };
-    Get("Button4").OnClick = [this] { Button4Click(); };
-    Get("Button5").OnClick = [this] { Button5Click(); };
-    Get("Button6").OnClick = [this] { Button6Click(); };
+    c.image1.SetPicture(header.width, header.height, header.pixels);
+    c.schemeList.OnDblClick = [this] { SchemeListDblClick(); };
+    c.editDir.OnKeyDown = [this](unsigned key) { EditDirKeyDown(key); };
+    c.chooseFolder.OnClick = [this] { ToggleChooser(); };
+    c.editDelay.OnKeyDown = [this](unsigned key) { EditDelayKeyDown(key); };
+    c.trackBar1.OnChange = [this] { TrackBarMoved(); };
+    c.checkFixPos.OnClick = [this] { RefreshRadios(); };
+    c.ok.OnClick = [this] { OkClicked(); };
+    c.apply.OnClick = [this] { ApplyClicked(); };
+    c.chooserOk.OnClick = [this] { ChooserOkClicked(); };
+    c.chooserCancel.OnClick = [this] { HideChooser(); };
     FormCreate();
 }
 
@@ -220,10 +233,11 @@ TDPrefs::Chooser& TDPrefs::ChooserParts() {
     // The tree view's notifications reach it through GroupBox3 and the form: expansions, the
     // selection, drawing; each window it makes (a border change makes another) is taken in.
     Win32TreeView& view = chooser_->view;
-    treeControl_->OnNotify = [&view](NMHDR& header, LRESULT& result) {
+    toolkit::HostedControl& tree = bound_->tree;
+    tree.OnNotify = [&view](NMHDR& header, LRESULT& result) {
         return view.HandleNotify(header, result);
     };
-    view.OnWindow = [this](HWND window) { treeControl_->Bind(window); };
+    view.OnWindow = [&tree](HWND window) { tree.Bind(window); };
     return *chooser_;
 }
 
@@ -236,27 +250,25 @@ void TDPrefs::MakeTreeWindow() {
     // until the user picks one. The tree view keeps the system's window colour, whatever its
     // group box paints.
     const toolkit::ControlDesc& s = kDirTree1;
-    chooser.view.Create(treeControl_->Parent()->Handle(), s.left, s.top, s.width, s.height,
-                        treeControl_->Id());
+    const toolkit::HostedControl& tree = bound_->tree;
+    chooser.view.Create(tree.Parent()->Handle(), s.left, s.top, s.width, s.height, tree.Id());
 }
 
-void TDPrefs::InitPrefs() { morvane::InitPrefs(ports_->controls, monitor_.Settings, *search_); }
+void TDPrefs::InitPrefs() { morvane::InitPrefs(bound_->controls, settings_, *search_); }
 
 void TDPrefs::RefreshList(const std::string& folder) {
-    morvane::RefreshList(ports_->controls, monitor_.Settings, *search_, folder);
+    morvane::RefreshList(bound_->controls, settings_, *search_, folder);
 }
 
-void TDPrefs::RefreshRadios() { morvane::RefreshRadios(ports_->controls); }
+void TDPrefs::RefreshRadios() { morvane::RefreshRadios(bound_->controls); }
 
-void TDPrefs::OKClick() { morvane::OKClick(ports_->controls, monitor_.Settings, ports_->monitor); }
+void TDPrefs::StorePrefs() { morvane::StorePrefs(bound_->controls, settings_, monitor_); }
 
-void TDPrefs::ApplyPrefs() {
-    morvane::ApplyPrefs(ports_->controls, monitor_.Settings, ports_->monitor);
-}
+void TDPrefs::ApplyPrefs() { morvane::ApplyPrefs(bound_->controls, settings_, monitor_); }
 
 void TDPrefs::FormCreate() {
     InitPrefs();
-    Get("Label4").SetText(kLabel4Text);
+    bound_->label4.SetText(kLabel4Text);
 }
 
 void TDPrefs::FormShow() {
@@ -270,71 +282,66 @@ void TDPrefs::FormKeyDown(unsigned key) {
 }
 
 void TDPrefs::SchemeListDblClick() {
-    morvane::SchemeListDblClick(ports_->controls, monitor_.Settings, ports_->monitor);
+    morvane::SchemeListDblClick(bound_->controls, settings_, monitor_);
 }
 
 void TDPrefs::EditDirKeyDown(unsigned key) {
-    if (key == VK_RETURN) RefreshList(Get("EditDir").Text());
+    if (key == VK_RETURN) RefreshList(bound_->editDir.Text());
     // Any key but Tab (which only moves the focus) closes the folder chooser.
     HideChooser();
 }
 
-void TDPrefs::Button2Click() {
-    toolkit::Control& chooser = Get("GroupBox3");
-    if (chooser.Visible()) {
+void TDPrefs::ToggleChooser() {
+    if (bound_->chooser.Visible()) {
         HideChooser();
         return;
     }
     MakeTreeWindow();
-    chooser.SetVisible(true);
+    bound_->chooser.SetVisible(true);
 }
 
 void TDPrefs::EditDelayKeyDown(unsigned key) {
-    if (key == VK_RETURN) EditDelayEnter(ports_->controls);
+    if (key == VK_RETURN) EditDelayEnter(bound_->controls);
 }
 
-void TDPrefs::TrackBar1Change() { morvane::TrackBar1Change(ports_->controls); }
-
-void TDPrefs::CheckFixPosClick() { RefreshRadios(); }
+void TDPrefs::TrackBarMoved() { ShowTrackBarDelay(bound_->controls); }
 
 void TDPrefs::StoreControls() {
     try {
-        OKClick();
+        StorePrefs();
     } catch (...) {
         // Only the delay's conversion fails here: its field gets the focus, to be put right, and
         // keeps it once the error box has closed (the form restores the focus it had).
-        FocusControl(Get("EditDelay"));
+        FocusControl(bound_->editDelay);
         throw;
     }
 }
 
-// OK sets its result only once OKClick has stored everything: a delay that does not convert keeps
-// the dialog open with the user's entries, as Apply does, rather than closing it with OK and
+// OK sets its result only once StorePrefs has stored everything: a delay that does not convert
+// keeps the dialog open with the user's entries, as Apply does, rather than closing it with OK and
 // applying the folder and scheme without the rest.
-void TDPrefs::Button1Click() {
+void TDPrefs::OkClicked() {
     StoreControls();
     SetModalResult(kModalOk);
 }
 
-void TDPrefs::Button4Click() {
+void TDPrefs::ApplyClicked() {
     StoreControls();
-    monitor_.ApplyPrefs();
+    ApplyPrefs();
 }
 
-void TDPrefs::Button5Click() {
-    morvane::Button5Click(ports_->controls, monitor_.Settings, *search_, dirtree1().Directory());
+void TDPrefs::ChooserOkClicked() {
+    TakeChosenFolder(bound_->controls, settings_, *search_, dirtree1().Directory());
     HideChooser();
 }
 
-void TDPrefs::Button6Click() { HideChooser(); }
-
 void TDPrefs::HideChooser() {
-    toolkit::Control& chooser = Get("GroupBox3");
+    toolkit::Control& chooser = bound_->chooser;
     // A hidden control keeps the focus it had, and keys would still reach it: the focus goes to
     // "...", which opens the chooser again.
     const toolkit::Control* focused = FocusedControl();
     while (focused && focused != &chooser) focused = focused->Parent();
-    if (focused) FocusControl(Get("Button2"));
+    if (focused) FocusControl(bound_->chooseFolder);
     chooser.SetVisible(false);
 }
 

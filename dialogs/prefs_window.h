@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/monitor_window.h"
-#include "components/dirtree.h"
+#include "app/settings.h"
 #include "base/file_system.h"
+#include "components/dirtree.h"
 #include "dialogs/prefs.h"
 #include "toolkit/form.h"
 
@@ -16,17 +16,19 @@ namespace morvane {
 
 class TDPrefs : public toolkit::Form {
 public:
-    // Reads the monitor's settings into the controls at once. `search` (null: the system's own)
-    // lists the schemes folder.
-    explicit TDPrefs(TMorvane& monitor, FileSearch* search = nullptr);
+    // Reads `settings` into the controls at once; OK and Apply store the controls back into them
+    // and `monitor` takes them over. `search` (null: the system's own) lists the schemes folder.
+    TDPrefs(MonitorSettings& settings, PrefsMonitor& monitor, FileSearch* search = nullptr);
     ~TDPrefs() override;
 
     // Operations of the dialog.
     void InitPrefs();
     void RefreshList(const std::string& folder);
     void RefreshRadios();
-    void OKClick();
-    // The monitor's ApplyPrefs: the settings OKClick stored, the folder and scheme of the dialog.
+    // OKClick: the controls into the settings.
+    void StorePrefs();
+    // The monitor's ApplyPrefs: the settings StorePrefs stored, the folder and scheme of the
+    // dialog.
     void ApplyPrefs();
 
     // The text of Label4: product, version and the maker's notice, then the maker on a line of its
@@ -43,29 +45,28 @@ private:
     void FormKeyDown(unsigned key) override;
     void SchemeListDblClick();
     void EditDirKeyDown(unsigned key);
-    void Button2Click();
+    void ToggleChooser();  // Button2, "..."
     void EditDelayKeyDown(unsigned key);
-    void TrackBar1Change();
-    void CheckFixPosClick();
-    void Button1Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    // OKClick for OK and Apply; a delay that does not convert focuses EditDelay and throws on.
+    void TrackBarMoved();
+    void OkClicked();         // Button1
+    void ApplyClicked();      // Button4
+    void ChooserOkClicked();  // Button5
+    // StorePrefs for OK and Apply; a delay that does not convert focuses EditDelay and throws on.
     void StoreControls();
-    // Hides the folder chooser; its focused control, if any, hands the focus to "...".
+    // Hides the folder chooser (Button6, its Cancel); its focused control, if any, hands the focus
+    // to "...".
     void HideChooser();
 
-    struct Ports;
+    struct Bound;
     struct Chooser;
     Chooser& ChooserParts();
     void MakeTreeWindow();
-    TMorvane& monitor_;
+    MonitorSettings& settings_;
+    PrefsMonitor& monitor_;
     std::unique_ptr<FileSearch> ownSearch_;
     FileSearch* search_;
-    std::unique_ptr<Ports> ports_;  // the controls as the logic sees them
+    std::unique_ptr<Bound> bound_;  // the controls, typed, and as the logic sees them
     std::unique_ptr<Chooser> chooser_;
-    toolkit::HostedControl* treeControl_ = nullptr;
 };
 
 }  // namespace morvane

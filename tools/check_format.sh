@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.c')
 else
-    mapfile -t files < <(find app base bench components dialogs resources tests toolkit tools \
+    mapfile -t files < <(find app base bench components dialogs program resources tests toolkit tools \
                              -name '*.cpp' -o -name '*.h' -o -name '*.c')
 fi
 if ! clang-format --dry-run --Werror "${files[@]}"; then

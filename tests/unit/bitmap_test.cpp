@@ -85,10 +85,10 @@ TEST(BitmapDecode, MalformedHeadersAreInvalid) {
         const char* name;
         std::function<void(BitmapFile&)> change;
     } cases[] = {
-        {"header size 0", [](auto& f) { f.header_size = 0; }},
-        {"header size 39", [](auto& f) { f.header_size = 39; }},
-        {"header size 41", [](auto& f) { f.header_size = 41; }},
-        {"header size 66", [](auto& f) { f.header_size = 66; }},
+        {"header size 0", [](auto& f) { f.headerSize = 0; }},
+        {"header size 39", [](auto& f) { f.headerSize = 39; }},
+        {"header size 41", [](auto& f) { f.headerSize = 41; }},
+        {"header size 66", [](auto& f) { f.headerSize = 66; }},
         {"width 0", [](auto& f) { f.width = 0; }},
         {"negative width", [](auto& f) { f.width = -4; }},
         {"width too large", [](auto& f) { f.width = kMaxBitmapDimension + 1; }},
@@ -103,39 +103,39 @@ TEST(BitmapDecode, MalformedHeadersAreInvalid) {
          }},
         {"core width 0",
          [](auto& f) {
-             f.header_size = 12;
+             f.headerSize = 12;
              f.width = 0;
          }},
         {"planes 0", [](auto& f) { f.planes = 0; }},
         {"planes 2", [](auto& f) { f.planes = 2; }},
-        {"bit count 0", [](auto& f) { f.bit_count = 0; }},
-        {"bit count 3", [](auto& f) { f.bit_count = 3; }},
-        {"bit count 64", [](auto& f) { f.bit_count = 64; }},
-        {"bit count 30000", [](auto& f) { f.bit_count = 30000; }},
+        {"bit count 0", [](auto& f) { f.bitCount = 0; }},
+        {"bit count 3", [](auto& f) { f.bitCount = 3; }},
+        {"bit count 64", [](auto& f) { f.bitCount = 64; }},
+        {"bit count 30000", [](auto& f) { f.bitCount = 30000; }},
         {"JPEG compression", [](auto& f) { f.compression = 4; }},
         {"PNG compression", [](auto& f) { f.compression = 5; }},
         {"unknown compression", [](auto& f) { f.compression = 7; }},
         {"RLE8 at 4 bpp",
          [](auto& f) {
-             f.bit_count = 4;
+             f.bitCount = 4;
              f.compression = 1;
          }},
         {"RLE4 at 8 bpp", [](auto& f) { f.compression = 2; }},
         {"bit fields at 8 bpp", [](auto& f) { f.compression = 3; }},
         {"OS/2 Huffman",
          [](auto& f) {
-             f.header_size = 64;
-             f.bit_count = 1;
+             f.headerSize = 64;
+             f.bitCount = 1;
              f.compression = 3;
          }},
         {"OS/2 RLE24",
          [](auto& f) {
-             f.header_size = 64;
-             f.bit_count = 24;
+             f.headerSize = 64;
+             f.bitCount = 24;
              f.compression = 4;
          }},
-        {"colour count past the end", [](auto& f) { f.colors_used = 0xFFFFFFFF; }},
-        {"colour count larger than the file", [](auto& f) { f.colors_used = 1000; }},
+        {"colour count past the end", [](auto& f) { f.colorsUsed = 0xFFFFFFFF; }},
+        {"colour count larger than the file", [](auto& f) { f.colorsUsed = 1000; }},
         {"pixel offset inside the header", [](auto& f) { f.offset = 30; }},
         {"no room for a palette", [](auto& f) { f.offset = 14 + 40; }},
         {"pixels one byte short", [](auto& f) { f.pixels.pop_back(); }},
@@ -155,13 +155,13 @@ TEST(BitmapDecode, MalformedHeadersAreInvalid) {
         const char* name;
         size_t at;
         uint32_t value;
-    } raw_cases[] = {
+    } rawCases[] = {
         {"signature AM", 0, 0x4D41},  // also zeroes the file size, which is not checked
         {"header size past the end", 14, 124},
         {"pixel offset past the end", 10, 0x7FFFFFFF},
         {"pixel offset 2^32 - 1", 10, 0xFFFFFFFF},
     };
-    for (const auto& c : raw_cases) {
+    for (const auto& c : rawCases) {
         Bytes file = Base().Build();
         for (int i = 0; i < 4; ++i) file[c.at + i] = static_cast<uint8_t>(c.value >> (8 * i));
         ExpectInvalid(file, c.name);
@@ -190,7 +190,7 @@ TEST(BitmapDecode, EveryTruncationIsInvalid) {
         BitmapFile file;
     } cases[] = {
         {"8 bpp", Base()},
-        {"core header", With(Base(), [](auto& f) { f.header_size = 12; })},
+        {"core header", With(Base(), [](auto& f) { f.headerSize = 12; })},
         {"16 bpp bit fields", Masked(40, 16, 3, {0xF800, 0x07E0, 0x001F}, 2, {1, 2, 3, 4})},
         {"32 bpp V5", Masked(124, 32, 0, {}, 1, {1, 2, 3, 4})},
         {"RLE8",
@@ -349,7 +349,7 @@ TEST(BitmapDecode, AColourProfileTheHeaderDeclaresCountsTowardsTheLargestSize) {
     constexpr uint32_t kTwoMB = 2u << 20;
     const auto v5 = [](uint32_t csType, uint32_t profileOffset, uint32_t profileSize) {
         BitmapFile f = PatternFile(24, 3, 2);
-        f.header_size = 124;
+        f.headerSize = 124;
         Bytes file = f.Build();
         const auto put = [&](size_t at, uint32_t v) {
             for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));

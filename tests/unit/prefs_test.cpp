@@ -189,7 +189,7 @@ constexpr uint32_t kSystem = 0x04;
 constexpr uint32_t kReadOnly = 0x01;
 constexpr uint32_t kArchive = 0x20;
 
-TEST(OKClick, ConvertsTheDelayAndClampsItTo1Through65535) {
+TEST(StorePrefs, ConvertsTheDelayAndClampsItTo1Through65535) {
     const struct {
         const char* text;
         int32_t expected;
@@ -202,12 +202,12 @@ TEST(OKClick, ConvertsTheDelayAndClampsItTo1Through65535) {
         MonitorSettings s = Settings();
         RecordingMonitor monitor(s);
         d.editDelay.text = c.text;
-        OKClick(d.controls, s, monitor);
+        StorePrefs(d.controls, s, monitor);
         EXPECT_EQ(s.TimerDelay, c.expected) << c.text;
     }
 }
 
-TEST(OKClick, AFailedConversionChangesNothingAfterTheSelectionFix) {
+TEST(StorePrefs, AFailedConversionChangesNothingAfterTheSelectionFix) {
     const char* texts[] = {"250 ", "abc", "", "2147483648", "1 000"};
     for (const char* text : texts) {
         Dialog d;
@@ -222,7 +222,7 @@ TEST(OKClick, AFailedConversionChangesNothingAfterTheSelectionFix) {
         const MonitorSettings before = s;
         RecordingMonitor monitor(s);
 
-        EXPECT_EQ(ErrorOf([&] { OKClick(d.controls, s, monitor); }),
+        EXPECT_EQ(ErrorOf([&] { StorePrefs(d.controls, s, monitor); }),
                   "'" + std::string(text) + "' is not a valid integer value");
         EXPECT_EQ(d.schemeList.SelectedText(), "<none>") << text;
         EXPECT_EQ(Fields(s), Fields(before)) << text;
@@ -231,7 +231,7 @@ TEST(OKClick, AFailedConversionChangesNothingAfterTheSelectionFix) {
 }
 
 // The radios count whether or not they are enabled; with none checked BarPos keeps its value.
-TEST(OKClick, StoresTheChecksTheStyleAndTheEdge) {
+TEST(StorePrefs, StoresTheChecksTheStyleAndTheEdge) {
     const struct {
         bool aot, noMove, fixPos;
         int radio;
@@ -257,13 +257,13 @@ TEST(OKClick, StoresTheChecksTheStyleAndTheEdge) {
         s.BarPos = 7;
         RecordingMonitor monitor(s);
 
-        OKClick(d.controls, s, monitor);
+        StorePrefs(d.controls, s, monitor);
         EXPECT_EQ(s.Aot, c.aotOut) << c.radio;
         EXPECT_EQ(s.NoMove, c.noMoveOut) << c.radio;
         EXPECT_EQ(s.FixPos, c.fixPosOut) << c.radio;
         EXPECT_EQ(s.BarPos, c.barPosOut) << c.radio;
         EXPECT_EQ(monitor.calls, std::vector<std::string>{c.styleCall}) << c.radio;
-        // OKClick leaves the folder and the scheme alone.
+        // StorePrefs leaves the folder and the scheme alone.
         EXPECT_EQ(s.Scheme, "<none>");
         EXPECT_EQ(s.Dir, "c:\\skins\\");
     }
@@ -284,7 +284,7 @@ TEST(InitPrefs, ShowsTheEdgeAndOKKeepsIt) {
         RecordingMonitor monitor(s);
         InitPrefs(d.controls, s, search);
         EXPECT_EQ(d.CheckedRadio(), c.radio) << c.barPos;
-        OKClick(d.controls, s, monitor);
+        StorePrefs(d.controls, s, monitor);
         EXPECT_EQ(s.BarPos, c.barPos);
     }
 }
@@ -339,7 +339,7 @@ TEST(InitPrefs, ShowsTheDelayInTheFieldAndTheTrackBar) {
         InitPrefs(d.controls, s, search);
         EXPECT_EQ(d.editDelay.text, c.text);
         EXPECT_EQ(d.trackBar.position, c.position) << c.delay;
-        OKClick(d.controls, s, monitor);
+        StorePrefs(d.controls, s, monitor);
         EXPECT_EQ(s.TimerDelay, c.afterOK) << c.delay;
     }
 }
@@ -413,7 +413,7 @@ TEST(RefreshList, ListsTheFoldersAndSelectsTheExactScheme) {
     }
 }
 
-TEST(Button5Click, PutsTheChosenFolderLowerCasedAndListsIt) {
+TEST(TakeChosenFolder, PutsTheChosenFolderLowerCasedAndListsIt) {
     FakeSearch search;
     search.entries["c:\\skins\\*.*"] = {{"Blue", kAttrDirectory}};
     search.entries["d:\\*.*"] = {{"Blue", kAttrDirectory}, {"Red", kAttrDirectory}};
@@ -433,7 +433,7 @@ TEST(Button5Click, PutsTheChosenFolderLowerCasedAndListsIt) {
         MonitorSettings s = Settings();
         s.Scheme = "Blue";
         InitPrefs(d.controls, s, search);
-        Button5Click(d.controls, s, search, c.directory);
+        TakeChosenFolder(d.controls, s, search, c.directory);
         EXPECT_EQ(d.editDir.text, c.shown);
         EXPECT_EQ(d.schemeList.items, c.items) << c.directory;
         EXPECT_EQ(d.schemeList.SelectedText(), c.selected) << c.directory;
@@ -443,7 +443,7 @@ TEST(Button5Click, PutsTheChosenFolderLowerCasedAndListsIt) {
 }
 
 // OK with nothing selected selects the first item in list order, which ApplyPrefs then takes.
-TEST(OKClick, WithNothingSelectedTakesTheFirstItem) {
+TEST(StorePrefs, WithNothingSelectedTakesTheFirstItem) {
     const struct {
         std::vector<FoundEntry> folders;
         const char* first;
@@ -461,7 +461,7 @@ TEST(OKClick, WithNothingSelectedTakesTheFirstItem) {
         InitPrefs(d.controls, s, search);
         ASSERT_EQ(d.schemeList.ItemIndex(), -1);
 
-        OKClick(d.controls, s, monitor);
+        StorePrefs(d.controls, s, monitor);
         EXPECT_EQ(d.schemeList.ItemIndex(), 0);
         ApplyPrefs(d.controls, s, monitor);
         EXPECT_EQ(s.Scheme, c.first);
@@ -543,7 +543,7 @@ TEST(SchemeListDblClick, LoadsTheClickedSchemeFromTheFolderTheListWasBuiltFrom) 
          "D:\\Typed\\"},
         {"the chooser's OK",
          [](Dialog& d, const MonitorSettings& s, FakeSearch& search) {
-             Button5Click(d.controls, s, search, "E:\\Chosen\\");
+             TakeChosenFolder(d.controls, s, search, "E:\\Chosen\\");
          },
          "e:\\chosen\\"},
         {"a folder typed without Enter",
@@ -618,7 +618,7 @@ TEST(DelayText, ConvertsAlikeOnOKAndOnEnter) {
             s.TimerDelay = 777;
             RecordingMonitor monitor(s);
             d.editDelay.text = c.text;
-            EXPECT_EQ(ErrorOf([&] { OKClick(d.controls, s, monitor); }),
+            EXPECT_EQ(ErrorOf([&] { StorePrefs(d.controls, s, monitor); }),
                       c.stored ? "(no error)" : failure)
                 << "OK with \"" << c.text << '"';
             EXPECT_EQ(s.TimerDelay, c.stored.value_or(777)) << "OK with \"" << c.text << '"';
@@ -638,7 +638,7 @@ TEST(DelayText, ConvertsAlikeOnOKAndOnEnter) {
 }
 
 // The track bar's position goes into the field; its left end, 0, is stored as 1 by OK.
-TEST(TrackBar1Change, WritesThePositionIntoTheField) {
+TEST(ShowTrackBarDelay, WritesThePositionIntoTheField) {
     const struct {
         int32_t position;
         const char* text;
@@ -648,11 +648,11 @@ TEST(TrackBar1Change, WritesThePositionIntoTheField) {
         Dialog d;
         d.editDelay.text = "1500";
         d.trackBar.position = c.position;
-        TrackBar1Change(d.controls);
+        ShowTrackBarDelay(d.controls);
         EXPECT_EQ(d.editDelay.text, c.text);
         MonitorSettings s = Settings();
         RecordingMonitor monitor(s);
-        OKClick(d.controls, s, monitor);
+        StorePrefs(d.controls, s, monitor);
         EXPECT_EQ(s.TimerDelay, c.afterOK);
     }
 }

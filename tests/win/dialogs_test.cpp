@@ -1,5 +1,5 @@
-// The toolkit's controls and modal showing, and the three secondary windows (preferences, details,
-// About) on the real Win32 controls under Wine, with the monitor driven through fake ports.
+// The program's windows under Wine, built by the composition root on fake ports: the strip's keys,
+// the preferences dialog and its folder chooser, the About box and the details window.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -15,11 +15,8 @@
 #include <vector>
 
 #include "tests/fixtures/integer_texts.h"
-#include "app/monitor_window.h"
 #include "base/error.h"
-#include "dialogs/about_box.h"
-#include "dialogs/details_window.h"
-#include "dialogs/prefs_window.h"
+#include "program/program.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/system.h"
@@ -27,13 +24,22 @@
 #include "toolkit/win32_file_system.h"
 #include "toolkit/window_class.h"
 #include "tests/win/monitor_fakes.h"
+#include "tests/win/win_helpers.h"
 
 namespace morvane {
 namespace {
 
+using test::ClassOf;
+using test::ClientSize;
+using test::DrainQueue;
+using test::ErrorsCaught;
 using test::FakeFiles;
 using test::FakeMemory;
 using test::FakeStore;
+using test::Press;
+using test::PumpUntil;
+using test::QuitPosted;
+using test::RunSoon;
 using toolkit::Application;
 using toolkit::ControlDesc;
 using toolkit::ControlKind;
@@ -41,80 +47,6 @@ using toolkit::Form;
 using toolkit::kModalCancel;
 using toolkit::kModalOk;
 using toolkit::kNoTab;
-
-// ---- Helpers ------------------------------------------------------------------------------------
-
-template <typename Done>
-bool PumpUntil(Done done, DWORD timeoutMs = 10000) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Application::ProcessMessage(msg);
-    }
-    return true;
-}
-
-// Drops what an earlier test left in the queue (a quit, a pending timer).
-void DrainQueue() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
-}
-
-bool QuitPosted(int* code = nullptr) {
-    MSG msg;
-    if (!PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return false;
-    if (code) *code = static_cast<int>(msg.wParam);
-    return true;
-}
-
-class ErrorsCaught {
-public:
-    ErrorsCaught() {
-        Application::SetErrorHandler([this](const std::string& m) { messages.push_back(m); });
-    }
-    ~ErrorsCaught() { Application::SetErrorHandler(nullptr); }
-    std::vector<std::string> messages;
-};
-
-// Runs `step` from inside the next message loop to run, such as a modal showing's.
-std::function<void()> g_pending;
-void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    const std::function<void()> run = std::move(g_pending);
-    g_pending = nullptr;
-    if (run) run();
-}
-void RunSoon(std::function<void()> step) {
-    g_pending = std::move(step);
-    SetTimer(nullptr, 0, 1, &RunPending);
-}
-
-// A key press as the loop gets it: to the window with the focus, modifiers as given.
-void Press(UINT key, bool shift = false, bool ctrl = false, UINT message = WM_KEYDOWN) {
-    BYTE keys[256] = {};
-    if (shift) keys[VK_SHIFT] = 0x80;
-    if (ctrl) keys[VK_CONTROL] = 0x80;
-    SetKeyboardState(keys);
-    MSG msg{GetFocus(), message, key, 1};
-    Application::ProcessMessage(msg);
-    BYTE none[256] = {};
-    SetKeyboardState(none);
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-SIZE ClientSize(HWND window) {
-    RECT r{};
-    GetClientRect(window, &r);
-    return {r.right, r.bottom};
-}
 
 // ---- Fakes --------------------------------------------------------------------------------------
 
@@ -132,7 +64,7 @@ struct FakeSearch : FileSearch {
     }
 };
 
-// The monitor on fakes, and the secondary windows wired to it as the program entry does.
+// The program on fakes, its secondary windows built at once.
 class WindowsTest : public ::testing::Test {
 protected:
     // The strip stays hidden unless `show`: under Wine without a window manager every window that
@@ -140,28 +72,21 @@ protected:
     void Start(std::map<std::string, std::string> stored = {}, bool show = false) {
         DrainQueue();
         store.values = std::move(stored);
-        MonitorPorts ports;
-        ports.openStore = store.Opener();
-        ports.memory = &memory;
-        ports.files = &files;
-        monitor = std::make_unique<TMorvane>(ports);
-        Application::SetMainForm(monitor.get());
-        prefs = std::make_unique<TDPrefs>(*monitor, prefsSearch);
-        details = std::make_unique<TFDetails>(monitor->State);
-        about = std::make_unique<TDAbout>();
-        monitor->Windows.ShowPrefs = [this] { return prefs->ShowModal(); };
-        monitor->Windows.ApplyPrefs = [this] { prefs->ApplyPrefs(); };
-        monitor->Windows.ShowAbout = [this] { about->ShowModal(); };
-        monitor->Windows.SetDetailsTexts = [this](const DetailsTexts& t) { details->SetTexts(t); };
-        monitor->Windows.ShowDetails = [this](Position strip) { details->ShowUnder(strip); };
+        ProgramPorts ports;
+        ports.monitor.openStore = store.Opener();
+        ports.monitor.memory = &memory;
+        ports.monitor.files = &files;
+        ports.schemeFolders = prefsSearch;
+        program.reset();  // one strip at a time
+        program = std::make_unique<Program>(ports);
+        monitor = &program->Monitor();
+        prefs = &program->Prefs();
+        details = &program->Details();
+        about = &program->About();
         if (show) monitor->Show();
     }
     void TearDown() override {
-        if (monitor) monitor->Windows = {};
-        about.reset();
-        details.reset();
-        prefs.reset();
-        monitor.reset();
+        program.reset();
         DrainQueue();
     }
     std::string Text(Form& form, const char* name) { return form.Get(name).Text(); }
@@ -181,53 +106,12 @@ protected:
     FakeFiles files;  // none: the built-in scheme
     FakeSearch search;
     FileSearch* prefsSearch = &search;  // null: the dialog lists real folders
-    std::unique_ptr<TMorvane> monitor;
-    std::unique_ptr<TDPrefs> prefs;
-    std::unique_ptr<TFDetails> details;
-    std::unique_ptr<TDAbout> about;
+    std::unique_ptr<Program> program;
+    TMorvane* monitor = nullptr;
+    TDPrefs* prefs = nullptr;
+    TFDetails* details = nullptr;
+    TDAbout* about = nullptr;
 };
-
-// ---- Window classes and the message loop --------------------------------------------------------
-
-LRESULT CALLBACK ProcA(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    return DefWindowProcW(w, m, wp, lp);
-}
-LRESULT CALLBACK ProcB(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    return DefWindowProcW(w, m, wp, lp);
-}
-
-TEST(WindowClassTest, ANameTakenByAnotherProcedureIsRefusedAndEachClassHasItsBrush) {
-    const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    toolkit::RegisterWindowClass(L"MorvaneTestBlack", &ProcA, nullptr, black);
-    EXPECT_NO_THROW(toolkit::RegisterWindowClass(L"MorvaneTestBlack", &ProcA, nullptr, black));
-    try {
-        toolkit::RegisterWindowClass(L"MorvaneTestBlack", &ProcB);
-        ADD_FAILURE() << "a class of another procedure was reused";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(),
-                     "Window class MorvaneTestBlack is registered with another procedure");
-    }
-    toolkit::RegisterWindowClass(L"MorvaneTestBare", &ProcB);
-    WNDCLASSEXW wc{sizeof wc};
-    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"MorvaneTestBlack", &wc));
-    EXPECT_EQ(wc.hbrBackground, black);
-    EXPECT_EQ(wc.lpfnWndProc, &ProcA);
-    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"MorvaneTestBare", &wc));
-    EXPECT_EQ(wc.hbrBackground, nullptr);
-}
-
-TEST(ApplicationTest, AMessageLoopThatFailsEndsWithADefinedCode) {
-    toolkit::RegisterWindowClass(L"MorvaneTestBare", &ProcB);
-    HWND gone = CreateWindowExW(0, L"MorvaneTestBare", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(gone, nullptr);
-    DestroyWindow(gone);
-    // GetMessage fails for a window that is gone.
-    EXPECT_EQ(Application::RunMessages(gone), Application::kLoopFailed);
-    DrainQueue();
-    PostQuitMessage(7);
-    EXPECT_EQ(Application::RunMessages(nullptr), 7);
-}
 
 // ---- The strip's keys ---------------------------------------------------------------------------
 
@@ -287,238 +171,6 @@ TEST_F(WindowsTest, ShortcutsAndCharacterKeysWorkOnTheSystemKeyRouteToo) {
     SetKeyboardState(none);
     EXPECT_TRUE(QuitPosted()) << "Ctrl+Q as a system key";
     EXPECT_EQ(store.writes.size(), 9u);
-}
-
-// ---- Controls -----------------------------------------------------------------------------------
-
-class ControlsForm : public Form {
-public:
-    explicit ControlsForm(std::span<const ControlDesc> table)
-        : Form({.className = L"MorvaneTestControls",
-                .caption = L"Controls",
-                .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                .clientWidth = 300,
-                .clientHeight = 240,
-                .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)}) {
-        CreateControls(table);
-    }
-    ~ControlsForm() override { DestroyHandle(); }
-    std::function<void()> onShow;
-
-private:
-    void FormShow() override {
-        if (onShow) onShow();
-    }
-};
-
-const ControlDesc kNested[] = {
-    {"Group", ControlKind::GroupBox, "", 10, 10, 280, 180, " Group ", 0, {}},
-    {"Inner", ControlKind::Panel, "Group", 10, 20, 260, 150, "", 0, {}},
-    {"Check", ControlKind::CheckBox, "Inner", 5, 5, 100, 17, "Check", 0, {}},
-    {"List", ControlKind::ListBox, "Inner", 5, 30, 100, 60, "", 1, {}},
-    {"Track", ControlKind::TrackBar, "Inner", 5, 100, 150, 22, "", 2, {.maximum = 10}},
-    {"Coloured",
-     ControlKind::Label,
-     "Inner",
-     120,
-     5,
-     60,
-     13,
-     "Colours",
-     kNoTab,
-     {.textColour = 0x123456, .backColour = 0x654321}},
-    {"OK", ControlKind::Button, "", 10, 200, 65, 21, "OK", 1, {.modalResult = kModalOk}},
-    {"Cancel",
-     ControlKind::Button,
-     "",
-     80,
-     200,
-     65,
-     21,
-     "Cancel",
-     2,
-     {.modalResult = kModalCancel}},
-};
-
-class ControlsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        DrainQueue();
-        main = std::make_unique<ControlsForm>(std::span<const ControlDesc>{});
-        Application::SetMainForm(main.get());
-        form = std::make_unique<ControlsForm>(kNested);
-    }
-    void TearDown() override {
-        form.reset();
-        main.reset();
-        DrainQueue();
-    }
-    ErrorsCaught errors;
-    std::unique_ptr<ControlsForm> main;  // the main form, the one that owns the others
-    std::unique_ptr<ControlsForm> form;
-};
-
-TEST_F(ControlsTest, ContainersPassTheirChildrensNotificationsOnToTheForm) {
-    int clicks = 0, doubleClicks = 0, changes = 0;
-    form->Get("Check").OnClick = [&] { ++clicks; };
-    form->Get("List").OnDblClick = [&] { ++doubleClicks; };
-    form->Get("Track").OnChange = [&] { ++changes; };
-    form->Show();
-
-    // WM_COMMAND from two containers down.
-    SendMessageW(form->Get("Check").Handle(), BM_CLICK, 0, 0);
-    EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(form->Get<toolkit::CheckBox>("Check").Checked());
-    auto& list = form->Get<toolkit::ListBox>("List");
-    list.Add("one");
-    SendMessageW(list.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
-    EXPECT_EQ(doubleClicks, 1);
-    // WM_HSCROLL of a track bar moved by a key.
-    SetFocus(form->Get("Track").Handle());
-    SendMessageW(form->Get("Track").Handle(), WM_KEYDOWN, VK_RIGHT, 1);
-    EXPECT_GE(changes, 1);
-    EXPECT_EQ(form->Get<toolkit::TrackBar>("Track").Position(), 1);
-    // WM_CTLCOLORSTATIC: the label's own colours.
-    const HWND label = form->Get("Coloured").Handle();
-    HDC dc = GetDC(label);
-    const LRESULT brush =
-        SendMessageW(form->Get("Inner").Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                     reinterpret_cast<LPARAM>(label));
-    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), toolkit::SharedBrush(0x654321));
-    EXPECT_EQ(GetTextColor(dc), RGB(0x12, 0x34, 0x56));
-    EXPECT_EQ(GetBkColor(dc), RGB(0x65, 0x43, 0x21));
-    ReleaseDC(label, dc);
-}
-
-// A sorted list filled at once holds its items in the order that one LB_ADDSTRING each gives,
-// in the list box's own comparison: punctuation, accents, sharp s and ss, ae and the ligature,
-// names equal but for their case (placed as the box places equal items), digits.
-TEST_F(ControlsTest, ASortedListFilledAtOnceHasTheOrderOfItsOwnAdding) {
-    const ControlDesc table[] = {
-        {"Filled", ControlKind::ListBox, "", 10, 10, 120, 200, "", 0, {.sorted = true}},
-        {"Added", ControlKind::ListBox, "", 140, 10, 120, 200, "", 1, {.sorted = true}},
-    };
-    ControlsForm lists(table);
-    auto& filled = lists.Get<toolkit::ListBox>("Filled");
-    auto& added = lists.Get<toolkit::ListBox>("Added");
-    const std::vector<std::vector<std::string>> cases = {
-        {"<none>", "beta", "Alpha", "_under", "-dash", "(paren)", "alpha", "ALPHA", "Alpha2",
-         "alpha10", "alpha9", "10", "9", "~tilde", "Zed", "zed"},
-        {"Stra\xC3\x9F"
-         "e",
-         "Strasse", "strasse", "STRASSE",
-         "Stra\xC3\x9F"
-         "e2",
-         "Strase"},
-        {"\xC3\xA6ther", "aether", "AEther", "\xC3\x86ther", "af", "ad", "\xC3\xA9t\xC3\xA9", "ete",
-         "\xC3\x89T\xC3\x89", "eta", "\xC3\xA8re", "ere", "e-te", "et-e"},
-        {"same", "Same", "SAME", "sAme", "saMe", "samE", "SAme", "same"},
-    };
-    for (const auto& names : cases) {
-        added.Clear();
-        for (const std::string& name : names) added.Add(name);
-        filled.SetItems(names);
-        std::vector<std::string> expected, got;
-        for (int i = 0; i < added.Count(); ++i) expected.push_back(added.Item(i));
-        for (int i = 0; i < filled.Count(); ++i) got.push_back(filled.Item(i));
-        EXPECT_EQ(got, expected) << "from " << testing::PrintToString(names);
-        for (size_t i = 0; i < got.size(); ++i)
-            EXPECT_EQ(filled.IndexOf(got[i]),
-                      static_cast<int>(std::find(got.begin(), got.end(), got[i]) - got.begin()));
-    }
-    EXPECT_EQ(filled.IndexOf("absent"), -1);
-}
-
-TEST_F(ControlsTest, AGroupBoxCaptionIsARealControl) {
-    const HWND group = form->Get("Group").Handle();
-    HWND caption = nullptr;
-    for (HWND child = GetWindow(group, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if ((GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX &&
-            ClassOf(child) == L"Button")
-            caption = child;
-    ASSERT_NE(caption, nullptr);
-    wchar_t text[32] = {};
-    GetWindowTextW(caption, text, 32);
-    EXPECT_STREQ(text, L" Group ");
-    EXPECT_EQ(ClientSize(caption).cx, 280);
-    EXPECT_TRUE(GetWindowLongW(group, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
-}
-
-TEST_F(ControlsTest, AButtonsModalResultIsSetBeforeItsHandlerRuns) {
-    form->Get("OK").OnClick = [&] {
-        EXPECT_EQ(form->ModalResult(), kModalOk);
-        throw Error("the handler fails");
-    };
-    form->onShow = [&] { RunSoon([&] { form->Get<toolkit::Button>("OK").Click(); }); };
-    EXPECT_EQ(form->ShowModal(), kModalOk);
-    EXPECT_EQ(errors.messages, std::vector<std::string>{"the handler fails"});
-    EXPECT_FALSE(form->Visible());
-    EXPECT_FALSE(form->IsModal());
-}
-
-TEST_F(ControlsTest, ModalShowingDisablesTheOtherWindowsAndGivesBackTheActivation) {
-    main->Show();
-    ControlsForm hidden({});  // never shown, as the tray icon's window
-    ASSERT_EQ(GetActiveWindow(), main->Handle());
-    bool mainEnabled = true, hiddenEnabled = false, formEnabled = false;
-    form->onShow = [&] {
-        RunSoon([&] {
-            mainEnabled = IsWindowEnabled(main->Handle());
-            hiddenEnabled = IsWindowEnabled(hidden.Handle());
-            formEnabled = IsWindowEnabled(form->Handle());
-            PostMessageW(form->Handle(), WM_CLOSE, 0, 0);  // the close box
-        });
-    };
-    EXPECT_EQ(form->ShowModal(), kModalCancel);
-    EXPECT_FALSE(mainEnabled);
-    EXPECT_TRUE(hiddenEnabled);
-    EXPECT_TRUE(formEnabled);
-    EXPECT_TRUE(IsWindowEnabled(main->Handle()));
-    EXPECT_EQ(GetActiveWindow(), main->Handle());
-}
-
-TEST_F(ControlsTest, AVisibleFormCannotBeShownModally) {
-    form->Show();
-    try {
-        form->ShowModal();
-        ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Cannot make a visible window modal");
-    }
-    EXPECT_TRUE(form->Visible());
-    EXPECT_FALSE(form->IsModal());
-    // And from within its own modal showing.
-    form->Hide();
-    std::vector<std::string> inner;
-    form->onShow = [&] {
-        RunSoon([&] {
-            Application::Guard([&] { form->ShowModal(); });
-            PostMessageW(form->Get("Cancel").Handle(), BM_CLICK, 0, 0);
-        });
-    };
-    EXPECT_EQ(form->ShowModal(), kModalCancel);
-    EXPECT_EQ(errors.messages, std::vector<std::string>{"Cannot make a visible window modal"});
-}
-
-TEST_F(ControlsTest, AQuitEndsTheModalShowingAndReachesTheOuterLoop) {
-    form->onShow = [&] { RunSoon([] { PostQuitMessage(7); }); };
-    EXPECT_EQ(form->ShowModal(), kModalCancel);
-    EXPECT_FALSE(form->Visible());
-    int code = 0;
-    EXPECT_TRUE(QuitPosted(&code));
-    EXPECT_EQ(code, 7);
-}
-
-TEST_F(ControlsTest, TimerTicksGoOnWhileAFormIsModal) {
-    toolkit::SuperTimer timer;
-    int ticks = 0;
-    timer.OnTimer = [&] {
-        if (++ticks == 3) form->Get<toolkit::Button>("Cancel").Click();
-    };
-    timer.SetInterval(10);
-    timer.SetEnabled(true);
-    EXPECT_EQ(form->ShowModal(), kModalCancel);
-    EXPECT_GE(ticks, 3);
 }
 
 // ---- The preferences dialog ---------------------------------------------------------------------
@@ -1325,46 +977,6 @@ TEST_F(WindowsTest, DetailsWindowAsDesigned) {
             sizeof font, &font);
         EXPECT_EQ(font.lfWeight, l.weight) << l.name;
     }
-}
-
-// ---- The folder search --------------------------------------------------------------------------
-
-TEST(Win32FileSearchTest, FindsEveryEntryOfAPatternWithItsAttributes) {
-    const std::wstring root = L"C:\\morvane search \u00e9\\";
-    CreateDirectoryW(root.c_str(), nullptr);
-    CreateDirectoryW((root + L"blue").c_str(), nullptr);
-    CreateDirectoryW((root + L"\u65e5\u672c").c_str(), nullptr);
-    CreateDirectoryW((root + L"secret").c_str(), nullptr);
-    SetFileAttributesW((root + L"secret").c_str(),
-                       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
-    CloseHandle(CreateFileW((root + L"notes.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-
-    toolkit::Win32FileSearch search;
-    std::map<std::string, uint32_t> found;
-    for (const FoundEntry& e : search.Find(toolkit::Narrow(root) + "*.*"))
-        found[e.Name] = e.Attributes;
-    std::vector<std::string> names;
-    for (const auto& [name, attributes] : found) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "blue", "notes.txt", "secret",
-                                               "\xE6\x97\xA5\xE6\x9C\xAC"}));
-    EXPECT_TRUE(found["blue"] & kAttrDirectory);
-    EXPECT_TRUE(found["secret"] & kAttrDirectory);
-    EXPECT_TRUE(found["secret"] & FILE_ATTRIBUTE_HIDDEN);
-    EXPECT_FALSE(found["notes.txt"] & kAttrDirectory);
-
-    // Without the final backslash the text is a prefix of names in the parent folder.
-    std::vector<std::string> prefixed;
-    for (const FoundEntry& e : search.Find(toolkit::Narrow(root) + "blu*.*"))
-        prefixed.push_back(e.Name);
-    EXPECT_EQ(prefixed, std::vector<std::string>{"blue"});
-    EXPECT_TRUE(search.Find("C:\\no such folder\\*.*").empty());
-
-    DeleteFileW((root + L"notes.txt").c_str());
-    SetFileAttributesW((root + L"secret").c_str(), FILE_ATTRIBUTE_DIRECTORY);
-    for (const wchar_t* sub : {L"blue", L"\u65e5\u672c", L"secret"})
-        RemoveDirectoryW((root + sub).c_str());
-    RemoveDirectoryW(root.c_str());
 }
 
 }  // namespace

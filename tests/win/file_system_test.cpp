@@ -1,9 +1,12 @@
-// The scheme loader's Windows file system and the UTF-8 boundary, on real files under Wine.
+// The scheme loader's Windows file system, the folder search and the UTF-8 boundary, on real files
+// under Wine.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "app/scheme.h"
@@ -83,6 +86,45 @@ TEST_F(Win32FileSystemTest, ReadsFilesAndRefusesFolders) {
                 << e.what();
         }
     }
+}
+
+// The folder search.
+TEST(Win32FileSearchTest, FindsEveryEntryOfAPatternWithItsAttributes) {
+    const std::wstring root = L"C:\\morvane search \u00e9\\";
+    CreateDirectoryW(root.c_str(), nullptr);
+    CreateDirectoryW((root + L"blue").c_str(), nullptr);
+    CreateDirectoryW((root + L"\u65e5\u672c").c_str(), nullptr);
+    CreateDirectoryW((root + L"secret").c_str(), nullptr);
+    SetFileAttributesW((root + L"secret").c_str(),
+                       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(CreateFileW((root + L"notes.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+
+    toolkit::Win32FileSearch search;
+    std::map<std::string, uint32_t> found;
+    for (const FoundEntry& e : search.Find(toolkit::Narrow(root) + "*.*"))
+        found[e.Name] = e.Attributes;
+    std::vector<std::string> names;
+    for (const auto& [name, attributes] : found) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "blue", "notes.txt", "secret",
+                                               "\xE6\x97\xA5\xE6\x9C\xAC"}));
+    EXPECT_TRUE(found["blue"] & kAttrDirectory);
+    EXPECT_TRUE(found["secret"] & kAttrDirectory);
+    EXPECT_TRUE(found["secret"] & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_FALSE(found["notes.txt"] & kAttrDirectory);
+
+    // Without the final backslash the text is a prefix of names in the parent folder.
+    std::vector<std::string> prefixed;
+    for (const FoundEntry& e : search.Find(toolkit::Narrow(root) + "blu*.*"))
+        prefixed.push_back(e.Name);
+    EXPECT_EQ(prefixed, std::vector<std::string>{"blue"});
+    EXPECT_TRUE(search.Find("C:\\no such folder\\*.*").empty());
+
+    DeleteFileW((root + L"notes.txt").c_str());
+    SetFileAttributesW((root + L"secret").c_str(), FILE_ATTRIBUTE_DIRECTORY);
+    for (const wchar_t* sub : {L"blue", L"\u65e5\u672c", L"secret"})
+        RemoveDirectoryW((root + sub).c_str());
+    RemoveDirectoryW(root.c_str());
 }
 
 }  // namespace

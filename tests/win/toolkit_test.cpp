@@ -1,6 +1,7 @@
-// The Win32 layer under Wine: the registry store, the timer, the error boundary and the monitor
-// window driven through its ports.
+// The toolkit under Wine: the registry store, handles, the timer, the error boundary, window
+// classes, the message loop, the pop-up menu and the controls of a form.
 #include <windows.h>
+#include <commctrl.h>
 #include <sddl.h>
 
 #include <gtest/gtest.h>
@@ -10,52 +11,39 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
-#include "app/bitmap.h"
-#include "app/monitor_window.h"
 #include "toolkit/application.h"
+#include "toolkit/form.h"
 #include "toolkit/handles.h"
+#include "toolkit/menu.h"
 #include "toolkit/registry_store.h"
 #include "toolkit/system.h"
 #include "toolkit/timer.h"
-#include "tests/win/monitor_fakes.h"
+#include "toolkit/window_class.h"
+#include "tests/win/win_helpers.h"
 
 namespace morvane {
 namespace {
 
-using test::FakeFiles;
-using test::FakeMemory;
-using test::FakeStore;
+using test::DrainQueue;
+using test::ErrorsCaught;
+using test::PumpUntil;
+using test::RunSoon;
 using toolkit::Application;
+using toolkit::ControlDesc;
+using toolkit::ControlKind;
+using toolkit::Form;
+using toolkit::kModalCancel;
+using toolkit::kModalOk;
+using toolkit::kNoTab;
 using toolkit::RegistryStore;
 
 constexpr char kTestKey[] = "Software\\Velquist\\MorvaneTest";
-
-// Pumps messages until `done` holds or the time runs out.
-template <typename Done>
-bool PumpUntil(Done done, DWORD timeoutMs = 10000) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > timeoutMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Application::ProcessMessage(msg);
-    }
-    return true;
-}
-
-class ErrorsCaught {
-public:
-    ErrorsCaught() {
-        Application::SetErrorHandler([this](const std::string& m) { messages.push_back(m); });
-    }
-    ~ErrorsCaught() { Application::SetErrorHandler(nullptr); }
-    std::vector<std::string> messages;
-};
 
 class RegistryStoreTest : public ::testing::Test {
 protected:
@@ -304,230 +292,6 @@ TEST(ApplicationTest, GuardShowsTheMessageAndGoesOn) {
               (std::vector<std::string>{"Bitmap image is not valid", "Unknown error"}));
 }
 
-// --- The monitor window against fakes -------------------------------------------------------
-
-class MonitorTest : public ::testing::Test {
-protected:
-    std::unique_ptr<TMorvane> Start() {
-        MSG msg;  // an earlier test's main window may have ended its loop
-        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        MonitorPorts ports;
-        ports.openStore = store.Opener();
-        ports.memory = &memory;
-        ports.files = &files;
-        auto monitor = std::make_unique<TMorvane>(ports);
-        toolkit::Application::SetMainForm(monitor.get());
-        return monitor;
-    }
-
-    ErrorsCaught errors;
-    FakeStore store;
-    FakeMemory memory;
-    FakeFiles files;
-};
-
-TEST_F(MonitorTest, FirstRunUsesTheDefaultsAndSamplesOnce) {
-    auto monitor = Start();
-    const int screen = GetSystemMetrics(SM_CXSCREEN);
-    EXPECT_EQ(monitor->Left(), screen / 2 - 88);
-    EXPECT_EQ(monitor->Top(), 0);
-    RECT client;
-    GetClientRect(monitor->Handle(), &client);
-    EXPECT_EQ(client.right, 177);
-    EXPECT_EQ(client.bottom, 21);
-    EXPECT_EQ(GetWindowLongW(monitor->Handle(), GWL_EXSTYLE) & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW),
-              WS_EX_TOOLWINDOW);
-    EXPECT_EQ(memory.queries, 1);
-    EXPECT_EQ(monitor->State.LoadPercent, 76);
-    EXPECT_EQ(monitor->State.BarWidth, 103);  // 1.36 * 76 = 103.36
-    EXPECT_EQ(monitor->State.HintText, "Morvane - 76% Load / 24% Free");
-    EXPECT_EQ(monitor->Images().Iebar.Left, 103 + 4 + 16);
-    EXPECT_EQ(monitor->SuperTimer1.Interval(), 1500);
-    EXPECT_TRUE(monitor->SuperTimer1.Enabled());
-    EXPECT_TRUE(errors.messages.empty());
-
-    monitor->Close();
-    EXPECT_EQ(store.writes, (std::vector<std::string>{"Top", "Left", "Aot", "TimerDelay", "NoMove",
-                                                      "BarPos", "FixPos", "Scheme", "Dir"}));
-    EXPECT_EQ(store.values["Scheme"], "<none>");
-    EXPECT_EQ(store.values["TimerDelay"], "1500");
-    EXPECT_EQ(store.values["Left"], std::to_string(screen / 2 - 88));
-}
-
-TEST_F(MonitorTest, StoredValuesAndTheirMends) {
-    store.values = {
-        {"Top", "0x20"}, {"Left", "-100"}, {"Aot", "1"}, {"TimerDelay", "65536"}, {"Scheme", ""}};
-    store.wrongType["NoMove"] = true;
-    auto monitor = Start();
-    EXPECT_EQ(monitor->Top(), 32);
-    EXPECT_EQ(monitor->Left(), -100);  // partly on the screen: kept
-    EXPECT_TRUE(GetWindowLongW(monitor->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_EQ(monitor->SuperTimer1.Interval(), 1500);  // low 16 bits 0
-    EXPECT_EQ(errors.messages, std::vector<std::string>{"Invalid data type for 'NoMove'"});
-    EXPECT_TRUE(monitor->SuperTimer1.Enabled());  // start-up went on
-    EXPECT_EQ(monitor->Settings.Scheme, "");
-    monitor->Close();
-    EXPECT_EQ(store.values["TimerDelay"], "65536");
-    EXPECT_EQ(store.values["NoMove"], "0");
-}
-
-TEST_F(MonitorTest, PositionWhollyOffTheScreenStartsAtTheTopCentre) {
-    store.values = {{"Top", "-5000"}, {"Left", "40"}};
-    auto monitor = Start();
-    EXPECT_EQ(monitor->Top(), 0);
-    EXPECT_EQ(monitor->Left(), GetSystemMetrics(SM_CXSCREEN) / 2 - 88);
-}
-
-TEST_F(MonitorTest, ADisplayChangeBringsBackAStripLeftOffEveryMonitor) {
-    auto monitor = Start();
-    const int centre = GetSystemMetrics(SM_CXSCREEN) / 2 - 88;
-    const struct {
-        POINT at;
-        POINT expected;
-    } cases[] = {
-        {{300, 100}, {300, 100}},     // on the screen: stays
-        {{-170, 5}, {-170, 5}},       // partly on it: stays
-        {{20000, 100}, {centre, 0}},  // wholly off: top centre
-        {{100, -21}, {centre, 0}},
-    };
-    for (const auto& c : cases) {
-        SetWindowPos(monitor->Handle(), nullptr, c.at.x, c.at.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(monitor->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
-        EXPECT_EQ(monitor->Left(), c.expected.x) << c.at.x << "," << c.at.y;
-        EXPECT_EQ(monitor->Top(), c.expected.y) << c.at.x << "," << c.at.y;
-    }
-}
-
-TEST_F(MonitorTest, TickWithTheSameWidthDrawsNothing) {
-    auto monitor = Start();
-    const Image before = monitor->Frame();
-    memory.status.AvailPhys += 1024 * 1024;  // a little more free: the same width
-    monitor->Timer();
-    EXPECT_EQ(monitor->Frame(), before);
-    memory.status.AvailPhys = 0;  // full
-    monitor->Timer();
-    EXPECT_EQ(monitor->State.BarWidth, 136);
-    EXPECT_NE(monitor->Frame(), before);
-    EXPECT_EQ(monitor->State.HintText, "Morvane - 101% Load / -1% Free");
-}
-
-TEST_F(MonitorTest, NewPicturesShowWhenNoSampleChangesTheWidth) {
-    constexpr uint32_t kRed = Rgb(255, 0, 0), kBlue = Rgb(0, 0, 255);
-    for (const auto& [scheme, colour] : {std::pair{"red", kRed}, std::pair{"blue", kBlue}}) {
-        files.files[std::string("C:\\s\\") + scheme + "\\back.bmp"] =
-            EncodeBitmap24(Image(177, 21, colour));
-        // 2 pixels wide: at 21 % load the width is 0.42, which rounds to 0.
-        files.files[std::string("C:\\s\\") + scheme + "\\bar.bmp"] =
-            EncodeBitmap24(Image(2, 13, Rgb(0, 255, 0)));
-    }
-    store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
-    memory.status = {0, 10ull << 30, 8ull << 30};  // 80 % free: load 101 - 80
-    auto monitor = Start();
-    EXPECT_EQ(monitor->State.LoadPercent, 21);
-    EXPECT_EQ(monitor->State.BarWidth, 0);
-    EXPECT_EQ(monitor->Frame(), Image(177, 21, kRed));
-
-    // Another scheme at the same width, and a redraw after a failed query.
-    monitor->Settings.Scheme = "blue";
-    monitor->LoadScheme();
-    EXPECT_EQ(monitor->Frame(), Image(177, 21, kBlue));
-    memory.status.TotalPhys = 0;
-    monitor->Settings.Scheme = "red";
-    monitor->LoadScheme();
-    monitor->ForceRedraw();
-    EXPECT_EQ(monitor->Frame(), Image(177, 21, kRed));
-}
-
-TEST_F(MonitorTest, TheSchemeFolderChangingBetweenTwoLoads) {
-    const std::string folder = "C:\\s\\red\\";
-    files.files[folder + "back.bmp"] = EncodeBitmap24(Image(177, 21, Rgb(255, 0, 0)));
-    files.files[folder + "bar.bmp"] = EncodeBitmap24(Image(100, 13, Rgb(0, 255, 0)));
-    store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
-    auto monitor = Start();
-    ASSERT_EQ(monitor->State.MaxBarWidth, 100);
-
-    files.files[folder + "bar.bmp"] = {'B', 'M', 0, 0};  // replaced by a bad file
-    monitor->LoadScheme();
-    EXPECT_EQ(errors.messages, std::vector<std::string>{"Bitmap image is not valid"});
-    EXPECT_EQ(monitor->State.MaxBarWidth, 136);  // the built-in scheme
-    EXPECT_EQ(monitor->Frame().at(0, 0), BuiltinScheme().back.at(0, 0));
-
-    files.files.clear();  // the folder removed: the built-in scheme, silently
-    errors.messages.clear();
-    monitor->LoadScheme();
-    EXPECT_TRUE(errors.messages.empty());
-    EXPECT_EQ(monitor->State.MaxBarWidth, 136);
-    monitor->Timer();  // the strip keeps running
-    EXPECT_TRUE(monitor->SuperTimer1.Enabled());
-}
-
-TEST_F(MonitorTest, UnloadableSchemeFileFallsBackToTheBuiltInScheme) {
-    store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
-    files.files["C:\\s\\red\\back.bmp"] = {'B', 'M', 1, 2, 3};
-    files.files["C:\\s\\red\\bar.bmp"] = {};
-    auto monitor = Start();
-    EXPECT_EQ(errors.messages, std::vector<std::string>{"Bitmap image is not valid"});
-    EXPECT_EQ(monitor->State.MaxBarWidth, 136);
-    EXPECT_TRUE(monitor->SuperTimer1.Enabled());
-}
-
-TEST_F(MonitorTest, AFailedWriteIsShownOnceAndTheNextCloseGoesAhead) {
-    const std::vector<std::string> order{"Top",    "Left",   "Aot",    "TimerDelay", "NoMove",
-                                         "BarPos", "FixPos", "Scheme", "Dir"};
-    for (int failing = 0; failing < 9; ++failing) {
-        SCOPED_TRACE(order[failing]);
-        store = {};
-        store.failAt = failing;
-        errors.messages.clear();
-        auto monitor = Start();
-        monitor->Close();
-        EXPECT_EQ(errors.messages,
-                  std::vector<std::string>{"Failed to set data for '" + order[failing] + "'"});
-        // The values before the failing one stay written; the rest are not tried.
-        EXPECT_EQ(store.writes, std::vector<std::string>(order.begin(), order.begin() + failing));
-        EXPECT_EQ(store.attempts, static_cast<size_t>(failing) + 1);
-        MSG msg;
-        EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-
-        monitor->Close();  // Quit, Ctrl+Q or a close request again: no second write, no box
-        EXPECT_EQ(store.attempts, static_cast<size_t>(failing) + 1);
-        EXPECT_EQ(errors.messages.size(), 1u);
-        EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    }
-}
-
-TEST_F(MonitorTest, FailedWriteKeepsTheStripOpen) {
-    auto monitor = Start();
-    store.failWrites = true;
-    monitor->Close();
-    EXPECT_EQ(errors.messages, std::vector<std::string>{"Failed to set data for 'Top'"});
-    EXPECT_TRUE(IsWindow(monitor->Handle()));
-    MSG msg;
-    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-
-    // The end of a session is never held back, and no box waits for an answer.
-    errors.messages.clear();
-    EXPECT_EQ(SendMessageW(monitor->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
-    EXPECT_TRUE(errors.messages.empty());
-}
-
-TEST_F(MonitorTest, SessionEndBeforeTheSettingsAreReadWritesNothing) {
-    int queries = 0;
-    store.onRead = [&] {
-        // The user logs off while the strip is still starting.
-        if (queries++ == 0) {
-            HWND strip = FindWindowW(L"TMorvane", nullptr);
-            ASSERT_NE(strip, nullptr);
-            EXPECT_EQ(SendMessageW(strip, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
-        }
-    };
-    auto monitor = Start();
-    EXPECT_GT(queries, 0);
-    EXPECT_TRUE(store.writes.empty());
-}
-
 TEST(PopupMenuTest, ShortcutsAreCtrlAndTheLetterOnly) {
     int quits = 0;
     toolkit::PopupMenu menu(nullptr,
@@ -562,13 +326,278 @@ TEST(PopupMenuTest, ShortcutsAreCtrlAndTheLetterOnly) {
     EXPECT_EQ(GetMenuState(menu.Handle(), 1, MF_BYPOSITION) & MF_SEPARATOR, UINT{MF_SEPARATOR});
 }
 
-TEST_F(MonitorTest, SessionEndStoresTheSettings) {
-    auto monitor = Start();
-    EXPECT_EQ(SendMessageW(monitor->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
-    EXPECT_EQ(store.writes.size(), 9u);
-    SendMessageW(monitor->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
-    MSG msg;
-    EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+// ---- Window classes and the message loop --------------------------------------------------------
+
+LRESULT CALLBACK ProcA(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return DefWindowProcW(w, m, wp, lp);
+}
+LRESULT CALLBACK ProcB(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+TEST(WindowClassTest, ANameTakenByAnotherProcedureIsRefusedAndEachClassHasItsBrush) {
+    const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    toolkit::RegisterWindowClass(L"MorvaneTestBlack", &ProcA, nullptr, black);
+    EXPECT_NO_THROW(toolkit::RegisterWindowClass(L"MorvaneTestBlack", &ProcA, nullptr, black));
+    try {
+        toolkit::RegisterWindowClass(L"MorvaneTestBlack", &ProcB);
+        ADD_FAILURE() << "a class of another procedure was reused";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(),
+                     "Window class MorvaneTestBlack is registered with another procedure");
+    }
+    toolkit::RegisterWindowClass(L"MorvaneTestBare", &ProcB);
+    WNDCLASSEXW wc{sizeof wc};
+    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"MorvaneTestBlack", &wc));
+    EXPECT_EQ(wc.hbrBackground, black);
+    EXPECT_EQ(wc.lpfnWndProc, &ProcA);
+    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), L"MorvaneTestBare", &wc));
+    EXPECT_EQ(wc.hbrBackground, nullptr);
+}
+
+TEST(ApplicationTest, AMessageLoopThatFailsEndsWithADefinedCode) {
+    toolkit::RegisterWindowClass(L"MorvaneTestBare", &ProcB);
+    HWND gone = CreateWindowExW(0, L"MorvaneTestBare", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(gone, nullptr);
+    DestroyWindow(gone);
+    // GetMessage fails for a window that is gone.
+    EXPECT_EQ(Application::RunMessages(gone), Application::kLoopFailed);
+    DrainQueue();
+    PostQuitMessage(7);
+    EXPECT_EQ(Application::RunMessages(nullptr), 7);
+}
+
+// ---- Controls -----------------------------------------------------------------------------------
+
+class ControlsForm : public Form {
+public:
+    explicit ControlsForm(std::span<const ControlDesc> table)
+        : Form({.className = L"MorvaneTestControls",
+                .caption = L"Controls",
+                .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                .clientWidth = 300,
+                .clientHeight = 240,
+                .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)}) {
+        CreateControls(table);
+    }
+    ~ControlsForm() override { DestroyHandle(); }
+    std::function<void()> onShow;
+
+private:
+    void FormShow() override {
+        if (onShow) onShow();
+    }
+};
+
+const ControlDesc kNested[] = {
+    {"Group", ControlKind::GroupBox, "", 10, 10, 280, 180, " Group ", 0, {}},
+    {"Inner", ControlKind::Panel, "Group", 10, 20, 260, 150, "", 0, {}},
+    {"Check", ControlKind::CheckBox, "Inner", 5, 5, 100, 17, "Check", 0, {}},
+    {"List", ControlKind::ListBox, "Inner", 5, 30, 100, 60, "", 1, {}},
+    {"Track", ControlKind::TrackBar, "Inner", 5, 100, 150, 22, "", 2, {.maximum = 10}},
+    {"Coloured",
+     ControlKind::Label,
+     "Inner",
+     120,
+     5,
+     60,
+     13,
+     "Colours",
+     kNoTab,
+     {.textColour = 0x123456, .backColour = 0x654321}},
+    {"OK", ControlKind::Button, "", 10, 200, 65, 21, "OK", 1, {.modalResult = kModalOk}},
+    {"Cancel",
+     ControlKind::Button,
+     "",
+     80,
+     200,
+     65,
+     21,
+     "Cancel",
+     2,
+     {.modalResult = kModalCancel}},
+};
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DrainQueue();
+        main = std::make_unique<ControlsForm>(std::span<const ControlDesc>{});
+        Application::SetMainForm(main.get());
+        form = std::make_unique<ControlsForm>(kNested);
+    }
+    void TearDown() override {
+        form.reset();
+        main.reset();
+        DrainQueue();
+    }
+    ErrorsCaught errors;
+    std::unique_ptr<ControlsForm> main;  // the main form, the one that owns the others
+    std::unique_ptr<ControlsForm> form;
+};
+
+TEST_F(ControlsTest, ContainersPassTheirChildrensNotificationsOnToTheForm) {
+    int clicks = 0, doubleClicks = 0, changes = 0;
+    form->Get("Check").OnClick = [&] { ++clicks; };
+    form->Get("List").OnDblClick = [&] { ++doubleClicks; };
+    form->Get("Track").OnChange = [&] { ++changes; };
+    form->Show();
+
+    // WM_COMMAND from two containers down.
+    SendMessageW(form->Get("Check").Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(form->Get<toolkit::CheckBox>("Check").Checked());
+    auto& list = form->Get<toolkit::ListBox>("List");
+    list.Add("one");
+    SendMessageW(list.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(doubleClicks, 1);
+    // WM_HSCROLL of a track bar moved by a key.
+    SetFocus(form->Get("Track").Handle());
+    SendMessageW(form->Get("Track").Handle(), WM_KEYDOWN, VK_RIGHT, 1);
+    EXPECT_GE(changes, 1);
+    EXPECT_EQ(form->Get<toolkit::TrackBar>("Track").Position(), 1);
+    // WM_CTLCOLORSTATIC: the label's own colours.
+    const HWND label = form->Get("Coloured").Handle();
+    HDC dc = GetDC(label);
+    const LRESULT brush =
+        SendMessageW(form->Get("Inner").Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                     reinterpret_cast<LPARAM>(label));
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), toolkit::SharedBrush(0x654321));
+    EXPECT_EQ(GetTextColor(dc), RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(GetBkColor(dc), RGB(0x65, 0x43, 0x21));
+    ReleaseDC(label, dc);
+}
+
+// A sorted list filled at once holds its items in the order that one LB_ADDSTRING each gives,
+// in the list box's own comparison: punctuation, accents, sharp s and ss, ae and the ligature,
+// names equal but for their case (placed as the box places equal items), digits.
+TEST_F(ControlsTest, ASortedListFilledAtOnceHasTheOrderOfItsOwnAdding) {
+    const ControlDesc table[] = {
+        {"Filled", ControlKind::ListBox, "", 10, 10, 120, 200, "", 0, {.sorted = true}},
+        {"Added", ControlKind::ListBox, "", 140, 10, 120, 200, "", 1, {.sorted = true}},
+    };
+    ControlsForm lists(table);
+    auto& filled = lists.Get<toolkit::ListBox>("Filled");
+    auto& added = lists.Get<toolkit::ListBox>("Added");
+    const std::vector<std::vector<std::string>> cases = {
+        {"<none>", "beta", "Alpha", "_under", "-dash", "(paren)", "alpha", "ALPHA", "Alpha2",
+         "alpha10", "alpha9", "10", "9", "~tilde", "Zed", "zed"},
+        {"Stra\xC3\x9F"
+         "e",
+         "Strasse", "strasse", "STRASSE",
+         "Stra\xC3\x9F"
+         "e2",
+         "Strase"},
+        {"\xC3\xA6ther", "aether", "AEther", "\xC3\x86ther", "af", "ad", "\xC3\xA9t\xC3\xA9", "ete",
+         "\xC3\x89T\xC3\x89", "eta", "\xC3\xA8re", "ere", "e-te", "et-e"},
+        {"same", "Same", "SAME", "sAme", "saMe", "samE", "SAme", "same"},
+    };
+    for (const auto& names : cases) {
+        added.Clear();
+        for (const std::string& name : names) added.Add(name);
+        filled.SetItems(names);
+        std::vector<std::string> expected, got;
+        for (int i = 0; i < added.Count(); ++i) expected.push_back(added.Item(i));
+        for (int i = 0; i < filled.Count(); ++i) got.push_back(filled.Item(i));
+        EXPECT_EQ(got, expected) << "from " << testing::PrintToString(names);
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(filled.IndexOf(got[i]),
+                      static_cast<int>(std::find(got.begin(), got.end(), got[i]) - got.begin()));
+    }
+    EXPECT_EQ(filled.IndexOf("absent"), -1);
+}
+
+TEST_F(ControlsTest, AGroupBoxCaptionIsARealControl) {
+    const HWND group = form->Get("Group").Handle();
+    HWND caption = nullptr;
+    for (HWND child = GetWindow(group, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if ((GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX &&
+            ClassOf(child) == L"Button")
+            caption = child;
+    ASSERT_NE(caption, nullptr);
+    wchar_t text[32] = {};
+    GetWindowTextW(caption, text, 32);
+    EXPECT_STREQ(text, L" Group ");
+    EXPECT_EQ(ClientSize(caption).cx, 280);
+    EXPECT_TRUE(GetWindowLongW(group, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+}
+
+TEST_F(ControlsTest, AButtonsModalResultIsSetBeforeItsHandlerRuns) {
+    form->Get("OK").OnClick = [&] {
+        EXPECT_EQ(form->ModalResult(), kModalOk);
+        throw Error("the handler fails");
+    };
+    form->onShow = [&] { RunSoon([&] { form->Get<toolkit::Button>("OK").Click(); }); };
+    EXPECT_EQ(form->ShowModal(), kModalOk);
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"the handler fails"});
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(form->IsModal());
+}
+
+TEST_F(ControlsTest, ModalShowingDisablesTheOtherWindowsAndGivesBackTheActivation) {
+    main->Show();
+    ControlsForm hidden({});  // never shown, as the tray icon's window
+    ASSERT_EQ(GetActiveWindow(), main->Handle());
+    bool mainEnabled = true, hiddenEnabled = false, formEnabled = false;
+    form->onShow = [&] {
+        RunSoon([&] {
+            mainEnabled = IsWindowEnabled(main->Handle());
+            hiddenEnabled = IsWindowEnabled(hidden.Handle());
+            formEnabled = IsWindowEnabled(form->Handle());
+            PostMessageW(form->Handle(), WM_CLOSE, 0, 0);  // the close box
+        });
+    };
+    EXPECT_EQ(form->ShowModal(), kModalCancel);
+    EXPECT_FALSE(mainEnabled);
+    EXPECT_TRUE(hiddenEnabled);
+    EXPECT_TRUE(formEnabled);
+    EXPECT_TRUE(IsWindowEnabled(main->Handle()));
+    EXPECT_EQ(GetActiveWindow(), main->Handle());
+}
+
+TEST_F(ControlsTest, AVisibleFormCannotBeShownModally) {
+    form->Show();
+    try {
+        form->ShowModal();
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Cannot make a visible window modal");
+    }
+    EXPECT_TRUE(form->Visible());
+    EXPECT_FALSE(form->IsModal());
+    // And from within its own modal showing.
+    form->Hide();
+    std::vector<std::string> inner;
+    form->onShow = [&] {
+        RunSoon([&] {
+            Application::Guard([&] { form->ShowModal(); });
+            PostMessageW(form->Get("Cancel").Handle(), BM_CLICK, 0, 0);
+        });
+    };
+    EXPECT_EQ(form->ShowModal(), kModalCancel);
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"Cannot make a visible window modal"});
+}
+
+TEST_F(ControlsTest, AQuitEndsTheModalShowingAndReachesTheOuterLoop) {
+    form->onShow = [&] { RunSoon([] { PostQuitMessage(7); }); };
+    EXPECT_EQ(form->ShowModal(), kModalCancel);
+    EXPECT_FALSE(form->Visible());
+    int code = 0;
+    EXPECT_TRUE(QuitPosted(&code));
+    EXPECT_EQ(code, 7);
+}
+
+TEST_F(ControlsTest, TimerTicksGoOnWhileAFormIsModal) {
+    toolkit::SuperTimer timer;
+    int ticks = 0;
+    timer.OnTimer = [&] {
+        if (++ticks == 3) form->Get<toolkit::Button>("Cancel").Click();
+    };
+    timer.SetInterval(10);
+    timer.SetEnabled(true);
+    EXPECT_EQ(form->ShowModal(), kModalCancel);
+    EXPECT_GE(ticks, 3);
 }
 
 }  // namespace

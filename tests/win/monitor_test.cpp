@@ -1,0 +1,266 @@
+// The monitor window under Wine, driven through fake ports: settings, samples, schemes, placement
+// and the session's end.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "app/bitmap.h"
+#include "app/monitor_window.h"
+#include "toolkit/application.h"
+#include "toolkit/system.h"
+#include "tests/win/monitor_fakes.h"
+#include "tests/win/win_helpers.h"
+
+namespace morvane {
+namespace {
+
+using test::DrainQueue;
+using test::ErrorsCaught;
+using test::FakeFiles;
+using test::FakeMemory;
+using test::FakeStore;
+using test::PumpUntil;
+using toolkit::Application;
+
+class MonitorTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TMorvane> Start() {
+        MSG msg;  // an earlier test's main window may have ended its loop
+        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        MonitorPorts ports;
+        ports.openStore = store.Opener();
+        ports.memory = &memory;
+        ports.files = &files;
+        auto monitor = std::make_unique<TMorvane>(ports);
+        toolkit::Application::SetMainForm(monitor.get());
+        return monitor;
+    }
+
+    ErrorsCaught errors;
+    FakeStore store;
+    FakeMemory memory;
+    FakeFiles files;
+};
+
+TEST_F(MonitorTest, FirstRunUsesTheDefaultsAndSamplesOnce) {
+    auto monitor = Start();
+    const int screen = GetSystemMetrics(SM_CXSCREEN);
+    EXPECT_EQ(monitor->Left(), screen / 2 - 88);
+    EXPECT_EQ(monitor->Top(), 0);
+    RECT client;
+    GetClientRect(monitor->Handle(), &client);
+    EXPECT_EQ(client.right, 177);
+    EXPECT_EQ(client.bottom, 21);
+    EXPECT_EQ(GetWindowLongW(monitor->Handle(), GWL_EXSTYLE) & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW),
+              WS_EX_TOOLWINDOW);
+    EXPECT_EQ(memory.queries, 1);
+    EXPECT_EQ(monitor->State.LoadPercent, 76);
+    EXPECT_EQ(monitor->State.BarWidth, 103);  // 1.36 * 76 = 103.36
+    EXPECT_EQ(monitor->State.HintText, "Morvane - 76% Load / 24% Free");
+    EXPECT_EQ(monitor->Images().Iebar.Left, 103 + 4 + 16);
+    EXPECT_EQ(monitor->SuperTimer1.Interval(), 1500);
+    EXPECT_TRUE(monitor->SuperTimer1.Enabled());
+    EXPECT_TRUE(errors.messages.empty());
+
+    monitor->Close();
+    EXPECT_EQ(store.writes, (std::vector<std::string>{"Top", "Left", "Aot", "TimerDelay", "NoMove",
+                                                      "BarPos", "FixPos", "Scheme", "Dir"}));
+    EXPECT_EQ(store.values["Scheme"], "<none>");
+    EXPECT_EQ(store.values["TimerDelay"], "1500");
+    EXPECT_EQ(store.values["Left"], std::to_string(screen / 2 - 88));
+}
+
+TEST_F(MonitorTest, StoredValuesAndTheirMends) {
+    store.values = {
+        {"Top", "0x20"}, {"Left", "-100"}, {"Aot", "1"}, {"TimerDelay", "65536"}, {"Scheme", ""}};
+    store.wrongType["NoMove"] = true;
+    auto monitor = Start();
+    EXPECT_EQ(monitor->Top(), 32);
+    EXPECT_EQ(monitor->Left(), -100);  // partly on the screen: kept
+    EXPECT_TRUE(GetWindowLongW(monitor->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(monitor->SuperTimer1.Interval(), 1500);  // low 16 bits 0
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"Invalid data type for 'NoMove'"});
+    EXPECT_TRUE(monitor->SuperTimer1.Enabled());  // start-up went on
+    EXPECT_EQ(monitor->Settings.Scheme, "");
+    monitor->Close();
+    EXPECT_EQ(store.values["TimerDelay"], "65536");
+    EXPECT_EQ(store.values["NoMove"], "0");
+}
+
+TEST_F(MonitorTest, PositionWhollyOffTheScreenStartsAtTheTopCentre) {
+    store.values = {{"Top", "-5000"}, {"Left", "40"}};
+    auto monitor = Start();
+    EXPECT_EQ(monitor->Top(), 0);
+    EXPECT_EQ(monitor->Left(), GetSystemMetrics(SM_CXSCREEN) / 2 - 88);
+}
+
+TEST_F(MonitorTest, ADisplayChangeBringsBackAStripLeftOffEveryMonitor) {
+    auto monitor = Start();
+    const int centre = GetSystemMetrics(SM_CXSCREEN) / 2 - 88;
+    const struct {
+        POINT at;
+        POINT expected;
+    } cases[] = {
+        {{300, 100}, {300, 100}},     // on the screen: stays
+        {{-170, 5}, {-170, 5}},       // partly on it: stays
+        {{20000, 100}, {centre, 0}},  // wholly off: top centre
+        {{100, -21}, {centre, 0}},
+    };
+    for (const auto& c : cases) {
+        SetWindowPos(monitor->Handle(), nullptr, c.at.x, c.at.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(monitor->Handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+        EXPECT_EQ(monitor->Left(), c.expected.x) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(monitor->Top(), c.expected.y) << c.at.x << "," << c.at.y;
+    }
+}
+
+TEST_F(MonitorTest, TickWithTheSameWidthDrawsNothing) {
+    auto monitor = Start();
+    const Image before = monitor->Frame();
+    memory.status.AvailPhys += 1024 * 1024;  // a little more free: the same width
+    monitor->Timer();
+    EXPECT_EQ(monitor->Frame(), before);
+    memory.status.AvailPhys = 0;  // full
+    monitor->Timer();
+    EXPECT_EQ(monitor->State.BarWidth, 136);
+    EXPECT_NE(monitor->Frame(), before);
+    EXPECT_EQ(monitor->State.HintText, "Morvane - 101% Load / -1% Free");
+}
+
+TEST_F(MonitorTest, NewPicturesShowWhenNoSampleChangesTheWidth) {
+    constexpr uint32_t kRed = Rgb(255, 0, 0), kBlue = Rgb(0, 0, 255);
+    for (const auto& [scheme, colour] : {std::pair{"red", kRed}, std::pair{"blue", kBlue}}) {
+        files.files[std::string("C:\\s\\") + scheme + "\\back.bmp"] =
+            EncodeBitmap24(Image(177, 21, colour));
+        // 2 pixels wide: at 21 % load the width is 0.42, which rounds to 0.
+        files.files[std::string("C:\\s\\") + scheme + "\\bar.bmp"] =
+            EncodeBitmap24(Image(2, 13, Rgb(0, 255, 0)));
+    }
+    store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
+    memory.status = {0, 10ull << 30, 8ull << 30};  // 80 % free: load 101 - 80
+    auto monitor = Start();
+    EXPECT_EQ(monitor->State.LoadPercent, 21);
+    EXPECT_EQ(monitor->State.BarWidth, 0);
+    EXPECT_EQ(monitor->Frame(), Image(177, 21, kRed));
+
+    // Another scheme at the same width, and a redraw after a failed query.
+    monitor->Settings.Scheme = "blue";
+    monitor->LoadScheme();
+    EXPECT_EQ(monitor->Frame(), Image(177, 21, kBlue));
+    memory.status.TotalPhys = 0;
+    monitor->Settings.Scheme = "red";
+    monitor->LoadScheme();
+    monitor->ForceRedraw();
+    EXPECT_EQ(monitor->Frame(), Image(177, 21, kRed));
+}
+
+TEST_F(MonitorTest, TheSchemeFolderChangingBetweenTwoLoads) {
+    const std::string folder = "C:\\s\\red\\";
+    files.files[folder + "back.bmp"] = EncodeBitmap24(Image(177, 21, Rgb(255, 0, 0)));
+    files.files[folder + "bar.bmp"] = EncodeBitmap24(Image(100, 13, Rgb(0, 255, 0)));
+    store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
+    auto monitor = Start();
+    ASSERT_EQ(monitor->State.MaxBarWidth, 100);
+
+    files.files[folder + "bar.bmp"] = {'B', 'M', 0, 0};  // replaced by a bad file
+    monitor->LoadScheme();
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"Bitmap image is not valid"});
+    EXPECT_EQ(monitor->State.MaxBarWidth, 136);  // the built-in scheme
+    EXPECT_EQ(monitor->Frame().at(0, 0), BuiltinScheme().back.at(0, 0));
+
+    files.files.clear();  // the folder removed: the built-in scheme, silently
+    errors.messages.clear();
+    monitor->LoadScheme();
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_EQ(monitor->State.MaxBarWidth, 136);
+    monitor->Timer();  // the strip keeps running
+    EXPECT_TRUE(monitor->SuperTimer1.Enabled());
+}
+
+TEST_F(MonitorTest, UnloadableSchemeFileFallsBackToTheBuiltInScheme) {
+    store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
+    files.files["C:\\s\\red\\back.bmp"] = {'B', 'M', 1, 2, 3};
+    files.files["C:\\s\\red\\bar.bmp"] = {};
+    auto monitor = Start();
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"Bitmap image is not valid"});
+    EXPECT_EQ(monitor->State.MaxBarWidth, 136);
+    EXPECT_TRUE(monitor->SuperTimer1.Enabled());
+}
+
+TEST_F(MonitorTest, AFailedWriteIsShownOnceAndTheNextCloseGoesAhead) {
+    const std::vector<std::string> order{"Top",    "Left",   "Aot",    "TimerDelay", "NoMove",
+                                         "BarPos", "FixPos", "Scheme", "Dir"};
+    for (int failing = 0; failing < 9; ++failing) {
+        SCOPED_TRACE(order[failing]);
+        store = {};
+        store.failAt = failing;
+        errors.messages.clear();
+        auto monitor = Start();
+        monitor->Close();
+        EXPECT_EQ(errors.messages,
+                  std::vector<std::string>{"Failed to set data for '" + order[failing] + "'"});
+        // The values before the failing one stay written; the rest are not tried.
+        EXPECT_EQ(store.writes, std::vector<std::string>(order.begin(), order.begin() + failing));
+        EXPECT_EQ(store.attempts, static_cast<size_t>(failing) + 1);
+        MSG msg;
+        EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+
+        monitor->Close();  // Quit, Ctrl+Q or a close request again: no second write, no box
+        EXPECT_EQ(store.attempts, static_cast<size_t>(failing) + 1);
+        EXPECT_EQ(errors.messages.size(), 1u);
+        EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    }
+}
+
+TEST_F(MonitorTest, FailedWriteKeepsTheStripOpen) {
+    auto monitor = Start();
+    store.failWrites = true;
+    monitor->Close();
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"Failed to set data for 'Top'"});
+    EXPECT_TRUE(IsWindow(monitor->Handle()));
+    MSG msg;
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+
+    // The end of a session is never held back, and no box waits for an answer.
+    errors.messages.clear();
+    EXPECT_EQ(SendMessageW(monitor->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_TRUE(errors.messages.empty());
+}
+
+TEST_F(MonitorTest, SessionEndBeforeTheSettingsAreReadWritesNothing) {
+    int queries = 0;
+    store.onRead = [&] {
+        // The user logs off while the strip is still starting.
+        if (queries++ == 0) {
+            HWND strip = FindWindowW(L"TMorvane", nullptr);
+            ASSERT_NE(strip, nullptr);
+            EXPECT_EQ(SendMessageW(strip, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+        }
+    };
+    auto monitor = Start();
+    EXPECT_GT(queries, 0);
+    EXPECT_TRUE(store.writes.empty());
+}
+
+TEST_F(MonitorTest, SessionEndStoresTheSettings) {
+    auto monitor = Start();
+    EXPECT_EQ(SendMessageW(monitor->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_EQ(store.writes.size(), 9u);
+    SendMessageW(monitor->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    MSG msg;
+    EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,89 @@
+// What the Win32 tests share: pumping the queue, catching the error box's messages, running a
+// step inside a modal loop, pressing keys.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/application.h"
+
+namespace morvane::test {
+
+template <typename Done>
+inline bool PumpUntil(Done done, DWORD timeoutMs = 10000) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            toolkit::Application::ProcessMessage(msg);
+    }
+    return true;
+}
+
+// Drops what an earlier test left in the queue (a quit, a pending timer).
+inline void DrainQueue() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+inline bool QuitPosted(int* code = nullptr) {
+    MSG msg;
+    if (!PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) return false;
+    if (code) *code = static_cast<int>(msg.wParam);
+    return true;
+}
+
+class ErrorsCaught {
+public:
+    ErrorsCaught() {
+        toolkit::Application::SetErrorHandler(
+            [this](const std::string& m) { messages.push_back(m); });
+    }
+    ~ErrorsCaught() { toolkit::Application::SetErrorHandler(nullptr); }
+    std::vector<std::string> messages;
+};
+
+// Runs `step` from inside the next message loop to run, such as a modal showing's.
+inline std::function<void()> g_pending;
+inline void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    const std::function<void()> run = std::move(g_pending);
+    g_pending = nullptr;
+    if (run) run();
+}
+inline void RunSoon(std::function<void()> step) {
+    g_pending = std::move(step);
+    SetTimer(nullptr, 0, 1, &RunPending);
+}
+
+// A key press as the loop gets it: to the window with the focus, modifiers as given.
+inline void Press(UINT key, bool shift = false, bool ctrl = false, UINT message = WM_KEYDOWN) {
+    BYTE keys[256] = {};
+    if (shift) keys[VK_SHIFT] = 0x80;
+    if (ctrl) keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG msg{GetFocus(), message, key, 1};
+    toolkit::Application::ProcessMessage(msg);
+    BYTE none[256] = {};
+    SetKeyboardState(none);
+}
+
+inline std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+inline SIZE ClientSize(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return {r.right, r.bottom};
+}
+
+}  // namespace morvane::test
