@@ -30,9 +30,13 @@
 namespace morvane {
 namespace {
 
+using test::ClassOf;
+using test::ClientSize;
 using test::DrainQueue;
 using test::ErrorsCaught;
 using test::PumpUntil;
+using test::Press;
+using test::QuitPosted;
 using test::RunSoon;
 using toolkit::Application;
 using toolkit::ControlDesc;
