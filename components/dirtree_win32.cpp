@@ -30,7 +30,7 @@ std::string FixedText(const wchar_t* text, size_t capacity) {
 int32_t ShellIcon(const std::string& path, UINT flags) {
     SHFILEINFOW info{};
     NoCriticalErrorBox quiet;
-    if (SHGetFileInfoW(Widen(path).c_str(), 0, &info, sizeof info, flags) == 0) return -1;
+    if (toolkit::ShellFileInfo(Widen(path).c_str(), 0, &info, flags) == 0) return -1;
     return info.iIcon;
 }
 
@@ -79,8 +79,7 @@ std::optional<std::string> Win32FolderSystem::CurrentDirectory() {
 std::string Win32Shell::DisplayName(const std::string& path) {
     SHFILEINFOW info{};
     NoCriticalErrorBox quiet;
-    if (SHGetFileInfoW(Widen(path).c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME) == 0)
-        return {};
+    if (toolkit::ShellFileInfo(Widen(path).c_str(), 0, &info, SHGFI_DISPLAYNAME) == 0) return {};
     return FixedText(info.szDisplayName, MAX_PATH);
 }
 
@@ -95,7 +94,7 @@ int32_t Win32Shell::OpenIcon(const std::string& path) {
 uintptr_t Win32Shell::SmallIconList() {
     SHFILEINFOW info{};
     return static_cast<uintptr_t>(
-        SHGetFileInfoW(L"", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+        toolkit::ShellFileInfo(L"", 0, &info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
 }
 
 // Collation.

@@ -62,7 +62,7 @@ bool Win32TrayShell::NotifyIcon(uint32_t message, const NotifyIconData& data) {
     if (message == NIM_DELETE && known == added_.end()) return false;
     NOTIFYICONDATAA record{};
     std::memcpy(&record, &data, sizeof data);
-    const bool done = Shell_NotifyIconA(message, &record) != FALSE;
+    const bool done = toolkit::ShellNotifyIcon(message, &record) != FALSE;
     if (message == NIM_ADD && done && known == added_.end()) added_.push_back(icon);
     if (message == NIM_DELETE) added_.erase(known);
     return done;

@@ -122,4 +122,16 @@ ComApartment::~ComApartment() {
     if (uninitialize_ && uninitialize) uninitialize();
 }
 
+BOOL ShellNotifyIcon(DWORD message, NOTIFYICONDATAA* data) {
+    static const auto notify =
+        LibraryFunction<decltype(&Shell_NotifyIconA)>(L"shell32.dll", "Shell_NotifyIconA");
+    return notify ? notify(message, data) : FALSE;
+}
+
+DWORD_PTR ShellFileInfo(const wchar_t* path, DWORD attributes, SHFILEINFOW* info, UINT flags) {
+    static const auto fileInfo =
+        LibraryFunction<decltype(&SHGetFileInfoW)>(L"shell32.dll", "SHGetFileInfoW");
+    return fileInfo ? fileInfo(path, attributes, info, sizeof *info, flags) : 0;
+}
+
 }  // namespace morvane::toolkit

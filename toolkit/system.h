@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdint>
 #include <span>
@@ -77,5 +78,11 @@ public:
 private:
     bool uninitialize_ = false;
 };
+
+// Shell_NotifyIconA and SHGetFileInfoW, from shell32 loaded at the first call: the strip is on the
+// screen before the library and what it brings along are mapped. Each fails as the call does when
+// the library is missing.
+BOOL ShellNotifyIcon(DWORD message, NOTIFYICONDATAA* data);
+DWORD_PTR ShellFileInfo(const wchar_t* path, DWORD attributes, SHFILEINFOW* info, UINT flags);
 
 }  // namespace morvane::toolkit
