@@ -39,8 +39,9 @@ public:
     // CopyIcon and DestroyIcon.
     uintptr_t CopyIcon(uintptr_t icon) override;
     void DestroyIcon(uintptr_t icon) override;
-    // WindowDpi of the message window: where the system has per-monitor DPI, that of the
-    // monitor at the screen's origin, the primary one, which holds the notification area.
+    // WindowDpi of the message window. The window sits at the screen's origin, on the primary
+    // monitor, which holds the notification area; to a program that is not DPI aware the system
+    // answers 96.
     uint32_t IconDpi(uintptr_t window) override;
 
 private:
