@@ -8,7 +8,6 @@
 #include "toolkit/registry_store.h"
 #include "toolkit/system.h"
 #include "toolkit/win32_file_system.h"
-#include "resources/resource_ids.h"
 
 namespace morvane {
 namespace {
@@ -66,6 +65,11 @@ TMorvane::TMorvane(MonitorPorts ports)
 
     WinTaskbar1.SetHint("Morvane");
     WinTaskbar1.SetPopUpMenu(&PopupMenu1);
+    // The tray picture drawn for the notification area's DPI, asked again when it may change.
+    WinTaskbar1.OnIconDpi = [this](Component*, uint32_t dpi) {
+        WinTaskbar1.PlaceIcon(
+            reinterpret_cast<uintptr_t>(LoadTrayIcon(static_cast<int>(dpi)).get()));
+    };
     FormCreate();
     // The icon itself comes once the strip is on the screen: adding it is a call to the shell
     // that takes tens of milliseconds, and the strip is what the user waits for.
@@ -233,7 +237,7 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;  // the frame covers the whole client area
     case kShowTrayIcon:
         if (IsWindowVisible(Handle())) UpdateWindow(Handle());  // the strip drawn first
-        WinTaskbar1.PlaceIcon(reinterpret_cast<uintptr_t>(LoadResourceIcon(IDI_TRAY, 16).get()));
+        WinTaskbar1.RefreshIcon();
         WinTaskbar1.SetShowIcon(true);
         return 0;
     case WM_LBUTTONDOWN:

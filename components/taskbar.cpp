@@ -88,6 +88,15 @@ void TCustomWinTaskbar::SetShowIcon(bool value) {
     UpdateIcon();
 }
 
+void TCustomWinTaskbar::AskIcon() {
+    if (OnIconDpi) OnIconDpi(this, shell_.IconDpi(messageWindow_));
+}
+
+void TCustomWinTaskbar::RefreshIcon() {
+    AskIcon();
+    if (showIcon_ && icon_ != 0) UpdateIcon();
+}
+
 void TCustomWinTaskbar::ShowPopupMenu(int32_t x, int32_t y) {
     if (popupMenu_ == nullptr) return;
     shell_.SetForeground(OwnerWindow());
@@ -100,9 +109,14 @@ void TCustomWinTaskbar::WndProc(TrayMessage& message) {
     // The position when the message is handled, not when the shell saw the mouse.
     const TrayShell::Point cursor = shell_.CursorPos();
     if (message.Msg != kTrayCallbackMessage) {
-        // The shell has (re)started and forgotten its icons: put a shown icon back.
+        // The shell has (re)started and forgotten its icons: put a shown icon back, drawn for
+        // the DPI of now (the restart may come with a new one).
         if (taskbarCreated_ != 0 && message.Msg == taskbarCreated_ && NotifyData.hIcon != 0) {
-            shell_.NotifyIcon(kNimAdd, NotifyData);
+            AskIcon();
+            NotifyData.hIcon = icon_;
+            if (icon_ != 0) shell_.NotifyIcon(kNimAdd, NotifyData);
+        } else if (message.Msg == kWmDpiChanged) {
+            RefreshIcon();
         }
         message.Result =
             shell_.DefaultProc(messageWindow_, message.Msg, message.WParam, message.LParam);

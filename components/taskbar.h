@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,9 @@ constexpr intptr_t kWmMButtonDown = 519;
 constexpr intptr_t kWmMButtonUp = 520;
 constexpr intptr_t kWmMButtonDblClk = 521;
 
+// Sent to a top-level window whose DPI has changed; the new DPI is in the low word of wParam.
+constexpr uint32_t kWmDpiChanged = 0x02E0;
+
 // Bytes of tip text the record holds, the terminating zero not counted.
 constexpr size_t kMaxTipBytes = 63;
 
@@ -63,6 +67,9 @@ struct TrayMessage {
 };
 
 class TCustomWinTaskbar;
+
+// Asks for the icon's picture at a DPI (96: 100 %).
+using DpiEvent = std::function<void(Component* sender, uint32_t dpi)>;
 
 // What the component asks of the operating system. Window and icon handles travel as uintptr_t.
 class TrayShell {
@@ -95,6 +102,8 @@ public:
     // A copy of an icon picture that the caller then owns; throws Error when none can be made.
     virtual uintptr_t CopyIcon(uintptr_t icon) = 0;
     virtual void DestroyIcon(uintptr_t icon) = 0;
+    // The DPI the notification area shows the icons of `window` (a message window) at.
+    virtual uint32_t IconDpi(uintptr_t window) = 0;
 };
 
 class TCustomWinTaskbar : public Component {
@@ -113,9 +122,15 @@ public:
     // Opens the pop-up menu at a screen position, if one is set: the owner's window to the
     // foreground first, WM_USER posted to it after the menu has closed.
     void ShowPopupMenu(int32_t x, int32_t y);
+    // Fires OnIconDpi with the shell's DPI for the icon, so that its handler places the picture
+    // drawn for that DPI; then, if the icon is shown, brings the notification area in line. Run it
+    // before showing the icon and whenever the DPI may have changed.
+    void RefreshIcon();
     // The procedure of MessageWindow. Reads the cursor first, for every message. The callback
     // message is dispatched by its lParam and answers 0; the shell's restart broadcast re-adds a
-    // shown icon; every message but the callback goes to the default procedure with its result.
+    // shown icon, first asking OnIconDpi for its picture at the current DPI; a DPI change of the
+    // window runs RefreshIcon; every message but the callback goes to the default procedure with
+    // its result.
     void WndProc(TrayMessage& message);
 
     // Clears the pop-up menu when it is the component being removed.
@@ -156,6 +171,8 @@ protected:
     virtual void MouseUp(MouseButton button, ShiftState shift, int32_t x, int32_t y);
 
     NotifyEvent OnDblClick;
+    // Places the picture for a DPI with PlaceIcon; see RefreshIcon. Unset: the picture stays.
+    DpiEvent OnIconDpi;
     // Not published by TWinTaskbar; a class derived from TCustomWinTaskbar sets them.
     MouseEvent OnMouseDown;
     MouseMoveEvent OnMouseMove;
@@ -166,6 +183,7 @@ protected:
 
 private:
     void CopyTip(std::string_view text);
+    void AskIcon();
 
     TrayShell& shell_;
     std::string hint_;
@@ -184,6 +202,7 @@ public:
     using TCustomWinTaskbar::Hint;
     using TCustomWinTaskbar::Icon;
     using TCustomWinTaskbar::OnDblClick;
+    using TCustomWinTaskbar::OnIconDpi;
     using TCustomWinTaskbar::PlaceIcon;
     using TCustomWinTaskbar::PopUpMenu;
     using TCustomWinTaskbar::SetHint;

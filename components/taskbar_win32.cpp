@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "base/error.h"
+#include "resources/resource_ids.h"
 #include "toolkit/application.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
@@ -30,6 +31,7 @@ static_assert(sizeof(uintptr_t) == sizeof(HWND) && sizeof(uintptr_t) == sizeof(H
 static_assert(kNimAdd == NIM_ADD && kNimModify == NIM_MODIFY && kNimDelete == NIM_DELETE);
 static_assert(kNifMessage == NIF_MESSAGE && kNifIcon == NIF_ICON && kNifTip == NIF_TIP);
 static_assert(kWmUser == WM_USER);
+static_assert(kWmDpiChanged == WM_DPICHANGED);
 static_assert(kWmMouseMove == WM_MOUSEMOVE && kWmMButtonDblClk == WM_MBUTTONDBLCLK);
 #ifndef _WIN64
 static_assert(sizeof(NotifyIconData) == 88);
@@ -46,6 +48,23 @@ LRESULT CALLBACK TrayWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
     if (target == nullptr) return DefWindowProcW(window, msg, wParam, lParam);
     TrayMessage message{msg, wParam, lParam, 0};
     return toolkit::Application::Guard([&] { target->WndProc(message); }) ? message.Result : 0;
+}
+
+// User32's functions of Windows 10 1607 on, looked up once: null where the system lacks them.
+template <typename Function>
+Function User32Function(const char* name) {
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+}
+
+int IconSizeForDpi(int metric, int dpi) {
+    using ForDpi = int(WINAPI*)(int, UINT);
+    static const ForDpi forDpi = User32Function<ForDpi>("GetSystemMetricsForDpi");
+    if (forDpi != nullptr) {
+        const int size = forDpi(metric, static_cast<UINT>(dpi));
+        if (size > 0) return size;
+    }
+    return GetSystemMetrics(metric);
 }
 
 toolkit::IconHandle LoadIconImage(HINSTANCE module, const wchar_t* name, int size, UINT flags) {
@@ -141,12 +160,39 @@ uintptr_t Win32TrayShell::CopyIcon(uintptr_t icon) {
 
 void Win32TrayShell::DestroyIcon(uintptr_t icon) { ::DestroyIcon(reinterpret_cast<HICON>(icon)); }
 
+uint32_t Win32TrayShell::IconDpi(uintptr_t window) {
+    return static_cast<uint32_t>(WindowDpi(AsWindow(window)));
+}
+
 toolkit::IconHandle LoadResourceIcon(int id, int size) {
     return LoadIconImage(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), size, 0);
 }
 
 toolkit::IconHandle LoadIconFile(const std::string& path, int size) {
     return LoadIconImage(nullptr, toolkit::Widen(path).c_str(), size, LR_LOADFROMFILE);
+}
+
+int SmallIconSize(int dpi) { return IconSizeForDpi(SM_CXSMICON, dpi); }
+
+int BigIconSize(int dpi) { return IconSizeForDpi(SM_CXICON, dpi); }
+
+toolkit::IconHandle LoadTrayIcon(int dpi) { return LoadResourceIcon(IDI_TRAY, SmallIconSize(dpi)); }
+
+toolkit::IconHandle LoadWindowIcon(int dpi, bool smallIcon) {
+    return LoadResourceIcon(IDI_MAIN, smallIcon ? SmallIconSize(dpi) : BigIconSize(dpi));
+}
+
+int WindowDpi(HWND window) {
+    using ForWindow = UINT(WINAPI*)(HWND);
+    static const ForWindow forWindow = User32Function<ForWindow>("GetDpiForWindow");
+    if (forWindow != nullptr && window != nullptr) {
+        const UINT dpi = forWindow(window);
+        if (dpi != 0) return static_cast<int>(dpi);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
 }  // namespace morvane

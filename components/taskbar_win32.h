@@ -39,15 +39,35 @@ public:
     // CopyIcon and DestroyIcon.
     uintptr_t CopyIcon(uintptr_t icon) override;
     void DestroyIcon(uintptr_t icon) override;
+    // WindowDpi of the message window. The window sits at the screen's origin, on the primary
+    // monitor, which holds the notification area; to a program that is not DPI aware the system
+    // answers 96.
+    uint32_t IconDpi(uintptr_t window) override;
 
 private:
     std::vector<std::pair<uintptr_t, uint32_t>> added_;  // window and id of each icon added
 };
 
-// An icon of this program's resources (IDI_TRAY at 16, IDI_MAIN at 32), at size x size pixels.
-// Throws Error with the system's message when it does not load.
+// An icon of this program's resources (IDI_TRAY, IDI_MAIN), at size x size pixels: the image of
+// that size, else the system's scaling of the nearest. Throws Error with the system's message when
+// it does not load.
 toolkit::IconHandle LoadResourceIcon(int id, int size);
 // An icon file, loaded the same way.
 toolkit::IconHandle LoadIconFile(const std::string& path, int size);
+
+// The shell's small icon size (SM_CXSMICON: the notification area's and a window's caption icon)
+// and icon size (SM_CXICON: a window's big icon) in pixels at `dpi`. GetSystemMetricsForDpi
+// answers where the system has it (Windows 10 1607 on); elsewhere GetSystemMetrics, which answers
+// for the system DPI, whatever `dpi` is.
+int SmallIconSize(int dpi);
+int BigIconSize(int dpi);
+// The tray icon (IDI_TRAY) at SmallIconSize(dpi): the picture for the notification area.
+toolkit::IconHandle LoadTrayIcon(int dpi);
+// The program icon (IDI_MAIN) at BigIconSize(dpi), or SmallIconSize(dpi) if `smallIcon`: a window's
+// ICON_BIG or ICON_SMALL.
+toolkit::IconHandle LoadWindowIcon(int dpi, bool smallIcon);
+// The DPI `window` is shown at: GetDpiForWindow where the system has it (Windows 10 1607 on), else
+// the system DPI (the screen's LOGPIXELSX).
+int WindowDpi(HWND window);
 
 }  // namespace morvane

@@ -1,12 +1,16 @@
 // Writes the program's two icon files from their pixel tables and drawings:
 //   make_icons OUTPUT_FOLDER   ->  OUTPUT_FOLDER/tray.ico, OUTPUT_FOLDER/morvane.ico
-//                                  (with --png, also OUTPUT_FOLDER/morvane-SIZE.png of each size)
-// tray.ico: the 16 x 16, 16-colour tray picture of resources/tray_icon.h.
-// morvane.ico: the program icon, drawn below at 16, 32, 48 and 256 pixels: a grey bevelled panel
-// holding a horizontal blue tube that shades from light to dark towards the right, with a small
-// slider below. Each size has its own whole-pixel layout, so every edge is sharp; 16, 32 and 48
-// are 256-colour images (at 48 the tube shades in steps of two columns to fit), 256 is a 32-bit
-// PNG image.
+//                                  (with --png, also OUTPUT_FOLDER/morvane-SIZE.png and
+//                                  OUTPUT_FOLDER/tray-SIZE.png of each size)
+// tray.ico: the tray picture at 16, 20, 24, 32 and 40 pixels, the shell's small-icon sizes from 96
+// to 240 DPI. The 16 x 16 picture is the table of resources/tray_icon.h; the others are the same
+// design drawn below with a whole-pixel layout for each size. All are 16-colour images with the
+// VGA palette: the design uses six of its colours, so nothing is lost and every edge is sharp.
+// morvane.ico: the program icon, drawn below at 16, 20, 24, 32, 40, 48 and 256 pixels: a grey
+// bevelled panel holding a horizontal blue tube that shades from light to dark towards the right,
+// with a small slider below. Each size has its own whole-pixel layout, so every edge is sharp; 16
+// to 48 are 256-colour images (at 40 and 48 the tube shades in steps of two columns to fit), 256 is
+// a 32-bit PNG image.
 #include <zlib.h>
 
 #include <algorithm>
@@ -77,6 +81,28 @@ public:
             picture.transparent.push_back(!opaque_[i]);
         }
         picture.palette.resize(256, Colour{0, 0, 0});
+        return picture;
+    }
+
+    // A 16-colour picture with the VGA palette; every drawn colour must be one of it.
+    IconPicture ToVgaPicture() const {
+        IconPicture picture;
+        picture.width = size_;
+        picture.height = size_;
+        picture.bitsPerPixel = 4;
+        picture.palette.assign(morvane::icons::kVgaPalette.begin(),
+                               morvane::icons::kVgaPalette.end());
+        for (size_t i = 0; i < pixels_.size(); ++i) {
+            uint8_t index = 0;
+            if (opaque_[i]) {
+                const auto found =
+                    std::find(picture.palette.begin(), picture.palette.end(), pixels_[i]);
+                if (found == picture.palette.end()) throw std::runtime_error("not a VGA colour");
+                index = static_cast<uint8_t>(found - picture.palette.begin());
+            }
+            picture.indices.push_back(index);
+            picture.transparent.push_back(!opaque_[i]);
+        }
         return picture;
     }
 
@@ -156,10 +182,11 @@ struct Box {
 };
 
 // The program icon's design at one size, in whole pixels. The 32-pixel layout is the design;
-// the others follow it at half, one and a half and eight times its measures, rounded to whole
-// pixels where they stay sharp, with bevels one pixel wide up to 48 and four pixels at 256. At 16
-// the panel is two rows taller, so that a row of silver keeps the groove, the thumb and the
-// panel's edge apart, and it has one frame.
+// the others follow it at a half, five eighths, three quarters, one and a quarter, one and a half
+// and eight times its measures, rounded to whole pixels where they stay sharp, with bevels one
+// pixel wide up to 48 and four pixels at 256. At 16 and 20 the panel is a row or two taller, so
+// that a row of silver keeps the groove, the thumb and the panel's edge apart, and it has one
+// frame; there the thumb is three columns wide, too narrow for its shade.
 struct MainIconLayout {
     int32_t size;
     int32_t bevel;      // width of each bevel
@@ -172,9 +199,12 @@ struct MainIconLayout {
     int32_t tubeSteps;  // distinct colours along the tube (0: one a column), to fit 256 colours
 };
 
-constexpr std::array<MainIconLayout, 4> kMainIconLayouts = {{
+constexpr std::array<MainIconLayout, 7> kMainIconLayouts = {{
     {16, 1, false, {0, 1, 15, 14}, {1, 2, 14, 7}, 10, {7, 9, 9, 12}, false, 0},
+    {20, 1, false, {0, 2, 19, 17}, {1, 3, 18, 9}, 12, {9, 11, 11, 15}, false, 0},
+    {24, 1, true, {0, 3, 23, 20}, {2, 5, 21, 12}, 16, {10, 14, 14, 18}, true, 0},
     {32, 1, true, {0, 4, 31, 27}, {3, 7, 28, 16}, 21, {14, 18, 18, 25}, true, 0},
+    {40, 1, true, {0, 5, 39, 34}, {4, 9, 35, 20}, 26, {17, 23, 23, 32}, true, 15},
     {48, 1, true, {0, 6, 47, 41}, {5, 10, 42, 23}, 32, {21, 27, 27, 38}, true, 18},
     {256, 4, true, {0, 32, 255, 223}, {24, 56, 231, 135}, 168, {112, 144, 151, 207}, true, 0},
 }};
@@ -241,6 +271,52 @@ Canvas DrawMainIcon(const MainIconLayout& layout) {
     return canvas;
 }
 
+// The tray icon's design at one size, in whole pixels: a sunken well across the whole width
+// (grey frame at the top and left, white at the bottom and right, white taking the corners)
+// holding a memory bar: a raised blue block (cyan top and left, navy bottom and right, the two
+// mixed corners left blue), a blue column, a grey divider and the silver free part up to the
+// frame. The 16-pixel layout is the table of resources/tray_icon.h; the others follow it at one
+// and a quarter, one and a half, two and two and a half times its measures, rounded to whole
+// pixels, with frames and bevels one pixel wide up to 24 and two from 32.
+struct TrayIconLayout {
+    int32_t size;
+    int32_t top, bottom;   // the well's first and last rows, its frame included
+    int32_t frame;         // width of the well's frame
+    int32_t bevel;         // width of the blue block's edges
+    int32_t blockRight;    // last column of the raised block
+    int32_t blueRight;     // last column of blue
+    int32_t dividerRight;  // last column of the grey divider
+};
+
+constexpr std::array<TrayIconLayout, 5> kTrayIconLayouts = {{
+    {16, 3, 11, 1, 1, 10, 11, 12},
+    {20, 4, 14, 1, 1, 13, 14, 15},
+    {24, 5, 17, 1, 1, 16, 17, 18},
+    {32, 6, 23, 2, 2, 21, 23, 25},
+    {40, 8, 29, 2, 2, 27, 29, 31},
+}};
+
+Canvas DrawTrayIcon(const TrayIconLayout& layout) {
+    const auto& vga = morvane::icons::kVgaPalette;
+    const Colour grey = vga[8], white = vga[15], cyan = vga[14], blue = vga[12], navy = vga[4],
+                 silver = vga[7];
+    const int32_t f = layout.frame;
+    const int32_t w = layout.bevel;
+    Canvas canvas(layout.size);
+    canvas.Bevel(0, layout.top, layout.size - 1, layout.bottom, f, grey, white);
+    const int32_t top = layout.top + f;
+    const int32_t bottom = layout.bottom - f;
+    const int32_t right = layout.blockRight;
+    canvas.Fill(f, top, layout.blueRight, bottom, blue);
+    canvas.Fill(f, top, right - w, top + w - 1, cyan);
+    canvas.Fill(f, top, f + w - 1, bottom - w, cyan);
+    canvas.Fill(f + w, bottom - w + 1, right, bottom, navy);
+    canvas.Fill(right - w + 1, top + w, right, bottom, navy);
+    canvas.Fill(layout.blueRight + 1, top, layout.dividerRight, bottom, grey);
+    canvas.Fill(layout.dividerRight + 1, top, layout.size - 1 - f, bottom, silver);
+    return canvas;
+}
+
 bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -282,9 +358,25 @@ int main(int argc, char** argv) {
                                  canvas.ToPng());
             }
         }
-        ok = ok &&
-             Write(folder + "/tray.ico",
-                   morvane::icons::EncodeIconFile(morvane::icons::TrayIconPicture())) &&
+        std::vector<IconImage> trayImages;
+        for (const TrayIconLayout& layout : kTrayIconLayouts) {
+            const Canvas canvas = DrawTrayIcon(layout);
+            IconPicture picture = canvas.ToVgaPicture();
+            if (layout.size == morvane::icons::kTrayIconSize) {
+                // The table is the picture; the layout must draw the same design.
+                const IconPicture table = morvane::icons::TrayIconPicture();
+                if (picture.indices != table.indices || picture.transparent != table.transparent) {
+                    throw std::logic_error("the tray layout does not draw the table's picture");
+                }
+                picture = table;
+            }
+            trayImages.push_back(morvane::icons::EncodeIconImage(picture));
+            if (pngs) {
+                ok = ok && Write(folder + "/tray-" + std::to_string(layout.size) + ".png",
+                                 canvas.ToPng());
+            }
+        }
+        ok = ok && Write(folder + "/tray.ico", morvane::icons::EncodeIconFile(trayImages)) &&
              Write(folder + "/morvane.ico", morvane::icons::EncodeIconFile(images));
         return ok ? 0 : 1;
     } catch (const std::exception& e) {

@@ -196,33 +196,49 @@ DecodedIcon Decode(const Bytes& file, const DirectoryEntry& entry) {
     return icon;
 }
 
-// The one image of a single-image icon file.
-DecodedIcon Decode(const Bytes& file) {
-    const std::vector<DirectoryEntry> entries = Directory(file);
-    EXPECT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries.at(0).offset, 6u + 16);
-    EXPECT_EQ(entries.at(0).size, file.size() - entries.at(0).offset);
-    return Decode(file, entries.at(0));
-}
+const std::vector<Rgb> kVga = {
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
+};
 
-TEST(IconTest, TrayIconFileIsTheImageOfTheTable) {
+// The shell's small-icon sizes at 96, 120, 144, 192 and 240 DPI.
+constexpr int kTraySizes[] = {16, 20, 24, 32, 40};
+
+TEST(IconTest, TrayIconHoldsTheSmallIconSizesOfEveryDpi) {
     const Bytes file = ReadFile("tray.ico");
-    EXPECT_EQ(file.size(), 318u);
-    EXPECT_EQ(file, morvane::icons::EncodeIconFile(morvane::icons::TrayIconPicture()));
+    const std::vector<DirectoryEntry> entries = Directory(file);
+    ASSERT_EQ(entries.size(), std::size(kTraySizes));
+    size_t next = 6 + 16 * entries.size();  // the images follow the directory, in its order
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(kTraySizes[i]);
+        const size_t side = static_cast<size_t>(kTraySizes[i]);
+        EXPECT_EQ(entries[i].width, kTraySizes[i]);
+        EXPECT_EQ(entries[i].height, kTraySizes[i]);
+        // 16 colours: the image (two pixels a byte) and its mask, rows padded to 4 bytes.
+        EXPECT_EQ(entries[i].bits, 4);
+        EXPECT_EQ(entries[i].colours, 16);
+        EXPECT_EQ(entries[i].offset, next);
+        const size_t colourRow = (side * 4 + 31) / 32 * 4;
+        const size_t maskRow = (side + 31) / 32 * 4;
+        EXPECT_EQ(entries[i].size, 40 + 16 * 4 + colourRow * side + maskRow * side);
+        next += entries[i].size;
+        EXPECT_EQ(Decode(file, entries[i]).palette, kVga);
+    }
+    EXPECT_EQ(next, file.size());
+    // The 16 x 16 image is the table's picture, byte for byte.
+    const Bytes table = morvane::icons::EncodeIconImage(morvane::icons::TrayIconPicture()).bytes;
+    ASSERT_EQ(entries[0].size, table.size());
+    EXPECT_TRUE(std::equal(table.begin(), table.end(), file.begin() + entries[0].offset));
 }
 
 TEST(IconTest, TrayIconPicture) {
-    const DecodedIcon icon = Decode(ReadFile("tray.ico"));
+    const Bytes file = ReadFile("tray.ico");
+    const DecodedIcon icon = Decode(file, Directory(file).at(0));
     ASSERT_EQ(icon.width, 16);
     ASSERT_EQ(icon.height, 16);
     ASSERT_EQ(icon.bits, 4);
-    const std::vector<Rgb> vga = {
-        {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-        {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-        {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-        {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
-    };
-    EXPECT_EQ(icon.palette, vga);
+    EXPECT_EQ(icon.palette, kVga);
 
     auto colour = [](char letter) -> Rgb {
         switch (letter) {
@@ -259,11 +275,80 @@ TEST(IconTest, TrayIconPicture) {
     }
 }
 
+// Where the tray design's parts lie at each size (inclusive rows and columns): the well across
+// the whole width, its frame, and the bar inside it from the left: the raised blue block, a blue
+// column, the grey divider, then silver up to the frame.
+struct TrayIconCase {
+    int size;
+    int top, bottom;  // the well, its frame included
+    int frame;        // width of the well's frame
+    int bevel;        // width of the block's edges
+    int blockRight, blueRight, dividerRight;
+};
+
+TEST(IconTest, EveryTraySizeIsTheSameSharpBarInItsWell) {
+    // 16 is the picture above; the others scale its measures by 1.25, 1.5, 2 and 2.5, in whole
+    // pixels, with frames and edges of two pixels from 32 on.
+    const TrayIconCase cases[] = {
+        {16, 3, 11, 1, 1, 10, 11, 12}, {20, 4, 14, 1, 1, 13, 14, 15}, {24, 5, 17, 1, 1, 16, 17, 18},
+        {32, 6, 23, 2, 2, 21, 23, 25}, {40, 8, 29, 2, 2, 27, 29, 31},
+    };
+    const Rgb grey{128, 128, 128}, white{255, 255, 255}, cyan{0, 255, 255}, blue{0, 0, 255},
+        navy{0, 0, 128}, silver{192, 192, 192}, black{0, 0, 0};
+    const Bytes file = ReadFile("tray.ico");
+    const std::vector<DirectoryEntry> entries = Directory(file);
+    ASSERT_EQ(entries.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TrayIconCase& c = cases[i];
+        SCOPED_TRACE(c.size);
+        const DecodedIcon icon = Decode(file, entries[i]);
+        ASSERT_EQ(icon.width, c.size);
+        ASSERT_EQ(icon.height, c.size);
+        const int innerTop = c.top + c.frame, innerBottom = c.bottom - c.frame;
+        const int innerLeft = c.frame, innerRight = c.size - 1 - c.frame;
+        // The expected colour of each pixel; every pixel is wholly one colour of the design.
+        auto expected = [&](int x, int y) -> Rgb {
+            if (y < c.top || y > c.bottom) return black;  // clear
+            // The frame, sunken: grey top and left, white bottom and right with the corners.
+            if (y > innerBottom || x > innerRight) return white;
+            if (y < innerTop || x < innerLeft) return grey;
+            if (x <= c.blockRight) {
+                // The block, raised: cyan top and left, navy bottom and right; where a light
+                // and a dark edge meet, blue.
+                const bool top = y < innerTop + c.bevel, left = x < innerLeft + c.bevel;
+                const bool bottom = y > innerBottom - c.bevel, right = x > c.blockRight - c.bevel;
+                if ((top && !right) || (left && !bottom)) return cyan;
+                if ((bottom && !left) || (right && !top)) return navy;
+                return blue;
+            }
+            if (x <= c.blueRight) return blue;
+            if (x <= c.dividerRight) return grey;
+            return silver;
+        };
+        for (int y = 0; y < c.size; ++y) {
+            for (int x = 0; x < c.size; ++x) {
+                SCOPED_TRACE(testing::Message() << "row " << y << " column " << x);
+                EXPECT_EQ(icon.transparent[y][x], y < c.top || y > c.bottom);
+                EXPECT_EQ(icon.pixels[y][x], expected(x, y));
+            }
+        }
+        // The same proportions at every size: the well a little over half the height, the
+        // block about seven tenths of the bar.
+        const double height = (c.bottom - c.top + 1.0) / c.size;
+        EXPECT_GT(height, 0.52);
+        EXPECT_LT(height, 0.58);
+        const double block = (c.blockRight - innerLeft + 1.0) / (innerRight - innerLeft + 1);
+        EXPECT_GT(block, 0.7);
+        EXPECT_LT(block, 0.75);
+    }
+}
+
 TEST(IconTest, MainIconHoldsTheSizesWindowsAsksFor) {
     const Bytes file = ReadFile("morvane.ico");
     const std::vector<DirectoryEntry> entries = Directory(file);
-    ASSERT_EQ(entries.size(), 4u);
-    const int sizes[] = {16, 32, 48, 256};
+    // The small and big icon sizes from 96 to 240 DPI (16, 20, 24, 32, 40 and 48), and 256.
+    const int sizes[] = {16, 20, 24, 32, 40, 48, 256};
+    ASSERT_EQ(entries.size(), std::size(sizes));
     size_t next = 6 + 16 * entries.size();  // the images follow the directory, in its order
     for (size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(sizes[i]);
@@ -301,7 +386,10 @@ struct MainIconCase {
 TEST(IconTest, EverySizeIsTheSameCrispPanelWithATubeDarkeningToTheRight) {
     const MainIconCase cases[] = {
         {16, 1, 1, 14, 2, 3, 13, 6, 3, 8},
+        {20, 1, 2, 17, 2, 4, 17, 8, 3, 10},
+        {24, 1, 3, 20, 3, 6, 20, 11, 4, 13},
         {32, 1, 4, 27, 4, 8, 27, 15, 6, 19},
+        {40, 1, 5, 34, 5, 10, 34, 19, 7, 22},
         {48, 1, 6, 41, 6, 11, 41, 22, 8, 28},
         {256, 4, 32, 223, 28, 60, 227, 131, 40, 150},
     };

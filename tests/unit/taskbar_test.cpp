@@ -77,6 +77,11 @@ public:
         ASSERT_NE(it, liveCopies.end()) << "freed " << icon << ", which is no live copy";
         liveCopies.erase(it);
     }
+    uint32_t dpi = 96;
+    uint32_t IconDpi(uintptr_t window) override {
+        log.push_back("dpi " + std::to_string(window));
+        return dpi;
+    }
 };
 
 class FakeForm : public FormComponent {
@@ -285,6 +290,101 @@ TEST_F(TaskbarTest, ShellRestartReaddsAShownIcon) {
     EXPECT_EQ(Send(*taskbar, kTaskbarCreated), 5);
     EXPECT_EQ(shell.log,
               (Log{"cursor", "default 900 " + std::to_string(kTaskbarCreated) + " 0 0"}));
+}
+
+// The picture of each DPI in the tests below: 96 gives kIconA, any other kIconB.
+void PlaceIconForDpi(TestTaskbar& taskbar, std::vector<uint32_t>& asked) {
+    taskbar.OnIconDpi = [&taskbar, &asked](Component* sender, uint32_t dpi) {
+        EXPECT_EQ(sender, &taskbar);
+        asked.push_back(dpi);
+        taskbar.PlaceIcon(dpi == 96 ? kIconA : kIconB);
+    };
+}
+
+TEST_F(TaskbarTest, RefreshIconPlacesThePictureOfTheShellsDpi) {
+    // Shown: the new picture goes to the shell; hidden: it is only stored, for the next show.
+    struct Case {
+        bool shown;
+        uint32_t dpi;
+        uintptr_t picture;
+        Log log;
+    };
+    const Case cases[] = {
+        {true,
+         144,
+         kIconB,
+         {"dpi 900", "modify icon=" + std::to_string(kIconB + 2 * kCopyOffset) + " tip=Morvane"}},
+        {true,
+         96,
+         kIconA,
+         {"dpi 900", "modify icon=" + std::to_string(kIconA + 2 * kCopyOffset) + " tip=Morvane"}},
+        {false, 192, kIconB, {"dpi 900"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shown << " " << c.dpi);
+        auto taskbar = Shown();
+        if (!c.shown) {
+            taskbar->SetShowIcon(false);
+            shell.log.clear();
+        }
+        std::vector<uint32_t> asked;
+        PlaceIconForDpi(*taskbar, asked);
+        shell.dpi = c.dpi;
+        taskbar->RefreshIcon();
+        EXPECT_EQ(asked, (std::vector<uint32_t>{c.dpi}));
+        EXPECT_EQ(shell.log, c.log);
+        const uintptr_t copy = c.picture + 2 * kCopyOffset;
+        EXPECT_EQ(taskbar->Icon(), copy);
+        EXPECT_EQ(shell.liveCopies, (std::vector<uintptr_t>{copy}));  // the old picture freed
+        if (!c.shown) {
+            shell.log.clear();
+            taskbar->SetShowIcon(true);
+            EXPECT_EQ(shell.log, (Log{"add icon=" + std::to_string(copy) + " tip=Morvane"}));
+        }
+    }
+}
+
+TEST_F(TaskbarTest, WithoutAHandlerRefreshIconKeepsThePicture) {
+    auto taskbar = Shown();
+    shell.dpi = 144;
+    taskbar->RefreshIcon();
+    EXPECT_EQ(shell.log, (Log{"modify icon=1041 tip=Morvane"}));
+    EXPECT_EQ(taskbar->Icon(), kIconA + kCopyOffset);
+}
+
+TEST_F(TaskbarTest, ShellRestartReaddsTheIconDrawnForTheDpiOfNow) {
+    auto taskbar = Shown();
+    std::vector<uint32_t> asked;
+    PlaceIconForDpi(*taskbar, asked);
+    shell.dpi = 120;
+    EXPECT_EQ(Send(*taskbar, kTaskbarCreated), 0);
+    const std::string copy = std::to_string(kIconB + 2 * kCopyOffset);
+    EXPECT_EQ(shell.log, (Log{"cursor", "dpi 900", "add icon=" + copy + " tip=Morvane",
+                              "default 900 " + std::to_string(kTaskbarCreated) + " 0 0"}));
+    EXPECT_EQ(asked, (std::vector<uint32_t>{120}));
+    EXPECT_EQ(taskbar->GetNotifyData().hIcon, kIconB + 2 * kCopyOffset);
+
+    // Not shown: nothing to put back, so no picture is asked for.
+    taskbar->SetShowIcon(false);
+    shell.log.clear();
+    Send(*taskbar, kTaskbarCreated);
+    EXPECT_EQ(shell.log,
+              (Log{"cursor", "default 900 " + std::to_string(kTaskbarCreated) + " 0 0"}));
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(TaskbarTest, ADpiChangeOfTheMessageWindowRefreshesTheIcon) {
+    auto taskbar = Shown();
+    std::vector<uint32_t> asked;
+    PlaceIconForDpi(*taskbar, asked);
+    shell.dpi = 192;
+    shell.defaultResult = 0;
+    const uintptr_t bothDpi = 192 << 16 | 192;
+    EXPECT_EQ(Send(*taskbar, kWmDpiChanged, 0, bothDpi), 0);
+    const std::string copy = std::to_string(kIconB + 2 * kCopyOffset);
+    EXPECT_EQ(shell.log, (Log{"cursor", "dpi 900", "modify icon=" + copy + " tip=Morvane",
+                              "default 900 736 " + std::to_string(bothDpi) + " 0"}));
+    EXPECT_EQ(asked, (std::vector<uint32_t>{192}));
 }
 
 // Records the dispatched virtual operations instead of running them.

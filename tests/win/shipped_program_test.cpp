@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,8 +143,10 @@ struct GroupIconEntry {
 };
 #pragma pack(pop)
 
-TEST_F(ProgramResources, MainIconHasAnImageOfEachSizeTheShellAsksFor) {
-    const std::string group = Resource(RT_GROUP_ICON, MAKEINTRESOURCEW(1));
+// The sizes of an icon group resource's images, in its order; each loads at exactly its size.
+// `image` gives the RT_ICON resource of an id.
+void ExpectIconSizes(const std::string& group, const std::vector<int>& expected,
+                     const std::function<std::string(int id)>& image) {
     ASSERT_GE(group.size(), 6u);
     WORD count = 0;
     std::memcpy(&count, group.data() + 4, 2);
@@ -154,30 +157,30 @@ TEST_F(ProgramResources, MainIconHasAnImageOfEachSizeTheShellAsksFor) {
         std::memcpy(&entry, group.data() + 6 + i * sizeof entry, sizeof entry);
         sizes.push_back(entry.width == 0 ? 256 : entry.width);
     }
-    EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 256}));
+    EXPECT_EQ(sizes, expected);
 
     // For each size the system's own choice is the image of exactly that size: nothing is scaled.
-    for (int size : {16, 32, 48, 256}) {
+    for (int size : expected) {
         SCOPED_TRACE(size);
         const int id =
             LookupIconIdFromDirectoryEx(reinterpret_cast<BYTE*>(const_cast<char*>(group.data())),
                                         TRUE, size, size, LR_DEFAULTCOLOR);
         ASSERT_NE(id, 0);
-        const std::string image = Resource(RT_ICON, MAKEINTRESOURCEW(id));
-        ASSERT_GE(image.size(), 40u);
-        if (image.compare(0, 8, "\x89PNG\r\n\x1A\n", 8) == 0) {
+        const std::string bytes = image(id);
+        ASSERT_GE(bytes.size(), 40u);
+        if (bytes.compare(0, 8, "\x89PNG\r\n\x1A\n", 8) == 0) {
             // A PNG image: the width is the first field of its header chunk, big-endian.
-            const auto byte = [&](size_t at) { return static_cast<uint8_t>(image[at]); };
+            const auto byte = [&](size_t at) { return static_cast<uint8_t>(bytes[at]); };
             EXPECT_EQ(byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19), size);
         } else {
             BITMAPINFOHEADER header;
-            std::memcpy(&header, image.data(), sizeof header);
+            std::memcpy(&header, bytes.data(), sizeof header);
             EXPECT_EQ(header.biWidth, size);
             EXPECT_EQ(header.biHeight, 2 * size);  // the colour image and its mask
         }
         HICON icon = CreateIconFromResourceEx(
-            reinterpret_cast<BYTE*>(const_cast<char*>(image.data())),
-            static_cast<DWORD>(image.size()), TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
+            reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
+            static_cast<DWORD>(bytes.size()), TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR);
         ASSERT_NE(icon, nullptr);
         ICONINFO info{};
         ASSERT_TRUE(GetIconInfo(icon, &info));
@@ -188,6 +191,25 @@ TEST_F(ProgramResources, MainIconHasAnImageOfEachSizeTheShellAsksFor) {
         DeleteObject(info.hbmColor);
         DeleteObject(info.hbmMask);
         DestroyIcon(icon);
+    }
+}
+
+// The program icon at the small and big icon sizes from 96 to 240 DPI and at 256; the tray icon at
+// the small icon sizes.
+struct IconGroupCase {
+    int id;
+    std::vector<int> sizes;
+};
+
+TEST_F(ProgramResources, EachIconHasAnImageOfEachSizeTheShellAsksFor) {
+    const IconGroupCase cases[] = {
+        {1, {16, 20, 24, 32, 40, 48, 256}},
+        {2, {16, 20, 24, 32, 40}},
+    };
+    for (const IconGroupCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        ExpectIconSizes(Resource(RT_GROUP_ICON, MAKEINTRESOURCEW(c.id)), c.sizes,
+                        [&](int id) { return Resource(RT_ICON, MAKEINTRESOURCEW(id)); });
     }
 }
 

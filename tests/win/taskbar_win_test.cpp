@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,36 @@ toolkit::IconHandle IconFromFileImage(const std::vector<uint8_t>& file, int size
         0x00030000, size, size, LR_DEFAULTCOLOR));
 }
 
+void ExpectTrayPicture(HICON icon);
+
+// The image of `size` pixels of an icon file, as the system reads it; null when it has none.
+toolkit::IconHandle IconOfSize(const std::vector<uint8_t>& file, int size) {
+    const auto u32 = [&](size_t at) {
+        return DWORD{file[at]} | DWORD{file[at + 1]} << 8 | DWORD{file[at + 2]} << 16 |
+               DWORD{file[at + 3]} << 24;
+    };
+    const size_t count = file[4] | file[5] << 8;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t entry = 6 + 16 * i;
+        if (file[entry] != size) continue;
+        return toolkit::IconHandle(CreateIconFromResourceEx(
+            const_cast<BYTE*>(file.data() + u32(entry + 12)), u32(entry + 8), TRUE, 0x00030000,
+            size, size, LR_DEFAULTCOLOR));
+    }
+    return toolkit::IconHandle();
+}
+
+// resources/tray.ico as the generator wrote it; empty when the sources are not at hand.
+std::vector<uint8_t> ReadTrayIconFile() {
+#ifdef MORVANE_SOURCE_DIR
+    std::ifstream in("Z:" MORVANE_SOURCE_DIR "/resources/tray.ico", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
+#else
+    return {};
+#endif
+}
+
 class TaskbarWinTest : public ::testing::Test {
 protected:
     RecordingShell shell;
@@ -160,6 +192,33 @@ TEST_F(TaskbarWinTest, ShellRestartBroadcastReaddsTheIcon) {
     EXPECT_EQ(shell.notices[2].icon, taskbar.Icon());
     EXPECT_NE(taskbar.Icon(), reinterpret_cast<uintptr_t>(icon.get()));
     EXPECT_EQ(shell.notices[2].tip, "Morvane");
+}
+
+TEST_F(TaskbarWinTest, ShellRestartReaddsTheTrayIconLoadedForTheDpi) {
+    if (FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TRAY), RT_GROUP_ICON) ==
+        nullptr) {
+        GTEST_SKIP() << "the program's resources are not linked into this test";
+    }
+    TWinTaskbar taskbar(&form, shell);
+    std::vector<uint32_t> asked;
+    taskbar.OnIconDpi = [&](Component*, uint32_t dpi) {
+        asked.push_back(dpi);
+        taskbar.PlaceIcon(reinterpret_cast<uintptr_t>(LoadTrayIcon(static_cast<int>(dpi)).get()));
+    };
+    taskbar.RefreshIcon();
+    taskbar.SetShowIcon(true);
+    ASSERT_EQ(shell.notices.size(), 1u);
+    const uintptr_t first = shell.notices[0].icon;
+
+    SendMessageW(Window(taskbar), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    ASSERT_EQ(shell.notices.size(), 2u);
+    EXPECT_EQ(shell.notices[1].message, kNimAdd);
+    EXPECT_NE(shell.notices[1].icon, first);  // loaded again
+    EXPECT_EQ(shell.notices[1].icon, taskbar.Icon());
+    // This test program is not DPI aware, as the program: the system shows it at 96 DPI.
+    EXPECT_EQ(asked, (std::vector<uint32_t>{96, 96}));
+    EXPECT_EQ(shell.IconDpi(taskbar.MessageWindow()), 96u);
+    ExpectTrayPicture(reinterpret_cast<HICON>(taskbar.Icon()));
 }
 
 TEST_F(TaskbarWinTest, OtherMessagesReachTheDefaultProcedure) {
@@ -282,6 +341,117 @@ TEST(TrayIconTest, TheResourceIconLoads) {
     toolkit::IconHandle icon = LoadResourceIcon(IDI_TRAY, 16);
     ExpectTrayPicture(icon.get());
     EXPECT_TRUE(LoadResourceIcon(IDI_MAIN, 32));
+}
+
+// The width and height of an icon's picture.
+SIZE IconSize(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return SIZE{};
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    // A monochrome icon's mask holds its AND and XOR halves one above the other.
+    return SIZE{bitmap.bmWidth, info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2};
+}
+
+// The shell's icon size for a DPI as the system answers it; 0 where it lacks
+// GetSystemMetricsForDpi (before Windows 10 1607, and in some Wine versions).
+int SystemIconSizeForDpi(int metric, int dpi) {
+    using ForDpi = int(WINAPI*)(int, UINT);
+    const auto forDpi = reinterpret_cast<ForDpi>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    return forDpi ? forDpi(metric, static_cast<UINT>(dpi)) : 0;
+}
+
+// The DPIs of 100, 125, 150, 200 and 250 % and the icon sizes Windows gives them: the small icon
+// 16 pixels at 96 DPI, the big one 32, both growing with the DPI.
+struct DpiCase {
+    int dpi;
+    int smallSize;
+    int bigSize;
+};
+constexpr DpiCase kDpiCases[] = {
+    {96, 16, 32}, {120, 20, 40}, {144, 24, 48}, {192, 32, 64}, {240, 40, 80},
+};
+
+TEST(TrayIconTest, TheIconSizesFollowTheDpi) {
+    const int systemDpi = WindowDpi(nullptr);
+    for (const DpiCase& c : kDpiCases) {
+        SCOPED_TRACE(c.dpi);
+        int smallSize = SystemIconSizeForDpi(SM_CXSMICON, c.dpi);
+        int bigSize = SystemIconSizeForDpi(SM_CXICON, c.dpi);
+        if (smallSize == 0) {
+            // Without the function every DPI gets the sizes of the system DPI.
+            smallSize = GetSystemMetrics(SM_CXSMICON);
+            bigSize = GetSystemMetrics(SM_CXICON);
+            if (c.dpi == systemDpi) {
+                EXPECT_EQ(smallSize, c.smallSize);
+                EXPECT_EQ(bigSize, c.bigSize);
+            }
+        } else {
+            EXPECT_EQ(smallSize, c.smallSize);
+            EXPECT_EQ(bigSize, c.bigSize);
+        }
+        EXPECT_EQ(SmallIconSize(c.dpi), smallSize);
+        EXPECT_EQ(BigIconSize(c.dpi), bigSize);
+    }
+}
+
+TEST(TrayIconTest, TheTrayIconLoadsAtTheShellsSmallIconSizeForTheDpi) {
+    if (FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TRAY), RT_GROUP_ICON) ==
+        nullptr) {
+        GTEST_SKIP() << "the program's resources are not linked into this test";
+    }
+    // At 96 DPI: the 16 x 16 picture, wherever the system lacks per-DPI sizes too (its DPI is 96
+    // here: this test program is not DPI aware).
+    {
+        toolkit::IconHandle icon = LoadTrayIcon(96);
+        const SIZE size = IconSize(icon.get());
+        EXPECT_EQ(size.cx, 16);
+        EXPECT_EQ(size.cy, 16);
+        ExpectTrayPicture(icon.get());
+    }
+    const bool perDpi = SystemIconSizeForDpi(SM_CXSMICON, 96) != 0;
+    const std::vector<uint8_t> trayFile = ReadTrayIconFile();
+    int tested = 0;
+    for (const DpiCase& c : kDpiCases) {
+        SCOPED_TRACE(c.dpi);
+        const int expected = perDpi ? c.smallSize : GetSystemMetrics(SM_CXSMICON);
+        toolkit::IconHandle icon = LoadTrayIcon(c.dpi);
+        const SIZE size = IconSize(icon.get());
+        EXPECT_EQ(size.cx, expected);
+        EXPECT_EQ(size.cy, expected);
+        if (!perDpi) continue;
+        ++tested;
+        // The image drawn for that size, not another one scaled.
+        if (!trayFile.empty()) {
+            toolkit::IconHandle drawn = IconOfSize(trayFile, expected);
+            ASSERT_TRUE(drawn);
+            EXPECT_EQ(Render(icon.get(), expected), Render(drawn.get(), expected));
+        }
+    }
+    if (!perDpi) GTEST_SKIP() << "no GetSystemMetricsForDpi: only the system DPI's size tested";
+    EXPECT_EQ(tested, 5);
+}
+
+TEST(TrayIconTest, TheWindowIconsLoadAtTheShellsSizesForTheDpi) {
+    if (FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MAIN), RT_GROUP_ICON) ==
+        nullptr) {
+        GTEST_SKIP() << "the program's resources are not linked into this test";
+    }
+    const bool perDpi = SystemIconSizeForDpi(SM_CXSMICON, 96) != 0;
+    for (const DpiCase& c : kDpiCases) {
+        SCOPED_TRACE(c.dpi);
+        const int smallSize = perDpi ? c.smallSize : GetSystemMetrics(SM_CXSMICON);
+        const int bigSize = perDpi ? c.bigSize : GetSystemMetrics(SM_CXICON);
+        for (const bool smallIcon : {true, false}) {
+            toolkit::IconHandle icon = LoadWindowIcon(c.dpi, smallIcon);
+            const SIZE size = IconSize(icon.get());
+            EXPECT_EQ(size.cx, smallIcon ? smallSize : bigSize);
+            EXPECT_EQ(size.cy, smallIcon ? smallSize : bigSize);
+        }
+    }
 }
 
 TEST(TrayIconTest, AMissingIconIsAnError) {
