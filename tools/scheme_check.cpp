@@ -129,15 +129,15 @@ std::string WhyNotValid(FileSystem& files, const std::string& path) {
     FileByteSource source(files, path);
     const BitmapCheck check = CheckBitmap(source, FileSize(files, path));
     const BitmapHeader& header = check.header;
-    const auto bytes = [](uint64_t count) { return static_cast<unsigned long long>(count); };
+    const auto number = [](uint64_t value) { return static_cast<unsigned long long>(value); };
     switch (check.fault) {
     case BitmapFault::NotBitmap:
         return "it does not start with \"BM\", so it is no Windows bitmap";
     case BitmapFault::Truncated:
-        return Format("it ends after %llu bytes, inside its headers", bytes(check.fileSize));
+        return Format("it ends after %llu bytes, inside its headers", number(check.fileSize));
     case BitmapFault::HeaderSize:
         return Format("its header is %llu bytes long, which no bitmap version has",
-                      bytes(check.headerSize));
+                      number(check.headerSize));
     case BitmapFault::Dimensions:
         return Format("it is %lld x %lld; a scheme picture is 1 to %d pixels each way",
                       static_cast<long long>(check.declaredWidth),
@@ -148,19 +148,19 @@ std::string WhyNotValid(FileSystem& files, const std::string& path) {
     case BitmapFault::PaletteBeyondEnd: {
         const uint64_t limit = header.indexableColours;
         return Format("its palette declares %llu colours%s, but the file ends before them",
-                      bytes(header.declaredColours),
+                      number(header.declaredColours),
                       limit != 0 && header.declaredColours > limit
                           ? Format(", more than %u bits a pixel can index (%llu)", header.bitCount,
-                                   bytes(limit))
+                                   number(limit))
                                 .c_str()
                           : "");
     }
     case BitmapFault::PixelsBeyondEnd:
-        return Format("its pixels need %llu bytes, but the file has %llu", bytes(check.bytesNeeded),
-                      bytes(check.fileSize));
+        return Format("its pixels need %llu bytes, but the file has %llu",
+                      number(check.bytesNeeded), number(check.fileSize));
     case BitmapFault::TooLarge:
         return Format("it is %llu bytes long, more than a bitmap of its header can be (%llu)",
-                      bytes(check.fileSize), bytes(header.largestFileSize));
+                      number(check.fileSize), number(header.largestFileSize));
     case BitmapFault::None:
     case BitmapFault::Planes:
     case BitmapFault::TooManyPixels:
@@ -217,6 +217,7 @@ BitmapFacts ReadBitmapFacts(FileSystem& files, const std::string& path) {
     facts.compression = header.compression;
     facts.declaredColours = header.declaredColours;
     facts.paletteColours = header.paletteColours;
+    facts.indexableColours = header.indexableColours;
     if (facts.bitCount > 8) return facts;
 
     // Of the part the program keeps, as it keeps it.
@@ -460,7 +461,7 @@ SchemeCheck CheckScheme(CheckPorts& ports, const std::string& dir, const std::st
         if (!loaded[piece].facts) continue;
         const BitmapFacts& facts = *loaded[piece].facts;
         if (facts.bitCount > 8) continue;
-        const uint64_t limit = uint64_t{1} << facts.bitCount;
+        const uint64_t limit = facts.indexableColours;
         if (facts.declaredColours > limit)
             problem(piece,
                     Format("its palette declares %llu colours, more than %u bits a pixel can "
