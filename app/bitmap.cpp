@@ -19,13 +19,6 @@ constexpr size_t kHeadBytes = kFileHeaderSize + 124 + 16 + 256 * 4;
 // stream in pieces.
 constexpr size_t kWindowBytes = 65536;
 
-// Compression codes of the header's compression field.
-constexpr uint32_t kRgb = 0;
-constexpr uint32_t kRle8 = 1;
-constexpr uint32_t kRle4 = 2;
-constexpr uint32_t kBitFields = 3;  // Huffman 1D in an OS/2 2.x header
-constexpr uint32_t kAlphaBitFields = 6;
-
 // Colour space types of a BITMAPV5HEADER whose profile fields locate a profile in the file: its
 // data ('MBED') or the name of the profile's file ('LINK').
 constexpr uint32_t kProfileEmbedded = 0x4D424544;
@@ -38,28 +31,37 @@ class Reader {
 public:
     explicit Reader(std::span<const uint8_t> whole) : data_(whole), whole_(true) {}
     explicit Reader(ByteSource& source) : source_(&source) {}
+    // A source whose size is known: whether the file reaches an offset is not read.
+    Reader(ByteSource& source, uint64_t size) : source_(&source), size_(size), sized_(true) {}
 
     // How much a read from the source takes at least.
     void SetReadAhead(size_t bytes) { readAhead_ = bytes; }
 
-    // `count` bytes at `offset`, valid until the next call; invalid when the file ends before.
-    const uint8_t* At(uint64_t offset, uint64_t count) {
+    // `count` bytes at `offset`, valid until the next call; null when the file ends before.
+    const uint8_t* TryAt(uint64_t offset, uint64_t count) {
         if (offset >= start_ && offset - start_ <= data_.size() &&
             count <= data_.size() - (offset - start_)) {
             return data_.data() + static_cast<size_t>(offset - start_);
         }
-        if (whole_ || count > kWindowBytes) Invalid();
+        if (whole_ || count > kWindowBytes) return nullptr;
         data_ = {};
         window_ = {};  // given back before the next window is taken
         window_ = source_->Read(offset, std::max(static_cast<size_t>(count), readAhead_));
         start_ = offset;
         data_ = window_;
-        if (data_.size() < count) Invalid();
+        if (data_.size() < count) return nullptr;
         return data_.data();
+    }
+    // As TryAt; invalid when the file ends before.
+    const uint8_t* At(uint64_t offset, uint64_t count) {
+        const uint8_t* bytes = TryAt(offset, count);
+        if (!bytes) Invalid();
+        return bytes;
     }
     // True when the file holds at least `end` bytes.
     bool Reaches(uint64_t end) {
         if (whole_) return end <= data_.size();
+        if (sized_) return end <= size_;
         if (end == 0 || (end > start_ && end - start_ <= data_.size())) return true;
         return !source_->Read(end - 1, 1).empty();
     }
@@ -81,6 +83,8 @@ private:
     ByteSource* source_ = nullptr;
     std::vector<uint8_t> window_;
     size_t readAhead_ = kHeadBytes;
+    uint64_t size_ = 0;
+    bool sized_ = false;
 };
 
 // One colour channel of a 16 or 32-bit pixel, described by its bit mask. The value is widened or
@@ -123,7 +127,7 @@ struct Layout {
     int32_t height = 0;  // always positive; see topDown
     bool topDown = false;
     uint32_t bitCount = 0;
-    uint32_t compression = kRgb;
+    uint32_t compression = kBitmapRgb;
     uint64_t pixelOffset = 0;
     uint64_t paletteEnd = 0;  // where the declared palette ends; 0 when none is declared
     uint64_t profileEnd = 0;  // where the declared colour profile ends; 0 when none is declared
@@ -136,38 +140,68 @@ struct Layout {
     std::vector<uint32_t> palette;
     Channel red, green, blue;
 
-    bool rle() const { return compression == kRle8 || compression == kRle4; }
+    bool rle() const { return compression == kBitmapRle8 || compression == kBitmapRle4; }
     uint64_t stride() const { return (uint64_t(width) * bitCount + 31) / 32 * 4; }
 };
 
 uint32_t ReadRgbQuad(const uint8_t* p) { return Rgb(p[2], p[1], p[0]); }
 
-Layout ReadLayout(Reader& bytes) {
-    const uint8_t* signature = bytes.At(0, kFileHeaderSize + 4);
-    if (signature[0] != 'B' || signature[1] != 'M') Invalid();
+// Whether pixels of `bpp` bits with `compression` can be read; bit fields are not those of an OS/2
+// 2.x header, where code 3 is Huffman 1D.
+bool KnownFormat(uint32_t bpp, uint32_t compression, bool os2) {
+    switch (compression) {
+    case kBitmapRgb:
+        return bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+    case kBitmapRle8:
+        return bpp == 8;
+    case kBitmapRle4:
+        return bpp == 4;
+    case kBitmapBitFields:
+    case kBitmapAlphaBitFields:
+        return !os2 && (bpp == 16 || bpp == 32);
+    default:
+        return false;
+    }
+}
+
+// Where the last row of uncompressed pixels ends: its padding may be missing, its pixels may not.
+uint64_t PixelsEnd(const Layout& layout) {
+    const uint64_t rowBytes = (uint64_t(layout.width) * layout.bitCount + 7) / 8;
+    return layout.pixelOffset + layout.stride() * uint64_t(layout.height - 1) + rowBytes;
+}
+
+// Reads the headers and the palette into `layout`, and what they declare into `check`, up to the
+// first fault, which it gives.
+BitmapFault ReadLayout(Reader& bytes, Layout& layout, BitmapCheck& check) {
+    const uint8_t* signature = bytes.TryAt(0, 2);
+    if (!signature || signature[0] != 'B' || signature[1] != 'M') return BitmapFault::NotBitmap;
+    check.bytesNeeded = kFileHeaderSize + 4;
+    if (!bytes.TryAt(0, check.bytesNeeded)) return BitmapFault::Truncated;
     const uint64_t declaredOffset = bytes.U32(10);
     const uint64_t headerSize = bytes.U32(kFileHeaderSize);
     const uint64_t h = kFileHeaderSize;  // start of the info header
+    check.headerSize = headerSize;
+    // BITMAPCOREHEADER, and BITMAPINFOHEADER and its extensions; 16 and 64 are the OS/2 2.x
+    // header.
+    if (headerSize != 12 && headerSize != 16 && headerSize != 40 && headerSize != 52 &&
+        headerSize != 56 && headerSize != 64 && headerSize != 108 && headerSize != 124) {
+        return BitmapFault::HeaderSize;
+    }
+    check.bytesNeeded = h + headerSize;
+    if (!bytes.TryAt(h, headerSize)) return BitmapFault::Truncated;
 
-    Layout layout;
     int64_t width = 0;
     int64_t height = 0;
     uint32_t planes = 0;
-    uint64_t colorsUsed = 0;
     uint64_t paletteEntrySize = 4;
     bool os2 = false;
-    if (headerSize == 12) {  // BITMAPCOREHEADER: 16-bit unsigned sizes, RGBTRIPLE palette
-        bytes.At(h, headerSize);
+    if (headerSize == 12) {  // 16-bit unsigned sizes, RGBTRIPLE palette
         width = bytes.U16(h + 4);
         height = bytes.U16(h + 6);
         planes = bytes.U16(h + 8);
         layout.bitCount = bytes.U16(h + 10);
         paletteEntrySize = 3;
-    } else if (headerSize == 16 || headerSize == 40 || headerSize == 52 || headerSize == 56 ||
-               headerSize == 64 || headerSize == 108 || headerSize == 124) {
-        // BITMAPINFOHEADER and its extensions; 16 and 64 are the OS/2 2.x header, whose fields
-        // beyond its size count as zero.
-        bytes.At(h, headerSize);
+    } else {  // an OS/2 header's fields beyond its size count as zero
         os2 = headerSize == 16 || headerSize == 64;
         width = bytes.I32(h + 4);
         height = bytes.I32(h + 8);
@@ -175,7 +209,7 @@ Layout ReadLayout(Reader& bytes) {
         layout.bitCount = bytes.U16(h + 14);
         if (headerSize >= 40) {
             layout.compression = bytes.U32(h + 16);
-            colorsUsed = bytes.U32(h + 32);
+            layout.colorsUsed = bytes.U32(h + 32);
         }
         if (headerSize == 124) {
             // The profile's offset counts from the start of the info header. It is not read, but
@@ -185,53 +219,43 @@ Layout ReadLayout(Reader& bytes) {
             if ((csType == kProfileEmbedded || csType == kProfileLinked) && profileSize != 0)
                 layout.profileEnd = h + bytes.U32(h + 112) + profileSize;
         }
-    } else {
-        Invalid();
     }
+    layout.paletteEntrySize = static_cast<uint32_t>(paletteEntrySize);
+    check.declaredWidth = width;
+    check.declaredHeight = height;
 
-    if (planes != 1) Invalid();
-    if (width <= 0 || width > kMaxBitmapDimension) Invalid();
-    if (height == 0 || height < -kMaxBitmapDimension || height > kMaxBitmapDimension) Invalid();
+    if (width <= 0 || width > kMaxBitmapDimension || height == 0 || height < -kMaxBitmapDimension ||
+        height > kMaxBitmapDimension) {
+        return BitmapFault::Dimensions;
+    }
     layout.width = static_cast<int32_t>(width);
     layout.topDown = height < 0;
     layout.height = static_cast<int32_t>(height < 0 ? -height : height);
-    if (int64_t{layout.width} * layout.height > kMaxBitmapPixels) Invalid();
-
     const uint32_t bpp = layout.bitCount;
-    switch (layout.compression) {
-    case kRgb:
-        if (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
-            Invalid();
-        }
-        break;
-    case kRle8:
-    case kRle4:
-        if (bpp != (layout.compression == kRle8 ? 8u : 4u) || layout.topDown) Invalid();
-        break;
-    case kBitFields:
-    case kAlphaBitFields:
-        if (os2 || (bpp != 16 && bpp != 32)) Invalid();
-        break;
-    default:
-        Invalid();
-    }
+    if (!KnownFormat(bpp, layout.compression, os2)) return BitmapFault::Format;
+    if (planes != 1) return BitmapFault::Planes;
+    if (int64_t{layout.width} * layout.height > kMaxBitmapPixels) return BitmapFault::TooManyPixels;
+    if (layout.rle() && layout.topDown) return BitmapFault::TopDownRle;
 
     // Bit masks follow a 40-byte header, or sit inside the larger ones.
     uint64_t paletteOffset = h + headerSize;
-    if (layout.compression == kBitFields || layout.compression == kAlphaBitFields) {
-        if (headerSize == 40) paletteOffset += layout.compression == kBitFields ? 12 : 16;
+    if (layout.compression == kBitmapBitFields || layout.compression == kBitmapAlphaBitFields) {
+        if (headerSize == 40) paletteOffset += layout.compression == kBitmapBitFields ? 12 : 16;
+        check.bytesNeeded = h + 52;
+        if (!bytes.TryAt(h + 40, 12)) return BitmapFault::Truncated;
         uint32_t masks[3] = {bytes.U32(h + 40), bytes.U32(h + 44), bytes.U32(h + 48)};
         for (uint32_t mask : masks) {
-            if (bpp == 16 && mask > 0xFFFF) Invalid();
+            if (bpp == 16 && mask > 0xFFFF) return BitmapFault::Masks;
         }
         if ((masks[0] & masks[1]) != 0 || (masks[0] & masks[2]) != 0 ||
             (masks[1] & masks[2]) != 0) {
-            Invalid();
+            return BitmapFault::Masks;
         }
         layout.red = Channel(masks[0], bpp, false);
         layout.green = Channel(masks[1], bpp, true);
         layout.blue = Channel(masks[2], bpp, false);
-        if (!layout.red.valid() || !layout.green.valid() || !layout.blue.valid()) Invalid();
+        if (!layout.red.valid() || !layout.green.valid() || !layout.blue.valid())
+            return BitmapFault::Masks;
     } else if (bpp == 16) {
         layout.red = Channel(0x7C00, bpp, false);
         layout.green = Channel(0x03E0, bpp, true);
@@ -241,39 +265,42 @@ Layout ReadLayout(Reader& bytes) {
         layout.green = Channel(0xFF00, bpp, true);
         layout.blue = Channel(0xFF, bpp, false);
     }
+    layout.paletteOffset = paletteOffset;
 
     // The palette: as many entries as declared (all 2^bpp when not declared), of which the first
     // 2^bpp count; a pixel offset that leaves room for fewer makes the palette shorter.
     const uint64_t maxColors = bpp <= 8 ? uint64_t{1} << bpp : 0;
+    const uint64_t colorsUsed = layout.colorsUsed;
     if (colorsUsed != 0) {
         layout.paletteEnd = paletteOffset + colorsUsed * paletteEntrySize;
-        if (!bytes.Reaches(layout.paletteEnd)) Invalid();
+        if (!bytes.Reaches(layout.paletteEnd)) return BitmapFault::PaletteBeyondEnd;
     }
     uint64_t declaredColors = colorsUsed;
     if (declaredColors == 0) declaredColors = maxColors;
     if (declaredOffset == 0) {
         layout.pixelOffset = paletteOffset + declaredColors * paletteEntrySize;
     } else {
-        if (declaredOffset < paletteOffset) Invalid();
+        if (declaredOffset < paletteOffset) return BitmapFault::PixelOffset;
         layout.pixelOffset = declaredOffset;
     }
-    if (!bytes.Reaches(layout.pixelOffset)) Invalid();
+    if (!bytes.Reaches(layout.pixelOffset)) {
+        check.bytesNeeded = layout.rle() ? layout.pixelOffset : PixelsEnd(layout);
+        return BitmapFault::PixelsBeyondEnd;
+    }
 
     if (bpp <= 8) {
         const uint64_t room = (layout.pixelOffset - paletteOffset) / paletteEntrySize;
         const uint64_t count = std::min({declaredColors, maxColors, room});
-        if (count == 0) Invalid();
+        if (count == 0) return BitmapFault::NoPalette;
+        const uint8_t* entries = bytes.TryAt(paletteOffset, count * paletteEntrySize);
+        if (!entries) return BitmapFault::PaletteBeyondEnd;  // a file shorter than its size
         layout.paletteColors = count;
         layout.palette.assign(static_cast<size_t>(maxColors), 0);
-        const uint8_t* entries = bytes.At(paletteOffset, count * paletteEntrySize);
         for (uint64_t i = 0; i < count; ++i) {
             layout.palette[static_cast<size_t>(i)] = ReadRgbQuad(entries + i * paletteEntrySize);
         }
     }
-    layout.colorsUsed = colorsUsed;
-    layout.paletteOffset = paletteOffset;
-    layout.paletteEntrySize = static_cast<uint32_t>(paletteEntrySize);
-    return layout;
+    return BitmapFault::None;
 }
 
 // The largest file a valid bitmap of this layout can be: its palette and pixels, then a little
@@ -292,16 +319,37 @@ uint64_t LargestFileSize(const Layout& layout) {
     return std::max(largest, layout.profileEnd + kBitmapTrailingBytes);
 }
 
-// Uncompressed rows, bottom-up or top-down, each padded to 4 bytes. The rows are checked to be in
-// the file, then only the kept part of the kept rows is read.
+// Checks a file whose headers are valid against its layout: that it is no larger than such a file
+// can be, which is found before any pixel is read, and that it holds its uncompressed pixels.
+BitmapFault CheckExtent(Reader& bytes, const Layout& layout, BitmapCheck& check) {
+    if (bytes.Reaches(LargestFileSize(layout) + 1)) return BitmapFault::TooLarge;
+    if (!layout.rle()) {
+        check.bytesNeeded = PixelsEnd(layout);
+        if (!bytes.Reaches(check.bytesNeeded)) return BitmapFault::PixelsBeyondEnd;
+    }
+    return BitmapFault::None;
+}
+
+// What the headers declare, as far as `layout` holds it.
+BitmapHeader HeaderOf(const Layout& layout) {
+    BitmapHeader header;
+    header.width = layout.width;
+    header.height = layout.height;
+    header.bitCount = layout.bitCount;
+    header.compression = layout.compression;
+    header.declaredColours = layout.colorsUsed;
+    header.paletteOffset = layout.paletteOffset;
+    header.paletteEntrySize = layout.paletteEntrySize;
+    header.paletteColours = layout.paletteColors;
+    header.indexableColours = layout.bitCount <= 8 ? uint64_t{1} << layout.bitCount : 0;
+    return header;
+}
+
+// Uncompressed rows, bottom-up or top-down, each padded to 4 bytes, all of them in the file (see
+// CheckExtent); only the kept part of the kept rows is read.
 Image DecodeRows(Reader& bytes, const Layout& layout, int32_t keepWidth, int32_t keepHeight) {
     const uint64_t bpp = layout.bitCount;
-    const uint64_t rowBytes = (uint64_t(layout.width) * bpp + 7) / 8;
     const uint64_t stride = layout.stride();
-    // The last row's padding may be missing; its pixels may not.
-    if (!bytes.Reaches(layout.pixelOffset + stride * uint64_t(layout.height - 1) + rowBytes)) {
-        Invalid();
-    }
     Image image(keepWidth, keepHeight);
     if (keepWidth == 0 || keepHeight == 0) return image;
     const uint64_t keptBytes = (uint64_t(keepWidth) * bpp + 7) / 8;
@@ -359,7 +407,7 @@ Image DecodeRows(Reader& bytes, const Layout& layout, int32_t keepWidth, int32_t
 // The whole stream is checked; only pixels of the kept part are written.
 Image DecodeRle(Reader& bytes, const Layout& layout, int32_t keepWidth, int32_t keepHeight) {
     Image image(keepWidth, keepHeight, layout.palette[0]);
-    const bool rle4 = layout.compression == kRle4;
+    const bool rle4 = layout.compression == kBitmapRle4;
     uint64_t pos = layout.pixelOffset;
     const int64_t width = layout.width;
     const int64_t height = layout.height;
@@ -431,9 +479,12 @@ Image DecodeRle(Reader& bytes, const Layout& layout, int32_t keepWidth, int32_t 
 }
 
 PicturePart Decode(Reader& bytes, int32_t maxWidth, int32_t maxHeight) {
-    const Layout layout = ReadLayout(bytes);
-    // Refused from the header, before any pixel is read.
-    if (bytes.Reaches(LargestFileSize(layout) + 1)) Invalid();
+    Layout layout;
+    BitmapCheck check;
+    if (ReadLayout(bytes, layout, check) != BitmapFault::None ||
+        CheckExtent(bytes, layout, check) != BitmapFault::None) {
+        Invalid();
+    }
     bytes.SetReadAhead(kWindowBytes);
 
     const int32_t keepWidth = std::clamp(maxWidth, 0, layout.width);
@@ -460,18 +511,25 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
 
 BitmapHeader ReadBitmapHeader(ByteSource& file) {
     Reader bytes(file);
-    const Layout layout = ReadLayout(bytes);
-    BitmapHeader header;
-    header.width = layout.width;
-    header.height = layout.height;
-    header.bitCount = layout.bitCount;
-    header.compression = layout.compression;
-    header.declaredColours = layout.colorsUsed;
-    header.paletteOffset = layout.paletteOffset;
-    header.paletteEntrySize = layout.paletteEntrySize;
-    header.paletteColours = layout.paletteColors;
+    Layout layout;
+    BitmapCheck check;
+    if (ReadLayout(bytes, layout, check) != BitmapFault::None) Invalid();
+    BitmapHeader header = HeaderOf(layout);
     header.largestFileSize = LargestFileSize(layout);
     return header;
+}
+
+BitmapCheck CheckBitmap(ByteSource& file, uint64_t fileSize) {
+    Reader bytes(file, fileSize);
+    Layout layout;
+    BitmapCheck check;
+    check.fileSize = fileSize;
+    check.fault = ReadLayout(bytes, layout, check);
+    check.header = HeaderOf(layout);
+    if (check.fault != BitmapFault::None) return check;
+    check.header.largestFileSize = LargestFileSize(layout);
+    check.fault = CheckExtent(bytes, layout, check);
+    return check;
 }
 
 PicturePart DecodeBitmapPart(ByteSource& file, int32_t maxWidth, int32_t maxHeight) {
@@ -506,9 +564,9 @@ std::vector<uint8_t> EncodeBitmap24(const Image& image) {
     PutU32(out, 40);
     PutU32(out, width);
     PutU32(out, height);
-    PutU16(out, 1);     // planes
-    PutU16(out, 24);    // bit count
-    PutU32(out, kRgb);  // compression
+    PutU16(out, 1);           // planes
+    PutU16(out, 24);          // bit count
+    PutU32(out, kBitmapRgb);  // compression
     PutU32(out, pixelBytes);
     PutU32(out, 2835);  // 72 dpi
     PutU32(out, 2835);

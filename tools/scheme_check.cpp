@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <span>
 
 #include "app/bitmap.h"
 #include "app/scheme.h"
@@ -13,19 +12,6 @@
 
 namespace morvane {
 namespace {
-
-constexpr uint32_t kRle8 = 1;
-constexpr uint32_t kRle4 = 2;
-constexpr uint32_t kBitFields = 3;
-constexpr uint32_t kAlphaBitFields = 6;
-
-uint64_t ReadU16(std::span<const uint8_t> b, size_t at) {
-    if (at + 2 > b.size()) throw Error("Bitmap image is not valid");
-    return b[at] | (uint64_t{b[at + 1]} << 8);
-}
-uint64_t ReadU32(std::span<const uint8_t> b, size_t at) {
-    return ReadU16(b, at) | (ReadU16(b, at + 2) << 16);
-}
 
 std::string Format(const char* format, auto... values) {
     char text[512];
@@ -121,132 +107,68 @@ Overflow OutsideStrip(int64_t left, int64_t top, int64_t width, int64_t height) 
 
 constexpr int64_t kMaxPieceHeight = Strip::kHeight - Strip::kPieceTop;  // 17
 
-// A file as WhyNotValid looks at it: its first bytes, and its size, found by one-byte reads
-// when the file is longer, so that no more of it is held than the program reads.
-class FileBytes {
-public:
-    static constexpr uint64_t kHead = 65536;
-
-    FileBytes(FileSystem& files, const std::string& path)
-        : files_(files), path_(path), head_(files.ReadFile(path, 0, kHead)) {}
-
-    std::span<const uint8_t> head() const { return head_; }
-
-    uint64_t Size() {
-        if (head_.size() < kHead) return head_.size();
-        // The file holds `low` bytes and not `high`.
-        uint64_t low = head_.size(), high = 2 * low;
-        while (Holds(high)) {
-            low = high;
-            high *= 2;
-        }
-        while (high - low > 1) {
-            const uint64_t middle = low + (high - low) / 2;
-            (Holds(middle) ? low : high) = middle;
-        }
-        return low;
+// A file's size, found by one-byte reads, so that no more of it is held than the program reads.
+uint64_t FileSize(FileSystem& files, const std::string& path) {
+    const auto holds = [&](uint64_t count) { return !files.ReadFile(path, count - 1, 1).empty(); };
+    // The file holds `low` bytes and not `high`.
+    uint64_t low = 0, high = 1;
+    while (holds(high)) {
+        low = high;
+        high *= 2;
     }
-
-private:
-    bool Holds(uint64_t count) { return !files_.ReadFile(path_, count - 1, 1).empty(); }
-
-    FileSystem& files_;
-    std::string path_;
-    std::vector<uint8_t> head_;
-};
-
-// The palette and pixel faults of a file of at most 8 bits a pixel.
-std::string WhyPaletteOrPixelsNotValid(FileBytes& bytes, uint64_t headerSize, int64_t width,
-                                       int64_t height, uint32_t bitCount, uint32_t compression,
-                                       uint64_t coloursUsed, uint64_t entrySize) {
-    const std::span<const uint8_t> file = bytes.head();
-    uint64_t paletteOffset = 14 + headerSize;
-    if (headerSize == 40 && (compression == kBitFields || compression == kAlphaBitFields))
-        paletteOffset += compression == kBitFields ? 12 : 16;
-    if (coloursUsed > 0 && paletteOffset + coloursUsed * entrySize > bytes.Size()) {
-        const uint64_t limit = uint64_t{1} << bitCount;
-        return Format("its palette declares %llu colours%s, but the file ends before them",
-                      static_cast<unsigned long long>(coloursUsed),
-                      coloursUsed > limit ? Format(", more than %u bits a pixel can index (%llu)",
-                                                   bitCount, static_cast<unsigned long long>(limit))
-                                                .c_str()
-                                          : "");
+    while (high - low > 1) {
+        const uint64_t middle = low + (high - low) / 2;
+        (holds(middle) ? low : high) = middle;
     }
-    if (compression == 0) {
-        const uint64_t declaredOffset = ReadU32(file, 10);
-        const uint64_t colours = coloursUsed ? coloursUsed : uint64_t{1} << bitCount;
-        const uint64_t offset =
-            declaredOffset ? declaredOffset : paletteOffset + colours * entrySize;
-        const uint64_t rows = uint64_t(height < 0 ? -height : height);
-        const uint64_t stride = (uint64_t(width) * bitCount + 31) / 32 * 4;
-        const uint64_t needed = offset + stride * (rows - 1) + (uint64_t(width) * bitCount + 7) / 8;
-        if (needed > bytes.Size())
-            return Format("its pixels need %llu bytes, but the file has %llu",
-                          static_cast<unsigned long long>(needed),
-                          static_cast<unsigned long long>(bytes.Size()));
-    }
-    return "";
+    return low;
 }
 
-// Why the program's loader refuses a file, for the common faults; empty when none of them is
-// found.
+// Why the program's loader refuses a file, for the common faults the decoder finds; empty for the
+// others.
 std::string WhyNotValid(FileSystem& files, const std::string& path) {
-    FileBytes bytes(files, path);
-    const std::span<const uint8_t> file = bytes.head();
-    if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
+    FileByteSource source(files, path);
+    const BitmapCheck check = CheckBitmap(source, FileSize(files, path));
+    const BitmapHeader& header = check.header;
+    const auto number = [](uint64_t value) { return static_cast<unsigned long long>(value); };
+    switch (check.fault) {
+    case BitmapFault::NotBitmap:
         return "it does not start with \"BM\", so it is no Windows bitmap";
-    if (file.size() < 18) return Format("it ends after %zu bytes, inside its headers", file.size());
-    const uint64_t headerSize = ReadU32(file, 14);
-    if (headerSize != 12 && headerSize != 16 && headerSize != 40 && headerSize != 52 &&
-        headerSize != 56 && headerSize != 64 && headerSize != 108 && headerSize != 124)
+    case BitmapFault::Truncated:
+        return Format("it ends after %llu bytes, inside its headers", number(check.fileSize));
+    case BitmapFault::HeaderSize:
         return Format("its header is %llu bytes long, which no bitmap version has",
-                      static_cast<unsigned long long>(headerSize));
-    if (file.size() < 14 + headerSize)
-        return Format("it ends after %zu bytes, inside its headers", file.size());
-    int64_t width, height;
-    uint32_t bitCount, compression = 0;
-    uint64_t coloursUsed = 0;
-    uint64_t entrySize = 4;
-    if (headerSize == 12) {
-        width = int64_t(ReadU16(file, 18));
-        height = int64_t(ReadU16(file, 20));
-        bitCount = uint32_t(ReadU16(file, 24));
-        entrySize = 3;
-    } else {
-        width = int32_t(ReadU32(file, 18));
-        height = int32_t(ReadU32(file, 22));
-        bitCount = uint32_t(ReadU16(file, 28));
-        if (headerSize >= 40) {
-            compression = uint32_t(ReadU32(file, 30));
-            coloursUsed = ReadU32(file, 46);
-        }
-    }
-    if (width <= 0 || width > kMaxBitmapDimension || height == 0 || height < -kMaxBitmapDimension ||
-        height > kMaxBitmapDimension)
-        return Format("it is %lld x %lld; a scheme picture is 1 to 16384 pixels each way",
-                      static_cast<long long>(width), static_cast<long long>(height));
-    const bool knownDepth = bitCount == 1 || bitCount == 2 || bitCount == 4 || bitCount == 8 ||
-                            bitCount == 16 || bitCount == 24 || bitCount == 32;
-    if (compression > kAlphaBitFields || compression == 4 || compression == 5 || !knownDepth ||
-        (compression == kRle8 && bitCount != 8) || (compression == kRle4 && bitCount != 4) ||
-        ((compression == kBitFields || compression == kAlphaBitFields) && bitCount != 16 &&
-         bitCount != 32))
+                      number(check.headerSize));
+    case BitmapFault::Dimensions:
+        return Format("it is %lld x %lld; a scheme picture is 1 to %d pixels each way",
+                      static_cast<long long>(check.declaredWidth),
+                      static_cast<long long>(check.declaredHeight), kMaxBitmapDimension);
+    case BitmapFault::Format:
         return Format("%u bits a pixel with compression %u is not a format it can be read in",
-                      bitCount, compression);
-    if (bitCount <= 8) {
-        const std::string why = WhyPaletteOrPixelsNotValid(
-            bytes, headerSize, width, height, bitCount, compression, coloursUsed, entrySize);
-        if (!why.empty()) return why;
+                      header.bitCount, header.compression);
+    case BitmapFault::PaletteBeyondEnd: {
+        const uint64_t limit = header.indexableColours;
+        return Format("its palette declares %llu colours%s, but the file ends before them",
+                      number(header.declaredColours),
+                      limit != 0 && header.declaredColours > limit
+                          ? Format(", more than %u bits a pixel can index (%llu)", header.bitCount,
+                                   number(limit))
+                                .c_str()
+                          : "");
     }
-    // The bound the program's loader sets from the headers, before it reads any pixel.
-    try {
-        FileByteSource source(files, path);
-        const uint64_t largest = ReadBitmapHeader(source).largestFileSize;
-        if (bytes.Size() > largest)
-            return Format("it is %llu bytes long, more than a bitmap of its header can be (%llu)",
-                          static_cast<unsigned long long>(bytes.Size()),
-                          static_cast<unsigned long long>(largest));
-    } catch (const Error&) {
+    case BitmapFault::PixelsBeyondEnd:
+        return Format("its pixels need %llu bytes, but the file has %llu",
+                      number(check.bytesNeeded), number(check.fileSize));
+    case BitmapFault::TooLarge:
+        return Format("it is %llu bytes long, more than a bitmap of its header can be (%llu)",
+                      number(check.fileSize), number(header.largestFileSize));
+    case BitmapFault::None:
+    case BitmapFault::Planes:
+    case BitmapFault::TooManyPixels:
+    case BitmapFault::TopDownRle:
+    case BitmapFault::Masks:
+    case BitmapFault::PixelOffset:
+    case BitmapFault::NoPalette:
+        break;
     }
     return "";
 }
@@ -295,6 +217,7 @@ BitmapFacts ReadBitmapFacts(FileSystem& files, const std::string& path) {
     facts.compression = header.compression;
     facts.declaredColours = header.declaredColours;
     facts.paletteColours = header.paletteColours;
+    facts.indexableColours = header.indexableColours;
     if (facts.bitCount > 8) return facts;
 
     // Of the part the program keeps, as it keeps it.
@@ -307,8 +230,8 @@ BitmapFacts ReadBitmapFacts(FileSystem& files, const std::string& path) {
 
 std::string DescribeFormat(const BitmapFacts& facts) {
     std::string text = Format("%u-bit", facts.bitCount);
-    if (facts.compression == kRle8 || facts.compression == kRle4) text += " RLE";
-    if (facts.compression == kBitFields || facts.compression == kAlphaBitFields)
+    if (facts.compression == kBitmapRle8 || facts.compression == kBitmapRle4) text += " RLE";
+    if (facts.compression == kBitmapBitFields || facts.compression == kBitmapAlphaBitFields)
         text += " bit fields";
     if (facts.bitCount <= 8)
         text += ", " + Plural(int64_t(facts.paletteColours), "colour", "colours");
@@ -538,7 +461,7 @@ SchemeCheck CheckScheme(CheckPorts& ports, const std::string& dir, const std::st
         if (!loaded[piece].facts) continue;
         const BitmapFacts& facts = *loaded[piece].facts;
         if (facts.bitCount > 8) continue;
-        const uint64_t limit = uint64_t{1} << facts.bitCount;
+        const uint64_t limit = facts.indexableColours;
         if (facts.declaredColours > limit)
             problem(piece,
                     Format("its palette declares %llu colours, more than %u bits a pixel can "

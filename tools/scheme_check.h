@@ -21,6 +21,7 @@ struct BitmapFacts {
     uint32_t compression = 0;       // the header's code: 0 none, 1 RLE8, 2 RLE4, 3 and 6 bit fields
     uint64_t declaredColours = 0;   // the header's colours-used count; 0 when it declares none
     uint64_t paletteColours = 0;    // palette entries the picture takes (at most 2^bitCount)
+    uint64_t indexableColours = 0;  // 2^bitCount up to 8 bits a pixel; 0 above (no palette)
     uint64_t pixelsOffPalette = 0;  // of the part the program keeps, pixels whose index has no
                                     // palette entry; they show black
 };

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/strip.h"
@@ -493,6 +495,237 @@ TEST(BitmapSuite, GoodFilesKeepTheTopLeftOfTheWhole) {
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+// --- The check ----------------------------------------------------------------------------------
+
+// A fact of a check, by its field's name.
+int64_t Fact(const BitmapCheck& check, const std::string& name) {
+    const BitmapHeader& h = check.header;
+    const std::map<std::string, int64_t> facts = {
+        {"headerSize", int64_t(check.headerSize)},
+        {"declaredWidth", check.declaredWidth},
+        {"declaredHeight", check.declaredHeight},
+        {"fileSize", int64_t(check.fileSize)},
+        {"bytesNeeded", int64_t(check.bytesNeeded)},
+        {"width", h.width},
+        {"height", h.height},
+        {"bitCount", h.bitCount},
+        {"compression", h.compression},
+        {"declaredColours", int64_t(h.declaredColours)},
+        {"paletteOffset", int64_t(h.paletteOffset)},
+        {"paletteColours", int64_t(h.paletteColours)},
+        {"indexableColours", int64_t(h.indexableColours)},
+        {"largestFileSize", int64_t(h.largestFileSize)},
+    };
+    EXPECT_TRUE(facts.count(name)) << name;
+    return facts.count(name) ? facts.at(name) : 0;
+}
+
+TEST(BitmapCheck, GivesTheFirstFaultAndItsFacts) {
+    // 8 bits a pixel, 4 x 2: 54 bytes of headers, 16 of palette from 54, 8 of pixels from 70.
+    const auto base = [](const std::function<void(BitmapFile&)>& change) {
+        BitmapFile f = Base();
+        change(f);
+        return f.Build();
+    };
+    const auto none = [](BitmapFile&) {};
+    const auto cut = [](Bytes file, size_t length) {
+        file.resize(length);
+        return file;
+    };
+    const auto put32 = [](Bytes file, size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        return file;
+    };
+    // 24 bits a pixel, 3 x 2: rows of 9 bytes padded to 12 from 54; at most 1 MB past them.
+    const Bytes rgb = PatternFile(24, 3, 2).Build();
+    constexpr int64_t kRgbLargest = 54 + 24 + kBitmapTrailingBytes;
+    using F = BitmapFault;
+    const struct {
+        const char* name;
+        Bytes file;
+        BitmapFault fault;
+        std::vector<std::pair<std::string, int64_t>> facts;
+    } cases[] = {
+        {"valid",
+         base(none),
+         F::None,
+         {{"width", 4},
+          {"height", 2},
+          {"bitCount", 8},
+          {"headerSize", 40},
+          {"paletteOffset", 54},
+          {"declaredColours", 4},
+          {"paletteColours", 4},
+          {"indexableColours", 256},
+          {"bytesNeeded", 78},
+          {"fileSize", 78},
+          {"largestFileSize", 78 + kBitmapTrailingBytes}}},
+        {"empty", {}, F::NotBitmap, {{"fileSize", 0}}},
+        {"signature AM", put32(base(none), 0, 0x4D41), F::NotBitmap, {}},
+        {"file header cut",
+         cut(base(none), 17),
+         F::Truncated,
+         {{"bytesNeeded", 18}, {"fileSize", 17}}},
+        {"header size 41",
+         base([](auto& f) { f.headerSize = 41; }),
+         F::HeaderSize,
+         {{"headerSize", 41}}},
+        {"info header cut",
+         cut(base(none), 53),
+         F::Truncated,
+         {{"bytesNeeded", 54}, {"fileSize", 53}}},
+        {"core header cut",
+         cut(base([](auto& f) { f.headerSize = 12; }), 25),
+         F::Truncated,
+         {{"bytesNeeded", 26}}},
+        {"bit masks cut",
+         With(Bits(16, {0xF800}), [](auto& f) { f.pixels.clear(); }).Build(),
+         F::Truncated,
+         {{"bytesNeeded", 66}, {"fileSize", 58}}},
+        {"width 0",
+         base([](auto& f) { f.width = 0; }),
+         F::Dimensions,
+         {{"declaredWidth", 0}, {"declaredHeight", 2}}},
+        {"height INT32_MIN",
+         base([](auto& f) { f.height = INT32_MIN; }),
+         F::Dimensions,
+         {{"declaredWidth", 4}, {"declaredHeight", INT32_MIN}}},
+        {"core width 65535, unsigned",
+         base([](auto& f) {
+             f.headerSize = 12;
+             f.width = 65535;
+         }),
+         F::Dimensions,
+         {{"declaredWidth", 65535}}},
+        {"width 0 and 3 bits a pixel",
+         base([](auto& f) {
+             f.width = 0;
+             f.bitCount = 3;
+         }),
+         F::Dimensions,
+         {}},
+        {"3 bits a pixel",
+         base([](auto& f) { f.bitCount = 3; }),
+         F::Format,
+         {{"bitCount", 3}, {"compression", 0}}},
+        {"bit fields in an OS/2 header",
+         base([](auto& f) {
+             f.headerSize = 64;
+             f.bitCount = 16;
+             f.compression = 3;
+         }),
+         F::Format,
+         {{"bitCount", 16}, {"compression", 3}}},
+        {"3 bits a pixel and 2 planes",
+         base([](auto& f) {
+             f.bitCount = 3;
+             f.planes = 2;
+         }),
+         F::Format,
+         {}},
+        {"2 planes", base([](auto& f) { f.planes = 2; }), F::Planes, {}},
+        {"too many pixels",
+         base([](auto& f) {
+             f.width = kMaxBitmapDimension;
+             f.height = 1025;
+         }),
+         F::TooManyPixels,
+         {{"width", kMaxBitmapDimension}, {"height", 1025}}},
+        {"RLE top-down",
+         base([](auto& f) {
+             f.compression = 1;
+             f.height = -2;
+             f.pixels = {0, 1};
+         }),
+         F::TopDownRle,
+         {}},
+        {"overlapping masks", Bits(16, {0xF800, 0x0FE0, 0x001F}).Build(), F::Masks, {}},
+        {"palette of 1000 past the end",
+         base([](auto& f) { f.colorsUsed = 1000; }),
+         F::PaletteBeyondEnd,
+         {{"declaredColours", 1000}, {"indexableColours", 256}}},
+        {"24-bit palette past the end",
+         put32(rgb, 14 + 32, 1000),
+         F::PaletteBeyondEnd,
+         {{"declaredColours", 1000}, {"indexableColours", 0}}},
+        {"pixel offset inside the header",
+         base([](auto& f) { f.offset = 30; }),
+         F::PixelOffset,
+         {}},
+        {"pixel offset past the end",
+         put32(base(none), 10, 0x7FFFFFFF),
+         F::PixelsBeyondEnd,
+         {{"bytesNeeded", 0x7FFFFFFFll + 4 + 4}, {"fileSize", 78}}},
+        {"RLE pixel offset past the end",
+         put32(Rle(8, {0x00, 0x01}).Build(), 10, 1000),
+         F::PixelsBeyondEnd,
+         {{"bytesNeeded", 1000}, {"fileSize", 72}}},
+        {"no room for a palette", base([](auto& f) { f.offset = 14 + 40; }), F::NoPalette, {}},
+        {"pixels one byte short",
+         base([](auto& f) { f.pixels.pop_back(); }),
+         F::PixelsBeyondEnd,
+         {{"bytesNeeded", 78}, {"fileSize", 77}}},
+        {"24-bit last row without its padding", cut(rgb, 75), F::None, {{"bytesNeeded", 75}}},
+        {"24-bit last row short",
+         cut(rgb, 74),
+         F::PixelsBeyondEnd,
+         {{"bytesNeeded", 75}, {"fileSize", 74}}},
+        {"at the largest size", cut(rgb, kRgbLargest), F::None, {{"largestFileSize", kRgbLargest}}},
+        {"one byte larger",
+         cut(rgb, kRgbLargest + 1),
+         F::TooLarge,
+         {{"largestFileSize", kRgbLargest}, {"fileSize", kRgbLargest + 1}}},
+        {"RLE stream without an end, not decoded", Rle(8, {0x04, 0x01}).Build(), F::None, {}},
+    };
+    for (const auto& c : cases) {
+        MemorySource source(c.file);
+        const BitmapCheck check = CheckBitmap(source, c.file.size());
+        EXPECT_EQ(int(check.fault), int(c.fault)) << c.name;
+        for (const auto& [name, value] : c.facts)
+            EXPECT_EQ(Fact(check, name), value) << c.name << ": " << name;
+        EXPECT_LE(source.bytesRead, 2048u) << c.name << ": read past the headers";
+        // The decoder refuses what the check faults; an RLE stream only it reads.
+        if (c.fault != F::None) ExpectInvalid(c.file, c.name);
+    }
+}
+
+// The check and the decoder agree on every cut of files of each kind, and on the public suite:
+// whatever the check faults is refused, and whatever is refused is faulted, but for a malformed
+// RLE stream.
+void ExpectCheckAgrees(const Bytes& file, const std::string& name) {
+    MemorySource source(file);
+    const BitmapCheck check = CheckBitmap(source, file.size());
+    bool refused = false;
+    try {
+        DecodeBitmap(file);
+    } catch (const Error&) {
+        refused = true;
+    }
+    const bool rle =
+        check.header.compression == kBitmapRle8 || check.header.compression == kBitmapRle4;
+    if (check.fault != BitmapFault::None || !rle) {
+        EXPECT_EQ(check.fault != BitmapFault::None, refused)
+            << name << ": fault " << int(check.fault);
+    }
+}
+
+TEST(BitmapCheck, AgreesWithTheDecoder) {
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const GoodCase& c : GoodCases()) {
+        const Bytes whole = c.file.Build();
+        for (size_t length = 0; length <= whole.size(); ++length)
+            files.emplace_back(c.name + (" cut to " + std::to_string(length)),
+                               Bytes(whole.begin(), whole.begin() + length));
+    }
+    if (fs::is_directory(kSuite / "b")) {
+        for (const char* folder : {"g", "q", "b"}) {
+            for (const auto& entry : fs::directory_iterator(kSuite / folder))
+                files.emplace_back(entry.path().filename().string(), ReadFile(entry.path()));
+        }
+    }
+    for (const auto& [name, file] : files) ExpectCheckAgrees(file, name);
 }
 
 }  // namespace

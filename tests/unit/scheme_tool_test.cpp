@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <iterator>
 #include <set>
@@ -20,6 +21,7 @@
 #include "app/scheme.h"
 #include "base/error.h"
 #include "tests/fixtures/bitmaps.h"
+#include "tests/fixtures/file_systems.h"
 #include "tools/png.h"
 #include "tools/posix_file_system.h"
 #include "tools/scheme_check.h"
@@ -662,6 +664,126 @@ TEST_F(SchemeToolTest, CheckNamesEachProblemWithItsFileAndTheFix) {
             }
             EXPECT_EQ(result.out.find('\\'), std::string::npos) << result.out;
             EXPECT_EQ(result.err, "") << c.scheme;
+        }
+    }
+}
+
+// A file that does not load, as the tool explains it: the loader's message, then the first common
+// fault the decoder finds; the loader's message alone for the others.
+TEST(SchemeToolFacts, AFileThatDoesNotLoadSaysWhy) {
+    using fixtures::BitmapFile;
+    using fixtures::Bytes;
+    // 8 bits a pixel, 4 x 2: 54 bytes of headers, 16 of palette from 54, 8 of pixels from 70.
+    const auto base = [](const std::function<void(BitmapFile&)>& change) {
+        BitmapFile f = fixtures::Base();
+        change(f);
+        return f.Build();
+    };
+    const auto cut = [](Bytes file, size_t length) {
+        file.resize(length);
+        return file;
+    };
+    const auto put32 = [](Bytes file, size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        return file;
+    };
+    const auto none = [](BitmapFile&) {};
+    // 24 bits a pixel, 3 x 2: 54 bytes of headers, rows of 9 bytes padded to 12.
+    const BitmapFile rgb = fixtures::PatternFile(24, 3, 2);
+    const struct {
+        const char* name;
+        Bytes file;
+        uint64_t size;  // when larger than `file`: `file`, then filler
+        std::string why;
+    } cases[] = {
+        {"empty", {}, 0, "it does not start with \"BM\", so it is no Windows bitmap"},
+        {"one byte", {'B'}, 0, "it does not start with \"BM\", so it is no Windows bitmap"},
+        {"signature AM", put32(base(none), 0, 0x4D41), 0,
+         "it does not start with \"BM\", so it is no Windows bitmap"},
+        {"file header cut", cut(base(none), 17), 0, "it ends after 17 bytes, inside its headers"},
+        {"header size 41", base([](auto& f) { f.headerSize = 41; }), 0,
+         "its header is 41 bytes long, which no bitmap version has"},
+        {"info header cut", cut(base(none), 53), 0, "it ends after 53 bytes, inside its headers"},
+        {"core header cut", cut(base([](auto& f) { f.headerSize = 12; }), 25), 0,
+         "it ends after 25 bytes, inside its headers"},
+        {"bit masks cut",
+         With(fixtures::Bits(16, {0xF800}), [](auto& f) { f.pixels.clear(); }).Build(), 0,
+         "it ends after 58 bytes, inside its headers"},
+        {"width 0", base([](auto& f) { f.width = 0; }), 0,
+         "it is 0 x 2; a scheme picture is 1 to 16384 pixels each way"},
+        {"core width 0", base([](auto& f) {
+             f.headerSize = 12;
+             f.width = 0;
+         }),
+         0, "it is 0 x 2; a scheme picture is 1 to 16384 pixels each way"},
+        {"top-down height too large", base([](auto& f) { f.height = -16385; }), 0,
+         "it is 4 x -16385; a scheme picture is 1 to 16384 pixels each way"},
+        {"width 0 at 3 bits a pixel", base([](auto& f) {
+             f.width = 0;
+             f.bitCount = 3;
+         }),
+         0, "it is 0 x 2; a scheme picture is 1 to 16384 pixels each way"},
+        {"3 bits a pixel", base([](auto& f) { f.bitCount = 3; }), 0,
+         "3 bits a pixel with compression 0 is not a format it can be read in"},
+        {"RLE4 at 8 bits a pixel", base([](auto& f) { f.compression = 2; }), 0,
+         "8 bits a pixel with compression 2 is not a format it can be read in"},
+        {"compression 7", base([](auto& f) { f.compression = 7; }), 0,
+         "8 bits a pixel with compression 7 is not a format it can be read in"},
+        {"bit fields in an OS/2 header", base([](auto& f) {
+             f.headerSize = 64;
+             f.bitCount = 16;
+             f.compression = 3;
+         }),
+         0, "16 bits a pixel with compression 3 is not a format it can be read in"},
+        {"palette of 1000 past the end", base([](auto& f) { f.colorsUsed = 1000; }), 0,
+         "its palette declares 1000 colours, more than 8 bits a pixel can index (256), but the "
+         "file ends before them"},
+        {"palette of 10 past the end", base([](auto& f) { f.colorsUsed = 10; }), 0,
+         "its palette declares 10 colours, but the file ends before them"},
+        {"24-bit palette past the end",
+         fixtures::With(rgb, [](auto& f) { f.colorsUsed = 1000; }).Build(), 0,
+         "its palette declares 1000 colours, but the file ends before them"},
+        {"pixels one byte short", base([](auto& f) { f.pixels.pop_back(); }), 0,
+         "its pixels need 78 bytes, but the file has 77"},
+        {"pixel offset past the end", put32(base(none), 10, 0x7FFFFFFF), 0,
+         "its pixels need 2147483655 bytes, but the file has 78"},
+        {"24-bit last row short", cut(rgb.Build(), 74), 0,
+         "its pixels need 75 bytes, but the file has 74"},
+        {"RLE pixel offset past the end", put32(fixtures::Rle(8, {0x00, 0x01}).Build(), 10, 1000),
+         0, "its pixels need 1000 bytes, but the file has 72"},
+        {"larger than its header allows", EncodeBitmap24(Image(3, 2)), 78 + (1u << 20) + 1,
+         "it is 1048655 bytes long, more than a bitmap of its header can be (1048654)"},
+        // Faults with no advice of their own.
+        {"planes 0", base([](auto& f) { f.planes = 0; }), 0, ""},
+        {"too many pixels", base([](auto& f) {
+             f.width = kMaxBitmapDimension;
+             f.height = 1025;
+         }),
+         0, ""},
+        {"RLE top-down", base([](auto& f) {
+             f.compression = 1;
+             f.height = -2;
+             f.pixels = {0, 1};
+         }),
+         0, ""},
+        {"overlapping masks", fixtures::Bits(16, {0xF800, 0x0FE0, 0x001F}).Build(), 0, ""},
+        {"pixel offset inside the header", base([](auto& f) { f.offset = 30; }), 0, ""},
+        {"no room for a palette", base([](auto& f) { f.offset = 14 + 40; }), 0, ""},
+        {"RLE stream without an end", fixtures::Rle(8, {0x04, 0x01}).Build(), 0, ""},
+    };
+    for (const auto& c : cases) {
+        fixtures::MemoryFileSystem files;
+        if (c.size > c.file.size()) {
+            files.AddLargeFile("s\\back.bmp", c.file, {0xEE}, c.size);
+        } else {
+            files.AddFile("s\\back.bmp", c.file);
+        }
+        try {
+            ReadBitmapFacts(files, "s\\back.bmp");
+            ADD_FAILURE() << c.name << ": loads";
+        } catch (const Error& error) {
+            const std::string said = "Bitmap image is not valid";
+            EXPECT_EQ(error.what(), c.why.empty() ? said : said + " (" + c.why + ")") << c.name;
         }
     }
 }
