@@ -161,13 +161,23 @@ std::string WhyNotValid(FileSystem& files, const std::string& path) {
     case BitmapFault::TooLarge:
         return Format("it is %llu bytes long, more than a bitmap of its header can be (%llu)",
                       number(check.fileSize), number(header.largestFileSize));
-    case BitmapFault::None:
     case BitmapFault::Planes:
+        return "its header does not give one colour plane, as every bitmap has";
     case BitmapFault::TooManyPixels:
+        return Format("it is %lld x %lld, more than the %lld pixels a scheme picture may have",
+                      static_cast<long long>(check.declaredWidth),
+                      static_cast<long long>(check.declaredHeight),
+                      static_cast<long long>(kMaxBitmapPixels));
     case BitmapFault::TopDownRle:
+        return "it is compressed and stored top to bottom, which a compressed bitmap cannot be";
     case BitmapFault::Masks:
+        return "its colour masks overlap or are not runs of bits; save it as 24 bits a pixel";
     case BitmapFault::PixelOffset:
+        return "its header says its pixels start inside its headers";
     case BitmapFault::NoPalette:
+        return Format("it has %u bits a pixel but no room for a palette before its pixels",
+                      header.bitCount);
+    case BitmapFault::None:
         break;
     }
     return "";

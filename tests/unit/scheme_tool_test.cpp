@@ -753,22 +753,26 @@ TEST(SchemeToolFacts, AFileThatDoesNotLoadSaysWhy) {
          0, "its pixels need 1000 bytes, but the file has 72"},
         {"larger than its header allows", EncodeBitmap24(Image(3, 2)), 78 + (1u << 20) + 1,
          "it is 1048655 bytes long, more than a bitmap of its header can be (1048654)"},
-        // Faults with no advice of their own.
-        {"planes 0", base([](auto& f) { f.planes = 0; }), 0, ""},
+        {"planes 0", base([](auto& f) { f.planes = 0; }), 0,
+         "its header does not give one colour plane, as every bitmap has"},
         {"too many pixels", base([](auto& f) {
              f.width = kMaxBitmapDimension;
              f.height = 1025;
          }),
-         0, ""},
+         0, "it is 16384 x 1025, more than the 16777216 pixels a scheme picture may have"},
         {"RLE top-down", base([](auto& f) {
              f.compression = 1;
              f.height = -2;
              f.pixels = {0, 1};
          }),
-         0, ""},
-        {"overlapping masks", fixtures::Bits(16, {0xF800, 0x0FE0, 0x001F}).Build(), 0, ""},
-        {"pixel offset inside the header", base([](auto& f) { f.offset = 30; }), 0, ""},
-        {"no room for a palette", base([](auto& f) { f.offset = 14 + 40; }), 0, ""},
+         0, "it is compressed and stored top to bottom, which a compressed bitmap cannot be"},
+        {"overlapping masks", fixtures::Bits(16, {0xF800, 0x0FE0, 0x001F}).Build(), 0,
+         "its colour masks overlap or are not runs of bits; save it as 24 bits a pixel"},
+        {"pixel offset inside the header", base([](auto& f) { f.offset = 30; }), 0,
+         "its header says its pixels start inside its headers"},
+        {"no room for a palette", base([](auto& f) { f.offset = 14 + 40; }), 0,
+         "it has 8 bits a pixel but no room for a palette before its pixels"},
+        // Found only by decoding: no advice of its own.
         {"RLE stream without an end", fixtures::Rle(8, {0x04, 0x01}).Build(), 0, ""},
     };
     for (const auto& c : cases) {
