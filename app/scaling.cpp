@@ -4,6 +4,7 @@
 #include <limits>
 #include <numeric>
 
+#include "app/builtin_scheme.h"
 #include "app/scheme.h"
 
 namespace morvane {
@@ -43,12 +44,28 @@ PixelScaler::Axis PixelScaler::Blended(int32_t source, int32_t target) {
 // to the same for p + 1: at least one, as the target is at least as long.
 PixelScaler::Axis PixelScaler::Crisp(int32_t source, int32_t target) {
     const auto edge = [&](int64_t p) { return (2 * p * target + source) / (2 * int64_t{source}); };
+    std::vector<int32_t> widths(static_cast<size_t>(source));
+    for (int32_t p = 0; p < source; ++p) widths[p] = static_cast<int32_t>(edge(p + 1) - edge(p));
+    return Blocks(widths);
+}
+
+PixelScaler::Axis PixelScaler::Blocks(const std::vector<int32_t>& widths) {
     Axis axis;
-    axis.spans.resize(static_cast<size_t>(target));
-    for (int32_t p = 0; p < source; ++p) {
-        for (int64_t j = edge(p); j < edge(p + 1); ++j) axis.spans[j] = {p, 1};
-    }
+    for (size_t p = 0; p < widths.size(); ++p)
+        axis.spans.insert(axis.spans.end(), static_cast<size_t>(std::max(widths[p], 1)),
+                          Span{static_cast<int32_t>(p), 1});
     return axis;
+}
+
+PixelScaler PixelScaler::Blocks(const std::vector<int32_t>& columnWidths,
+                                const std::vector<int32_t>& rowHeights) {
+    PixelScaler scaler;
+    if (columnWidths.empty() || rowHeights.empty()) return scaler;
+    scaler.sourceWidth_ = static_cast<int32_t>(columnWidths.size());
+    scaler.sourceHeight_ = static_cast<int32_t>(rowHeights.size());
+    scaler.columns_ = Blocks(columnWidths);
+    scaler.rows_ = Blocks(rowHeights);
+    return scaler;
 }
 
 PixelScaler::PixelScaler(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth,
@@ -135,9 +152,9 @@ void StripFrame::Prepare(const Strip& strip, int32_t dpi) {
         scaled_ = Image();
         return;
     }
-    const PixelScaler::Edges edges =
-        ShowsBuiltinPictures(strip) ? PixelScaler::Edges::Crisp : PixelScaler::Edges::Blended;
-    scaler_ = PixelScaler(Strip::kWidth, Strip::kHeight, size.Width, size.Height, edges);
+    scaler_ = ShowsBuiltinPictures(strip)
+                  ? BuiltinStripScaler(size)
+                  : PixelScaler(Strip::kWidth, Strip::kHeight, size.Width, size.Height);
     scaled_ = Image(size.Width, size.Height);
 }
 

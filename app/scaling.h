@@ -25,7 +25,8 @@ StripSize StripSizeAt(int32_t dpi);
 // scale, and that picture is reduced to the target size by averaging its areas, so every source
 // pixel keeps the same width and only the boundaries between pixels are blended; a whole factor
 // repeats every pixel as an exact block. With crisp edges every source pixel becomes a block of one
-// colour, from its scaled left (top) edge rounded to the nearest pixel to its right (bottom) one.
+// colour, from its scaled left (top) edge rounded to the nearest pixel to its right (bottom) one,
+// or of the widths and heights given to Blocks.
 //
 // Averaging the areas of the repeated picture is averaging the areas of the source itself, so the
 // tables hold, for every target column and row, the source pixels it covers and how much of each.
@@ -37,6 +38,10 @@ public:
     // A target smaller than the source in a direction is taken as the source's size there.
     PixelScaler(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth,
                 int32_t targetHeight, Edges edges = Edges::Blended);
+    // Crisp edges: source column x becomes columnWidths[x] target columns, row y rowHeights[y]
+    // rows; each at least 1.
+    static PixelScaler Blocks(const std::vector<int32_t>& columnWidths,
+                              const std::vector<int32_t>& rowHeights);
 
     int32_t SourceWidth() const { return sourceWidth_; }
     int32_t SourceHeight() const { return sourceHeight_; }
@@ -62,6 +67,7 @@ private:
     };
     static Axis Blended(int32_t source, int32_t target);
     static Axis Crisp(int32_t source, int32_t target);
+    static Axis Blocks(const std::vector<int32_t>& widths);
 
     int32_t sourceWidth_ = 0;
     int32_t sourceHeight_ = 0;
@@ -75,8 +81,8 @@ Image ScalePixelArt(const Image& image, int32_t dpi);
 
 // The strip as shown at a DPI: composed at 96 DPI, where every scheme's geometry is defined, and
 // magnified, so every piece lies exactly where it does at 96 DPI, magnified. The built-in scheme is
-// magnified with crisp edges, so that its one-pixel lines stay solid; a scheme's bitmaps with
-// blended edges.
+// laid out at the scale with crisp edges, its lines kept thin (see BuiltinStripScaler); a scheme's
+// bitmaps are magnified with blended edges.
 class StripFrame {
 public:
     StripFrame();

@@ -253,28 +253,117 @@ std::set<uint32_t> Colours(const Image& image) {
     return std::set<uint32_t>(image.pixels.begin(), image.pixels.end());
 }
 
-TEST(StripFrame, TheBuiltinSchemeStaysCrispAndASchemesBoundariesBlend) {
-    const LoadedStrip builtin = LoadAtHalf(kBuiltinSchemeName);
-    EXPECT_TRUE(ShowsBuiltinPictures(builtin.strip));
-    StripFrame frame;
-    frame.Prepare(builtin.strip, 144);
-    const Image& crisp = frame.Draw(builtin.strip, 0xC0C0C0);
-    ASSERT_EQ(frame.Size(), (StripSize{266, 32}));
-    EXPECT_EQ(Colours(crisp), Colours(builtin.strip.Compose(0xC0C0C0)));
-    // Columns 0 (black), 1 (white) and 2 of the panel at 266 / 177: edges 0, 1.503 -> 2,
-    // 3.006 -> 3, 4.51 -> 5; row 10 covers rows 15 and 16 at 32 / 21.
-    EXPECT_EQ(crisp.at(0, 16), kBlack);
-    EXPECT_EQ(crisp.at(1, 16), kBlack);
-    EXPECT_EQ(crisp.at(2, 16), kWhite);
-    EXPECT_EQ(crisp.at(3, 16), BuiltinScheme().back.at(2, 10));
-
+TEST(StripFrame, ASchemesBoundariesBlend) {
     const LoadedStrip plain = LoadAtHalf("plain");
     EXPECT_FALSE(ShowsBuiltinPictures(plain.strip));
+    StripFrame frame;
     frame.Prepare(plain.strip, 144);
     const std::set<uint32_t> blended = Colours(frame.Draw(plain.strip, 0xC0C0C0));
     const std::set<uint32_t> pieces = {0x111111, 0x222222, 0x333333, 0x444444, 0x555555};
     EXPECT_GT(blended.size(), pieces.size());
     for (const uint32_t colour : pieces) EXPECT_EQ(blended.count(colour), 1u) << colour;
+}
+
+constexpr uint32_t kDarkShadow = 0x525552;
+constexpr uint32_t kShadow = 0x9C9A9C;
+constexpr uint32_t kTubeMiddle = 0xEFEFEF;  // the bar's row 5, found nowhere else in the scheme
+
+TEST(StripFrame, TheBuiltinSchemeKeepsItsLinesThinAndCrisp) {
+    const LoadedStrip builtin = LoadAtHalf(kBuiltinSchemeName);
+    ASSERT_TRUE(ShowsBuiltinPictures(builtin.strip));
+    const std::set<uint32_t> colours = Colours(builtin.strip.Compose(0xC0C0C0));
+    // The panel's bevel, outside in: black, then white on the top and left, dark shadow and shadow
+    // on the bottom and right, each line as many pixels as the scale's whole part.
+    const struct {
+        int32_t dpi, line;
+    } scales[] = {{120, 1}, {144, 1}, {168, 1}, {192, 2}, {288, 3}};
+    for (const auto& c : scales) {
+        StripFrame frame;
+        frame.Prepare(builtin.strip, c.dpi);
+        const Image& out = frame.Draw(builtin.strip, 0xC0C0C0);
+        ASSERT_EQ(frame.Size(), StripSizeAt(c.dpi)) << c.dpi;
+        EXPECT_EQ(Colours(out), colours) << c.dpi << ": every pixel one of the scheme's colours";
+        const int32_t w = out.width;
+        const int32_t h = out.height;
+        const int32_t x = w / 2;
+        const int32_t y = h / 2;
+        const uint32_t expected[] = {kBlack, kWhite, kShadow, kDarkShadow, kBlack};
+        for (int32_t i = 0; i < c.line; ++i) {
+            const uint32_t across[] = {out.at(x, i), out.at(x, c.line + i),
+                                       out.at(x, h - 3 * c.line + i), out.at(x, h - 2 * c.line + i),
+                                       out.at(x, h - c.line + i)};
+            const uint32_t along[] = {out.at(i, y), out.at(c.line + i, y),
+                                      out.at(w - 3 * c.line + i, y), out.at(w - 2 * c.line + i, y),
+                                      out.at(w - c.line + i, y)};
+            for (int k = 0; k < 5; ++k) {
+                EXPECT_EQ(across[k], expected[k]) << c.dpi << ": line " << k << ", row " << i;
+                EXPECT_EQ(along[k], expected[k]) << c.dpi << ": line " << k << ", column " << i;
+            }
+        }
+        EXPECT_NE(out.at(x, 2 * c.line), kWhite) << c.dpi << ": the white line is no wider";
+        EXPECT_NE(out.at(2 * c.line, y), kWhite) << c.dpi;
+    }
+}
+
+// At 50 % the tube's middle colour runs over x 18..90 at 96 DPI: the start piece's last two
+// columns, the bar's 68 and the end piece's first three. Column 18 is a line (the track floor's
+// shadow), 19..90 are floor: 72 of the 142 columns that share what a scale adds.
+TEST(StripFrame, TheBuiltinBarLiesOnItsTrackAtEveryScale) {
+    const LoadedStrip builtin = LoadAtHalf(kBuiltinSchemeName);
+    ASSERT_EQ(builtin.state.BarWidth, 68);
+    const struct {
+        int32_t dpi;
+        int32_t row;    // a row of row 9 at 96 DPI
+        int32_t first;  // where the colour starts
+        int32_t count;  // and over how many columns
+    } cases[] = {
+        {96, 9, 18, 73},
+        // 44 more columns: 2..18 stay 1 wide; 19..90 get 74 * 44 / 142 - 2 * 44 / 142 = 22 more.
+        // 5 more rows over rows 2, 3, 7..13 and 17: rows 0 to 8 are 1, 1, 1, 2, 1, 1, 1, 1, 2.
+        {120, 11, 18, 95},
+        // 89 more columns: column 3 one more; 19..90 get 74 * 89 / 142 - 2 * 89 / 142 = 45 more.
+        // 11 more rows: rows 0 to 8 are 1, 1, 2, 2, 1, 1, 1, 2, 2.
+        {144, 13, 19, 118},
+        {192, 18, 36, 146},
+    };
+    for (const auto& c : cases) {
+        StripFrame frame;
+        frame.Prepare(builtin.strip, c.dpi);
+        const Image& out = frame.Draw(builtin.strip, 0xC0C0C0);
+        int32_t first = -1;
+        int32_t count = 0;
+        for (int32_t x = 0; x < out.width; ++x) {
+            if (out.at(x, c.row) != kTubeMiddle) continue;
+            if (first < 0) first = x;
+            ++count;
+            EXPECT_EQ(x, first + count - 1) << c.dpi << ": one run";
+        }
+        EXPECT_EQ(first, c.first) << c.dpi;
+        EXPECT_EQ(count, c.count) << c.dpi;
+    }
+}
+
+TEST(StripFrame, AtAWholeScaleTheBuiltinSchemeIsRepeatedPixelForPixel) {
+    const LoadedStrip builtin = LoadAtHalf(kBuiltinSchemeName);
+    const Image base = builtin.strip.Compose(0xC0C0C0);
+    StripFrame frame;
+    frame.Prepare(builtin.strip, 288);
+    const Image& out = frame.Draw(builtin.strip, 0xC0C0C0);
+    ASSERT_EQ(frame.Size(), (StripSize{531, 63}));
+    for (int32_t y = 0; y < out.height; ++y) {
+        for (int32_t x = 0; x < out.width; ++x)
+            ASSERT_EQ(out.at(x, y), base.at(x / 3, y / 3)) << x << ", " << y;
+    }
+}
+
+TEST(PixelScaler, BlocksOfGivenSizes) {
+    Image source(3, 2);
+    source.pixels = {1, 2, 3, 4, 5, 6};
+    Image expected(6, 3);
+    expected.pixels = {1, 2, 2, 2, 3, 3,  //
+                       1, 2, 2, 2, 3, 3,  //
+                       4, 5, 5, 5, 6, 6};
+    EXPECT_EQ(PixelScaler::Blocks({1, 3, 2}, {2, 1}).Scale(source), expected);
 }
 
 }  // namespace
