@@ -26,7 +26,7 @@ StripSize StripSizeAt(int32_t dpi) {
 // starts at j * source and covers the source pixel under its start up to that pixel's end or its
 // own, and the next source pixel for the rest: never a third, as a target pixel is no longer than a
 // source pixel. Both lengths are divided by their greatest common divisor.
-PixelScaler::Axis PixelScaler::Blended(int32_t source, int32_t target) {
+PixelScaler::Axis PixelScaler::BlendedAxis(int32_t source, int32_t target) {
     const int64_t common = std::gcd(source, target);
     Axis axis;
     axis.unit = static_cast<uint32_t>(source / common);
@@ -42,14 +42,14 @@ PixelScaler::Axis PixelScaler::Blended(int32_t source, int32_t target) {
 
 // Source pixel p covers target pixels from p * target / source rounded to the nearest (halves up)
 // to the same for p + 1: at least one, as the target is at least as long.
-PixelScaler::Axis PixelScaler::Crisp(int32_t source, int32_t target) {
+PixelScaler::Axis PixelScaler::CrispAxis(int32_t source, int32_t target) {
     const auto edge = [&](int64_t p) { return (2 * p * target + source) / (2 * int64_t{source}); };
     std::vector<int32_t> widths(static_cast<size_t>(source));
     for (int32_t p = 0; p < source; ++p) widths[p] = static_cast<int32_t>(edge(p + 1) - edge(p));
-    return Blocks(widths);
+    return BlockAxis(widths);
 }
 
-PixelScaler::Axis PixelScaler::Blocks(const std::vector<int32_t>& widths) {
+PixelScaler::Axis PixelScaler::BlockAxis(const std::vector<int32_t>& widths) {
     Axis axis;
     for (size_t p = 0; p < widths.size(); ++p)
         axis.spans.insert(axis.spans.end(), static_cast<size_t>(std::max(widths[p], 1)),
@@ -63,8 +63,8 @@ PixelScaler PixelScaler::Blocks(const std::vector<int32_t>& columnWidths,
     if (columnWidths.empty() || rowHeights.empty()) return scaler;
     scaler.sourceWidth_ = static_cast<int32_t>(columnWidths.size());
     scaler.sourceHeight_ = static_cast<int32_t>(rowHeights.size());
-    scaler.columns_ = Blocks(columnWidths);
-    scaler.rows_ = Blocks(rowHeights);
+    scaler.columns_ = BlockAxis(columnWidths);
+    scaler.rows_ = BlockAxis(rowHeights);
     return scaler;
 }
 
@@ -76,14 +76,14 @@ PixelScaler::PixelScaler(int32_t sourceWidth, int32_t sourceHeight, int32_t targ
     targetWidth = std::max(targetWidth, sourceWidth);
     targetHeight = std::max(targetHeight, sourceHeight);
     if (edges == Edges::Blended) {
-        columns_ = Blended(sourceWidth, targetWidth);
-        rows_ = Blended(sourceHeight, targetHeight);
+        columns_ = BlendedAxis(sourceWidth, targetWidth);
+        rows_ = BlendedAxis(sourceHeight, targetHeight);
         // A blend's sums, up to 255 times the product of the units, must stay within 32 bits; a
         // picture too large for that (over 4096 x 4096 pixels) is magnified with crisp edges.
         if (uint64_t{columns_.unit} * rows_.unit < (uint64_t{1} << 24)) return;
     }
-    columns_ = Crisp(sourceWidth, targetWidth);
-    rows_ = Crisp(sourceHeight, targetHeight);
+    columns_ = CrispAxis(sourceWidth, targetWidth);
+    rows_ = CrispAxis(sourceHeight, targetHeight);
 }
 
 void PixelScaler::Scale(const Image& in, Image& out) const {

@@ -65,9 +65,9 @@ private:
         std::vector<Span> spans;
         uint32_t unit = 1;
     };
-    static Axis Blended(int32_t source, int32_t target);
-    static Axis Crisp(int32_t source, int32_t target);
-    static Axis Blocks(const std::vector<int32_t>& widths);
+    static Axis BlendedAxis(int32_t source, int32_t target);
+    static Axis CrispAxis(int32_t source, int32_t target);
+    static Axis BlockAxis(const std::vector<int32_t>& widths);
 
     int32_t sourceWidth_ = 0;
     int32_t sourceHeight_ = 0;
@@ -96,7 +96,7 @@ public:
     // The last frame drawn, Size() large.
     const Image& Frame() const { return magnified_ ? scaled_ : base_; }
     StripSize Size() const { return {Frame().width, Frame().height}; }
-    int32_t Dpi() const { return dpi_; }
+    int32_t Dpi() const { return dpi_; }  // as prepared, at least 96
 
 private:
     int32_t dpi_ = kBaseDpi;

@@ -144,6 +144,21 @@ TEST(PixelScaler, AFractionalScaleBlendsOnlyTheBoundaries) {
     EXPECT_EQ(PixelScaler(2, 2, 3, 3).Scale(square), expected);
 }
 
+TEST(PixelScaler, AUniformPictureStaysUniform) {
+    // Every blend of one colour is that colour exactly, whatever the weights and their total.
+    const struct {
+        int32_t sourceWidth, sourceHeight, targetWidth, targetHeight;
+    } sizes[] = {{177, 21, 266, 32}, {177, 21, 221, 26}, {1000, 3, 1499, 5}, {2895, 2, 2896, 3}};
+    for (const auto& c : sizes) {
+        const PixelScaler scaler(c.sourceWidth, c.sourceHeight, c.targetWidth, c.targetHeight);
+        for (const uint32_t colour : {0xFFFFFFu, 0x010203u, 0x7F80FEu}) {
+            EXPECT_EQ(scaler.Scale(Image(c.sourceWidth, c.sourceHeight, colour)),
+                      Image(c.targetWidth, c.targetHeight, colour))
+                << c.sourceWidth << " x " << c.sourceHeight << ", " << colour;
+        }
+    }
+}
+
 TEST(PixelScaler, CrispEdgesGiveEveryPixelABlockFromItsRoundedEdges) {
     const struct {
         const char* name;
