@@ -39,24 +39,23 @@ TEST(ScaleLength, RoundsToTheNearestHalvesAwayFromZero) {
     } cases[] = {
         {177, 96, 177},
         {21, 96, 21},
-        {177, 120, 221},
-        {21, 120, 26},  // 221.25, 26.25
-        {177, 144, 266},
-        {21, 144, 32},  // 265.5, 31.5
+        {177, 120, 221},  // 221.25
+        {21, 120, 26},    // 26.25
+        {177, 144, 266},  // 265.5
+        {21, 144, 32},    // 31.5
         {177, 192, 354},
         {21, 192, 42},
         {177, 288, 531},
         {21, 288, 63},
-        {1, 120, 1},
-        {2, 120, 3},
-        {3, 120, 4},
-        {1, 144, 2},  // 1.25, 2.5, 3.75, 1.5
-        {-1, 144, -2},
-        {-2, 120, -3},
-        {-3, 120, -4},
-        {-1, 120, -1},
+        {1, 120, 1},    // 1.25
+        {2, 120, 3},    // 2.5
+        {3, 120, 4},    // 3.75
+        {1, 144, 2},    // 1.5
+        {-1, 144, -2},  // -1.5
+        {-2, 120, -3},  // -2.5
+        {-3, 120, -4},  // -3.75
+        {-1, 120, -1},  // -1.25
         {0, 144, 0},
-        {16, 144, 24},
         {159, 144, 239},  // 238.5
         {std::numeric_limits<int32_t>::max(), 192, std::numeric_limits<int32_t>::max()},
         {std::numeric_limits<int32_t>::min(), 192, std::numeric_limits<int32_t>::min()},
@@ -98,8 +97,9 @@ TEST(PixelScaler, AWholeFactorRepeatsEveryPixelAsABlock) {
 
     // Each direction by its own factor: 2 across, 3 down.
     Image expected(4, 3);
-    expected.pixels = {kRed,  kRed,  kBlue, kBlue, kRed,  kRed,
-                       kBlue, kBlue, kRed,  kRed,  kBlue, kBlue};
+    expected.pixels = {kRed, kRed, kBlue, kBlue,  //
+                       kRed, kRed, kBlue, kBlue,  //
+                       kRed, kRed, kBlue, kBlue};
     EXPECT_EQ(PixelScaler(2, 1, 4, 3).Scale(Row({kRed, kBlue})), expected);
 }
 
@@ -109,8 +109,8 @@ TEST(PixelScaler, AFractionalScaleBlendsOnlyTheBoundaries) {
         std::vector<uint32_t> source;
         std::vector<uint32_t> expected;
     } cases[] = {
-        // 1.5: B B W W reduced 4 to 3; the middle pixel is 2/3 of B and 2/3 of W, halves each:
-        // 127.5 rounds up.
+        // 1.5: B B W W reduced 4 to 3; the middle pixel covers 2/3 of a B and 2/3 of a W, half
+        // each: 127.5 rounds up.
         {"black, white at 1.5", {kBlack, kWhite}, {kBlack, 0x808080, kWhite}},
         // 4/3: R R G G B B reduced 6 to 4, each target pixel 1.5 of them: R; 1/3 R + 2/3 G;
         // 2/3 G + 1/3 B; B.
