@@ -1,5 +1,10 @@
 // The built-in scheme's five pictures, drawn from code so the program carries no bitmap files.
+#include "app/builtin_scheme.h"
+
+#include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
 
 #include "app/scheme.h"
 
@@ -136,7 +141,38 @@ Image DrawCoverPiece() {
     return piece;
 }
 
+// The columns and rows of the strip with no line or dot in them, which take up what a scale adds
+// beyond its whole part: the face inside the panel's bevel, the grips' empty first columns and the
+// track's floor (whose rows the grips' dots share: those grow taller).
+struct Range {
+    int32_t first, last;
+};
+constexpr Range kWideColumns[] = {{2, 3}, {19, 157}, {161, 161}};
+constexpr Range kWideRows[] = {{2, 3}, {7, 13}, {17, 17}};
+
+// `source` pixels over `target`: each the whole part of the scale, and the pixels of `wide` share
+// the remainder, spread evenly along them.
+std::vector<int32_t> Widths(int32_t source, int32_t target, std::span<const Range> wide) {
+    const int32_t whole = target / source;
+    const int32_t extra = target - whole * source;
+    int32_t count = 0;
+    for (const Range& range : wide) count += range.last - range.first + 1;
+    std::vector<int32_t> widths(static_cast<size_t>(source), whole);
+    int32_t i = 0;
+    for (const Range& range : wide) {
+        for (int32_t p = range.first; p <= range.last; ++p, ++i)
+            widths[p] += (i + 1) * extra / count - i * extra / count;
+    }
+    return widths;
+}
+
 }  // namespace
+
+PixelScaler BuiltinStripScaler(StripSize size) {
+    return PixelScaler::Blocks(
+        Widths(Strip::kWidth, std::max(size.Width, Strip::kWidth), kWideColumns),
+        Widths(Strip::kHeight, std::max(size.Height, Strip::kHeight), kWideRows));
+}
 
 const SchemePictures& BuiltinScheme() {
     static const SchemePictures pictures{DrawBack(), DrawBar(), DrawStartPiece(), DrawEndPiece(),

@@ -93,7 +93,7 @@ void TMorvane::FormCreate() {
     Position position{stored.Left, stored.Top};
     // A strip stored wholly off every monitor could never be found again.
     if (!toolkit::IsOnSomeMonitor(position.Left, position.Top, Strip::kWidth, Strip::kHeight))
-        position = PlaceTopCentre(screen);
+        position = PlaceTopCentre(screen, Strip::kSize);
     MoveTo(position);
     if (Settings.Aot == 1) SetStayOnTop(true);  // a new window is not on top
     for (const std::string& error : stored.errors) toolkit::Application::ShowError(error);
@@ -188,17 +188,19 @@ void TMorvane::FormActivate() {
 
 void TMorvane::FormKeyPress(wchar_t) { place(); }
 
-void TMorvane::place() { MoveTo(PlaceTopCentre(toolkit::PrimaryScreenSize())); }
+void TMorvane::place() { MoveTo(PlaceTopCentre(toolkit::PrimaryScreenSize(), Strip::kSize)); }
 
 void TMorvane::SnapToEdge() {
-    MoveTo(morvane::SnapToEdge(Settings, CurrentPosition(), toolkit::PrimaryScreenSize()));
+    MoveTo(morvane::SnapToEdge(Settings, CurrentPosition(), toolkit::PrimaryScreenSize(),
+                               Strip::kSize));
 }
 
 void TMorvane::StartDrag(int x, int y) { DragStart(drag_, x, y); }
 
 void TMorvane::DragTo(int x, int y) {
     const Position current = CurrentPosition();
-    const Position next = DragMove(drag_, Settings, current, x, y, toolkit::PrimaryScreenSize());
+    const Position next =
+        DragMove(drag_, Settings, current, x, y, toolkit::PrimaryScreenSize(), Strip::kSize);
     if (next != current) MoveTo(next);
 }
 

@@ -20,8 +20,12 @@ int32_t Follow(int32_t coordinate, int32_t pointer, int32_t origin) {
     return Saturate(int64_t{coordinate} + pointer - origin);
 }
 
-int32_t FlushRight(ScreenSize screen) { return Saturate(int64_t{screen.Width} - Strip::kWidth); }
-int32_t FlushBottom(ScreenSize screen) { return Saturate(int64_t{screen.Height} - Strip::kHeight); }
+int32_t FlushRight(ScreenSize screen, StripSize strip) {
+    return Saturate(int64_t{screen.Width} - strip.Width);
+}
+int32_t FlushBottom(ScreenSize screen, StripSize strip) {
+    return Saturate(int64_t{screen.Height} - strip.Height);
+}
 
 }  // namespace
 
@@ -34,7 +38,7 @@ void DragStart(DragState& drag, int32_t x, int32_t y) {
 void DragEnd(DragState& drag) { drag.Dragging = false; }
 
 Position DragMove(const DragState& drag, const MonitorSettings& settings, Position current,
-                  int32_t x, int32_t y, ScreenSize screen) {
+                  int32_t x, int32_t y, ScreenSize screen, StripSize strip) {
     if (!drag.Dragging || settings.NoMove != 0) return current;
     const int32_t followX = Follow(current.Left, x, drag.DragOriginX);
     const int32_t followY = Follow(current.Top, y, drag.DragOriginY);
@@ -43,9 +47,9 @@ Position DragMove(const DragState& drag, const MonitorSettings& settings, Positi
     case kTop:
         return {followX, 0};
     case kRight:
-        return {FlushRight(screen), followY};
+        return {FlushRight(screen, strip), followY};
     case kBottom:
-        return {followX, FlushBottom(screen)};
+        return {followX, FlushBottom(screen, strip)};
     case kLeft:
         return {0, followY};
     default:
@@ -53,19 +57,22 @@ Position DragMove(const DragState& drag, const MonitorSettings& settings, Positi
     }
 }
 
-Position PlaceTopCentre(ScreenSize screen) { return {screen.Width / 2 - 88, 0}; }
+Position PlaceTopCentre(ScreenSize screen, StripSize strip) {
+    return {screen.Width / 2 - strip.Width / 2, 0};
+}
 
-Position SnapToEdge(const MonitorSettings& settings, Position current, ScreenSize screen) {
+Position SnapToEdge(const MonitorSettings& settings, Position current, ScreenSize screen,
+                    StripSize strip) {
     if (settings.FixPos != 1) return current;
     switch (settings.BarPos) {
     case kTop:
         current.Top = 0;
         break;
     case kRight:
-        current.Left = FlushRight(screen);
+        current.Left = FlushRight(screen, strip);
         break;
     case kBottom:
-        current.Top = FlushBottom(screen);
+        current.Top = FlushBottom(screen, strip);
         break;
     case kLeft:
         current.Left = 0;
@@ -76,7 +83,8 @@ Position SnapToEdge(const MonitorSettings& settings, Position current, ScreenSiz
     return current;
 }
 
-Position DetailsPlace(Position strip, int32_t width, int32_t height, ScreenRect area) {
+Position DetailsPlace(Position strip, StripSize size, int32_t width, int32_t height,
+                      ScreenRect area) {
     // Into [low, high), the far edge first, so that a window too large for it keeps its near edge.
     const auto into = [](int64_t start, int64_t size, int32_t low, int32_t high) {
         if (start + size > high) start = high - size;
@@ -86,7 +94,7 @@ Position DetailsPlace(Position strip, int32_t width, int32_t height, ScreenRect 
     const auto fits = [&](int64_t top) { return top >= area.Top && top + height <= area.Bottom; };
     // Sideways only as far as the area needs; the rows decide whether it goes below or above.
     const int64_t left = into(strip.Left, width, area.Left, area.Right);
-    const int64_t below = int64_t{strip.Top} + Strip::kHeight;
+    const int64_t below = int64_t{strip.Top} + size.Height;
     const int64_t above = int64_t{strip.Top} - height;
     int64_t top = below;
     if (!fits(below)) {

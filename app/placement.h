@@ -1,5 +1,6 @@
 // Placement of the strip: dragging, the top-centre place and the pinned edge, as pure arithmetic.
 // Positions are not clamped to the screen; a sum that leaves the 32-bit range saturates at its end.
+// `strip` is the strip's size on the screen: Strip::kSize at 96 DPI, StripSizeAt(dpi) at others.
 #pragma once
 
 #include <cstdint>
@@ -32,14 +33,15 @@ void DragEnd(DragState& drag);
 // Shape1MouseMove: the strip's new position for the pointer at client point (x, y); `current` when
 // no drag is going on, NoMove is nonzero, or the strip is pinned to an edge outside 1..4.
 Position DragMove(const DragState& drag, const MonitorSettings& settings, Position current,
-                  int32_t x, int32_t y, ScreenSize screen);
+                  int32_t x, int32_t y, ScreenSize screen, StripSize strip);
 
 // place: the top centre of the screen, whatever NoMove and FixPos say.
-Position PlaceTopCentre(ScreenSize screen);
+Position PlaceTopCentre(ScreenSize screen, StripSize strip);
 
 // SnapToEdge: with FixPos 1, the position moved onto edge BarPos (only the coordinate across that
 // edge changes); otherwise, or for a BarPos outside 1..4, `current`.
-Position SnapToEdge(const MonitorSettings& settings, Position current, ScreenSize screen);
+Position SnapToEdge(const MonitorSettings& settings, Position current, ScreenSize screen,
+                    StripSize strip);
 
 // A rectangle in screen pixels; Right and Bottom lie just outside it.
 struct ScreenRect {
@@ -49,11 +51,12 @@ struct ScreenRect {
     int32_t Bottom = 0;
 };
 
-// Where the details window of `width` x `height` pixels opens for the strip at `strip`, on `area`
-// (the usable part of the strip's monitor): directly below the strip (its top + 21) when those rows
-// lie on `area`, else directly above it when those do, and never over the strip while either fits;
-// its left is the strip's, moved sideways just as far as needed to lie on `area`. A window larger
-// than `area` keeps its left and top edges on it.
-Position DetailsPlace(Position strip, int32_t width, int32_t height, ScreenRect area);
+// Where the details window of `width` x `height` pixels opens for the strip at `strip`, `size`
+// large, on `area` (the usable part of the strip's monitor): directly below the strip (its top +
+// its height, 21 at 96 DPI) when those rows lie on `area`, else directly above it when those do,
+// and never over the strip while either fits; its left is the strip's, moved sideways just as far
+// as needed to lie on `area`. A window larger than `area` keeps its left and top edges on it.
+Position DetailsPlace(Position strip, StripSize size, int32_t width, int32_t height,
+                      ScreenRect area);
 
 }  // namespace morvane

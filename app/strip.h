@@ -29,9 +29,17 @@ struct StripImage {
     void SetPicture(PicturePart part);
 };
 
+// The strip's size in pixels on the screen: 177 x 21 at 96 DPI, larger at a larger scale.
+struct StripSize {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    friend bool operator==(const StripSize&, const StripSize&) = default;
+};
+
 struct Strip {
     static constexpr int32_t kWidth = 177;
     static constexpr int32_t kHeight = 21;
+    static constexpr StripSize kSize{kWidth, kHeight};  // at 96 DPI, where it is composed
     static constexpr int32_t kBarOffset =
         16;  // the bar starts this far right of the start piece's width
     static constexpr int32_t kPieceTop = 4;

@@ -1,8 +1,8 @@
-// Benchmarks of the portable drawing path: a sample, composing the strip, decoding a picture.
-// Absolute times are noisy here, so each figure is also given as a ratio of medians to a baseline
-// of the same run: a changed sample beside an unchanged one, composing and decoding beside a bare
-// copy of a frame. Then the heap a scheme load takes, for a plain scheme and for hostile ones,
-// counted by the program's own allocator.
+// Benchmarks of the portable drawing path: a sample, composing the strip (also magnified for 150
+// and 200 % display scale), decoding a picture. Absolute times are noisy here, so each figure is
+// also given as a ratio of medians to a baseline of the same run: a changed sample beside an
+// unchanged one, composing and decoding beside a bare copy of a frame. Then the heap a scheme load
+// takes, for a plain scheme and for hostile ones, counted by the program's own allocator.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 
 #include "app/bitmap.h"
 #include "app/sampler.h"
+#include "app/scaling.h"
 #include "app/scheme.h"
 #include "app/strip.h"
 #include "tests/fixtures/file_systems.h"
@@ -148,6 +149,30 @@ void LoadLargestRleScheme(benchmark::State& bench) {
 }
 BENCHMARK(LoadLargestRleScheme)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A tick's drawing at a display scale above 100 %: the strip composed at 96 DPI and magnified, a
+// scheme's bitmaps with blended edges, the built-in scheme in blocks.
+void DrawScaled(benchmark::State& bench, const char* scheme, int32_t dpi) {
+    fixtures::MemoryFileSystem fs;
+    fixtures::AddScheme(fs, "S\\plain", fixtures::kAll);
+    Strip strip;
+    MonitorState state;
+    LoadScheme(strip, state, SchemeSettings(scheme), fs);
+    strip.Ibar.Width = state.MaxBarWidth / 2;
+    strip.Iebar.Left = strip.Ibar.Width + strip.Ibbar.Width + Strip::kBarOffset;
+    StripFrame frame;
+    frame.Prepare(strip, dpi);
+    for (auto _ : bench) {
+        frame.Draw(strip, 0xC0C0C0);
+        benchmark::ClobberMemory();
+    }
+}
+void ComposeScheme150(benchmark::State& bench) { DrawScaled(bench, "plain", 144); }
+void ComposeScheme200(benchmark::State& bench) { DrawScaled(bench, "plain", 192); }
+void ComposeBuiltin150(benchmark::State& bench) { DrawScaled(bench, "<none>", 144); }
+BENCHMARK(ComposeScheme150)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ComposeScheme200)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ComposeBuiltin150)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The heap a scheme load takes above what was live before it: at its peak, and kept once loaded
 // (the pictures it replaced are given back, so a small scheme can keep less than nothing).
 void ReportSchemeMemory() {
@@ -213,6 +238,9 @@ int main(int argc, char** argv) {
     std::printf("\nRatios (same run):\n");
     ratio("sample, width changed / unchanged", "SampleChanged", "SampleUnchanged");
     ratio("compose 177x21 / bare frame copy", "Compose", "FrameCopy");
+    ratio("compose, magnify a scheme to 150 % / compose", "ComposeScheme150", "Compose");
+    ratio("compose, magnify a scheme to 200 % / compose", "ComposeScheme200", "Compose");
+    ratio("compose, lay the built-in out at 150 % / compose", "ComposeBuiltin150", "Compose");
     ratio("decode 177x21 24-bit .bmp / bare frame copy", "DecodeBitmap24", "FrameCopy");
     ratio("load five 16384x1024 RLE files / plain scheme", "LoadLargestRleScheme",
           "LoadPlainScheme");

@@ -87,8 +87,8 @@ void TFDetails::ShowUnder(Position strip) {
     const RECT stripRect{strip.Left, strip.Top, strip.Left + Strip::kWidth,
                          strip.Top + Strip::kHeight};
     const RECT area = toolkit::WorkAreaNear(stripRect);
-    const Position place =
-        DetailsPlace(strip, Width(), Height(), {area.left, area.top, area.right, area.bottom});
+    const Position place = DetailsPlace(strip, Strip::kSize, Width(), Height(),
+                                        {area.left, area.top, area.right, area.bottom});
     MoveTo(place.Left, place.Top);
     Show();
 }

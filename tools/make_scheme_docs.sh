@@ -2,6 +2,8 @@
 # Makes the pictures of docs/schemes.md with the scheme tool itself:
 #   NAME.png           each sample scheme, and the built-in one, at 0, 50 and 100 % (render, PNG)
 #   pieces.png         the built-in scheme's pieces as blocks at 0, 50 and 100 % (render --pieces)
+#   NAME-at-P.png      capsule and the built-in scheme at 50 % as shown at display scale P % (100,
+#                      150, 200): render --scale P%, pixel for pixel what the program shows
 #   geometry.png       the pieces at 50 %, enlarged, labelled with ImageMagick from `layout`
 # Usage: tools/make_scheme_docs.sh TOOL SCHEMES_FOLDER OUTPUT_FOLDER
 #        tools/make_scheme_docs.sh --check TOOL SCHEMES_FOLDER OUTPUT_FOLDER
@@ -28,6 +30,11 @@ previews() {  # folder
     done
     "$tool" render --scale 3 "" "<none>" 0,50,100 "$1/builtin.png"
     "$tool" render --scale 3 --pieces "" "<none>" 0,50,100 "$1/pieces.png"
+    local percent
+    for percent in 100 150 200; do
+        "$tool" render --scale $percent% "$schemes" capsule 50 "$1/capsule-at-$percent.png"
+        "$tool" render --scale $percent% "" "<none>" 50 "$1/builtin-at-$percent.png"
+    done
 }
 
 if $check; then

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/bitmap.h"
+#include "app/scaling.h"
 #include "app/scheme.h"
 #include "app/settings.h"
 #include "app/strip.h"
@@ -47,8 +48,9 @@ constexpr int kCannotWrite = 3;  // render: OUT could not be written
 
 constexpr int32_t kMaxLoad = 1000;
 constexpr size_t kMaxLoads = 32;
-constexpr int32_t kMaxScale = 8;
-constexpr int32_t kSheetGap = 4;  // pixels between the strips of a contact sheet
+constexpr int32_t kMinScalePercent = 100;
+constexpr int32_t kMaxScalePercent = 800;
+constexpr int32_t kSheetGap = 4;  // pixels at 96 DPI between the strips of a contact sheet
 constexpr uint32_t kSheetGapColour = Rgb(0xFF, 0xFF, 0xFF);
 
 constexpr char kUsage[] =
@@ -62,7 +64,9 @@ constexpr char kHelp[] =
     "  render  draws the strip as the program shows it at each load of LOADS into OUT, a .bmp\n"
     "          (24-bit) or .png file. LOADS is one load or several joined by commas (0,50,100):\n"
     "          their strips are stacked top to bottom, 4 white pixels apart.\n"
-    "            --scale N  draws every pixel as N x N pixels (1..8)\n"
+    "            --scale N  draws the strip as the program shows it at N times 96 DPI: a factor\n"
+    "                       from 1 to 8 with at most two decimals (1.25, 1.5, 2) or a percentage\n"
+    "                       (150%); a whole N draws every pixel as N x N pixels\n"
     "            --pieces   draws each piece as a block of one colour, to show where it lands:\n"
     "                       back grey, bbar green, bar blue, ebar orange, cache red\n"
     "  check   lists the scheme's files and where each piece is drawn, names every problem\n"
@@ -150,6 +154,26 @@ std::optional<int32_t> ParseLoad(std::string_view text) {
     }
     if (value > kMaxLoad) return std::nullopt;
     return value;
+}
+
+// A scale as a factor from 1 to 8 with at most two decimals (1.25) or as a whole percentage from
+// 100% to 800% (125%): the DPI it stands for, 96 for each 100 %, rounded to the nearest.
+std::optional<int32_t> ParseScale(std::string_view text) {
+    std::optional<int32_t> percent;
+    if (text.ends_with('%')) {
+        text.remove_suffix(1);
+        percent = ParseLoad(text);
+    } else {
+        const size_t point = text.find('.');
+        const std::optional<int32_t> whole = ParseLoad(text.substr(0, point));
+        const std::string_view decimals =
+            point == std::string_view::npos ? "00" : text.substr(point + 1);
+        const std::optional<int32_t> hundredths = ParseLoad(decimals);
+        if (whole && hundredths && !decimals.empty() && decimals.size() <= 2)
+            percent = *whole * 100 + *hundredths * (decimals.size() == 1 ? 10 : 1);
+    }
+    if (!percent || *percent < kMinScalePercent || *percent > kMaxScalePercent) return std::nullopt;
+    return (*percent * kBaseDpi + 50) / 100;
 }
 
 // Loads joined by commas, at least one and at most kMaxLoads.
@@ -271,17 +295,8 @@ void FlattenPieces(Strip& strip) {
     Flatten(strip.ICache, Rgb(0xE5, 0x39, 0x35), Rgb(0x8E, 0x00, 0x00));
 }
 
-Image Scale(const Image& image, int32_t scale) {
-    if (scale == 1) return image;
-    Image out(image.width * scale, image.height * scale);
-    for (int32_t y = 0; y < out.height; ++y) {
-        for (int32_t x = 0; x < out.width; ++x) out.at(x, y) = image.at(x / scale, y / scale);
-    }
-    return out;
-}
-
 struct RenderOptions {
-    int32_t scale = 1;
+    int32_t dpi = kBaseDpi;
     bool pieces = false;
 };
 
@@ -292,22 +307,23 @@ int Render(const RenderOptions& options, const std::string& dir, const std::stri
     CheckPorts ports{files, search, DisplayPath, kSeparator};
     LoadedStrip loaded = Load(files, dir, scheme);
 
+    // Each strip as the program shows it at the DPI, the gaps scaled as lengths.
     const int32_t count = static_cast<int32_t>(loads.size());
-    Image sheet(Strip::kWidth, count * Strip::kHeight + (count - 1) * kSheetGap, kSheetGapColour);
+    const StripSize size = StripSizeAt(options.dpi);
+    const int32_t gap = ScaleLength(kSheetGap, options.dpi);
+    Image sheet(size.Width, count * size.Height + (count - 1) * gap, kSheetGapColour);
+    StripFrame frame;
     for (int32_t i = 0; i < count; ++i) {
         Strip strip = loaded.strip;
         SetLoad(strip, loaded.state, loads[i]);
         if (options.pieces) FlattenPieces(strip);
-        const Image picture = strip.Compose(ButtonFace());
-        const int32_t top = i * (Strip::kHeight + kSheetGap);
-        for (int32_t y = 0; y < Strip::kHeight; ++y) {
-            std::copy_n(picture.pixels.begin() + y * Strip::kWidth, Strip::kWidth,
-                        sheet.pixels.begin() + (top + y) * Strip::kWidth);
-        }
+        frame.Prepare(strip, options.dpi);
+        const Image& picture = frame.Draw(strip, ButtonFace());
+        std::copy(picture.pixels.begin(), picture.pixels.end(),
+                  sheet.pixels.begin() + i * (size.Height + gap) * size.Width);
     }
-    const Image scaled = Scale(sheet, options.scale);
     const std::vector<uint8_t> bytes =
-        EndsWith(out, ".png") ? EncodePng(scaled) : EncodeBitmap24(scaled);
+        EndsWith(out, ".png") ? EncodePng(sheet) : EncodeBitmap24(sheet);
     if (!WriteFile(out, bytes)) return kCannotWrite;
     const int result = ReportFallback(ports, loaded, dir, scheme);
     if (result != kDone)
@@ -375,11 +391,13 @@ int Run(const std::vector<std::string>& all) {
             options.pieces = true;
             anyOption = true;
         } else if (arg == "--scale") {
-            if (++i == all.size()) return UsageError("--scale takes a number from 1 to 8");
-            const std::optional<int32_t> scale = ParseLoad(all[i]);
-            if (!scale || *scale < 1 || *scale > kMaxScale)
-                return UsageError("--scale takes a number from 1 to 8, not \"" + all[i] + "\"");
-            options.scale = *scale;
+            constexpr char kScales[] =
+                "--scale takes a factor from 1 to 8 (such as 1.5) or a percentage from 100% to "
+                "800%";
+            if (++i == all.size()) return UsageError(kScales);
+            const std::optional<int32_t> dpi = ParseScale(all[i]);
+            if (!dpi) return UsageError(std::string(kScales) + ", not \"" + all[i] + "\"");
+            options.dpi = *dpi;
             anyOption = true;
         } else {
             return UsageError("unknown option \"" + arg + "\"");

@@ -53,38 +53,43 @@ TEST(DragMove, FollowsThePointerWithinTheOptions) {
     DragState drag;
     DragStart(drag, 10, 5);
     for (const MoveCase& c : cases) {
-        EXPECT_EQ(DragMove(drag, c.settings, start, 40, -15, kScreen), c.expected) << c.name;
+        EXPECT_EQ(DragMove(drag, c.settings, start, 40, -15, kScreen, Strip::kSize), c.expected)
+            << c.name;
     }
 }
 
 TEST(DragMove, DoesNothingWithoutAPress) {
     const DragState drag{false, 10, 5};
-    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {300, 200}, 40, -15, kScreen), (Position{300, 200}));
-    EXPECT_EQ(DragMove(drag, Options(0, 1, 2), {300, 200}, 40, -15, kScreen), (Position{300, 200}));
+    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {300, 200}, 40, -15, kScreen, Strip::kSize),
+              (Position{300, 200}));
+    EXPECT_EQ(DragMove(drag, Options(0, 1, 2), {300, 200}, 40, -15, kScreen, Strip::kSize),
+              (Position{300, 200}));
 }
 
 TEST(DragMove, GoesOffScreenWithoutClampingAndSaturatesAtTheExtremes) {
     DragState drag;
     DragStart(drag, 0, 0);
-    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {1000, 760}, 500, 300, kScreen),
+    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {1000, 760}, 500, 300, kScreen, Strip::kSize),
               (Position{1500, 1060}));
-    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {-100, -10}, -500, -300, kScreen),
+    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {-100, -10}, -500, -300, kScreen, Strip::kSize),
               (Position{-600, -310}));
-    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {INT32_MAX, INT32_MIN}, 1, -1, kScreen),
-              (Position{INT32_MAX, INT32_MIN}));
-    DragStart(drag, INT32_MIN, INT32_MAX);
     EXPECT_EQ(
-        DragMove(drag, Options(0, 0, 1), {INT32_MAX, INT32_MIN}, INT32_MAX, INT32_MIN, kScreen),
+        DragMove(drag, Options(0, 0, 1), {INT32_MAX, INT32_MIN}, 1, -1, kScreen, Strip::kSize),
         (Position{INT32_MAX, INT32_MIN}));
-    EXPECT_EQ(DragMove(drag, Options(0, 1, 2), {0, 0}, 0, 0, ScreenSize{INT32_MIN, 0}),
-              (Position{INT32_MIN, -INT32_MAX}));
+    DragStart(drag, INT32_MIN, INT32_MAX);
+    EXPECT_EQ(DragMove(drag, Options(0, 0, 1), {INT32_MAX, INT32_MIN}, INT32_MAX, INT32_MIN,
+                       kScreen, Strip::kSize),
+              (Position{INT32_MAX, INT32_MIN}));
+    EXPECT_EQ(
+        DragMove(drag, Options(0, 1, 2), {0, 0}, 0, 0, ScreenSize{INT32_MIN, 0}, Strip::kSize),
+        (Position{INT32_MIN, -INT32_MAX}));
 }
 
 TEST(PlaceTopCentre, HalvesTheScreenWidth) {
     const std::pair<int32_t, int32_t> cases[] = {
         {1024, 424}, {1025, 424}, {1023, 423}, {177, 0}, {0, -88}};
     for (const auto& [width, left] : cases) {
-        EXPECT_EQ(PlaceTopCentre({width, 600}), (Position{left, 0})) << width;
+        EXPECT_EQ(PlaceTopCentre({width, 600}, Strip::kSize), (Position{left, 0})) << width;
     }
 }
 
@@ -102,7 +107,7 @@ TEST(SnapToEdge, MovesOnlyTheCoordinateAcrossThePinnedEdge) {
         {"FixPos 2", Options(0, 2, 4), start},
     };
     for (const MoveCase& c : cases)
-        EXPECT_EQ(SnapToEdge(c.settings, start, kScreen), c.expected) << c.name;
+        EXPECT_EQ(SnapToEdge(c.settings, start, kScreen, Strip::kSize), c.expected) << c.name;
 }
 
 // The strip's and a window's rectangles share a pixel.
@@ -144,7 +149,7 @@ TEST(DetailsPlace, BelowTheStripMovedSidewaysOntoTheAreaElseAboveAndNeverOverIt)
         {"far away the other way", {INT32_MIN, INT32_MIN}, kFull, {0, 0}},
     };
     for (const auto& c : cases) {
-        const Position got = DetailsPlace(c.strip, kWidth, kHeight, c.area);
+        const Position got = DetailsPlace(c.strip, Strip::kSize, kWidth, kHeight, c.area);
         EXPECT_EQ(got, c.expected) << c.name << ": got (" << got.Left << ", " << got.Top << ")";
         EXPECT_TRUE(got.Left >= c.area.Left && got.Left + kWidth <= c.area.Right &&
                     got.Top >= c.area.Top && got.Top + kHeight <= c.area.Bottom)
@@ -155,8 +160,56 @@ TEST(DetailsPlace, BelowTheStripMovedSidewaysOntoTheAreaElseAboveAndNeverOverIt)
 }
 
 TEST(DetailsPlace, AWindowLargerThanTheAreaKeepsItsLeftAndTopEdgesOnIt) {
-    EXPECT_EQ(DetailsPlace({50, 50}, 206, 88, {0, 0, 100, 50}), (Position{0, 0}));
-    EXPECT_EQ(DetailsPlace({500, 10}, 206, 88, {400, 20, 500, 60}), (Position{400, 20}));
+    EXPECT_EQ(DetailsPlace({50, 50}, Strip::kSize, 206, 88, {0, 0, 100, 50}), (Position{0, 0}));
+    EXPECT_EQ(DetailsPlace({500, 10}, Strip::kSize, 206, 88, {400, 20, 500, 60}),
+              (Position{400, 20}));
+}
+
+// At 150 % the strip is 266 x 32: the edges, the top centre and the details window use that size.
+TEST(Placement, UsesTheStripsScaledSize) {
+    constexpr StripSize kScaled{266, 32};
+    const Position start{300, 200};
+    const struct {
+        const char* name;
+        MonitorSettings settings;
+        Position dragged;  // grabbed at (10, 5), the pointer moved to (40, -15): +30, -20
+        Position snapped;
+    } edges[] = {
+        {"top", Options(0, 1, 1), {330, 0}, {300, 0}},
+        {"right", Options(0, 1, 2), {1024 - 266, 180}, {1024 - 266, 200}},
+        {"bottom", Options(0, 1, 3), {330, 768 - 32}, {300, 768 - 32}},
+        {"left", Options(0, 1, 4), {0, 180}, {0, 200}},
+    };
+    DragState drag;
+    DragStart(drag, 10, 5);
+    for (const auto& c : edges) {
+        EXPECT_EQ(DragMove(drag, c.settings, start, 40, -15, kScreen, kScaled), c.dragged)
+            << c.name;
+        EXPECT_EQ(SnapToEdge(c.settings, start, kScreen, kScaled), c.snapped) << c.name;
+    }
+
+    const std::pair<int32_t, int32_t> centres[] = {{1024, 379}, {1023, 378}, {266, 0}};
+    for (const auto& [width, left] : centres)
+        EXPECT_EQ(PlaceTopCentre({width, 600}, kScaled), (Position{left, 0})) << width;
+    EXPECT_EQ(PlaceTopCentre({1024, 600}, {354, 42}), (Position{335, 0}));
+
+    constexpr ScreenRect kFull{0, 0, 1024, 768};
+    const struct {
+        const char* name;
+        Position strip;
+        Position expected;
+    } details[] = {
+        {"below: its top + 32", {300, 100}, {300, 132}},
+        {"far right: below, moved left", {900, 100}, {818, 132}},
+        {"touching the bottom", {818, 648}, {818, 680}},
+        {"one row too low: above", {818, 649}, {818, 561}},
+        {"pinned to the bottom: above", {300, 736}, {300, 648}},
+    };
+    for (const auto& c : details) {
+        const Position got = DetailsPlace(c.strip, kScaled, 206, 88, kFull);
+        EXPECT_EQ(got, c.expected) << c.name << ": got (" << got.Left << ", " << got.Top << ")";
+        EXPECT_FALSE(Overlap(got, 206, 88, c.strip, kScaled.Width, kScaled.Height)) << c.name;
+    }
 }
 
 }  // namespace

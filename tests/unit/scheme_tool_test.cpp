@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/bitmap.h"
+#include "app/scaling.h"
 #include "app/scheme.h"
 #include "base/error.h"
 #include "tests/fixtures/bitmaps.h"
@@ -344,6 +345,47 @@ TEST_F(SchemeToolTest, RendersSeveralLoadsIntoOneSheet) {
         for (int32_t x = 0; x < scaled.width; ++x) {
             ASSERT_EQ(scaled.at(x, y), sheet.at(x / 3, y / 3)) << x << ", " << y;
         }
+    }
+}
+
+TEST_F(SchemeToolTest, RendersAtAScaleAsTheProgramShowsIt) {
+    // 150 %, 144 DPI: strips of 266 x 32, 6 pixels apart; the built-in scheme as the program
+    // draws it there, at 50 % its 68-pixel bar from x 20 and its end piece at x 88.
+    const Image sheet = Render("<none>", "0,50", 0, {"--scale", "1.5"});
+    ASSERT_EQ(sheet.width, 266);
+    ASSERT_EQ(sheet.height, 2 * 32 + 6);
+    EXPECT_EQ(Rows(sheet, 32, 6), Image(266, 6, kWhite));
+    Strip strip;
+    LoadTamsel(strip);
+    strip.Ibar.Left = 20;
+    strip.Ibar.Width = 68;
+    strip.Iebar.Left = 88;
+    StripFrame frame;
+    frame.Prepare(strip, 144);
+    EXPECT_EQ(Rows(sheet, 38, 32), frame.Draw(strip, kButtonFace));
+
+    // A scheme's bitmaps blend where they meet: at load 10 the bar covers x 16..30; pixel 24 of
+    // 266 covers 8 / 177 of the background's x 15 and 169 / 177 of the bar's x 16.
+    MakeScheme("blue",
+               {{"back.bmp", Image(177, 21, 0x112233)}, {"bar.bmp", Image(150, 13, 0x4455FF)}});
+    const Image blue = Render("blue", "10", 0, {"--scale", "150%"});
+    EXPECT_EQ(blue.at(23, 16), 0x112233u);
+    EXPECT_EQ(blue.at(24, 16), 0x4253F6u);
+    EXPECT_EQ(blue.at(25, 16), 0x4455FFu);
+
+    const struct {
+        const char* scale;
+        const char* same;
+        int32_t width, height;
+    } spellings[] = {{"150%", "1.5", 266, 32},  {"125%", "1.25", 221, 26},
+                     {"1.75", "175%", 310, 37},  // 168 DPI: 309.75, 36.75
+                     {"200%", "2", 354, 42},    {"2.0", "2", 354, 42},
+                     {"100%", "1", 177, 21}};
+    for (const auto& c : spellings) {
+        const Image image = Render("<none>", "50", 0, {"--scale", c.scale});
+        EXPECT_EQ(image.width, c.width) << c.scale;
+        EXPECT_EQ(image.height, c.height) << c.scale;
+        EXPECT_EQ(image, Render("<none>", "50", 0, {"--scale", c.same})) << c.scale;
     }
 }
 
@@ -815,6 +857,16 @@ TEST_F(SchemeToolTest, BadArgumentsAreUsageErrors) {
         {"render", "--scale", "0", dir_, "<none>", "50", out},
         {"render", "--scale", "9", dir_, "<none>", "50", out},
         {"render", "--scale", "x", dir_, "<none>", "50", out},
+        {"render", "--scale", "0.5", dir_, "<none>", "50", out},
+        {"render", "--scale", "8.01", dir_, "<none>", "50", out},
+        {"render", "--scale", "1.234", dir_, "<none>", "50", out},
+        {"render", "--scale", "1.", dir_, "<none>", "50", out},
+        {"render", "--scale", ".5", dir_, "<none>", "50", out},
+        {"render", "--scale", "1,5", dir_, "<none>", "50", out},
+        {"render", "--scale", "99%", dir_, "<none>", "50", out},
+        {"render", "--scale", "801%", dir_, "<none>", "50", out},
+        {"render", "--scale", "%", dir_, "<none>", "50", out},
+        {"render", "--scale", "1.5%", dir_, "<none>", "50", out},
         {"render", dir_, "<none>", "50", out, "--scale"},
         {"render", "--colour", dir_, "<none>", "50", out},
         {"check", "--pieces", dir_, "<none>"},
