@@ -459,6 +459,58 @@ void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
     ExpandFolder(host, m, folders, folders.small, kSmall, true);
 }
 
+// A plain tree view in the tree's place holding its rows as they stand (captions, icons, buttons,
+// expansion, selection, scroll position), nothing on callback: its one full redraw (frame and all),
+// best of kRounds. The straight side of 2b draws no tree; this is what drawing these rows costs
+// the system's control alone.
+double PlainTreeDrawing(Tree& tree) {
+    const HWND source = tree.view.Handle();
+    HWND plain = CreateWindowExW(GetWindowLongW(source, GWL_EXSTYLE), WC_TREEVIEWW, L"",
+                                 GetWindowLongW(source, GWL_STYLE) & ~WS_VISIBLE, 0, 0, 320, 480,
+                                 tree.host.Handle(), nullptr, nullptr, nullptr);
+    SendMessageW(plain, TVM_SETUNICODEFORMAT, TRUE, 0);
+    SendMessageW(plain, TVM_SETIMAGELIST, TVSIL_NORMAL,
+                 SendMessageW(source, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+    HTREEITEM selected = nullptr, top = nullptr;
+    // The port's nodes and the control's items walked side by side: both keep the same order.
+    const auto copy = [&](auto& self, TreeNode first, HTREEITEM mine, HTREEITEM parent) -> void {
+        for (TreeNode node = first; node && mine;
+             node = tree.view.NextSibling(node), mine = TreeView_GetNextSibling(source, mine)) {
+            std::wstring text = tk::Widen(tree.view.Text(node));
+            TVINSERTSTRUCTW insert{};
+            insert.hParent = parent;
+            insert.hInsertAfter = TVI_LAST;
+            insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+            insert.item.pszText = text.data();
+            insert.item.iImage = tree.view.ImageIndex(node);
+            insert.item.iSelectedImage = tree.view.SelectedIndex(node);
+            insert.item.cChildren = tree.view.HasChildren(node) ? 1 : 0;
+            const HTREEITEM item = TreeView_InsertItem(plain, &insert);
+            self(self, tree.view.FirstChild(node), TreeView_GetChild(source, mine), item);
+            if (tree.view.Expanded(node)) TreeView_Expand(plain, item, TVE_EXPAND);
+            if (node == tree.view.Selected()) selected = item;
+            if (mine == TreeView_GetFirstVisible(source)) top = item;
+        }
+    };
+    copy(copy, tree.view.FirstRoot(), TreeView_GetRoot(source), TVI_ROOT);
+    TreeView_SelectItem(plain, selected);
+    TreeView_SelectSetFirstVisible(plain, top);
+    ShowWindow(source, SW_HIDE);
+    ShowWindow(plain, SW_SHOW);
+    UpdateWindow(plain);
+    double best = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        const double t0 = Seconds();
+        RedrawWindow(plain, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        best = std::min(best, Seconds() - t0);
+    }
+    DestroyWindow(plain);
+    ShowWindow(source, SW_SHOW);
+    RedrawWindow(tree.host.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return best;
+}
+
 // 2: Directory written with a folder 20 levels below the bench folder, with a shell that answers
 // at once and with the system's, the tree hidden and then shown and painted; beside what the
 // component must do at the least: each level's listing, the probe of each folder it lists, and
@@ -509,7 +561,11 @@ void NavigateDeep(Host& host, Machine& m, const Folders& folders) {
                 painting = std::min(painting, Seconds() - t0);
             };
             Pair p = Compare([&] { tree.dt.ReadDrives(); }, navigate, [] {}, straight);
-            if (shown) std::printf("  of which drawing the tree %.1f ms\n", painting * 1e3);
+            if (shown)
+                std::printf(
+                    "  of which drawing the tree %.1f ms; a plain tree view with the same rows,"
+                    " drawn: %.1f ms\n",
+                    painting * 1e3, PlainTreeDrawing(tree) * 1e3);
             Check(tree.dt.Directory() == deep, "the deep folder was not reached");
             std::printf("  %zu folders listed and probed straight; %zu nodes in the tree\n", made,
                         tree.view.Count());
