@@ -561,11 +561,12 @@ void NavigateDeep(Host& host, Machine& m, const Folders& folders) {
                 painting = std::min(painting, Seconds() - t0);
             };
             Pair p = Compare([&] { tree.dt.ReadDrives(); }, navigate, [] {}, straight);
+            const double plain = shown ? PlainTreeDrawing(tree) : 0;
             if (shown)
                 std::printf(
                     "  of which drawing the tree %.1f ms; a plain tree view with the same rows,"
                     " drawn: %.1f ms\n",
-                    painting * 1e3, PlainTreeDrawing(tree) * 1e3);
+                    painting * 1e3, plain * 1e3);
             Check(tree.dt.Directory() == deep, "the deep folder was not reached");
             std::printf("  %zu folders listed and probed straight; %zu nodes in the tree\n", made,
                         tree.view.Count());
@@ -573,6 +574,12 @@ void NavigateDeep(Host& host, Machine& m, const Folders& folders) {
                        system ? "straight: listings, probes, SHGetFileInfoW x2 a node"
                               : "straight: listings and probes",
                        p);
+            // The straight side's redraw finds nothing to draw: beside it, the component's shown
+            // tree also pays for Wine drawing its rows. The goal is judged beside the straight
+            // work plus those rows drawn by a plain tree view.
+            if (shown)
+                PrintRatio("component, shown and painted", "straight + the same rows drawn",
+                           {p.a, p.b + plain});
             std::printf("  (goal: at most %s)\n", goals[shown][system]);
         }
     }
