@@ -39,12 +39,12 @@ fi
 wineboot -i >/dev/null 2>&1
 if [ -n "${MORVANE_DPI:-}" ]; then
     case "$MORVANE_DPI" in
-    '' | *[!0-9]*) echo "wine-run: MORVANE_DPI is not a number: $MORVANE_DPI" >&2; exit 1 ;;
+    *[!0-9]*) echo "wine-run: MORVANE_DPI is not a number: $MORVANE_DPI" >&2; exit 1 ;;
     esac
+    # Each program reads it as it starts: the running server needs no restart.
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$MORVANE_DPI" /f \
         >/dev/null 2>&1 || { echo "wine-run: could not set the DPI" >&2; exit 1; }
 fi
-# The server ends once the prefix is written; the program's own starts from it.
 wineserver -w
 
 if [ "${1:-}" = --shell ]; then

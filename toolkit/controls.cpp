@@ -146,9 +146,7 @@ RECT Control::Bounds() const {
     RECT r{};
     GetWindowRect(window_, &r);
     MapWindowPoints(HWND_DESKTOP, GetParent(window_), reinterpret_cast<POINT*>(&r), 2);
-    const int dpi = Dpi();
-    return {Unscale(r.left, dpi), Unscale(r.top, dpi), Unscale(r.right, dpi),
-            Unscale(r.bottom, dpi)};
+    return Unscale(r, Dpi());
 }
 
 void Control::SetSize(int width, int height) {

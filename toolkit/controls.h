@@ -166,7 +166,7 @@ protected:
     int id_;
     bool visible_;      // graphic controls
     RECT design_;       // in design pixels: the table's, with SetSize's size
-    RECT bounds_;       // graphic controls: the design rectangle in pixels
+    RECT bounds_;       // the design rectangle at the form's DPI; graphic controls paint there
     std::string text_;  // graphic controls
 
     friend class Form;

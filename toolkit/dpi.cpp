@@ -39,8 +39,15 @@ int Scale(int value, int dpi) { return MulDiv(value, dpi, kDesignDpi); }
 int Unscale(int value, int dpi) { return dpi > 0 ? MulDiv(value, kDesignDpi, dpi) : value; }
 
 RECT Scale(const RECT& rect, int dpi) {
-    return {Scale(rect.left, dpi), Scale(rect.top, dpi), Scale(rect.right, dpi),
-            Scale(rect.bottom, dpi)};
+    const int left = Scale(rect.left, dpi), top = Scale(rect.top, dpi);
+    return {left, top, left + Scale(rect.right - rect.left, dpi),
+            top + Scale(rect.bottom - rect.top, dpi)};
+}
+
+RECT Unscale(const RECT& rect, int dpi) {
+    const int left = Unscale(rect.left, dpi), top = Unscale(rect.top, dpi);
+    return {left, top, left + Unscale(rect.right - rect.left, dpi),
+            top + Unscale(rect.bottom - rect.top, dpi)};
 }
 
 int SystemDpi() {

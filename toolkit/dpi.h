@@ -12,8 +12,10 @@ inline constexpr int kDesignDpi = 96;
 int Scale(int value, int dpi);
 // A length in pixels at `dpi` back in design pixels: MulDiv(value, 96, dpi).
 int Unscale(int value, int dpi);
-// Each side of a design rectangle at `dpi`.
+// A design rectangle at `dpi`: its corner, its width and its height each scaled.
 RECT Scale(const RECT& rect, int dpi);
+// A rectangle in pixels at `dpi` back in design pixels, as Scale made it.
+RECT Unscale(const RECT& rect, int dpi);
 
 // The DPI the process draws at outside per-monitor windows: the screen's LOGPIXELSX (96 for a
 // program the system scales, the system DPI for an aware one).

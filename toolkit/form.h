@@ -162,7 +162,7 @@ private:
     SIZE WindowSizeAt(int dpi) const;
     // Takes a new DPI: new fonts, each control at its place and size, the tooltip's font.
     void SetDpi(int dpi);
-    // The tooltip's font: the system's status font at the form's DPI, when that is not the
+    // The tooltip's font: the system's status font at the form's DPI, once that is not the
     // system's (the tooltip's own is at the system DPI).
     void FitTooltipFont();
     std::vector<Control*> ChildrenOf(const Control* parent) const;
@@ -179,7 +179,7 @@ private:
     // The fonts at dpi_ (plain, bold, underlined, both), made when first asked for; at 96 DPI the
     // program's shared ones serve.
     mutable std::array<FontHandle, 4> fonts_;
-    FontHandle tooltipFont_;  // the tooltip's, while the form is at another DPI than the system's
+    FontHandle tooltipFont_;  // the tooltip's, once the form was at another DPI than the system's
     OwnedWindow window_;
     HWND hwnd_ = nullptr;  // valid from WM_NCCREATE to WM_NCDESTROY; owned by window_
     bool shownOnce_ = false;
