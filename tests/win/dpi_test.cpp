@@ -293,6 +293,21 @@ TEST_F(DpiWindowsTest, EveryTextLiesInsideItsControl) {
         }
 }
 
+TEST_F(DpiWindowsTest, TheFolderTreeTakesItsScaledPlaceWhenItIsMade) {
+    const int dpi = PrefixDpi();
+    Control& tree = prefs->Get("dirtree1");
+    ASSERT_EQ(tree.Handle(), nullptr) << "made when the chooser first opens";
+    prefs->Get<toolkit::Button>("Button2").Click();
+    ASSERT_NE(tree.Handle(), nullptr);
+    const ControlDesc& d = tree.Desc();
+    const RECT r = RectInParent(tree.Handle());
+    EXPECT_EQ(r.left, At(d.left, dpi));
+    EXPECT_EQ(r.top, At(d.top, dpi));
+    EXPECT_EQ(r.right - r.left, At(d.width, dpi));
+    EXPECT_EQ(r.bottom - r.top, At(d.height, dpi));
+    EXPECT_EQ(FontOf(tree.Handle()).lfHeight, -At(11, dpi));
+}
+
 TEST_F(DpiWindowsTest, TheDetailsOfALargeMachineWidenTheWindowAndStayInsideTheFrame) {
     const int dpi = PrefixDpi();
     details->SetTexts({"9,999,999,999,999 Kb", "50 %", "4,999,999,999,999 Kb"});
