@@ -127,6 +127,12 @@ if(WIN_TEST_SOURCES)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     add_test(NAME win COMMAND win_tests)
     set_tests_properties(win PROPERTIES TIMEOUT 900)
+    # The layout at 144 and 192 DPI: the DPI tests (which run at 96 DPI in `win`) in a prefix
+    # whose screen is set to that DPI; they read it from MORVANE_DPI too.
+    foreach(dpi 144 192)
+      add_test(NAME win_dpi${dpi} COMMAND win_tests --gtest_filter=Dpi*)
+      set_tests_properties(win_dpi${dpi} PROPERTIES ENVIRONMENT MORVANE_DPI=${dpi} TIMEOUT 300)
+    endforeach()
   endif()
 endif()
 

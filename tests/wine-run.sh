@@ -3,6 +3,8 @@
 # folder, on a private Xvfb display. Stops its own wineserver and Xvfb when done.
 #   wine-run.sh PROGRAM.exe [ARGS...]
 #   wine-run.sh --shell SCRIPT [ARGS...]   (SCRIPT sees WINEPREFIX and DISPLAY)
+# With MORVANE_DPI=N in the environment the prefix's screen is set to N DPI (HKCU\Control Panel\
+# Desktop, LogPixels), which DPI-aware programs see as the system DPI.
 set -u
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/morvane-wine.XXXXXX")
@@ -35,6 +37,14 @@ if [ "${MORVANE_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
 fi
 
 wineboot -i >/dev/null 2>&1
+if [ -n "${MORVANE_DPI:-}" ]; then
+    case "$MORVANE_DPI" in
+    *[!0-9]*) echo "wine-run: MORVANE_DPI is not a number: $MORVANE_DPI" >&2; exit 1 ;;
+    esac
+    # Each program reads it as it starts: the running server needs no restart.
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$MORVANE_DPI" /f \
+        >/dev/null 2>&1 || { echo "wine-run: could not set the DPI" >&2; exit 1; }
+fi
 wineserver -w
 
 if [ "${1:-}" = --shell ]; then

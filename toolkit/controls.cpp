@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "toolkit/application.h"
+#include "toolkit/dpi.h"
 #include "toolkit/form.h"
 #include "toolkit/handles.h"
 #include "toolkit/system.h"
@@ -21,15 +22,35 @@ constexpr wchar_t kContainerClass[] = L"MorvaneContainer";
 
 COLORREF ToColorRef(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
+FontHandle MakeFormFont(int dpi, bool bold, bool underline) {
+    return FontHandle(CreateFontW(-Scale(11, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
+                                  underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                  L"MS Sans Serif"));
+}
+
 HFONT SharedFont(bool bold, bool underline) {
     static FontHandle fonts[4];
     FontHandle& font = fonts[(bold ? 1 : 0) + (underline ? 2 : 0)];
-    if (!font) {
-        font.reset(CreateFontW(-11, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underline, FALSE,
-                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
-    }
+    if (!font) font = MakeFormFont(kDesignDpi, bold, underline);
     return font.get();
+}
+
+FontHandle MakeStatusFont(int dpi) {
+    // SystemParametersInfoForDpi (Windows 10 1607) tells the metrics at any DPI; without it, the
+    // system's are scaled from the system DPI.
+    using ForDpi = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+    static const auto forDpi = reinterpret_cast<ForDpi>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (forDpi &&
+        forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi)))
+        return FontHandle(CreateFontIndirectW(&metrics.lfStatusFont));
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return FontHandle();
+    metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, dpi, SystemDpi());
+    return FontHandle(CreateFontIndirectW(&metrics.lfStatusFont));
 }
 
 HBRUSH SharedBrush(uint32_t rgb) {
@@ -51,21 +72,37 @@ Control::Control(Form& form, const ControlDesc& desc, Control* parent, int id)
       parent_(parent),
       id_(id),
       visible_(!desc.settings.hidden),
-      bounds_{desc.left, desc.top, desc.left + desc.width, desc.top + desc.height},
+      design_{desc.left, desc.top, desc.left + desc.width, desc.top + desc.height},
+      bounds_(Scale(design_, form.Dpi())),
       text_(desc.text ? desc.text : "") {}
 
 HWND Control::ParentHandle() const { return parent_ ? parent_->Handle() : form_.hwnd_; }
+
+int Control::Dpi() const { return form_.Dpi(); }
+
+RECT Control::PixelRect() const { return Scale(design_, Dpi()); }
+
+void Control::ApplyDpi() {
+    bounds_ = PixelRect();
+    if (!window_) return;  // drawn by the parent, which the form redraws
+    const ControlSettings& s = desc_.settings;
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font(s.bold, s.underline)),
+                 FALSE);
+    SetWindowPos(window_, nullptr, bounds_.left, bounds_.top, bounds_.right - bounds_.left,
+                 bounds_.bottom - bounds_.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void Control::CreateWindowed(const wchar_t* className, DWORD style, DWORD exStyle,
                              std::string_view text) {
     const ControlSettings& s = desc_.settings;
     style |= WS_CHILD | WS_CLIPSIBLINGS | (s.hidden ? 0 : WS_VISIBLE);
-    window_ = CreateWindowExW(exStyle, className, Widen(text).c_str(), style, desc_.left, desc_.top,
-                              desc_.width, desc_.height, ParentHandle(),
+    const RECT& r = bounds_;
+    window_ = CreateWindowExW(exStyle, className, Widen(text).c_str(), style, r.left, r.top,
+                              r.right - r.left, r.bottom - r.top, ParentHandle(),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
                               GetModuleHandleW(nullptr), nullptr);
     if (!window_) ThrowLastError("Creating the control " + name_);
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont(s.bold, s.underline)),
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font(s.bold, s.underline)),
                  FALSE);
     // A new child lies at the bottom of its siblings; ours go on top, so a later one lies above.
     SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -105,22 +142,24 @@ LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 RECT Control::Bounds() const {
-    if (!window_) return bounds_;
+    if (!window_) return design_;
     RECT r{};
     GetWindowRect(window_, &r);
     MapWindowPoints(HWND_DESKTOP, GetParent(window_), reinterpret_cast<POINT*>(&r), 2);
-    return r;
+    return Unscale(r, Dpi());
 }
 
 void Control::SetSize(int width, int height) {
+    design_.right = design_.left + width;
+    design_.bottom = design_.top + height;
     if (window_) {
-        SetWindowPos(window_, nullptr, 0, 0, width, height,
+        const RECT r = PixelRect();
+        SetWindowPos(window_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
     Invalidate();  // where it was, and where it is now
-    bounds_.right = bounds_.left + width;
-    bounds_.bottom = bounds_.top + height;
+    bounds_ = PixelRect();
     Invalidate();
 }
 
@@ -194,6 +233,11 @@ void Label::SetText(std::string_view text) {
     FitText();
 }
 
+void Label::ApplyDpi() {
+    Control::ApplyDpi();
+    FitText();
+}
+
 void Label::FitText() {
     if (!window_) return;
     // The size of the text as the label draws it: lines end at a CR, an LF or both.
@@ -210,8 +254,9 @@ void Label::FitText() {
     // A label of a given size keeps it, unless a font wider than the one it was laid out for
     // needs more room.
     if (!desc_.settings.autoSize) {
-        width = std::max(width, desc_.width);
-        height = std::max(height, desc_.height);
+        const RECT design = PixelRect();
+        width = std::max(width, static_cast<int>(design.right - design.left));
+        height = std::max(height, static_cast<int>(design.bottom - design.top));
     }
     SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -324,18 +369,26 @@ Container::Container(Form& form, const ControlDesc& desc, Control* parent, int i
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     if (desc.kind == ControlKind::GroupBox) {
         // The frame and caption: the system's group box, so that the caption is a real control.
-        caption_ =
-            CreateWindowExW(0, L"BUTTON", Widen(text_).c_str(),
-                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0, desc.width,
-                            desc.height, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        caption_ = CreateWindowExW(0, L"BUTTON", Widen(text_).c_str(),
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX, 0, 0,
+                                   bounds_.right - bounds_.left, bounds_.bottom - bounds_.top,
+                                   window_, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!caption_) ThrowLastError("Creating the frame of " + name_);
-        SendMessageW(caption_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont()), FALSE);
+        SendMessageW(caption_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
     }
 }
 
 void Container::SetText(std::string_view text) {
     Control::SetText(text);
     if (caption_) SetWindowTextW(caption_, Widen(text).c_str());
+}
+
+void Container::ApplyDpi() {
+    Control::ApplyDpi();
+    if (!caption_) return;
+    SendMessageW(caption_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
+    SetWindowPos(caption_, nullptr, 0, 0, bounds_.right - bounds_.left,
+                 bounds_.bottom - bounds_.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK Container::ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -374,10 +427,18 @@ LRESULT CALLBACK Container::ContainerProc(HWND window, UINT message, WPARAM wPar
 HostedControl::HostedControl(Form& form, const ControlDesc& desc, Control* parent, int id)
     : Control(form, desc, parent, id) {}
 
+void HostedControl::ApplyDpi() {
+    bounds_ = PixelRect();
+    if (!window_) return;
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
+    SetWindowPos(window_, nullptr, bounds_.left, bounds_.top, bounds_.right - bounds_.left,
+                 bounds_.bottom - bounds_.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void HostedControl::Bind(HWND window) {
     window_ = window;
     if (!window_) return;
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont()), FALSE);
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
     // As if made in its turn: just below the next windowed sibling of the table, so above the
     // ones before it.
     HWND behind = HWND_TOP;
@@ -387,8 +448,16 @@ void HostedControl::Bind(HWND window) {
             behind = (*it)->Handle();
             break;
         }
-    // Not subclassed: the window's maker has it already, and tells of its going (Bind(nullptr)).
-    SetWindowPos(window_, behind, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // At its place at the form's DPI, wherever its maker put it (in design pixels, from the
+    // table). Not subclassed: the window's maker has it already, and tells of its going
+    // (Bind(nullptr)).
+    RECT now{};
+    GetWindowRect(window_, &now);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window_), reinterpret_cast<POINT*>(&now), 2);
+    bounds_ = PixelRect();
+    const UINT keep = EqualRect(&now, &bounds_) ? SWP_NOMOVE | SWP_NOSIZE : 0;
+    SetWindowPos(window_, behind, bounds_.left, bounds_.top, bounds_.right - bounds_.left,
+                 bounds_.bottom - bounds_.top, keep | SWP_NOACTIVATE);
 }
 
 // ---- Graphic controls ---------------------------------------------------------------------------
@@ -399,20 +468,43 @@ void Bevel::Paint(HDC dc) const {
     UINT edge = EDGE_ETCHED;  // a lowered line and a raised one inside it
     if (s.bevelShape == BevelShape::Box)
         edge = s.bevelStyle == BevelStyle::Raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER;
-    DrawEdge(dc, &r, edge, BF_RECT);
+    const int lines = Scale(1, Dpi());
+    if (lines <= 1) {
+        DrawEdge(dc, &r, edge, BF_RECT);
+        return;
+    }
+    // Each one-pixel line of the edge drawn `lines` times, one inside the other: the outer line's
+    // first, then the inner one's.
+    for (const UINT part : {edge & BDR_OUTER, edge & BDR_INNER}) {
+        if (!part) continue;
+        for (int i = 0; i < lines; ++i) {
+            DrawEdge(dc, &r, part, BF_RECT);
+            InflateRect(&r, -1, -1);
+        }
+    }
 }
 
 void Shape::Paint(HDC dc) const {
     const ControlSettings& s = desc_.settings;
-    const int pen = std::max(s.penWidth, 1);
-    const PenHandle outline(
-        CreatePen(s.penStyle == PenStyle::Dotted ? PS_DOT : PS_SOLID, pen, RGB(0, 0, 0)));
+    const int pen = Scale(std::max(s.penWidth, 1), Dpi());
+    PenHandle outline;
+    if (s.penStyle == PenStyle::Dotted && pen > 1) {
+        // A cosmetic dotted pen is one pixel wide: a wide one has dots and gaps a pen wide.
+        const LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
+        const DWORD dots[] = {static_cast<DWORD>(pen), static_cast<DWORD>(pen)};
+        outline.reset(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_MITER,
+                                   static_cast<DWORD>(pen), &black, 2, dots));
+    } else {
+        outline.reset(
+            CreatePen(s.penStyle == PenStyle::Dotted ? PS_DOT : PS_SOLID, pen, RGB(0, 0, 0)));
+    }
     const SelectedObject penSelected(dc, outline.get());
     const SelectedObject brushSelected(dc, GetStockObject(NULL_BRUSH));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     // A wide pen is centred on its path: the path lies half a pen inside the bounds.
     const int x = bounds_.left + pen / 2, y = bounds_.top + pen / 2;
-    Rectangle(dc, x, y, x + desc_.width - pen + 1, y + desc_.height - pen + 1);
+    const int width = bounds_.right - bounds_.left, height = bounds_.bottom - bounds_.top;
+    Rectangle(dc, x, y, x + width - pen + 1, y + height - pen + 1);
     SetBkMode(dc, oldMode);
 }
 
@@ -451,11 +543,22 @@ ListBox::ListBox(Form& form, const ControlDesc& desc, Control* parent, int id)
     CreateWindowed(L"LISTBOX", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | (s.sorted ? LBS_SORT : 0),
                    s.border ? WS_EX_CLIENTEDGE : 0, "");
     if (s.itemHeight > 0) {
-        SendMessageW(window_, LB_SETITEMHEIGHT, 0, MAKELPARAM(s.itemHeight, 0));
+        SendMessageW(window_, LB_SETITEMHEIGHT, 0, MAKELPARAM(Scale(s.itemHeight, Dpi()), 0));
         // The height in whole items follows the new item height.
-        SetWindowPos(window_, nullptr, 0, 0, desc.width, desc.height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window_, nullptr, 0, 0, bounds_.right - bounds_.left,
+                     bounds_.bottom - bounds_.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+void ListBox::ApplyDpi() {
+    Control::ApplyDpi();
+    // The new font set the box's item height: the table's goes on after it, then the size again,
+    // which the box makes a whole number of items.
+    const int itemHeight = desc_.settings.itemHeight;
+    if (itemHeight <= 0) return;
+    SendMessageW(window_, LB_SETITEMHEIGHT, 0, MAKELPARAM(Scale(itemHeight, Dpi()), 0));
+    SetWindowPos(window_, nullptr, 0, 0, bounds_.right - bounds_.left, bounds_.bottom - bounds_.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 namespace {

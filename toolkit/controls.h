@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/handles.h"
+
 namespace morvane::toolkit {
 
 class Form;
@@ -72,7 +74,8 @@ struct ControlSettings {
     bool sizingCursor = false;  // the horizontal sizing arrows as the mouse pointer
 };
 
-// One row of a form's control table.
+// One row of a form's control table. Places and sizes are in design pixels (96 DPI): the form
+// scales them to its DPI.
 struct ControlDesc {
     const char* name;
     ControlKind kind;
@@ -102,9 +105,11 @@ public:
     bool IsGraphic() const { return window_ == nullptr; }
     int Id() const { return id_; }
 
-    // The control's rectangle in its parent's client coordinates.
+    // The control's rectangle in its parent's client coordinates, in design pixels (the window's
+    // own rectangle at the form's DPI, scaled back).
     RECT Bounds() const;
-    // Gives the control a new size; its top-left corner stays.
+    // Gives the control a new size in design pixels, kept across DPI changes; its top-left
+    // corner stays.
     void SetSize(int width, int height);
     bool Visible() const;  // the control's own flag, not its parents'
     void SetVisible(bool visible);
@@ -115,6 +120,8 @@ public:
 
     // Draws a graphic control onto its parent's device context.
     virtual void Paint(HDC) const {}
+    // Lays the control out again at the form's DPI: its place and size from the design, its font.
+    virtual void ApplyDpi();
 
     // Events; empty when not set.
     std::function<void()> OnClick;     // buttons, check boxes, radio buttons
@@ -144,6 +151,9 @@ protected:
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
     HWND ParentHandle() const;
     void Invalidate() const;  // graphic controls: their parent redraws their rectangle
+    // The design rectangle at the form's DPI, in the parent's client coordinates.
+    RECT PixelRect() const;
+    int Dpi() const;
 
     Form& form_;
     ControlDesc desc_;
@@ -154,8 +164,9 @@ protected:
     WNDPROC previous_ = nullptr;  // the window's procedure before Subclass
     bool hinted_ = false;         // its mouse messages go on to the form's tooltip
     int id_;
-    bool visible_;  // graphic controls
-    RECT bounds_;
+    bool visible_;      // graphic controls
+    RECT design_;       // in design pixels: the table's, with SetSize's size
+    RECT bounds_;       // the design rectangle at the form's DPI; graphic controls paint there
     std::string text_;  // graphic controls
 
     friend class Form;
@@ -174,6 +185,7 @@ class Label : public Control {
 public:
     Label(Form& form, const ControlDesc& desc, Control* parent, int id);
     void SetText(std::string_view text) override;
+    void ApplyDpi() override;
 
 private:
     void FitText();
@@ -218,6 +230,7 @@ class Container : public Control {
 public:
     Container(Form& form, const ControlDesc& desc, Control* parent, int id);
     void SetText(std::string_view text) override;
+    void ApplyDpi() override;
 
 private:
     static LRESULT CALLBACK ContainerProc(HWND, UINT, WPARAM, LPARAM);
@@ -262,6 +275,7 @@ public:
     void SetItems(const std::vector<std::string>& items);
     int Count() const;
     std::string Item(int index) const;
+    void ApplyDpi() override;
     // The first item equal to `text`, letter case and all; -1 for none.
     int IndexOf(std::string_view text) const;
     int ItemIndex() const;  // -1: nothing selected
@@ -305,6 +319,7 @@ public:
     // Takes in `window`, a child of the parent's window made with the control's id; again when
     // the control's maker replaces its window, and null when the window goes.
     void Bind(HWND window);
+    void ApplyDpi() override;
     // The control's notifications (WM_NOTIFY), for its maker.
     std::function<bool(NMHDR& header, LRESULT& result)> OnNotify;
     bool Notify(NMHDR& header, LRESULT& result) override {
@@ -312,9 +327,13 @@ public:
     }
 };
 
-// The form's font ("MS Sans Serif", 11 pixels high), plain, bold or underlined; one of each for
-// the whole program.
+// The form's font ("MS Sans Serif", 11 pixels high at 96 DPI), plain, bold or underlined; one of
+// each for the whole program, at 96 DPI.
 HFONT SharedFont(bool bold = false, bool underline = false);
+// The form's font at `dpi` (11 design pixels scaled), for a form at another DPI, which owns it.
+FontHandle MakeFormFont(int dpi, bool bold, bool underline);
+// The system's status font (the one tooltips take) at `dpi`; null when the system tells none.
+FontHandle MakeStatusFont(int dpi);
 // A solid brush of 0xRRGGBB, one per colour for the whole program.
 HBRUSH SharedBrush(uint32_t rgb);
 COLORREF ToColorRef(uint32_t rgb);

@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/tab_order.h"
 #include "toolkit/application.h"
+#include "toolkit/dpi.h"
 #include "toolkit/handles.h"
 #include "toolkit/menu.h"
 #include "toolkit/system.h"
@@ -18,6 +19,8 @@ namespace morvane::toolkit {
 namespace {
 
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which the dialog manager sends
+// WM_GETDPISCALEDSIZE (Windows 10 1703), which the headers declare only for that version.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
@@ -78,7 +81,10 @@ struct DisabledWindows {
 
 }  // namespace
 
-Form::Form(FormStyle style, Component* owner) : FormComponent(owner), style_(std::move(style)) {}
+Form::Form(FormStyle style, Component* owner)
+    : FormComponent(owner),
+      style_(std::move(style)),
+      clientSize_{style_.clientWidth, style_.clientHeight} {}
 
 Form::~Form() {
     // A derived form destroys its window first (DestroyHandle), while its members still live.
@@ -109,14 +115,66 @@ Form* Form::FromHandle(HWND window) {
 void Form::CreateHandle() {
     RegisterWindowClass(style_.className.c_str(), &Form::StaticProc, style_.icon,
                         style_.background);
-    RECT rect{0, 0, style_.clientWidth, style_.clientHeight};
+    RECT rect{0, 0, clientSize_.cx, clientSize_.cy};
     AdjustWindowRectEx(&rect, style_.style, FALSE, style_.exStyle);
     Form* main = Application::MainForm();
     const HWND owner = main && main != this ? main->Handle() : nullptr;
     window_.reset(CreateWindowOrThrow(style_.exStyle, style_.className.c_str(),
                                       style_.caption.c_str(), style_.style & ~WS_VISIBLE,
                                       rect.right - rect.left, rect.bottom - rect.top, owner, this));
+    // The DPI is the window's, known once it exists: made at the design size, it is resized to
+    // its DPI before anything is put in it.
+    dpi_ = WindowDpi(hwnd_);
+    if (dpi_ != kDesignDpi && !style_.pixelClientSize) {
+        const SIZE size = WindowSizeAt(dpi_);
+        SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (style_.left || style_.top) MoveTo(style_.left, style_.top);
+}
+
+SIZE Form::WindowSizeAt(int dpi) const {
+    const bool scaled = !style_.pixelClientSize;
+    RECT rect{0, 0, scaled ? Scale(clientSize_.cx, dpi) : clientSize_.cx,
+              scaled ? Scale(clientSize_.cy, dpi) : clientSize_.cy};
+    const HWND window = hwnd_;
+    const DWORD style =
+        window ? static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) : style_.style;
+    const DWORD exStyle =
+        window ? static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)) : style_.exStyle;
+    AdjustWindowRectForDpi(rect, style, exStyle, dpi);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+int Form::Scaled(int value) const { return Scale(value, dpi_); }
+
+HFONT Form::Font(bool bold, bool underline) const {
+    if (dpi_ == kDesignDpi) return SharedFont(bold, underline);
+    FontHandle& font = fonts_[(bold ? 1 : 0) + (underline ? 2 : 0)];
+    if (!font) font = MakeFormFont(dpi_, bold, underline);
+    return font.get();
+}
+
+void Form::SetDpi(int dpi) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    // The controls let go of the old fonts before they are deleted.
+    const std::array<FontHandle, 4> old = std::move(fonts_);
+    dpi_ = dpi;
+    for (const auto& control : controls_) control->ApplyDpi();
+    FitTooltipFont();
+}
+
+void Form::FitTooltipFont() {
+    if (!tooltip_ || (dpi_ == SystemDpi() && !tooltipFont_)) return;
+    FontHandle font = MakeStatusFont(dpi_);
+    if (!font) return;
+    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    tooltipFont_ = std::move(font);
+}
+
+RECT Form::DpiRect(const RECT& suggested) {
+    if (!style_.pixelClientSize) return suggested;
+    return {suggested.left, suggested.top, suggested.left + Width(), suggested.top + Height()};
 }
 
 LRESULT CALLBACK Form::StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -214,6 +272,23 @@ LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         FormKeyDown(static_cast<unsigned>(wParam));
         break;
+    case kGetDpiScaledSize:
+        // Sent before WM_DPICHANGED (per-monitor v2): the size for the design's client area at
+        // the new DPI, rather than the old size scaled, which rounding makes differ.
+        if (style_.pixelClientSize) break;
+        *reinterpret_cast<SIZE*>(lParam) = WindowSizeAt(static_cast<int>(LOWORD(wParam)));
+        return TRUE;
+    case WM_DPICHANGED: {
+        const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetDpi(HIWORD(wParam));  // the vertical DPI, the same as the horizontal for a window
+        const RECT place = DpiRect(suggested);
+        SetWindowPos(hwnd_, nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        RedrawWindow(hwnd_, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        DpiChanged();
+        return 0;
+    }
     }
     return Default(message, wParam, lParam);
 }
@@ -316,10 +391,9 @@ void Form::MoveTo(int left, int top) {
 
 void Form::SetClientSize(int width, int height) {
     const HWND window = Handle();
-    RECT rect{0, 0, width, height};
-    AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)));
-    SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+    clientSize_ = {width, height};
+    const SIZE size = WindowSizeAt(dpi_);
+    SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -521,6 +595,7 @@ HostedControl& Form::AddHostedControl(const ControlDesc& desc) {
         parent = Find(desc.parent);
         if (!parent) throw std::logic_error(std::string("no parent ") + desc.parent);
     }
+    Handle();  // the DPI the control is laid out at is the window's
     const int id = kFirstControlId + static_cast<int>(controls_.size());
     auto control = std::make_unique<HostedControl>(*this, desc, parent, id);
     HostedControl& hosted = *control;
@@ -538,6 +613,7 @@ void Form::AddHint(Control& control, const char* hint) {
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
                                    GetModuleHandleW(nullptr), nullptr);
         if (!tooltip_) return;  // a missing hint is no reason to fail the form
+        FitTooltipFont();
     }
     std::wstring text = Widen(hint);
     TOOLINFOW info{};

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -14,6 +15,7 @@
 
 #include "base/component.h"
 #include "toolkit/controls.h"
+#include "toolkit/dpi.h"
 #include "toolkit/handles.h"
 
 namespace morvane::toolkit {
@@ -30,8 +32,12 @@ struct FormStyle {
     std::wstring caption;
     DWORD style = WS_POPUP;
     DWORD exStyle = 0;
+    // In design pixels (96 DPI), scaled to the window's DPI; in pixels when pixelClientSize.
     int clientWidth = 0;
     int clientHeight = 0;
+    // The form sizes its client area itself, in pixels (SetClientSize), at every DPI: its client
+    // size is not scaled, and a DPI change keeps the window's size (see Form::DpiRect).
+    bool pixelClientSize = false;
     HICON icon = nullptr;
     // The class's background brush; null when the form paints all of its background itself.
     HBRUSH background = nullptr;
@@ -69,16 +75,23 @@ public:
     // Ends a modal showing with `result` once the current message has been handled.
     void SetModalResult(int result);
 
+    // The window's place and size on the screen, in pixels.
     int Left() const;
     int Top() const;
     int Width() const;
     int Height() const;
     void MoveTo(int left, int top);
-    // Resizes the window to a client area of `width` x `height`; its top-left corner stays.
+    // Resizes the window to a client area of `width` x `height`, in design pixels scaled to the
+    // window's DPI (in pixels when the style says pixelClientSize); its top-left corner stays.
     void SetClientSize(int width, int height);
     void SetStayOnTop(bool stayOnTop);
     bool StayOnTop() const;
 
+    // The DPI the window is laid out at (96 until the window exists); a design length at it.
+    int Dpi() const { return dpi_; }
+    int Scaled(int value) const;
+    // The form's font ("MS Sans Serif", 11 design pixels high) at the form's DPI.
+    HFONT Font(bool bold = false, bool underline = false) const;
     // The menu whose shortcuts work while this form is active.
     PopupMenu* ShortcutMenu = nullptr;
     bool HandleShortcut(const MSG& msg);
@@ -131,6 +144,13 @@ protected:
     virtual void FormShow() {}
     // A key went down while the form's window itself had the keyboard focus.
     virtual void FormKeyDown(unsigned /*key*/) {}
+    // The window's rectangle after its DPI changed (WM_DPICHANGED), from the one the system
+    // suggests; Dpi() is the new DPI already. By default the suggested one, or, for a form with
+    // pixelClientSize, the suggested top-left corner with the window's size kept.
+    virtual RECT DpiRect(const RECT& suggested);
+    // The window's DPI has changed: it has its new rectangle, the fonts and the controls are at the
+    // new DPI and a redraw is under way. A form re-makes here what it draws in pixels.
+    virtual void DpiChanged() {}
     // Destroys the window now; a derived form calls it first in its destructor, so that no message
     // reaches its handlers once its members are gone (debug builds check that it did).
     void DestroyHandle();
@@ -138,6 +158,13 @@ protected:
 private:
     static LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
     void CreateHandle();
+    // The window's size for a client area of the design size at `dpi`.
+    SIZE WindowSizeAt(int dpi) const;
+    // Takes a new DPI: new fonts, each control at its place and size, the tooltip's font.
+    void SetDpi(int dpi);
+    // The tooltip's font: the system's status font at the form's DPI, once that is not the
+    // system's (the tooltip's own is at the system DPI).
+    void FitTooltipFont();
     std::vector<Control*> ChildrenOf(const Control* parent) const;
     bool MoveAmongRadios(RadioButton& radio, bool forward);
     void RestoreFocus();
@@ -147,6 +174,12 @@ private:
     void RelayToTooltip(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
 
     FormStyle style_;
+    SIZE clientSize_;  // design pixels, or pixels with pixelClientSize
+    int dpi_ = kDesignDpi;
+    // The fonts at dpi_ (plain, bold, underlined, both), made when first asked for; at 96 DPI the
+    // program's shared ones serve.
+    mutable std::array<FontHandle, 4> fonts_;
+    FontHandle tooltipFont_;  // the tooltip's, once the form was at another DPI than the system's
     OwnedWindow window_;
     HWND hwnd_ = nullptr;  // valid from WM_NCCREATE to WM_NCDESTROY; owned by window_
     bool shownOnce_ = false;

@@ -22,7 +22,10 @@ public:
     }
     UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.take()) {}
     UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) reset(other.take());
+        if (this != &other) {
+            reset();
+            handle_ = other.take();  // the count moves along
+        }
         return *this;
     }
     UniqueHandle(const UniqueHandle&) = delete;

@@ -105,7 +105,7 @@ protected:
     HMODULE module_ = nullptr;
 };
 
-TEST_F(ProgramResources, ManifestAsksForVisualStylesTheUsersRightsAndScaling) {
+TEST_F(ProgramResources, ManifestAsksForVisualStylesTheUsersRightsAndPerMonitorDpi) {
     const std::string manifest = Resource(RT_MANIFEST, MAKEINTRESOURCEW(1));
     ASSERT_FALSE(manifest.empty());
     const char* required[] = {
@@ -120,14 +120,17 @@ TEST_F(ProgramResources, ManifestAsksForVisualStylesTheUsersRightsAndScaling) {
         "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
         "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
         "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
-        // Scaled by the system, with GDI text drawn at the screen's resolution.
-        ">false</dpiAware>",
-        ">unaware</dpiAwareness>",
-        ">true</gdiScaling>",
+        // Aware of each monitor's DPI: per-monitor v2, else v1 (Windows 10), else per monitor
+        // (Windows 8.1) or system aware (Vista and 7).
+        ">PerMonitorV2, PerMonitor</dpiAwareness>",
+        ">true/pm</dpiAware>",
     };
     for (const char* text : required) {
         EXPECT_NE(manifest.find(text), std::string::npos) << text;
     }
+    // Neither stretched by the system nor drawn by it at another resolution.
+    for (const char* text : {"gdiScaling", ">unaware<", ">false</dpiAware>"})
+        EXPECT_EQ(manifest.find(text), std::string::npos) << text;
 }
 
 #pragma pack(push, 2)

@@ -213,6 +213,16 @@ TEST(HandleTest, OwnersKnowTheirKindsInvalidValueAndSurviveSelfReset) {
         KernelHandle moved(std::move(event));
         EXPECT_FALSE(event);
         EXPECT_EQ(KernelHandle::Live(), kernelBefore + 1);
+        // Moved onto an owner of another handle: that one is closed, the moved one counted once.
+        KernelHandle other(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+        EXPECT_EQ(KernelHandle::Live(), kernelBefore + 2);
+        const HANDLE closed = other.get();
+        other = std::move(moved);
+        EXPECT_FALSE(moved);
+        EXPECT_FALSE(GetHandleInformation(closed, &flags));
+        EXPECT_EQ(KernelHandle::Live(), kernelBefore + 1);
+        other = KernelHandle();
+        EXPECT_EQ(KernelHandle::Live(), kernelBefore);
     }
     EXPECT_EQ(KernelHandle::Live(), kernelBefore);
 

@@ -1,0 +1,589 @@
+// Layout at the screen's DPI: the toolkit's DPI helpers, the three secondary windows laid out at
+// the DPI of the prefix (MORVANE_DPI, 96 when unset: the CTest runs win_dpi144 and win_dpi192 set
+// it, tests/wine-run.sh gives the prefix that DPI), and a form following WM_DPICHANGED.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/monitor_window.h"
+#include "dialogs/about_box.h"
+#include "dialogs/details_window.h"
+#include "dialogs/prefs_window.h"
+#include "toolkit/application.h"
+#include "toolkit/dpi.h"
+#include "toolkit/form.h"
+#include "toolkit/handles.h"
+#include "toolkit/text.h"
+#include "tests/win/monitor_fakes.h"
+
+namespace morvane {
+namespace {
+
+using toolkit::Control;
+using toolkit::ControlDesc;
+using toolkit::ControlKind;
+using toolkit::Form;
+using toolkit::kNoTab;
+
+// The DPI the prefix was set to.
+int PrefixDpi() {
+    const char* text = std::getenv("MORVANE_DPI");
+    return text && *text ? std::atoi(text) : 96;
+}
+
+// A design length at `dpi`, rounded half up, as the layout must place it.
+int At(int value, int dpi) { return (value * dpi * 2 + 96) / (2 * 96); }
+
+RECT RectInParent(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+SIZE ClientSize(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return {r.right, r.bottom};
+}
+
+LOGFONTW FontOf(HWND window) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font;
+}
+
+// The lines of a control's text (a CR, an LF or both end one), measured in the control's own font.
+struct TextSize {
+    int width = 0;   // the widest line's
+    int height = 0;  // all lines'
+};
+TextSize MeasureText(HWND window, const std::string& text) {
+    TextSize size;
+    HDC dc = GetDC(window);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const std::wstring wide = toolkit::Widen(text);
+    size_t start = 0;
+    while (start <= wide.size()) {
+        size_t end = wide.find_first_of(L"\r\n", start);
+        if (end == std::wstring::npos) end = wide.size();
+        SIZE line{};
+        GetTextExtentPoint32W(dc, wide.c_str() + start, static_cast<int>(end - start), &line);
+        size.width = std::max(size.width, static_cast<int>(line.cx));
+        size.height += metrics.tmHeight;
+        if (end + 1 < wide.size() && wide[end] == L'\r' && wide[end + 1] == L'\n') ++end;
+        start = end + 1;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return size;
+}
+
+// A group box's frame and caption: the system's group box, a child of the container.
+HWND FrameOf(HWND container) {
+    for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if ((GetWindowLongW(w, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) return w;
+    return nullptr;
+}
+
+struct NoFolders : FileSearch {
+    uint32_t FindFirst(const std::string&, FoundEntry& first,
+                       std::unique_ptr<FolderSearch>& search) override {
+        return StartListedSearch({}, first, search);
+    }
+};
+
+// The monitor on fakes, hidden, and the three secondary windows, as the program makes them.
+class DpiWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MonitorPorts ports;
+        ports.openStore = store.Opener();
+        ports.memory = &memory;
+        ports.files = &files;
+        monitor = std::make_unique<TMorvane>(ports);
+        toolkit::Application::SetMainForm(monitor.get());
+        prefs = std::make_unique<TDPrefs>(*monitor, &search);
+        details = std::make_unique<TFDetails>(monitor->State);
+        about = std::make_unique<TDAbout>();
+    }
+    void TearDown() override {
+        about.reset();
+        details.reset();
+        prefs.reset();
+        monitor.reset();
+    }
+    struct Window {
+        const char* name;
+        Form* form;
+        SIZE client;  // the designed client size
+    };
+    std::vector<Window> Windows() {
+        return {{"prefs", prefs.get(), {379, 295}},
+                {"details", details.get(), {200, 65}},
+                {"about", about.get(), {250, 142}}};
+    }
+
+    test::FakeStore store;
+    test::FakeMemory memory;
+    test::FakeFiles files;
+    NoFolders search;
+    std::unique_ptr<TMorvane> monitor;
+    std::unique_ptr<TDPrefs> prefs;
+    std::unique_ptr<TFDetails> details;
+    std::unique_ptr<TDAbout> about;
+};
+
+// ---- The helpers --------------------------------------------------------------------------------
+
+TEST(DpiTest, ScaleAndUnscaleRoundToTheNearestPixel) {
+    const struct {
+        int value, dpi, scaled;
+    } cases[] = {
+        {11, 96, 11},    {11, 120, 14}, {11, 144, 17}, {11, 192, 22},   {13, 144, 20},
+        {1, 144, 2},     {1, 192, 2},   {1, 120, 1},   {379, 144, 569}, {295, 144, 443},
+        {295, 192, 590}, {0, 144, 0},   {5, 144, 8},   {-11, 144, -17},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(toolkit::Scale(c.value, c.dpi), c.scaled) << c.value << " at " << c.dpi;
+        if (c.dpi >= 96) {  // no shrinking: every design length comes back
+            EXPECT_EQ(toolkit::Unscale(c.scaled, c.dpi), c.value) << c.value << " at " << c.dpi;
+        }
+    }
+    const RECT scaled = toolkit::Scale(RECT{5, 17, 179, 164}, 144);
+    EXPECT_EQ(scaled.left, 8);
+    EXPECT_EQ(scaled.top, 26);
+    EXPECT_EQ(scaled.right, 8 + 261);    // 174 wide
+    EXPECT_EQ(scaled.bottom, 26 + 221);  // 147 high
+    const RECT back = toolkit::Unscale(scaled, 144);
+    EXPECT_EQ(back.left, 5);
+    EXPECT_EQ(back.top, 17);
+    EXPECT_EQ(back.right, 179);
+    EXPECT_EQ(back.bottom, 164);
+}
+
+TEST(DpiTest, OnlyAPerMonitorWindowIsAtAnotherDpiThanTheSystems) {
+    const int unknown = -1, unaware = 0, system = 1, perMonitor = 2;
+    const struct {
+        int answer, awareness, systemDpi, expected;
+    } cases[] = {
+        {144, perMonitor, 96, 144},  // a window on another monitor
+        {192, perMonitor, 192, 192},
+        {96, system, 192, 192},  // the function says 96, the process draws at the system DPI
+        {96, unaware, 96, 96},   // an unaware program: the system's DPI is 96 for it
+        {0, unknown, 144, 144},  // no GetDpiForWindow (before Windows 10 1607)
+        {120, unknown, 96, 96},  // no awareness known: the system's
+        {0, perMonitor, 144, 144},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toolkit::ChooseWindowDpi(c.answer, c.awareness, c.systemDpi), c.expected)
+            << c.answer << " " << c.awareness << " " << c.systemDpi;
+}
+
+TEST_F(DpiWindowsTest, EachWindowIsAtThePrefixDpi) {
+    const int dpi = PrefixDpi();
+    EXPECT_EQ(toolkit::SystemDpi(), dpi);
+    for (const Window& w : Windows()) {
+        EXPECT_EQ(toolkit::WindowDpi(w.form->Handle()), dpi) << w.name;
+        EXPECT_EQ(w.form->Dpi(), dpi) << w.name;
+    }
+}
+
+// ---- The three windows at the prefix's DPI
+// -------------------------------------------------------
+
+TEST_F(DpiWindowsTest, EveryControlIsAtItsTablePlaceAndSizeScaled) {
+    const int dpi = PrefixDpi();
+    for (const Window& w : Windows()) {
+        const SIZE client = ClientSize(w.form->Handle());
+        EXPECT_EQ(client.cx, At(w.client.cx, dpi)) << w.name;
+        EXPECT_EQ(client.cy, At(w.client.cy, dpi)) << w.name;
+        for (const auto& control : w.form->Controls()) {
+            const HWND window = control->Handle();
+            if (!window) continue;  // drawn by its parent, or a tree not made yet
+            const ControlDesc& d = control->Desc();
+            const std::string name = std::string(w.name) + " " + control->Name();
+            const RECT r = RectInParent(window);
+            EXPECT_EQ(r.left, At(d.left, dpi)) << name;
+            EXPECT_EQ(r.top, At(d.top, dpi)) << name;
+            const int width = r.right - r.left, height = r.bottom - r.top;
+            if (control->Kind() == ControlKind::Label) {
+                // A label only grows, to its text; one sized to its text is checked with the texts.
+                if (!d.settings.autoSize) {
+                    EXPECT_GE(width, At(d.width, dpi)) << name;
+                    EXPECT_GE(height, At(d.height, dpi)) << name;
+                }
+                continue;
+            }
+            EXPECT_EQ(width, At(d.width, dpi)) << name;
+            if (control->Kind() == ControlKind::ListBox && d.settings.itemHeight > 0) {
+                // Whole items of the scaled item height, as many as the scaled height holds.
+                const int item = At(d.settings.itemHeight, dpi);
+                EXPECT_EQ(SendMessageW(window, LB_GETITEMHEIGHT, 0, 0), item) << name;
+                EXPECT_EQ(ClientSize(window).cy % item, 0) << name;
+                EXPECT_LE(height, At(d.height, dpi)) << name;
+                EXPECT_GT(height, At(d.height, dpi) - item) << name;
+                continue;
+            }
+            EXPECT_EQ(height, At(d.height, dpi)) << name;
+        }
+    }
+}
+
+TEST_F(DpiWindowsTest, EveryFontIsElevenDesignPixelsHigh) {
+    const int dpi = PrefixDpi();
+    for (const Window& w : Windows())
+        for (const auto& control : w.form->Controls()) {
+            const ControlKind kind = control->Kind();
+            if (!control->Handle() || kind == ControlKind::Panel || kind == ControlKind::GroupBox ||
+                kind == ControlKind::TrackBar)
+                continue;  // no text of their own
+            const LOGFONTW font = FontOf(control->Handle());
+            EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif") << w.name << " " << control->Name();
+            EXPECT_EQ(font.lfHeight, -At(11, dpi)) << w.name << " " << control->Name();
+        }
+}
+
+TEST_F(DpiWindowsTest, EveryTextLiesInsideItsControl) {
+    const int dpi = PrefixDpi();
+    for (const Window& w : Windows())
+        for (const auto& control : w.form->Controls()) {
+            HWND window = control->Handle();
+            const std::string text = control->Text();
+            if (!window || text.empty()) continue;
+            const std::string name = std::string(w.name) + " " + control->Name();
+            int room = ClientSize(window).cx;
+            switch (control->Kind()) {
+            case ControlKind::CheckBox:
+            case ControlKind::RadioButton:
+                // The text begins after the box, 13 design pixels square, and a gap.
+                room -= At(13, dpi) + At(3, dpi);
+                break;
+            case ControlKind::GroupBox:
+                // The caption is the frame's own window; it begins a few pixels inside.
+                window = FrameOf(window);
+                ASSERT_NE(window, nullptr) << name;
+                room = ClientSize(window).cx - 2 * At(6, dpi);
+                break;
+            case ControlKind::Edit: {
+                const LRESULT margins = SendMessageW(window, EM_GETMARGINS, 0, 0);
+                room -= LOWORD(margins) + HIWORD(margins);
+                break;
+            }
+            case ControlKind::Button:
+                room -= 2 * At(3, dpi);  // inside the button's frame
+                break;
+            default:
+                break;
+            }
+            const TextSize size = MeasureText(window, text);
+            EXPECT_LE(size.width, room) << name << ": \"" << text << "\"";
+            if (control->Kind() != ControlKind::GroupBox) {
+                EXPECT_LE(size.height, ClientSize(window).cy) << name << ": \"" << text << "\"";
+            }
+        }
+}
+
+TEST_F(DpiWindowsTest, TheFolderTreeTakesItsScaledPlaceWhenItIsMade) {
+    const int dpi = PrefixDpi();
+    Control& tree = prefs->Get("dirtree1");
+    ASSERT_EQ(tree.Handle(), nullptr) << "made when the chooser first opens";
+    prefs->Get<toolkit::Button>("Button2").Click();
+    ASSERT_NE(tree.Handle(), nullptr);
+    const ControlDesc& d = tree.Desc();
+    const RECT r = RectInParent(tree.Handle());
+    EXPECT_EQ(r.left, At(d.left, dpi));
+    EXPECT_EQ(r.top, At(d.top, dpi));
+    EXPECT_EQ(r.right - r.left, At(d.width, dpi));
+    EXPECT_EQ(r.bottom - r.top, At(d.height, dpi));
+    EXPECT_EQ(FontOf(tree.Handle()).lfHeight, -At(11, dpi));
+}
+
+TEST_F(DpiWindowsTest, TheDetailsOfALargeMachineWidenTheWindowAndStayInsideTheFrame) {
+    const int dpi = PrefixDpi();
+    details->SetTexts({"9,999,999,999,999 Kb", "50 %", "4,999,999,999,999 Kb"});
+    const RECT inner = details->Get("Bevel2").Bounds();  // design pixels
+    const int innerRight = At(inner.left, dpi) + At(inner.right - inner.left, dpi);
+    EXPECT_GT(inner.right, 195) << "widened";
+    EXPECT_LE(innerRight, ClientSize(details->Handle()).cx - At(4, dpi));
+    for (const char* name : {"Label4", "Label5", "Label6"}) {
+        const HWND label = details->Get(name).Handle();
+        const TextSize text = MeasureText(label, details->Get(name).Text());
+        EXPECT_LE(text.width, ClientSize(label).cx) << name;
+        EXPECT_LE(RectInParent(label).right, innerRight - At(4, dpi)) << name;
+    }
+    details->SetTexts({"16,777,216 Kb", "75 %", "4,194,304 Kb"});
+    EXPECT_EQ(ClientSize(details->Handle()).cx, At(200, dpi)) << "back at its designed width";
+}
+
+// ---- A form following WM_DPICHANGED ------------------------------------------------------------
+
+// clang-format off
+const ControlDesc kTestControls[] = {
+    {"Label1", ControlKind::Label, "", 10, 10, 80, 13, "A label", kNoTab, {}},
+    {"Button1", ControlKind::Button, "", 100, 8, 65, 21, "Button", 0, {.hint = "A hint"}},
+    {"Check1", ControlKind::CheckBox, "", 10, 35, 100, 17, "Check", 1, {.bold = true}},
+    {"Group1", ControlKind::GroupBox, "", 5, 60, 170, 80, " Group ", 2, {}},
+    {"Edit1", ControlKind::Edit, "Group1", 8, 18, 100, 21, "text", 0, {.underline = true}},
+    {"List1", ControlKind::ListBox, "Group1", 8, 42, 100, 30, "", 1, {.itemHeight = 13}},
+    {"Bevel1", ControlKind::Bevel, "", 2, 150, 60, 20, "", kNoTab, {}},
+    {"Shape1", ControlKind::Shape, "", 70, 150, 40, 20, "", kNoTab, {.penWidth = 2}},
+    {"Image1", ControlKind::Picture, "", 120, 150, 40, 20, "", kNoTab, {}},
+};
+// clang-format on
+
+class TestForm : public Form {
+public:
+    explicit TestForm(bool pixelClientSize = false) : Form(Style(pixelClientSize)) {
+        CreateControls(kTestControls);
+    }
+    ~TestForm() override { DestroyHandle(); }
+    static toolkit::FormStyle Style(bool pixelClientSize) {
+        toolkit::FormStyle style;
+        style.className = L"MorvaneDpiTestForm";
+        style.style = WS_POPUP;  // no frame: the window's size is its client size
+        style.clientWidth = 180;
+        style.clientHeight = 175;
+        style.pixelClientSize = pixelClientSize;
+        style.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        return style;
+    }
+    void DpiChanged() override { changes.push_back(Dpi()); }
+    std::vector<int> changes;  // Dpi() at each DpiChanged
+};
+
+RECT WindowRect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+void SendDpiChanged(Form& form, int dpi, RECT suggested) {
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+}
+
+// Each windowed control of the test form at its table's place scaled to `dpi`, in the fonts of
+// that DPI.
+void ExpectLaidOutAt(const Form& form, int dpi) {
+    for (const auto& control : form.Controls()) {
+        const HWND window = control->Handle();
+        if (!window) continue;
+        const ControlDesc& d = control->Desc();
+        const RECT r = RectInParent(window);
+        EXPECT_EQ(r.left, At(d.left, dpi)) << control->Name() << " at " << dpi;
+        EXPECT_EQ(r.top, At(d.top, dpi)) << control->Name() << " at " << dpi;
+        EXPECT_EQ(r.right - r.left, At(d.width, dpi)) << control->Name() << " at " << dpi;
+        if (control->Kind() != ControlKind::ListBox) {
+            EXPECT_EQ(r.bottom - r.top, At(d.height, dpi)) << control->Name() << " at " << dpi;
+        }
+        if (control->Kind() != ControlKind::GroupBox) {
+            const LOGFONTW font = FontOf(window);
+            EXPECT_EQ(font.lfHeight, -At(11, dpi)) << control->Name() << " at " << dpi;
+            EXPECT_EQ(font.lfWeight, d.settings.bold ? FW_BOLD : FW_NORMAL) << control->Name();
+            EXPECT_EQ(font.lfUnderline != 0, d.settings.underline) << control->Name();
+        }
+    }
+    const HWND list = form.Get("List1").Handle();
+    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), At(13, dpi));
+    // The group box's frame and caption fill it, in the form's font.
+    const HWND frame = FrameOf(form.Get("Group1").Handle());
+    EXPECT_EQ(ClientSize(frame).cx, At(170, dpi));
+    EXPECT_EQ(ClientSize(frame).cy, At(80, dpi));
+    EXPECT_EQ(FontOf(frame).lfHeight, -At(11, dpi));
+}
+
+TEST(DpiChangeTest, TheFormTakesTheSuggestedRectangleAndLaysItsControlsOutAgain) {
+    const int start = PrefixDpi();
+    // The program's fonts of 96 DPI, made once, are there before the count is taken.
+    for (const bool bold : {false, true})
+        for (const bool underline : {false, true}) toolkit::SharedFont(bold, underline);
+    const long fonts = toolkit::FontHandle::Live();
+    {
+        TestForm form;
+        ExpectLaidOutAt(form, start);
+        EXPECT_EQ(ClientSize(form.Handle()).cx, At(180, start));
+        EXPECT_EQ(ClientSize(form.Handle()).cy, At(175, start));
+        for (const int dpi : {start == 144 ? 192 : 144, 120, 192, start}) {
+            const RECT suggested{40, 30, 40 + At(180, dpi), 30 + At(175, dpi)};
+            SendDpiChanged(form, dpi, suggested);
+            EXPECT_EQ(form.Dpi(), dpi);
+            ASSERT_FALSE(form.changes.empty());
+            EXPECT_EQ(form.changes.back(), dpi) << "the hook runs once the form is at its DPI";
+            const RECT r = WindowRect(form.Handle());
+            EXPECT_TRUE(EqualRect(&r, &suggested)) << dpi;
+            ExpectLaidOutAt(form, dpi);
+            // The design rectangles are unchanged.
+            const RECT bounds = form.Get("Button1").Bounds();
+            EXPECT_EQ(bounds.left, 100) << dpi;
+            EXPECT_EQ(bounds.right, 165) << dpi;
+        }
+        EXPECT_EQ(form.changes.size(), 4u);
+    }
+    // The fonts of the other DPIs went with the changes, the last ones with the form.
+    EXPECT_EQ(toolkit::FontHandle::Live(), fonts);
+    {
+        TestForm form;
+        const auto round = [&] {
+            SendDpiChanged(form, 192, RECT{0, 0, 400, 400});
+            SendDpiChanged(form, start == 192 ? 144 : 192, RECT{0, 0, 400, 400});
+            SendDpiChanged(form, start, RECT{0, 0, 400, 400});
+        };
+        // Away from the system's DPI once, a form keeps a tooltip font of its own from then on;
+        // away from 96 DPI it has its plain, bold and underlined fonts.
+        round();
+        const long before = toolkit::FontHandle::Live();
+        EXPECT_EQ(before, fonts + (start == 96 ? 0 : 3) + 1);
+        for (int i = 0; i < 3; ++i) round();
+        EXPECT_EQ(toolkit::FontHandle::Live(), before) << "no font left behind by the changes";
+    }
+    EXPECT_EQ(toolkit::FontHandle::Live(), fonts);
+}
+
+TEST(DpiChangeTest, AFormAsksForItsDesignSizeAtTheNewDpi) {
+    const UINT getDpiScaledSize = 0x02E4;
+    TestForm form;
+    for (const int dpi : {96, 120, 144, 192}) {
+        SIZE size{1, 1};
+        EXPECT_TRUE(
+            SendMessageW(form.Handle(), getDpiScaledSize, dpi, reinterpret_cast<LPARAM>(&size)));
+        EXPECT_EQ(size.cx, At(180, dpi));
+        EXPECT_EQ(size.cy, At(175, dpi));
+    }
+    TestForm pixels(true);
+    SIZE size{1, 1};
+    EXPECT_FALSE(
+        SendMessageW(pixels.Handle(), getDpiScaledSize, 192, reinterpret_cast<LPARAM>(&size)))
+        << "the system's linear scaling";
+}
+
+TEST(DpiChangeTest, AFormSizedInPixelsKeepsItsSizeAndTakesTheSuggestedCorner) {
+    const int start = PrefixDpi();
+    TestForm form(true);
+    EXPECT_EQ(ClientSize(form.Handle()).cx, 180) << "not scaled";
+    EXPECT_EQ(ClientSize(form.Handle()).cy, 175);
+    form.SetClientSize(177, 21);
+    EXPECT_EQ(ClientSize(form.Handle()).cx, 177);
+    EXPECT_EQ(ClientSize(form.Handle()).cy, 21);
+    form.MoveTo(300, 200);
+    const int dpi = start == 192 ? 96 : 192;
+    SendDpiChanged(form, dpi, RECT{500, 400, 500 + 354, 400 + 42});
+    const RECT r = WindowRect(form.Handle());
+    EXPECT_EQ(r.left, 500);
+    EXPECT_EQ(r.top, 400);
+    EXPECT_EQ(ClientSize(form.Handle()).cx, 177) << "the form sizes itself";
+    EXPECT_EQ(ClientSize(form.Handle()).cy, 21);
+    ASSERT_EQ(form.changes.size(), 1u);
+    EXPECT_EQ(form.changes[0], dpi);
+    ExpectLaidOutAt(form, dpi);  // its controls scale all the same
+}
+
+// The colour of a pixel that a graphic control drew onto a white bitmap.
+class Canvas {
+public:
+    Canvas(int width, int height) : width_(width) {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
+                                   nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+        for (int i = 0; i < width * height; ++i) bits_[i] = 0xFFFFFF;
+    }
+    ~Canvas() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    HDC dc() const { return dc_; }
+    uint32_t At(int x, int y) const {
+        GdiFlush();
+        return bits_[y * width_ + x] & 0xFFFFFF;
+    }
+
+private:
+    int width_;
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+    uint32_t* bits_ = nullptr;
+};
+
+uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+TEST(DpiChangeTest, BevelsShapesAndPicturesAreDrawnAtTheFormsDpi) {
+    TestForm form;
+    const uint32_t shadow = Rgb(GetSysColor(COLOR_BTNSHADOW));
+    const uint32_t white = 0xFFFFFF;
+    form.Get<toolkit::Picture>("Image1").SetPicture(3, 2, std::vector<uint32_t>(6, 0x123456));
+    for (const int dpi : {96, 144, 192}) {
+        SendDpiChanged(form, dpi, RECT{0, 0, At(180, dpi), At(175, dpi)});
+        const int line = At(1, dpi);  // 1, 2, 2
+        const std::string at = " at " + std::to_string(dpi);
+        Canvas canvas(At(180, dpi), At(175, dpi));
+
+        // A lowered box: its top and left lines in the shadow colour, a line a design pixel wide.
+        form.Get("Bevel1").Paint(canvas.dc());
+        const int bx = At(2, dpi), by = At(150, dpi), middle = bx + At(30, dpi);
+        for (int i = 0; i < line; ++i) EXPECT_EQ(canvas.At(middle, by + i), shadow) << i << at;
+        EXPECT_EQ(canvas.At(middle, by + line), white) << at;
+        EXPECT_EQ(canvas.At(bx + line - 1, by + At(10, dpi)), shadow) << at;
+        EXPECT_EQ(canvas.At(bx + line, by + At(10, dpi)), white) << at;
+
+        // A rectangle outline of 2 design pixels, inside the shape's bounds.
+        form.Get("Shape1").Paint(canvas.dc());
+        const int sx = At(70, dpi), sy = At(150, dpi), pen = At(2, dpi);
+        const int sMiddle = sx + At(20, dpi);
+        EXPECT_EQ(canvas.At(sMiddle, sy - 1), white) << at;
+        for (int i = 0; i < pen; ++i) EXPECT_EQ(canvas.At(sMiddle, sy + i), 0u) << i << at;
+        EXPECT_EQ(canvas.At(sMiddle, sy + pen), white) << at;
+        const int sBottom = At(150 + 20, dpi);  // the first row below the shape
+        for (int i = 1; i <= pen; ++i) EXPECT_EQ(canvas.At(sMiddle, sBottom - i), 0u) << i << at;
+        EXPECT_EQ(canvas.At(sMiddle, sBottom), white) << at;
+
+        // The picture at its own size, from the control's scaled corner.
+        form.Get("Image1").Paint(canvas.dc());
+        const int px = At(120, dpi), py = At(150, dpi);
+        EXPECT_EQ(canvas.At(px, py), 0x123456u) << at;
+        EXPECT_EQ(canvas.At(px + 2, py + 1), 0x123456u) << at;
+        EXPECT_EQ(canvas.At(px + 3, py), white) << at;
+        EXPECT_EQ(canvas.At(px, py + 2), white) << at;
+    }
+}
+
+TEST(DpiChangeTest, TheTooltipTakesTheStatusFontOfTheFormsDpi) {
+    const int start = PrefixDpi();
+    TestForm form;
+    HWND tooltip = nullptr;
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        wchar_t name[64] = {};
+        GetClassNameW(w, name, 64);
+        if (GetWindow(w, GW_OWNER) == form.Handle() && std::wstring(name) == TOOLTIPS_CLASSW)
+            tooltip = w;
+    }
+    ASSERT_NE(tooltip, nullptr);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    const LONG systemHeight = metrics.lfStatusFont.lfHeight;  // at the system DPI, `start`
+    const int other = start == 192 ? 96 : 192;
+    SendDpiChanged(form, other, RECT{0, 0, 400, 400});
+    const LONG height = FontOf(tooltip).lfHeight;
+    // The status font at the other DPI: the system's, scaled, give or take the rounding.
+    const LONG expected = systemHeight * other / start;
+    EXPECT_LE(std::abs(height - expected), 1) << height << " against " << expected;
+    SendDpiChanged(form, start, RECT{0, 0, 400, 400});
+    EXPECT_EQ(FontOf(tooltip).lfHeight, systemHeight);
+}
+
+}  // namespace
+}  // namespace morvane
