@@ -67,6 +67,9 @@ bench: native win32
 	$(NATIVE)/native_dirtree_bench
 	tests/wine-run.sh --shell bench/run_win_bench.sh $(WIN32)/launch_bench.exe $(WIN32)/morvane.exe $(WIN32)/launch_reference.exe
 	tests/wine-run.sh --shell bench/run_win_bench.sh $(WIN32)/win_bench.exe
+	MORVANE_DPI=144 tests/wine-run.sh --shell bench/run_win_bench.sh $(WIN32)/win_bench.exe --strip
+	MORVANE_DPI=192 tests/wine-run.sh --shell bench/run_win_bench.sh $(WIN32)/win_bench.exe --strip
+	bench/dpi_working_set.sh $(WIN32)/launch_bench.exe $(WIN32)/morvane.exe
 	tests/wine-run.sh $(WIN32)/win_dirtree_bench.exe
 	@tools/size_report.sh $(WIN32)
 

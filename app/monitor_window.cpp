@@ -22,8 +22,10 @@ toolkit::FormStyle StripStyle() {
     style.caption = L"Morvane";
     style.style = WS_POPUP;
     style.exStyle = WS_EX_TOOLWINDOW;  // a tool window never has a taskbar button
+    // Sized in pixels by the strip itself: its picture magnified for the window's DPI.
     style.clientWidth = Strip::kWidth;
     style.clientHeight = Strip::kHeight;
+    style.pixelClientSize = true;
     return style;
 }
 
@@ -52,8 +54,6 @@ TMorvane::TMorvane(MonitorPorts ports)
         ports_.files = (ownFiles_ = std::make_unique<toolkit::Win32FileSystem>()).get();
 
     frameInfo_.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    frameInfo_.bmiHeader.biWidth = Strip::kWidth;
-    frameInfo_.bmiHeader.biHeight = -Strip::kHeight;  // top-down, as the frame is stored
     frameInfo_.bmiHeader.biPlanes = 1;
     frameInfo_.bmiHeader.biBitCount = 32;
     frameInfo_.bmiHeader.biCompression = BI_RGB;
@@ -92,8 +92,9 @@ void TMorvane::FormCreate() {
     started_ = true;
     Position position{stored.Left, stored.Top};
     // A strip stored wholly off every monitor could never be found again.
-    if (!toolkit::IsOnSomeMonitor(position.Left, position.Top, Strip::kWidth, Strip::kHeight))
-        position = PlaceTopCentre(screen, Strip::kSize);
+    const StripSize size = Size();
+    if (!toolkit::IsOnSomeMonitor(position.Left, position.Top, size.Width, size.Height))
+        position = PlaceTopCentre(screen, size);
     MoveTo(position);
     if (Settings.Aot == 1) SetStayOnTop(true);  // a new window is not on top
     for (const std::string& error : stored.errors) toolkit::Application::ShowError(error);
@@ -110,9 +111,35 @@ void TMorvane::FormCreate() {
 void TMorvane::LoadScheme() {
     const std::optional<std::string> error =
         morvane::LoadScheme(strip_, State, Settings, *ports_.files);
+    PrepareFrame();
     // New pictures are shown at once, whether or not the next sample changes the width.
     DrawBar();
     if (error) toolkit::Application::ShowError(*error);
+}
+
+void TMorvane::PrepareFrame() {
+    frame_.Prepare(strip_, Dpi());
+    const StripSize size = frame_.Size();
+    frameInfo_.bmiHeader.biWidth = size.Width;
+    frameInfo_.bmiHeader.biHeight = -size.Height;  // top-down, as the frame is stored
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    if (client.right != size.Width || client.bottom != size.Height)
+        SetClientSize(size.Width, size.Height);
+}
+
+// Moved onto a monitor of another DPI: the strip keeps the top-left corner the system gives it and
+// takes the size of its picture at the new DPI; a strip pinned to an edge goes back onto it.
+RECT TMorvane::DpiRect(const RECT& suggested) {
+    const StripSize size = Size();  // a frameless window: its client area is all of it
+    return {suggested.left, suggested.top, suggested.left + size.Width,
+            suggested.top + size.Height};
+}
+
+void TMorvane::DpiChanged() {
+    PrepareFrame();
+    DrawBar();
+    SnapToEdge();
 }
 
 void TMorvane::Timer() { SampleAndDraw(); }
@@ -142,13 +169,14 @@ void TMorvane::DrawBar() {
 // The frame is composed now and shown by the next WM_PAINT: samples that come faster than the
 // screen is drawn (a short delay, a busy machine) cost one paint, not one each.
 void TMorvane::paintbackground() {
-    strip_.Compose(frame_, background_);
+    frame_.Draw(strip_, background_);
     InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TMorvane::ShowFrame(HDC dc) const {
-    SetDIBitsToDevice(dc, 0, 0, Strip::kWidth, Strip::kHeight, 0, 0, 0, Strip::kHeight,
-                      frame_.pixels.data(), &frameInfo_, DIB_RGB_COLORS);
+    const Image& frame = frame_.Frame();
+    SetDIBitsToDevice(dc, 0, 0, frame.width, frame.height, 0, 0, 0, frame.height,
+                      frame.pixels.data(), &frameInfo_, DIB_RGB_COLORS);
 }
 
 void TMorvane::writeprefs() {
@@ -188,11 +216,10 @@ void TMorvane::FormActivate() {
 
 void TMorvane::FormKeyPress(wchar_t) { place(); }
 
-void TMorvane::place() { MoveTo(PlaceTopCentre(toolkit::PrimaryScreenSize(), Strip::kSize)); }
+void TMorvane::place() { MoveTo(PlaceTopCentre(toolkit::PrimaryScreenSize(), Size())); }
 
 void TMorvane::SnapToEdge() {
-    MoveTo(morvane::SnapToEdge(Settings, CurrentPosition(), toolkit::PrimaryScreenSize(),
-                               Strip::kSize));
+    MoveTo(morvane::SnapToEdge(Settings, CurrentPosition(), toolkit::PrimaryScreenSize(), Size()));
 }
 
 void TMorvane::StartDrag(int x, int y) { DragStart(drag_, x, y); }
@@ -200,7 +227,7 @@ void TMorvane::StartDrag(int x, int y) { DragStart(drag_, x, y); }
 void TMorvane::DragTo(int x, int y) {
     const Position current = CurrentPosition();
     const Position next =
-        DragMove(drag_, Settings, current, x, y, toolkit::PrimaryScreenSize(), Strip::kSize);
+        DragMove(drag_, Settings, current, x, y, toolkit::PrimaryScreenSize(), Size());
     if (next != current) MoveTo(next);
 }
 
@@ -214,7 +241,7 @@ void TMorvane::ShowDetails1Click() {
     State.DetailsVisible = true;
     if (Windows.SetDetailsTexts)
         Windows.SetDetailsTexts(MakeDetailsTexts(State, thousandsSeparator_));
-    if (Windows.ShowDetails) Windows.ShowDetails(CurrentPosition());
+    if (Windows.ShowDetails) Windows.ShowDetails(CurrentPosition(), Size());
 }
 
 void TMorvane::Prefs1Click() {
@@ -276,7 +303,7 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DISPLAYCHANGE:
         // A monitor removed or the resolution lowered: a strip left wholly off every monitor could
         // never be found again, so it comes back where it starts on a first run.
-        if (!toolkit::IsOnSomeMonitor(Left(), Top(), Strip::kWidth, Strip::kHeight)) place();
+        if (!toolkit::IsOnSomeMonitor(Left(), Top(), Size().Width, Size().Height)) place();
         return 0;
     case WM_SETTINGCHANGE:
         if (lParam && lstrcmpW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0)

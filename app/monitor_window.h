@@ -9,6 +9,7 @@
 
 #include "app/placement.h"
 #include "app/sampler.h"
+#include "app/scaling.h"
 #include "app/scheme.h"
 #include "app/settings.h"
 #include "app/strip.h"
@@ -28,7 +29,7 @@ struct SecondaryWindows {
     std::function<void()> ShowAbout;  // the About box, modal
     std::function<void(const DetailsTexts&)> SetDetailsTexts;
     // Opens the details window (or brings it to the front) under the strip at this place.
-    std::function<void(Position strip)> ShowDetails;
+    std::function<void(Position strip, StripSize size)> ShowDetails;
 };
 
 // What the monitor reaches the system through; tests pass their own.
@@ -60,11 +61,13 @@ public:
     void writeprefs();
     // Takes over the settings that the preferences dialog has stored, and its folder and scheme.
     void ApplyPrefs();
-    // The strip's top-left corner on the screen.
+    // The strip's top-left corner on the screen, and its size there: 177 x 21 at 96 DPI, scaled
+    // with the window's DPI.
     Position CurrentPosition() const { return {Left(), Top()}; }
+    StripSize Size() const { return StripSizeAt(Dpi()); }
 
     // The strip as it is drawn now.
-    const Image& Frame() const { return frame_; }
+    const Image& Frame() const { return frame_.Frame(); }
     const Strip& Images() const { return strip_; }
     toolkit::SuperTimer SuperTimer1;
     toolkit::PopupMenu PopupMenu1;
@@ -96,6 +99,10 @@ private:
     // Puts the bar at State.BarWidth and shows the whole frame.
     void DrawBar();
     void ShowFrame(HDC dc) const;
+    // Prepares the frame for the pictures and the window's DPI, and sizes the window to it.
+    void PrepareFrame();
+    RECT DpiRect(const RECT& suggested) override;
+    void DpiChanged() override;
     void MoveTo(Position p) { Form::MoveTo(p.Left, p.Top); }
 
     DragState drag_;
@@ -103,7 +110,7 @@ private:
     std::unique_ptr<MemorySource> ownMemory_;
     std::unique_ptr<FileSystem> ownFiles_;
     Strip strip_;
-    Image frame_{Strip::kWidth, Strip::kHeight};
+    StripFrame frame_;
     BITMAPINFO frameInfo_{};
     uint32_t background_ = 0;
     std::string thousandsSeparator_;

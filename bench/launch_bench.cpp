@@ -132,6 +132,20 @@ void Print(double program, double reference, const char* unit, double goal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --working-set MORVANE.EXE: only the strip's working set 3 s after start, at the prefix's
+    // DPI (bench/dpi_working_set.sh compares 200 % with 100 %).
+    if (argc == 3 && std::string(argv[1]) == "--working-set") {
+        e2e::clear_settings();
+        e2e::write_settings({{L"Top", L"100"}, {L"Left", L"100"}});
+        std::vector<double> sets;
+        for (int run = 0; run < 5; ++run) {
+            Launch launch(e2e::widen(argv[2]), L"TMorvane");
+            Check(launch.Window() != nullptr, "the program's window did not appear");
+            sets.push_back(launch.WorkingSetKBAt(kSettleMs));
+        }
+        std::printf("working set %.0f KB\n", Median(sets));
+        return g_failures ? 1 : 0;
+    }
     if (argc < 3) {
         std::printf("usage: launch_bench MORVANE.EXE REFERENCE.EXE\n");
         return 2;

@@ -16,6 +16,7 @@
 #include <new>
 #include <string>
 
+#include "app/bitmap.h"
 #include "program/program.h"
 #include "toolkit/application.h"
 #include "toolkit/handles.h"
@@ -166,9 +167,9 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     memory.mode = BenchMemory::Alternating;
     const Image& frame = monitor.Frame();
     BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), Strip::kWidth, -Strip::kHeight, 1, 32, BI_RGB};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), frame.width, -frame.height, 1, 32, BI_RGB};
     auto blit = [&](HDC dc) {
-        SetDIBitsToDevice(dc, 0, 0, Strip::kWidth, Strip::kHeight, 0, 0, 0, Strip::kHeight,
+        SetDIBitsToDevice(dc, 0, 0, frame.width, frame.height, 0, 0, 0, frame.height,
                           frame.pixels.data(), &info, DIB_RGB_COLORS);
     };
     tk::WindowDC dc(monitor.Handle());
@@ -198,6 +199,56 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     PrintRatio("Strip::Compose alone", "bare SetDIBitsToDevice 177x21x32", compose);
     std::printf("  heap allocations in %d changing ticks: %ld\n", kRounds * kDrawCalls,
                 drawAllocations);
+}
+
+// 2c (also alone, with --strip, in a prefix at another DPI): composing the strip at the window's
+// DPI (magnified from 96 DPI) and showing it, for the built-in scheme and for a scheme of bitmaps,
+// beside the bare blit of a frame of the same size.
+void StripAtDpi(TMorvane& monitor) {
+    std::printf("2c. Compose and show the strip at %d DPI (%d %%)\n", monitor.Dpi(),
+                monitor.Dpi() * 100 / 96);
+    constexpr int kCalls = 300;
+    const std::wstring folder = L"C:\\morvane bench scheme\\plain\\";
+    CreateDirectoryW(L"C:\\morvane bench scheme", nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    Image back(Strip::kWidth, Strip::kHeight);
+    for (int32_t y = 0; y < back.height; ++y)
+        for (int32_t x = 0; x < back.width; ++x)
+            back.at(x, y) = Rgb(static_cast<uint8_t>(x), static_cast<uint8_t>(y * 12), 0x80);
+    const auto write = [&](const wchar_t* name, const Image& image) {
+        const std::vector<uint8_t> bytes = EncodeBitmap24(image);
+        tk::FileHandle file(CreateFileW((folder + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    };
+    write(L"back.bmp", back);
+    write(L"bar.bmp", Image(136, 13, Rgb(0x20, 0xA0, 0x40)));
+    for (bool builtin : {true, false}) {
+        monitor.Settings.Dir = builtin ? "" : "C:\\morvane bench scheme\\";
+        monitor.Settings.Scheme = builtin ? "" : "plain";
+        monitor.LoadScheme();
+        const Image& frame = monitor.Frame();
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), frame.width, -frame.height, 1, 32, BI_RGB};
+        tk::WindowDC dc(monitor.Handle());
+        const auto show = [&] {
+            monitor.paintbackground();
+            UpdateWindow(monitor.Handle());
+        };
+        const auto blit = [&] {
+            SetDIBitsToDevice(dc.get(), 0, 0, frame.width, frame.height, 0, 0, 0, frame.height,
+                              frame.pixels.data(), &info, DIB_RGB_COLORS);
+        };
+        const Pair p = Compare(kCalls, show, blit);
+        char label[64], reference[64];
+        std::snprintf(label, sizeof label, "compose and show %dx%d, %s", frame.width, frame.height,
+                      builtin ? "built-in scheme" : "scheme of bitmaps");
+        std::snprintf(reference, sizeof reference, "bare SetDIBitsToDevice %dx%dx32", frame.width,
+                      frame.height);
+        PrintRatio(label, reference, p);
+        std::printf("  (goal: at most 1.20)\n");
+    }
 }
 
 struct Resources {
@@ -571,12 +622,22 @@ int main(int argc, char** argv) {
             Soak(ports, memory);
             return;
         }
+        if (argc > 1 && std::string(argv[1]) == "--strip") {
+            TMorvane monitor(ports);
+            tk::Application::SetMainForm(&monitor);
+            monitor.SuperTimer1.SetEnabled(false);
+            monitor.Show();
+            PumpFor(0.2);
+            StripAtDpi(monitor);
+            return;
+        }
         {
             TMorvane monitor(ports);
             tk::Application::SetMainForm(&monitor);
             monitor.Show();
             PumpFor(0.2);
             Ticks(monitor, memory);
+            StripAtDpi(monitor);
         }
         RunningProgram(ports, memory);
         memory.mode = BenchMemory::Fixed;

@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "resources/resource_ids.h"
 #include "toolkit/application.h"
+#include "toolkit/dpi.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "toolkit/window_class.h"
@@ -161,7 +162,7 @@ uintptr_t Win32TrayShell::CopyIcon(uintptr_t icon) {
 void Win32TrayShell::DestroyIcon(uintptr_t icon) { ::DestroyIcon(reinterpret_cast<HICON>(icon)); }
 
 uint32_t Win32TrayShell::IconDpi(uintptr_t window) {
-    return static_cast<uint32_t>(WindowDpi(AsWindow(window)));
+    return static_cast<uint32_t>(toolkit::WindowDpi(AsWindow(window)));
 }
 
 toolkit::IconHandle LoadResourceIcon(int id, int size) {
@@ -180,19 +181,6 @@ toolkit::IconHandle LoadTrayIcon(int dpi) { return LoadResourceIcon(IDI_TRAY, Sm
 
 toolkit::IconHandle LoadWindowIcon(int dpi, bool smallIcon) {
     return LoadResourceIcon(IDI_MAIN, smallIcon ? SmallIconSize(dpi) : BigIconSize(dpi));
-}
-
-int WindowDpi(HWND window) {
-    using ForWindow = UINT(WINAPI*)(HWND);
-    static const ForWindow forWindow = User32Function<ForWindow>("GetDpiForWindow");
-    if (forWindow != nullptr && window != nullptr) {
-        const UINT dpi = forWindow(window);
-        if (dpi != 0) return static_cast<int>(dpi);
-    }
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
 }  // namespace morvane

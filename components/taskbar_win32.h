@@ -66,8 +66,5 @@ toolkit::IconHandle LoadTrayIcon(int dpi);
 // The program icon (IDI_MAIN) at BigIconSize(dpi), or SmallIconSize(dpi) if `smallIcon`: a window's
 // ICON_BIG or ICON_SMALL.
 toolkit::IconHandle LoadWindowIcon(int dpi, bool smallIcon);
-// The DPI `window` is shown at: GetDpiForWindow where the system has it (Windows 10 1607 on), else
-// the system DPI (the screen's LOGPIXELSX).
-int WindowDpi(HWND window);
 
 }  // namespace morvane

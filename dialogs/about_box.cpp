@@ -1,6 +1,8 @@
 #include "dialogs/about_box.h"
 
 #include "app/bitmap.h"
+#include "app/scaling.h"
+#include "components/taskbar_win32.h"
 #include "resources/resource_ids.h"
 #include "resources/version.h"
 #include "toolkit/system.h"
@@ -45,8 +47,17 @@ const toolkit::ControlDesc kControls[] = {
 
 TDAbout::TDAbout() : Form(AboutStyle()) {
     CreateControls(kControls);
-    const Image logo = DecodeBitmap(toolkit::ResourceData(IDB_LOGO));
+    DpiChanged();
+}
+
+// The logo magnified as pixel art, and the title bar's icons drawn for the window's DPI.
+void TDAbout::DpiChanged() {
+    const Image logo = ScalePixelArt(DecodeBitmap(toolkit::ResourceData(IDB_LOGO)), Dpi());
     Get<toolkit::Picture>("Image1").SetPicture(logo.width, logo.height, logo.pixels);
+    bigIcon_ = LoadWindowIcon(Dpi(), false);
+    smallIcon_ = LoadWindowIcon(Dpi(), true);
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 }
 
 TDAbout::~TDAbout() { DestroyHandle(); }

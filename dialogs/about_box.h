@@ -3,6 +3,7 @@
 #pragma once
 
 #include "toolkit/form.h"
+#include "toolkit/handles.h"
 
 namespace morvane {
 
@@ -10,6 +11,12 @@ class TDAbout : public toolkit::Form {
 public:
     TDAbout();
     ~TDAbout() override;
+
+private:
+    void DpiChanged() override;
+
+    toolkit::IconHandle bigIcon_;  // the title bar's icons at the window's DPI
+    toolkit::IconHandle smallIcon_;
 };
 
 }  // namespace morvane

@@ -83,11 +83,10 @@ void TFDetails::FitTexts() {
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-void TFDetails::ShowUnder(Position strip) {
-    const RECT stripRect{strip.Left, strip.Top, strip.Left + Strip::kWidth,
-                         strip.Top + Strip::kHeight};
+void TFDetails::ShowUnder(Position strip, StripSize size) {
+    const RECT stripRect{strip.Left, strip.Top, strip.Left + size.Width, strip.Top + size.Height};
     const RECT area = toolkit::WorkAreaNear(stripRect);
-    const Position place = DetailsPlace(strip, Strip::kSize, Width(), Height(),
+    const Position place = DetailsPlace(strip, size, Width(), Height(),
                                         {area.left, area.top, area.right, area.bottom});
     MoveTo(place.Left, place.Top);
     Show();

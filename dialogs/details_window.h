@@ -21,15 +21,17 @@ public:
 
     // The value labels Label4, Label5 and Label6.
     void SetTexts(const DetailsTexts& texts);
-    // Moves the window under the strip whose top-left corner is `strip` (above it when there is
-    // no room below on its monitor), shows it and brings it to the front.
-    void ShowUnder(Position strip);
+    // Moves the window under the strip whose top-left corner is `strip` and whose size is `size`
+    // (above it when there is no room below on its monitor), shows it and brings it to the front.
+    void ShowUnder(Position strip, StripSize size);
 
 private:
     bool CloseQuery() override { return FormCloseQuery(); }
     bool FormCloseQuery();
     // Widens the window when a value text runs past the inner frame; narrows it back when they fit.
     void FitTexts();
+    // The value texts measured again in the font of the new DPI.
+    void DpiChanged() override { FitTexts(); }
 
     struct Bound {
         toolkit::Label& total;  // Label4, Label5, Label6: the values

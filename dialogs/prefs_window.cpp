@@ -1,6 +1,7 @@
 #include "dialogs/prefs_window.h"
 
 #include "app/bitmap.h"
+#include "app/scaling.h"
 #include "components/dirtree_win32.h"
 #include "components/tree_view_win32.h"
 #include "resources/resource_ids.h"
@@ -209,8 +210,7 @@ TDPrefs::TDPrefs(MonitorSettings& settings, PrefsMonitor& monitor, FileSearch* s
     bound_ = std::make_unique<Bound>(*this);
     Bound& c = *bound_;
 
-    const Image header = DecodeBitmap(toolkit::ResourceData(IDB_HEADER));
-    c.image1.SetPicture(header.width, header.height, header.pixels);
+    ShowHeader();
     c.schemeList.OnDblClick = [this] { SchemeListDblClick(); };
     c.editDir.OnKeyDown = [this](unsigned key) { EditDirKeyDown(key); };
     c.chooseFolder.OnClick = [this] { ToggleChooser(); };
@@ -252,6 +252,12 @@ void TDPrefs::MakeTreeWindow() {
     const toolkit::ControlDesc& s = kDirTree1;
     const toolkit::HostedControl& tree = bound_->tree;
     chooser.view.Create(tree.Parent()->Handle(), s.left, s.top, s.width, s.height, tree.Id());
+}
+
+// The header magnified as pixel art for the window's DPI.
+void TDPrefs::ShowHeader() {
+    const Image header = ScalePixelArt(DecodeBitmap(toolkit::ResourceData(IDB_HEADER)), Dpi());
+    bound_->image1.SetPicture(header.width, header.height, header.pixels);
 }
 
 void TDPrefs::InitPrefs() { morvane::InitPrefs(bound_->controls, settings_, *search_); }

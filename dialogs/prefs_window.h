@@ -43,6 +43,8 @@ private:
     void FormCreate();
     void FormShow() override;
     void FormKeyDown(unsigned key) override;
+    void DpiChanged() override { ShowHeader(); }
+    void ShowHeader();
     void SchemeListDblClick();
     void EditDirKeyDown(unsigned key);
     void ToggleChooser();  // Button2, "..."

@@ -14,7 +14,9 @@ Program::Program(ProgramPorts ports)
     windows.ApplyPrefs = [this] { Prefs().ApplyPrefs(); };
     windows.ShowAbout = [this] { About().ShowModal(); };
     windows.SetDetailsTexts = [this](const DetailsTexts& texts) { Details().SetTexts(texts); };
-    windows.ShowDetails = [this](Position strip) { Details().ShowUnder(strip); };
+    windows.ShowDetails = [this](Position strip, StripSize size) {
+        Details().ShowUnder(strip, size);
+    };
 }
 
 Program::~Program() {

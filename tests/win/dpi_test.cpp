@@ -11,20 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "app/monitor_window.h"
-#include "dialogs/about_box.h"
-#include "dialogs/details_window.h"
-#include "dialogs/prefs_window.h"
+#include "app/bitmap.h"
+#include "app/scaling.h"
+#include "components/taskbar_win32.h"
+#include "program/program.h"
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"
 #include "toolkit/form.h"
 #include "toolkit/handles.h"
+#include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "tests/win/monitor_fakes.h"
+#include "tests/win/win_helpers.h"
 
 namespace morvane {
 namespace {
 
+using test::ClientSize;
 using toolkit::Control;
 using toolkit::ControlDesc;
 using toolkit::ControlKind;
@@ -45,12 +48,6 @@ RECT RectInParent(HWND window) {
     GetWindowRect(window, &r);
     MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
     return r;
-}
-
-SIZE ClientSize(HWND window) {
-    RECT r{};
-    GetClientRect(window, &r);
-    return {r.right, r.bottom};
 }
 
 LOGFONTW FontOf(HWND window) {
@@ -102,45 +99,42 @@ struct NoFolders : FileSearch {
     }
 };
 
-// The monitor on fakes, hidden, and the three secondary windows, as the program makes them.
+// The program on fakes, the strip hidden, and its three secondary windows.
 class DpiWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MonitorPorts ports;
-        ports.openStore = store.Opener();
-        ports.memory = &memory;
-        ports.files = &files;
-        monitor = std::make_unique<TMorvane>(ports);
-        toolkit::Application::SetMainForm(monitor.get());
-        prefs = std::make_unique<TDPrefs>(*monitor, &search);
-        details = std::make_unique<TFDetails>(monitor->State);
-        about = std::make_unique<TDAbout>();
+        ProgramPorts ports;
+        ports.monitor.openStore = store.Opener();
+        ports.monitor.memory = &memory;
+        ports.monitor.files = &files;
+        ports.schemeFolders = &search;
+        program = std::make_unique<Program>(ports);
+        monitor = &program->Monitor();
+        prefs = &program->Prefs();
+        details = &program->Details();
+        about = &program->About();
     }
-    void TearDown() override {
-        about.reset();
-        details.reset();
-        prefs.reset();
-        monitor.reset();
-    }
+    void TearDown() override { program.reset(); }
     struct Window {
         const char* name;
         Form* form;
         SIZE client;  // the designed client size
     };
     std::vector<Window> Windows() {
-        return {{"prefs", prefs.get(), {379, 295}},
-                {"details", details.get(), {200, 65}},
-                {"about", about.get(), {250, 142}}};
+        return {{"prefs", prefs, {379, 295}},
+                {"details", details, {200, 65}},
+                {"about", about, {250, 142}}};
     }
 
     test::FakeStore store;
     test::FakeMemory memory;
     test::FakeFiles files;
     NoFolders search;
-    std::unique_ptr<TMorvane> monitor;
-    std::unique_ptr<TDPrefs> prefs;
-    std::unique_ptr<TFDetails> details;
-    std::unique_ptr<TDAbout> about;
+    std::unique_ptr<Program> program;
+    TMorvane* monitor = nullptr;
+    TDPrefs* prefs = nullptr;
+    TFDetails* details = nullptr;
+    TDAbout* about = nullptr;
 };
 
 // ---- The helpers --------------------------------------------------------------------------------
@@ -518,11 +512,13 @@ private:
     uint32_t* bits_ = nullptr;
 };
 
-uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+uint32_t FromColorRef(COLORREF c) {
+    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
 
 TEST(DpiChangeTest, BevelsShapesAndPicturesAreDrawnAtTheFormsDpi) {
     TestForm form;
-    const uint32_t shadow = Rgb(GetSysColor(COLOR_BTNSHADOW));
+    const uint32_t shadow = FromColorRef(GetSysColor(COLOR_BTNSHADOW));
     const uint32_t white = 0xFFFFFF;
     form.Get<toolkit::Picture>("Image1").SetPicture(3, 2, std::vector<uint32_t>(6, 0x123456));
     for (const int dpi : {96, 144, 192}) {
@@ -583,6 +579,132 @@ TEST(DpiChangeTest, TheTooltipTakesTheStatusFontOfTheFormsDpi) {
     EXPECT_LE(std::abs(height - expected), 1) << height << " against " << expected;
     SendDpiChanged(form, start, RECT{0, 0, 400, 400});
     EXPECT_EQ(FontOf(tooltip).lfHeight, systemHeight);
+}
+
+// ---- The strip and the tray icon at the prefix's DPI --------------------------------------------
+
+// The program on fakes with a scheme whose back is a one-pixel checkerboard and whose bar is one
+// green, at 76 % load (16 GB, a quarter free: 101 - 25): the bar 76 of its 100 pixels wide.
+class DpiStripTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kGreen = Rgb(0, 200, 0);
+    void SetUp() override {
+        Image back(177, 21);
+        for (int32_t y = 0; y < back.height; ++y)
+            for (int32_t x = 0; x < back.width; ++x)
+                back.at(x, y) = (x + y) % 2 ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+        files.files["C:\\s\\check\\back.bmp"] = EncodeBitmap24(back);
+        files.files["C:\\s\\check\\bar.bmp"] = EncodeBitmap24(Image(100, 13, kGreen));
+        store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "check"}};
+        ProgramPorts ports;
+        ports.monitor.openStore = store.Opener();
+        ports.monitor.memory = &memory;
+        ports.monitor.files = &files;
+        program = std::make_unique<Program>(ports);
+        monitor = &program->Monitor();
+    }
+    void TearDown() override { program.reset(); }
+    // The strip composed at 96 DPI, where a scheme's geometry is defined.
+    Image Unscaled() const {
+        return monitor->Images().Compose(toolkit::SystemColour(COLOR_BTNFACE));
+    }
+
+    test::FakeStore store;
+    test::FakeMemory memory;
+    test::FakeFiles files;
+    std::unique_ptr<Program> program;
+    TMorvane* monitor = nullptr;
+};
+
+TEST_F(DpiStripTest, TheStripIsItsSchemeMagnifiedToTheScaledSize) {
+    const int dpi = PrefixDpi();
+    const struct {
+        int dpi;
+        SIZE size;
+    } sizes[] = {{96, {177, 21}}, {144, {266, 32}}, {192, {354, 42}}};
+    SIZE expected{};
+    for (const auto& s : sizes)
+        if (s.dpi == dpi) expected = s.size;
+    ASSERT_NE(expected.cx, 0) << "no expected size at " << dpi << " DPI";
+    ASSERT_EQ(monitor->State.BarWidth, 76);
+    const SIZE client = ClientSize(monitor->Handle());
+    EXPECT_EQ(client.cx, expected.cx);
+    EXPECT_EQ(client.cy, expected.cy);
+    const Image& frame = monitor->Frame();
+    ASSERT_EQ(frame.width, expected.cx);
+    ASSERT_EQ(frame.height, expected.cy);
+
+    const Image unscaled = Unscaled();
+    if (dpi % 96 == 0) {
+        // A whole factor: every source pixel an exact k x k block of its own colour.
+        const int k = dpi / 96;
+        int wrong = 0;
+        for (int32_t y = 0; y < frame.height; ++y)
+            for (int32_t x = 0; x < frame.width; ++x)
+                wrong += frame.at(x, y) != unscaled.at(x / k, y / k);
+        EXPECT_EQ(wrong, 0);
+    } else {
+        // The sharp method of the portable code.
+        EXPECT_EQ(frame, PixelScaler(177, 21, expected.cx, expected.cy).Scale(unscaled));
+    }
+}
+
+TEST_F(DpiStripTest, TheBarLiesWhereTheUnscaledOneDoesMagnified) {
+    const int dpi = PrefixDpi();
+    const Image& frame = monitor->Frame();
+    // At 96 DPI the bar covers columns 16 to 91 of rows 4 to 16. Magnified to a width of W, a
+    // source column x covers target columns x W / 177 to (x + 1) W / 177: the bar the columns
+    // wholly from 16 W / 177 to 92 W / 177; only a column it covers in part may be blended.
+    const int32_t row = ScaleLength(10, dpi);
+    const int32_t w = frame.width;
+    const int32_t first = (16 * w + 176) / 177, end = 92 * w / 177;
+    const bool exact = 16 * w % 177 == 0 && 92 * w % 177 == 0;
+    for (int32_t x = 0; x < frame.width; ++x) {
+        const bool inside = x >= first && x < end;
+        const bool boundary = !exact && (x == first - 1 || x == end);
+        if (boundary) continue;
+        EXPECT_EQ(frame.at(x, row) == kGreen, inside) << "column " << x;
+    }
+}
+
+TEST_F(DpiStripTest, TheShownStripPaintsItsFrame) {
+    monitor->Show();
+    UpdateWindow(monitor->Handle());
+    test::PumpUntil([] { return false; }, 200);
+    const Image& frame = monitor->Frame();
+    HDC window = GetDC(monitor->Handle());
+    HDC memory = CreateCompatibleDC(window);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), frame.width, -frame.height, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, frame.width, frame.height, window, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* shown = static_cast<const uint32_t*>(bits);
+    int wrong = 0;
+    for (size_t i = 0; i < frame.pixels.size(); ++i)
+        wrong += (shown[i] & 0xFFFFFF) != frame.pixels[i];
+    EXPECT_EQ(wrong, 0);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(monitor->Handle(), window);
+    monitor->Hide();
+}
+
+TEST(DpiTrayTest, TheTrayIconIsTheShellsSmallIconSizeAtThePrefixDpi) {
+    const int dpi = PrefixDpi();
+    const toolkit::IconHandle icon = LoadTrayIcon(dpi);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon.get(), &info));
+    BITMAP colour{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof colour, &colour);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    // 16 pixels at 96 DPI, scaled: 24 at 144, 32 at 192.
+    EXPECT_EQ(colour.bmWidth, 16 * dpi / 96);
+    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXSMICON));
 }
 
 }  // namespace

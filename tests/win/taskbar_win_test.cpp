@@ -12,6 +12,7 @@
 
 #include "base/error.h"
 #include "components/taskbar_win32.h"
+#include "toolkit/dpi.h"
 #include "resources/resource_ids.h"
 #include "resources/tray_icon.h"
 #include "toolkit/application.h"
@@ -376,7 +377,7 @@ constexpr DpiCase kDpiCases[] = {
 };
 
 TEST(TrayIconTest, TheIconSizesFollowTheDpi) {
-    const int systemDpi = WindowDpi(nullptr);
+    const int systemDpi = toolkit::SystemDpi();
     for (const DpiCase& c : kDpiCases) {
         SCOPED_TRACE(c.dpi);
         int smallSize = SystemIconSizeForDpi(SM_CXSMICON, c.dpi);
