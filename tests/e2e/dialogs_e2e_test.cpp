@@ -134,11 +134,15 @@ protected:
         return ::testing::AssertionFailure() << "the window stays open";
     }
     // Right click on the strip, then the menu's own keys.
+    // The strip's menu, by a right click; repeated when a late activation (see open_tray_menu)
+    // closed the menu at once.
     HWND open_menu(HWND strip) {
         const POINT p = centre_of(strip);
-        click(p.x, p.y, Button::right);
         HWND menu = nullptr;
-        wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }, 15s);
+        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+            click(p.x, p.y, Button::right);
+            wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }, 5s);
+        }
         return menu;
     }
     // A right click on the tray icon. Under Wine a window shown just before may be activated
@@ -157,11 +161,17 @@ protected:
         return menu;
     }
     // Preferences... has no access letter: three steps down the menu.
+    // The keys are typed again into a menu opened again when the first one closed before them.
     HWND open_prefs(HWND strip) {
-        if (!open_menu(strip)) return nullptr;
-        for (int i = 0; i < 3; ++i) tap(VK_DOWN);
-        tap(VK_RETURN);
-        return wait_window(L"TDPrefs");
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!open_menu(strip)) return nullptr;
+            for (int i = 0; i < 3; ++i) tap(VK_DOWN);
+            tap(VK_RETURN);
+            const HWND dialog = wait_window(L"TDPrefs");
+            if (dialog && IsWindowVisible(dialog)) return dialog;
+            if (find_menu(program_->pid())) tap(VK_ESCAPE);
+        }
+        return nullptr;
     }
     std::wstring dismiss_box() {
         HWND box = program_->wait_message_box();
