@@ -203,7 +203,7 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
 
 // 2c (also alone, with --strip, in a prefix at another DPI): composing the strip at the window's
 // DPI (magnified from 96 DPI) and showing it, for the built-in scheme and for a scheme of bitmaps,
-// beside the bare blit of a frame of the same size.
+// beside the bare blit of a frame of the same size by the same WM_PAINT.
 void StripAtDpi(TMorvane& monitor) {
     std::printf("2c. Compose and show the strip at %d DPI (%d %%)\n", monitor.Dpi(),
                 monitor.Dpi() * 100 / 96);
@@ -229,22 +229,22 @@ void StripAtDpi(TMorvane& monitor) {
         monitor.Settings.Scheme = builtin ? "" : "plain";
         monitor.LoadScheme();
         const Image& frame = monitor.Frame();
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), frame.width, -frame.height, 1, 32, BI_RGB};
-        tk::WindowDC dc(monitor.Handle());
+        const HWND window = monitor.Handle();
         const auto show = [&] {
             monitor.paintbackground();
-            UpdateWindow(monitor.Handle());
+            UpdateWindow(window);
         };
+        // The bare blit of a frame of that size, shown the way the strip shows one: its WM_PAINT
+        // puts the frame it holds on the screen, nothing composed.
         const auto blit = [&] {
-            SetDIBitsToDevice(dc.get(), 0, 0, frame.width, frame.height, 0, 0, 0, frame.height,
-                              frame.pixels.data(), &info, DIB_RGB_COLORS);
+            InvalidateRect(window, nullptr, FALSE);
+            UpdateWindow(window);
         };
         const Pair p = Compare(kCalls, show, blit);
         char label[64], reference[64];
         std::snprintf(label, sizeof label, "compose and show %dx%d, %s", frame.width, frame.height,
                       builtin ? "built-in scheme" : "scheme of bitmaps");
-        std::snprintf(reference, sizeof reference, "bare SetDIBitsToDevice %dx%dx32", frame.width,
+        std::snprintf(reference, sizeof reference, "bare paint of a %dx%d frame", frame.width,
                       frame.height);
         PrintRatio(label, reference, p);
         std::printf("  (goal: at most 1.20)\n");
