@@ -140,6 +140,7 @@ void TMorvane::DpiChanged() {
     PrepareFrame();
     DrawBar();
     SnapToEdge();
+    WinTaskbar1.RefreshIcon();  // the tray's picture for the new DPI
 }
 
 void TMorvane::Timer() { SampleAndDraw(); }
