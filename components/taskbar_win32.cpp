@@ -51,23 +51,6 @@ LRESULT CALLBACK TrayWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
     return toolkit::Application::Guard([&] { target->WndProc(message); }) ? message.Result : 0;
 }
 
-// User32's functions of Windows 10 1607 on, looked up once: null where the system lacks them.
-template <typename Function>
-Function User32Function(const char* name) {
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
-}
-
-int IconSizeForDpi(int metric, int dpi) {
-    using ForDpi = int(WINAPI*)(int, UINT);
-    static const ForDpi forDpi = User32Function<ForDpi>("GetSystemMetricsForDpi");
-    if (forDpi != nullptr) {
-        const int size = forDpi(metric, static_cast<UINT>(dpi));
-        if (size > 0) return size;
-    }
-    return GetSystemMetrics(metric);
-}
-
 toolkit::IconHandle LoadIconImage(HINSTANCE module, const wchar_t* name, int size, UINT flags) {
     HANDLE icon = LoadImageW(module, name, IMAGE_ICON, size, size, flags);
     if (icon == nullptr) toolkit::ThrowLastError("Loading the icon");
@@ -173,9 +156,9 @@ toolkit::IconHandle LoadIconFile(const std::string& path, int size) {
     return LoadIconImage(nullptr, toolkit::Widen(path).c_str(), size, LR_LOADFROMFILE);
 }
 
-int SmallIconSize(int dpi) { return IconSizeForDpi(SM_CXSMICON, dpi); }
+int SmallIconSize(int dpi) { return toolkit::SystemMetricForDpi(SM_CXSMICON, dpi); }
 
-int BigIconSize(int dpi) { return IconSizeForDpi(SM_CXICON, dpi); }
+int BigIconSize(int dpi) { return toolkit::SystemMetricForDpi(SM_CXICON, dpi); }
 
 toolkit::IconHandle LoadTrayIcon(int dpi) { return LoadResourceIcon(IDI_TRAY, SmallIconSize(dpi)); }
 

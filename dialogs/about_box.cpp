@@ -27,9 +27,6 @@ toolkit::FormStyle AboutStyle() {
     style.clientHeight = 142;
     style.background = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     style.centreOnFirstShow = true;
-    style.icon =
-        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MAIN),
-                                      IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
     return style;
 }
 
@@ -47,17 +44,22 @@ const toolkit::ControlDesc kControls[] = {
 
 TDAbout::TDAbout() : Form(AboutStyle()) {
     CreateControls(kControls);
-    DpiChanged();
+    ShowPicturesAtDpi();
 }
 
-// The logo magnified as pixel art, and the title bar's icons drawn for the window's DPI.
-void TDAbout::DpiChanged() {
+void TDAbout::DpiChanged() { ShowPicturesAtDpi(); }
+
+// The logo magnified as pixel art, and the title bar's icons drawn for the window's DPI; the old
+// icons go only once the window holds the new ones.
+void TDAbout::ShowPicturesAtDpi() {
     const Image logo = ScalePixelArt(DecodeBitmap(toolkit::ResourceData(IDB_LOGO)), Dpi());
     Get<toolkit::Picture>("Image1").SetPicture(logo.width, logo.height, logo.pixels);
-    bigIcon_ = LoadWindowIcon(Dpi(), false);
-    smallIcon_ = LoadWindowIcon(Dpi(), true);
-    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
-    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+    toolkit::IconHandle iconBig = LoadWindowIcon(Dpi(), false);
+    toolkit::IconHandle iconSmall = LoadWindowIcon(Dpi(), true);
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconBig.get()));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconSmall.get()));
+    bigIcon_ = std::move(iconBig);
+    smallIcon_ = std::move(iconSmall);
 }
 
 TDAbout::~TDAbout() { DestroyHandle(); }

@@ -14,6 +14,7 @@ public:
 
 private:
     void DpiChanged() override;
+    void ShowPicturesAtDpi();
 
     toolkit::IconHandle bigIcon_;  // the title bar's icons at the window's DPI
     toolkit::IconHandle smallIcon_;

@@ -37,20 +37,9 @@ HFONT SharedFont(bool bold, bool underline) {
 }
 
 FontHandle MakeStatusFont(int dpi) {
-    // SystemParametersInfoForDpi (Windows 10 1607) tells the metrics at any DPI; without it, the
-    // system's are scaled from the system DPI.
-    using ForDpi = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
-    static const auto forDpi = reinterpret_cast<ForDpi>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (forDpi &&
-        forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, static_cast<UINT>(dpi)))
-        return FontHandle(CreateFontIndirectW(&metrics.lfStatusFont));
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        return FontHandle();
-    metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, dpi, SystemDpi());
-    return FontHandle(CreateFontIndirectW(&metrics.lfStatusFont));
+    LOGFONTW font;
+    if (!StatusFontForDpi(font, dpi)) return FontHandle();
+    return FontHandle(CreateFontIndirectW(&font));
 }
 
 HBRUSH SharedBrush(uint32_t rgb) {
@@ -426,14 +415,6 @@ LRESULT CALLBACK Container::ContainerProc(HWND window, UINT message, WPARAM wPar
 
 HostedControl::HostedControl(Form& form, const ControlDesc& desc, Control* parent, int id)
     : Control(form, desc, parent, id) {}
-
-void HostedControl::ApplyDpi() {
-    bounds_ = PixelRect();
-    if (!window_) return;
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
-    SetWindowPos(window_, nullptr, bounds_.left, bounds_.top, bounds_.right - bounds_.left,
-                 bounds_.bottom - bounds_.top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 void HostedControl::Bind(HWND window) {
     window_ = window;

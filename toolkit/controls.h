@@ -319,7 +319,6 @@ public:
     // Takes in `window`, a child of the parent's window made with the control's id; again when
     // the control's maker replaces its window, and null when the window goes.
     void Bind(HWND window);
-    void ApplyDpi() override;
     // The control's notifications (WM_NOTIFY), for its maker.
     std::function<bool(NMHDR& header, LRESULT& result)> OnNotify;
     bool Notify(NMHDR& header, LRESULT& result) override {

@@ -11,6 +11,8 @@ struct DpiFunctions {
     DPI_AWARENESS_CONTEXT(WINAPI* getWindowContext)(HWND) = nullptr;
     DPI_AWARENESS(WINAPI* getAwareness)(DPI_AWARENESS_CONTEXT) = nullptr;
     BOOL(WINAPI* adjustForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
+    int(WINAPI* metricForDpi)(int, UINT) = nullptr;
+    BOOL(WINAPI* parametersForDpi)(UINT, UINT, void*, UINT, UINT) = nullptr;
 };
 
 template <typename Function>
@@ -26,6 +28,8 @@ const DpiFunctions& Functions() {
             Find(user32, "GetWindowDpiAwarenessContext", f.getWindowContext);
             Find(user32, "GetAwarenessFromDpiAwarenessContext", f.getAwareness);
             Find(user32, "AdjustWindowRectExForDpi", f.adjustForDpi);
+            Find(user32, "GetSystemMetricsForDpi", f.metricForDpi);
+            Find(user32, "SystemParametersInfoForDpi", f.parametersForDpi);
         }
         return f;
     }();
@@ -77,6 +81,30 @@ void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi) {
         f.adjustForDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(dpi)))
         return;
     AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+}
+
+int SystemMetricForDpi(int metric, int dpi) {
+    const DpiFunctions& f = Functions();
+    if (f.metricForDpi) {
+        const int value = f.metricForDpi(metric, static_cast<UINT>(dpi));
+        if (value > 0) return value;
+    }
+    return GetSystemMetrics(metric);
+}
+
+bool StatusFontForDpi(LOGFONTW& font, int dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    const DpiFunctions& f = Functions();
+    if (!f.parametersForDpi || !f.parametersForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics,
+                                                   &metrics, 0, static_cast<UINT>(dpi))) {
+        if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+            return false;
+        // The system DPI's font, scaled from there.
+        metrics.lfStatusFont.lfHeight = MulDiv(metrics.lfStatusFont.lfHeight, dpi, SystemDpi());
+    }
+    font = metrics.lfStatusFont;
+    return true;
 }
 
 }  // namespace morvane::toolkit

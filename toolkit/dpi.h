@@ -35,4 +35,12 @@ int ChooseWindowDpi(int windowAnswer, int awareness, int systemDpi);
 // later), or the system's when the window is at the system DPI or the function is missing.
 void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, int dpi);
 
+// GetSystemMetricsForDpi (Windows 10 1607 on); elsewhere GetSystemMetrics, which answers for the
+// system DPI.
+int SystemMetricForDpi(int metric, int dpi);
+// The status bar's (and tooltips') font at `dpi`: SystemParametersInfoForDpi's where the system has
+// it (Windows 10 1607 on), else the system's scaled from the system DPI. False when neither
+// answers.
+bool StatusFontForDpi(LOGFONTW& font, int dpi);
+
 }  // namespace morvane::toolkit

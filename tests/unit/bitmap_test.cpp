@@ -530,14 +530,6 @@ TEST(BitmapCheck, GivesTheFirstFaultAndItsFacts) {
         return f.Build();
     };
     const auto none = [](BitmapFile&) {};
-    const auto cut = [](Bytes file, size_t length) {
-        file.resize(length);
-        return file;
-    };
-    const auto put32 = [](Bytes file, size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(value >> (8 * i));
-        return file;
-    };
     // 24 bits a pixel, 3 x 2: rows of 9 bytes padded to 12 from 54; at most 1 MB past them.
     const Bytes rgb = PatternFile(24, 3, 2).Build();
     constexpr int64_t kRgbLargest = 54 + 24 + kBitmapTrailingBytes;
@@ -563,9 +555,9 @@ TEST(BitmapCheck, GivesTheFirstFaultAndItsFacts) {
           {"fileSize", 78},
           {"largestFileSize", 78 + kBitmapTrailingBytes}}},
         {"empty", {}, F::NotBitmap, {{"fileSize", 0}}},
-        {"signature AM", put32(base(none), 0, 0x4D41), F::NotBitmap, {}},
+        {"signature AM", Put32At(base(none), 0, 0x4D41), F::NotBitmap, {}},
         {"file header cut",
-         cut(base(none), 17),
+         Cut(base(none), 17),
          F::Truncated,
          {{"bytesNeeded", 18}, {"fileSize", 17}}},
         {"header size 41",
@@ -573,11 +565,11 @@ TEST(BitmapCheck, GivesTheFirstFaultAndItsFacts) {
          F::HeaderSize,
          {{"headerSize", 41}}},
         {"info header cut",
-         cut(base(none), 53),
+         Cut(base(none), 53),
          F::Truncated,
          {{"bytesNeeded", 54}, {"fileSize", 53}}},
         {"core header cut",
-         cut(base([](auto& f) { f.headerSize = 12; }), 25),
+         Cut(base([](auto& f) { f.headerSize = 12; }), 25),
          F::Truncated,
          {{"bytesNeeded", 26}}},
         {"bit masks cut",
@@ -647,7 +639,7 @@ TEST(BitmapCheck, GivesTheFirstFaultAndItsFacts) {
          F::PaletteBeyondEnd,
          {{"declaredColours", 1000}, {"indexableColours", 256}}},
         {"24-bit palette past the end",
-         put32(rgb, 14 + 32, 1000),
+         Put32At(rgb, 14 + 32, 1000),
          F::PaletteBeyondEnd,
          {{"declaredColours", 1000}, {"indexableColours", 0}}},
         {"pixel offset inside the header",
@@ -655,11 +647,11 @@ TEST(BitmapCheck, GivesTheFirstFaultAndItsFacts) {
          F::PixelOffset,
          {}},
         {"pixel offset past the end",
-         put32(base(none), 10, 0x7FFFFFFF),
+         Put32At(base(none), 10, 0x7FFFFFFF),
          F::PixelsBeyondEnd,
          {{"bytesNeeded", 0x7FFFFFFFll + 4 + 4}, {"fileSize", 78}}},
         {"RLE pixel offset past the end",
-         put32(Rle(8, {0x00, 0x01}).Build(), 10, 1000),
+         Put32At(Rle(8, {0x00, 0x01}).Build(), 10, 1000),
          F::PixelsBeyondEnd,
          {{"bytesNeeded", 1000}, {"fileSize", 72}}},
         {"no room for a palette", base([](auto& f) { f.offset = 14 + 40; }), F::NoPalette, {}},
@@ -667,14 +659,14 @@ TEST(BitmapCheck, GivesTheFirstFaultAndItsFacts) {
          base([](auto& f) { f.pixels.pop_back(); }),
          F::PixelsBeyondEnd,
          {{"bytesNeeded", 78}, {"fileSize", 77}}},
-        {"24-bit last row without its padding", cut(rgb, 75), F::None, {{"bytesNeeded", 75}}},
+        {"24-bit last row without its padding", Cut(rgb, 75), F::None, {{"bytesNeeded", 75}}},
         {"24-bit last row short",
-         cut(rgb, 74),
+         Cut(rgb, 74),
          F::PixelsBeyondEnd,
          {{"bytesNeeded", 75}, {"fileSize", 74}}},
-        {"at the largest size", cut(rgb, kRgbLargest), F::None, {{"largestFileSize", kRgbLargest}}},
+        {"at the largest size", Cut(rgb, kRgbLargest), F::None, {{"largestFileSize", kRgbLargest}}},
         {"one byte larger",
-         cut(rgb, kRgbLargest + 1),
+         Cut(rgb, kRgbLargest + 1),
          F::TooLarge,
          {{"largestFileSize", kRgbLargest}, {"fileSize", kRgbLargest + 1}}},
         {"RLE stream without an end, not decoded", Rle(8, {0x04, 0x01}).Build(), F::None, {}},

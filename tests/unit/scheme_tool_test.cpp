@@ -721,14 +721,6 @@ TEST(SchemeToolFacts, AFileThatDoesNotLoadSaysWhy) {
         change(f);
         return f.Build();
     };
-    const auto cut = [](Bytes file, size_t length) {
-        file.resize(length);
-        return file;
-    };
-    const auto put32 = [](Bytes file, size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(value >> (8 * i));
-        return file;
-    };
     const auto none = [](BitmapFile&) {};
     // 24 bits a pixel, 3 x 2: 54 bytes of headers, rows of 9 bytes padded to 12.
     const BitmapFile rgb = fixtures::PatternFile(24, 3, 2);
@@ -740,13 +732,15 @@ TEST(SchemeToolFacts, AFileThatDoesNotLoadSaysWhy) {
     } cases[] = {
         {"empty", {}, 0, "it does not start with \"BM\", so it is no Windows bitmap"},
         {"one byte", {'B'}, 0, "it does not start with \"BM\", so it is no Windows bitmap"},
-        {"signature AM", put32(base(none), 0, 0x4D41), 0,
+        {"signature AM", fixtures::Put32At(base(none), 0, 0x4D41), 0,
          "it does not start with \"BM\", so it is no Windows bitmap"},
-        {"file header cut", cut(base(none), 17), 0, "it ends after 17 bytes, inside its headers"},
+        {"file header cut", fixtures::Cut(base(none), 17), 0,
+         "it ends after 17 bytes, inside its headers"},
         {"header size 41", base([](auto& f) { f.headerSize = 41; }), 0,
          "its header is 41 bytes long, which no bitmap version has"},
-        {"info header cut", cut(base(none), 53), 0, "it ends after 53 bytes, inside its headers"},
-        {"core header cut", cut(base([](auto& f) { f.headerSize = 12; }), 25), 0,
+        {"info header cut", fixtures::Cut(base(none), 53), 0,
+         "it ends after 53 bytes, inside its headers"},
+        {"core header cut", fixtures::Cut(base([](auto& f) { f.headerSize = 12; }), 25), 0,
          "it ends after 25 bytes, inside its headers"},
         {"bit masks cut",
          With(fixtures::Bits(16, {0xF800}), [](auto& f) { f.pixels.clear(); }).Build(), 0,
@@ -787,12 +781,13 @@ TEST(SchemeToolFacts, AFileThatDoesNotLoadSaysWhy) {
          "its palette declares 1000 colours, but the file ends before them"},
         {"pixels one byte short", base([](auto& f) { f.pixels.pop_back(); }), 0,
          "its pixels need 78 bytes, but the file has 77"},
-        {"pixel offset past the end", put32(base(none), 10, 0x7FFFFFFF), 0,
+        {"pixel offset past the end", fixtures::Put32At(base(none), 10, 0x7FFFFFFF), 0,
          "its pixels need 2147483655 bytes, but the file has 78"},
-        {"24-bit last row short", cut(rgb.Build(), 74), 0,
+        {"24-bit last row short", fixtures::Cut(rgb.Build(), 74), 0,
          "its pixels need 75 bytes, but the file has 74"},
-        {"RLE pixel offset past the end", put32(fixtures::Rle(8, {0x00, 0x01}).Build(), 10, 1000),
-         0, "its pixels need 1000 bytes, but the file has 72"},
+        {"RLE pixel offset past the end",
+         fixtures::Put32At(fixtures::Rle(8, {0x00, 0x01}).Build(), 10, 1000), 0,
+         "its pixels need 1000 bytes, but the file has 72"},
         {"larger than its header allows", EncodeBitmap24(Image(3, 2)), 78 + (1u << 20) + 1,
          "it is 1048655 bytes long, more than a bitmap of its header can be (1048654)"},
         {"planes 0", base([](auto& f) { f.planes = 0; }), 0,

@@ -24,6 +24,7 @@
 #include "toolkit/win32_file_system.h"
 #include "toolkit/window_class.h"
 #include "tests/win/monitor_fakes.h"
+#include "tests/win/program_fakes.h"
 #include "tests/win/win_helpers.h"
 
 namespace morvane {
@@ -35,6 +36,7 @@ using test::DrainQueue;
 using test::ErrorsCaught;
 using test::FakeFiles;
 using test::FakeMemory;
+using test::FakeSearch;
 using test::FakeStore;
 using test::Press;
 using test::PumpUntil;
@@ -52,18 +54,6 @@ using toolkit::kNoTab;
 
 constexpr uint64_t kGB = 1024ull * 1024 * 1024;
 
-struct FakeSearch : FileSearch {
-    std::map<std::string, std::vector<FoundEntry>> folders;  // pattern -> entries
-    std::vector<std::string> patterns;
-    uint32_t FindFirst(const std::string& pattern, FoundEntry& first,
-                       std::unique_ptr<FolderSearch>& search) override {
-        patterns.push_back(pattern);
-        const auto it = folders.find(pattern);
-        return StartListedSearch(it == folders.end() ? std::vector<FoundEntry>{} : it->second,
-                                 first, search);
-    }
-};
-
 // The program on fakes, its secondary windows built at once.
 class WindowsTest : public ::testing::Test {
 protected:
@@ -72,13 +62,8 @@ protected:
     void Start(std::map<std::string, std::string> stored = {}, bool show = false) {
         DrainQueue();
         store.values = std::move(stored);
-        ProgramPorts ports;
-        ports.monitor.openStore = store.Opener();
-        ports.monitor.memory = &memory;
-        ports.monitor.files = &files;
-        ports.schemeFolders = prefsSearch;
         program.reset();  // one strip at a time
-        program = std::make_unique<Program>(ports);
+        program = test::StartProgram(store, memory, files, prefsSearch);
         monitor = &program->Monitor();
         prefs = &program->Prefs();
         details = &program->Details();

@@ -22,6 +22,7 @@
 #include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "tests/win/monitor_fakes.h"
+#include "tests/win/program_fakes.h"
 #include "tests/win/win_helpers.h"
 
 namespace morvane {
@@ -92,23 +93,11 @@ HWND FrameOf(HWND container) {
     return nullptr;
 }
 
-struct NoFolders : FileSearch {
-    uint32_t FindFirst(const std::string&, FoundEntry& first,
-                       std::unique_ptr<FolderSearch>& search) override {
-        return StartListedSearch({}, first, search);
-    }
-};
-
 // The program on fakes, the strip hidden, and its three secondary windows.
 class DpiWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProgramPorts ports;
-        ports.monitor.openStore = store.Opener();
-        ports.monitor.memory = &memory;
-        ports.monitor.files = &files;
-        ports.schemeFolders = &search;
-        program = std::make_unique<Program>(ports);
+        program = test::StartProgram(store, memory, files, &search);
         monitor = &program->Monitor();
         prefs = &program->Prefs();
         details = &program->Details();
@@ -129,7 +118,7 @@ protected:
     test::FakeStore store;
     test::FakeMemory memory;
     test::FakeFiles files;
-    NoFolders search;
+    test::FakeSearch search;  // no folders
     std::unique_ptr<Program> program;
     TMorvane* monitor = nullptr;
     TDPrefs* prefs = nullptr;
@@ -596,11 +585,7 @@ protected:
         files.files["C:\\s\\check\\back.bmp"] = EncodeBitmap24(back);
         files.files["C:\\s\\check\\bar.bmp"] = EncodeBitmap24(Image(100, 13, kGreen));
         store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "check"}};
-        ProgramPorts ports;
-        ports.monitor.openStore = store.Opener();
-        ports.monitor.memory = &memory;
-        ports.monitor.files = &files;
-        program = std::make_unique<Program>(ports);
+        program = test::StartProgram(store, memory, files, &search);
         monitor = &program->Monitor();
     }
     void TearDown() override { program.reset(); }
@@ -612,6 +597,7 @@ protected:
     test::FakeStore store;
     test::FakeMemory memory;
     test::FakeFiles files;
+    test::FakeSearch search;  // no folders
     std::unique_ptr<Program> program;
     TMorvane* monitor = nullptr;
 };
