@@ -10,6 +10,8 @@ namespace morvane {
 
 enum class Operation { Insert, Remove };
 
+class FormComponent;
+
 class Component {
 public:
     // Registers with `owner` (which may be null); the owner's other components get an Insert
@@ -28,6 +30,10 @@ public:
     // Told about a component of the same owner that arrives or leaves. `component` may be the one
     // receiving the notice, or one already partly destroyed: compare the pointer, do not use it.
     virtual void Notification(Component* component, Operation operation);
+
+    // This component as a form, or null when it is none: the checked cast to a form (the
+    // program is built without run-time type information).
+    virtual FormComponent* AsForm() { return nullptr; }
 
     // Tells every owned component Notification(component, Remove) and forgets it.
     void RemoveComponent(Component* component);
@@ -70,6 +76,7 @@ inline void Component::RemoveComponent(Component* component) {
 class FormComponent : public Component {
 public:
     using Component::Component;
+    FormComponent* AsForm() final { return this; }
     // The form's current window, created first if it has none. The value can change when the form
     // re-creates its window.
     virtual uintptr_t WindowHandle() = 0;

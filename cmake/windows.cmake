@@ -12,6 +12,13 @@ set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 string(APPEND CMAKE_C_FLAGS " -ffunction-sections -fdata-sections")
 string(APPEND CMAKE_CXX_FLAGS " -ffunction-sections -fdata-sections")
 add_link_options(-Wl,--gc-sections)
+# No run-time type information (a fiftieth of the program): the controls and components have
+# checked casts of their own (ControlAs, Component::AsForm); exceptions still catch by type. And
+# no lock around the first use of a function's static: all of the program's code runs on the
+# interface thread (the timer's worker only waits and sends its tick, SuperTimer::Loop), and the
+# lock brings the runtime's thread library with it. Code that runs on another thread must not
+# reach a function's static.
+string(APPEND CMAKE_CXX_FLAGS " -fno-rtti -fno-threadsafe-statics")
 
 # The programs users get are also optimised at link time (a sixth smaller) and stripped. The
 # program's libraries hold both their intermediate code and plain machine code ("fat" objects):

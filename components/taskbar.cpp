@@ -10,7 +10,7 @@ namespace morvane {
 namespace {
 
 FormComponent* RequireForm(Component* owner) {
-    auto* form = dynamic_cast<FormComponent*>(owner);
+    FormComponent* form = owner ? owner->AsForm() : nullptr;
     if (form == nullptr) throw Error("Invalid class typecast");
     return form;
 }

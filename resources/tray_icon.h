@@ -68,7 +68,7 @@ struct IconPicture {
     int32_t width = 0;
     int32_t height = 0;
     uint16_t bitsPerPixel = 0;      // 4 or 8
-    std::vector<Colour> palette;    // 2^bitsPerPixel entries
+    std::vector<Colour> palette;    // 1 to 2^bitsPerPixel entries
     std::vector<uint8_t> indices;   // width * height
     std::vector<bool> transparent;  // width * height
 };
@@ -128,7 +128,8 @@ struct IconImage {
 };
 
 // A paletted picture as an icon image: BITMAPINFOHEADER (height doubled), palette, colour image
-// and 1-bit mask, rows bottom up.
+// and 1-bit mask, rows bottom up. A palette shorter than the depth's is stored as it is, its
+// length in biClrUsed; the directory entry still gives the depth's colours.
 inline IconImage EncodeIconImage(const IconPicture& picture) {
     using detail::Put16;
     using detail::Put32;
@@ -136,8 +137,9 @@ inline IconImage EncodeIconImage(const IconPicture& picture) {
     const size_t pixelCount =
         static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
     if ((bits != 4 && bits != 8) || picture.width <= 0 || picture.width > 255 ||
-        picture.height <= 0 || picture.height > 255 || picture.palette.size() != (1u << bits) ||
-        picture.indices.size() != pixelCount || picture.transparent.size() != pixelCount) {
+        picture.height <= 0 || picture.height > 255 || picture.palette.empty() ||
+        picture.palette.size() > (1u << bits) || picture.indices.size() != pixelCount ||
+        picture.transparent.size() != pixelCount) {
         throw std::invalid_argument("icon picture is not well formed");
     }
     const size_t colourRow = detail::RowBytes(picture.width, bits);
@@ -159,7 +161,8 @@ inline IconImage EncodeIconImage(const IconPicture& picture) {
     Put32(out, imageSize);
     Put32(out, 0);
     Put32(out, 0);
-    Put32(out, 0);
+    const uint32_t colours = static_cast<uint32_t>(picture.palette.size());
+    Put32(out, colours == 1u << bits ? 0 : colours);  // biClrUsed
     Put32(out, 0);
     for (const Colour& colour : picture.palette) {
         out.push_back(colour.b);
@@ -172,6 +175,7 @@ inline IconImage EncodeIconImage(const IconPicture& picture) {
         for (int32_t x = 0; x < picture.width; ++x) {
             const size_t at = static_cast<size_t>(y) * picture.width + x;
             const uint8_t index = picture.transparent[at] ? 0 : picture.indices[at];
+            if (index >= colours) throw std::invalid_argument("icon pixel is off the palette");
             if (bits == 8) {
                 row[x] = index;
             } else {

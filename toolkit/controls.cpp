@@ -322,11 +322,11 @@ std::vector<RadioButton*> RadioButton::Group() const {
     std::vector<RadioButton*> group;
     if (parent_) {
         for (Control* sibling : parent_->Children())
-            if (auto* radio = dynamic_cast<RadioButton*>(sibling)) group.push_back(radio);
+            if (auto* radio = ControlAs<RadioButton>(sibling)) group.push_back(radio);
     } else {
         for (const auto& control : form_.Controls())
             if (!control->Parent())
-                if (auto* radio = dynamic_cast<RadioButton*>(control.get())) group.push_back(radio);
+                if (auto* radio = ControlAs<RadioButton>(control.get())) group.push_back(radio);
     }
     SortByTabOrder(group);
     return group;

@@ -98,6 +98,8 @@ public:
     const ControlDesc& Desc() const { return desc_; }
     const std::string& Name() const { return name_; }
     ControlKind Kind() const { return desc_.kind; }
+    // Each class says which kinds it is made for; ControlAs casts by them.
+    static constexpr bool Holds(ControlKind) { return true; }
     Form& Owner() const { return form_; }
     Control* Parent() const { return parent_; }
     const std::vector<Control*>& Children() const { return children_; }
@@ -172,6 +174,18 @@ protected:
     friend class Form;
 };
 
+// The control as a T when it is one (its kind is one of T's), else null: the form makes each
+// kind's class, so the kind is the control's class (the program is built without run-time type
+// information, and so without dynamic_cast).
+template <typename T>
+T* ControlAs(Control* control) {
+    return control && T::Holds(control->Kind()) ? static_cast<T*>(control) : nullptr;
+}
+template <typename T>
+const T* ControlAs(const Control* control) {
+    return control && T::Holds(control->Kind()) ? static_cast<const T*>(control) : nullptr;
+}
+
 // Orders controls by tab order, keeping the creation order of equal ones (a few at a time, so an
 // insertion sort).
 template <typename ControlType>
@@ -183,6 +197,7 @@ void SortByTabOrder(std::vector<ControlType*>& controls) {
 
 class Label : public Control {
 public:
+    static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Label; }
     Label(Form& form, const ControlDesc& desc, Control* parent, int id);
     void SetText(std::string_view text) override;
     void ApplyDpi() override;
@@ -193,6 +208,7 @@ private:
 
 class Edit : public Control {
 public:
+    static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Edit; }
     Edit(Form& form, const ControlDesc& desc, Control* parent, int id);
     void SelectAll();
 
@@ -202,6 +218,7 @@ private:
 
 class Button : public Control {
 public:
+    static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Button; }
     Button(Form& form, const ControlDesc& desc, Control* parent, int id);
     void Command(unsigned code) override;
     void Click();  // as if the user clicked it
@@ -209,6 +226,9 @@ public:
 
 class CheckBox : public Control {
 public:
+    static constexpr bool Holds(ControlKind kind) {
+        return kind == ControlKind::CheckBox || kind == ControlKind::RadioButton;
+    }
     CheckBox(Form& form, const ControlDesc& desc, Control* parent, int id);
     bool Checked() const;
     virtual void SetChecked(bool checked);
@@ -217,6 +237,7 @@ public:
 
 class RadioButton : public CheckBox {
 public:
+    static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::RadioButton; }
     RadioButton(Form& form, const ControlDesc& desc, Control* parent, int id);
     // Checking one unchecks the other radio buttons of its parent.
     void SetChecked(bool checked) override;
@@ -228,6 +249,9 @@ public:
 // A group box (a frame with a caption, which is a real control of its own) or a panel.
 class Container : public Control {
 public:
+    static constexpr bool Holds(ControlKind kind) {
+        return kind == ControlKind::GroupBox || kind == ControlKind::Panel;
+    }
     Container(Form& form, const ControlDesc& desc, Control* parent, int id);
     void SetText(std::string_view text) override;
     void ApplyDpi() override;
@@ -239,12 +263,14 @@ private:
 
 class Bevel : public Control {
 public:
+    static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Bevel; }
     using Control::Control;
     void Paint(HDC dc) const override;
 };
 
 class Shape : public Control {
 public:
+    static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Shape; }
     using Control::Control;
     void Paint(HDC dc) const override;
 };
@@ -252,6 +278,7 @@ public:
 // A picture drawn at its own size from the control's top-left corner, clipped to the control.
 class Picture : public Control {
 public:
+    static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Picture; }
     using Control::Control;
     // Pixels 0x00RRGGBB, rows top to bottom.
     void SetPicture(int32_t width, int32_t height, std::vector<uint32_t> pixels);
@@ -267,6 +294,7 @@ private:
 
 class ListBox : public Control {
 public:
+    static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::ListBox; }
     ListBox(Form& form, const ControlDesc& desc, Control* parent, int id);
     void Clear();
     void Add(std::string_view text);  // lands in its sorted place when the list is sorted
@@ -299,6 +327,7 @@ std::vector<size_t> ListBoxOrder(const std::vector<std::string>& keys);
 
 class TrackBar : public Control {
 public:
+    static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::TrackBar; }
     TrackBar(Form& form, const ControlDesc& desc, Control* parent, int id);
     int32_t Position() const;
     // Clamped to the range; raises no OnChange.
@@ -315,6 +344,7 @@ private:
 // any control's.
 class HostedControl : public Control {
 public:
+    static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Hosted; }
     HostedControl(Form& form, const ControlDesc& desc, Control* parent, int id);
     // Takes in `window`, a child of the parent's window made with the control's id; again when
     // the control's maker replaces its window, and null when the window goes.

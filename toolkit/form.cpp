@@ -429,18 +429,18 @@ Form::KeyRoute Form::RouteKey(const MSG& msg) {
         case VK_UP:
         case VK_RIGHT:
         case VK_DOWN:
-            if (auto* radio = dynamic_cast<RadioButton*>(focused)) {
+            if (auto* radio = ControlAs<RadioButton>(focused)) {
                 MoveAmongRadios(*radio, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
                 return KeyRoute::Handled;
             }
             // Buttons and check boxes are groups of their own: arrows do nothing there.
-            if (dynamic_cast<Button*>(focused) || dynamic_cast<CheckBox*>(focused))
+            if (ControlAs<Button>(focused) || ControlAs<CheckBox>(focused))
                 return KeyRoute::Handled;
             break;
         case VK_RETURN:
             // No button is the default one: Enter presses only a focused button and otherwise
             // goes to the focused control's own handler.
-            if (auto* button = dynamic_cast<Button*>(focused)) {
+            if (auto* button = ControlAs<Button>(focused)) {
                 button->Click();
                 return KeyRoute::Handled;
             }
@@ -495,7 +495,7 @@ std::vector<Control*> Form::TabStops() const {
         n.visible = c.Visible();
         n.enabled = c.Enabled();
         n.container = c.Kind() == ControlKind::GroupBox || c.Kind() == ControlKind::Panel;
-        if (const auto* radio = dynamic_cast<const RadioButton*>(&c)) {
+        if (const auto* radio = ControlAs<RadioButton>(&c)) {
             n.radio = true;
             n.checked = radio->Checked();
         }
@@ -513,14 +513,14 @@ std::vector<Control*> Form::TabStops() const {
 
 void Form::FocusControl(Control& control) {
     SetFocus(control.Handle());
-    if (auto* edit = dynamic_cast<Edit*>(&control)) edit->SelectAll();
+    if (auto* edit = ControlAs<Edit>(&control)) edit->SelectAll();
 }
 
 void Form::SelectNext(bool forward) {
     const std::vector<Control*> stops = TabStops();
     if (stops.empty()) return;
     Control* current = FocusedControl();
-    if (auto* radio = dynamic_cast<RadioButton*>(current)) {
+    if (auto* radio = ControlAs<RadioButton>(current)) {
         // A focused radio button stands for its group's place in the order.
         for (RadioButton* member : radio->Group())
             if (std::find(stops.begin(), stops.end(), member) != stops.end()) current = member;

@@ -108,7 +108,7 @@ public:
     // Controls, by name; throws std::logic_error for a name or kind that is not in the table.
     template <typename T = Control>
     T& Get(std::string_view name) const {
-        auto* control = dynamic_cast<T*>(Find(name));
+        auto* control = ControlAs<T>(Find(name));
         if (!control) throw std::logic_error("no control " + std::string(name) + " of that kind");
         return *control;
     }

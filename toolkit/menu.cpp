@@ -30,7 +30,7 @@ PopupMenu::PopupMenu(Component* owner, std::vector<MenuItem> items)
 }
 
 void PopupMenu::Popup(int32_t x, int32_t y) {
-    auto* form = dynamic_cast<FormComponent*>(Owner());
+    FormComponent* form = Owner() ? Owner()->AsForm() : nullptr;
     const HWND owner = form ? reinterpret_cast<HWND>(form->WindowHandle()) : nullptr;
     const UINT id = TrackPopupMenuEx(menu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x,
                                      y, owner, nullptr);

@@ -9,8 +9,8 @@
 // morvane.ico: the program icon, drawn below at 16, 20, 24, 32, 40, 48 and 256 pixels: a grey
 // bevelled panel holding a horizontal blue tube that shades from light to dark towards the right,
 // with a small slider below. Each size has its own whole-pixel layout, so every edge is sharp; 16
-// to 48 are 256-colour images (at 40 and 48 the tube shades in steps of two columns to fit), 256 is
-// a 32-bit PNG image.
+// to 48 are 256-colour images (at 40 and 48 the tube shades in steps of two columns to fit) whose
+// palettes hold only the colours they use, 256 is a 32-bit PNG image.
 #include <zlib.h>
 
 #include <algorithm>
@@ -60,7 +60,8 @@ public:
         Fill(right - width + 1, top, right, bottom, dark);
     }
 
-    // A paletted picture: colours get palette slots in order of first use.
+    // A paletted picture: colours get palette slots in order of first use, and the palette holds
+    // only the colours used.
     IconPicture ToPicture() const {
         IconPicture picture;
         picture.width = size_;
@@ -80,7 +81,6 @@ public:
             picture.indices.push_back(index);
             picture.transparent.push_back(!opaque_[i]);
         }
-        picture.palette.resize(256, Colour{0, 0, 0});
         return picture;
     }
 
@@ -118,19 +118,38 @@ public:
                 const Colour c = opaque_[at] ? pixels_[at] : Colour{};
                 row.insert(row.end(), {c.r, c.g, c.b, static_cast<uint8_t>(opaque_[at] ? 255 : 0)});
             }
-            // Of the filters "sub" (the difference to the pixel on the left) and "up" (to the
-            // pixel above), the one with the smaller differences: it compresses best.
-            std::vector<uint8_t> sub(rowBytes), up(rowBytes);
-            long subCost = 0, upCost = 0;
-            for (size_t i = 0; i < rowBytes; ++i) {
-                sub[i] = static_cast<uint8_t>(row[i] - (i >= 4 ? row[i - 4] : 0));
-                up[i] = static_cast<uint8_t>(row[i] - previous[i]);
-                subCost += std::abs(static_cast<int8_t>(sub[i]));
-                upCost += std::abs(static_cast<int8_t>(up[i]));
+            // Of the five filters (none, the difference to the pixel on the left, above, to
+            // their mean, to the Paeth predictor), the one with the smallest differences: it
+            // compresses best.
+            std::vector<uint8_t> best;
+            long bestCost = 0;
+            for (uint8_t filter = 0; filter < 5; ++filter) {
+                std::vector<uint8_t> filtered = {filter};
+                long cost = 0;
+                for (size_t i = 0; i < rowBytes; ++i) {
+                    const int left = i >= 4 ? row[i - 4] : 0, up = previous[i];
+                    const int upLeft = i >= 4 ? previous[i - 4] : 0;
+                    int predicted = 0;
+                    if (filter == 1) predicted = left;
+                    if (filter == 2) predicted = up;
+                    if (filter == 3) predicted = (left + up) / 2;
+                    if (filter == 4) {
+                        const int p = left + up - upLeft;
+                        const int toLeft = std::abs(p - left), toUp = std::abs(p - up);
+                        const int toUpLeft = std::abs(p - upLeft);
+                        predicted = toLeft <= toUp && toLeft <= toUpLeft ? left
+                                    : toUp <= toUpLeft                   ? up
+                                                                         : upLeft;
+                    }
+                    filtered.push_back(static_cast<uint8_t>(row[i] - predicted));
+                    cost += std::abs(static_cast<int8_t>(filtered.back()));
+                }
+                if (best.empty() || cost < bestCost) {
+                    best = std::move(filtered);
+                    bestCost = cost;
+                }
             }
-            raw.push_back(subCost < upCost ? 1 : 2);
-            const std::vector<uint8_t>& filtered = subCost < upCost ? sub : up;
-            raw.insert(raw.end(), filtered.begin(), filtered.end());
+            raw.insert(raw.end(), best.begin(), best.end());
             previous = row;
         }
         uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));

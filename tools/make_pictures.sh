@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Draws the two stored dialog pictures with ImageMagick:
-#   resources/header.bmp  375 x 42, 8 bpp, 246-colour palette: the preferences dialog's header
+#   resources/header.bmp  375 x 42, 8 bpp RLE, 246-colour palette: the preferences dialog's header
 #   resources/logo.bmp    120 x 64, 8 bpp, 256-colour palette: the About box logo
-# Needs the packages imagemagick and fonts-kaushanscript (the header's handwritten lettering).
+# Needs the packages imagemagick, fonts-kaushanscript (the header's handwritten lettering) and
+# python3 (the header's run-length encoding).
 # Every random step has a fixed seed, so a second run writes the same files.
 # Usage: tools/make_pictures.sh [output folder]   (default: resources/ beside this script)
 set -euo pipefail
@@ -17,6 +18,7 @@ command -v convert >/dev/null || fail "ImageMagick's convert is missing: apt-get
 [ -f "$script_font" ] || fail "font $script_font is missing: apt-get install -y fonts-kaushanscript"
 [ -f "$bold_serif" ] || fail "DejaVu fonts are missing: apt-get install -y fonts-dejavu-core"
 [ -f "$bold_sans" ] || fail "DejaVu fonts are missing: apt-get install -y fonts-dejavu-core"
+command -v python3 >/dev/null || fail "python3 is missing: apt-get install -y python3"
 
 # ImageMagick writes every 8-bit file with a full 256-entry palette. Copies such a file with its
 # palette cut to the first `count` entries (the quantised colours come first, so every pixel's
@@ -38,6 +40,55 @@ trim_palette() {  # in count out
     le32 $((54 + 4 * count)) | dd of="$dst" bs=1 seek=10 conv=notrunc status=none
     le32 "$count" | dd of="$dst" bs=1 seek=46 conv=notrunc status=none  # biClrUsed
     le32 "$count" | dd of="$dst" bs=1 seek=50 conv=notrunc status=none  # biClrImportant
+}
+# Copies an uncompressed, bottom-up 8-bit BMP3 file run-length encoded (BI_RLE8), pixel for
+# pixel: the header's broad bands of one colour take under two thirds of the bytes. Each row is
+# coded in the fewest bytes, as runs of one colour (count, index) and literal stretches of three
+# or more (0, count, indices, padded to a word), and ends with an end of line; the last with the
+# end of the bitmap instead.
+rle8() {  # in out
+    python3 - "$1" "$2" <<'PYTHON'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+size, width, height, planes, bits, compression = struct.unpack_from("<IiiHHI", data, 14)
+if size != 40 or bits != 8 or compression != 0 or height <= 0:
+    sys.exit(f"{sys.argv[1]}: not an uncompressed bottom-up 8-bit BMP3 file")
+stride = (width + 3) // 4 * 4
+def row_code(row):
+    n = len(row)
+    best = [0] * (n + 1)  # best[i]: the fewest bytes that code row[i:]
+    step = [None] * (n + 1)
+    for i in range(n - 1, -1, -1):
+        best[i] = None
+        run = 1
+        while i + run < n and run < 255 and row[i + run] == row[i]:
+            run += 1
+        for end in range(i + 1, i + run + 1):
+            if best[i] is None or 2 + best[end] < best[i]:
+                best[i], step[i] = 2 + best[end], ("run", end)
+        for end in range(i + 3, min(n, i + 255) + 1):
+            length = end - i
+            if 2 + length + length % 2 + best[end] < best[i]:
+                best[i], step[i] = 2 + length + length % 2 + best[end], ("literal", end)
+    code, i = bytearray(), 0
+    while i < n:
+        kind, end = step[i]
+        if kind == "run":
+            code += bytes([end - i, row[i]])
+        else:
+            code += bytes([0, end - i]) + row[i:end] + bytes((end - i) % 2)
+        i = end
+    return code
+pixels = bytearray()
+for y in range(height):
+    pixels += row_code(data[offset + y * stride:offset + y * stride + width]) + b"\0\0"
+pixels[-1] = 1  # end of bitmap
+header = bytearray(data[:offset])
+struct.pack_into("<I", header, 2, offset + len(pixels))
+struct.pack_into("<II", header, 30, 1, len(pixels))  # BI_RLE8, the size of the coded pixels
+open(sys.argv[2], "wb").write(header + pixels)
+PYTHON
 }
 le32() { printf '%b' "$(printf '\\%03o' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"; }
 
@@ -89,7 +140,10 @@ convert "$work/marble.png" "$work/gloss.png" -composite "$work/light.png" -compo
     "$work/dark.png" -composite "$work/rim.png" -composite \
     "$work/shadow.png" -composite "$work/text.png" -composite "$work/header.png"
 convert "$work/header.png" -alpha off -treedepth 8 +dither -colors 246 -type Palette -compress None BMP3:"$work/header.bmp"
-trim_palette "$work/header.bmp" 246 "$out/header.bmp"
+trim_palette "$work/header.bmp" 246 "$work/header-246.bmp"
+rle8 "$work/header-246.bmp" "$out/header.bmp"
+[ "$(compare -metric AE "$work/header-246.bmp" "$out/header.bmp" null: 2>&1)" = 0 ] ||
+    fail "$out/header.bmp: the run-length coded pixels differ"
 
 # ---- logo: 120 x 64 ----
 w=120 h=64
@@ -139,8 +193,8 @@ convert "$work/nebula.png" \
     -alpha off "$work/logo.png"
 convert "$work/logo.png" -treedepth 8 +dither -colors 256 -type Palette -compress None BMP3:"$out/logo.bmp"
 
-# ---- check the written headers: file size, 8 bits per pixel, BI_RGB, palette size ----
-check() {  # file width height max_colours
+# ---- check the written headers: file size, 8 bits per pixel, compression, palette size ----
+check() {  # file width height max_colours compression (0: BI_RGB, 1: BI_RLE8)
     local f=$1 size width height planes_bpp compression used
     size=$(od -An -t u4 -j 2 -N 4 "$f" | tr -d ' ')
     [ "$size" -eq "$(stat -c %s "$f")" ] || fail "$f: header gives $size bytes, the file has $(stat -c %s "$f")"
@@ -148,11 +202,11 @@ check() {  # file width height max_colours
     [ "$width" -eq "$2" ] || fail "$f: width $width, not $2"
     [ "$height" -eq "$3" ] || fail "$f: height $height, not $3 (rows bottom up)"
     [ $((planes_bpp >> 16)) -eq 8 ] || fail "$f: $((planes_bpp >> 16)) bits per pixel, not 8"
-    [ "$compression" -eq 0 ] || fail "$f: compression $compression, not BI_RGB"
+    [ "$compression" -eq "$5" ] || fail "$f: compression $compression, not $5"
     [ "$used" -ge 1 ] || fail "$f: no palette size given"
     [ "$used" -le "$4" ] || fail "$f: $used palette colours, more than $4"
     [ "$(identify -format '%wx%h' "$f")" = "$2x$3" ] || fail "$f: ImageMagick does not read it back"
-    echo "$f: ${width}x${height}, 8 bpp, BI_RGB, $used colours, $size bytes"
+    echo "$f: ${width}x${height}, 8 bpp, compression $compression, $used colours, $size bytes"
 }
-check "$out/header.bmp" 375 42 246
-check "$out/logo.bmp" 120 64 256
+check "$out/header.bmp" 375 42 246 1
+check "$out/logo.bmp" 120 64 256 0

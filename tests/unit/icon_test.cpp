@@ -169,7 +169,10 @@ DecodedIcon Decode(const Bytes& file, const DirectoryEntry& entry) {
     EXPECT_EQ(entry.width, icon.width);
     EXPECT_EQ(entry.height, icon.height);
     EXPECT_EQ(U32(file, image + 16), 0u);  // uncompressed
-    const size_t colours = size_t{1} << icon.bits;
+    // biClrUsed: a palette shorter than the depth's; 0 for the depth's own.
+    const size_t colours =
+        U32(file, image + 32) != 0 ? U32(file, image + 32) : size_t{1} << icon.bits;
+    EXPECT_LE(colours, size_t{1} << icon.bits);
     const size_t palette = image + 40;
     for (size_t i = 0; i < colours; ++i) {
         icon.palette.push_back(
@@ -343,6 +346,30 @@ TEST(IconTest, EveryTraySizeIsTheSameSharpBarInItsWell) {
     }
 }
 
+TEST(IconTest, AShortPaletteIsStoredAsItIsAndEveryPixelMustNameOneOfItsColours) {
+    morvane::icons::IconPicture picture;
+    picture.width = 2;
+    picture.height = 1;
+    picture.bitsPerPixel = 8;
+    picture.palette = {{1, 2, 3}, {4, 5, 6}};
+    picture.indices = {1, 0};
+    picture.transparent = {false, true};
+    const Bytes file = morvane::icons::EncodeIconFile(picture);
+    const std::vector<DirectoryEntry> entries = Directory(file);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].colours, 0);                  // an 8-bit image: the depth's 256
+    EXPECT_EQ(U32(file, entries[0].offset + 32), 2u);  // biClrUsed
+    EXPECT_EQ(entries[0].size, 40u + 2 * 4 + 4 + 4);   // the two colours, a row, its mask
+    const DecodedIcon icon = Decode(file, entries[0]);
+    EXPECT_EQ(icon.pixels[0][0], (Rgb{4, 5, 6}));
+    EXPECT_TRUE(icon.transparent[0][1]);
+
+    picture.indices = {2, 0};
+    EXPECT_THROW(morvane::icons::EncodeIconFile(picture), std::invalid_argument);
+    picture.palette.clear();
+    EXPECT_THROW(morvane::icons::EncodeIconFile(picture), std::invalid_argument);
+}
+
 TEST(IconTest, MainIconHoldsTheSizesWindowsAsksFor) {
     const Bytes file = ReadFile("morvane.ico");
     const std::vector<DirectoryEntry> entries = Directory(file);
@@ -357,12 +384,16 @@ TEST(IconTest, MainIconHoldsTheSizesWindowsAsksFor) {
         EXPECT_EQ(entries[i].offset, next);
         next += entries[i].size;
         if (sizes[i] < 256) {
-            // 256 colours (count 0): read by every Windows; the image and its mask.
+            // 256 colours (count 0): read by every Windows; the palette (the colours used, at
+            // most 256), the image and its mask.
             EXPECT_EQ(entries[i].bits, 8);
             EXPECT_EQ(entries[i].colours, 0);
             const size_t side = static_cast<size_t>(sizes[i]);
             const size_t maskRow = (side + 31) / 32 * 4;
-            EXPECT_EQ(entries[i].size, 40 + 256 * 4 + side * side + maskRow * side);
+            const size_t used = U32(file, entries[i].offset + 32);
+            EXPECT_LE(used, 256u);
+            const size_t colours = used == 0 ? 256 : used;
+            EXPECT_EQ(entries[i].size, 40 + colours * 4 + side * side + maskRow * side);
         } else {
             // A PNG image of 32 bits, stored compressed.
             EXPECT_EQ(entries[i].bits, 32);

@@ -396,6 +396,7 @@ public:
         CreateControls(table);
     }
     ~ControlsForm() override { DestroyHandle(); }
+    using Form::AddHostedControl;
     std::function<void()> onShow;
 
 private:
@@ -450,6 +451,29 @@ protected:
     std::unique_ptr<ControlsForm> main;  // the main form, the one that owns the others
     std::unique_ptr<ControlsForm> form;
 };
+
+TEST_F(ControlsTest, ControlsAreFoundByNameAsTheClassesOfTheirKinds) {
+    // The classes that each kind's control is, and is not.
+    EXPECT_EQ(&form->Get<toolkit::Container>("Group"), form->Find("Group"));
+    EXPECT_EQ(&form->Get<toolkit::Container>("Inner"), form->Find("Inner"));
+    EXPECT_EQ(&form->Get<toolkit::CheckBox>("Check"), form->Find("Check"));
+    EXPECT_EQ(&form->Get<toolkit::Label>("Coloured"), form->Find("Coloured"));
+    EXPECT_EQ(&form->Get<toolkit::Button>("OK"), form->Find("OK"));
+    EXPECT_EQ(&form->Get("List"), form->Find("List"));
+    EXPECT_THROW(form->Get<toolkit::RadioButton>("Check"), std::logic_error);
+    EXPECT_THROW(form->Get<toolkit::Button>("Check"), std::logic_error);
+    EXPECT_THROW(form->Get<toolkit::ListBox>("Track"), std::logic_error);
+    EXPECT_THROW(form->Get<toolkit::Label>("Missing"), std::logic_error);
+
+    // A radio button is also a check box; a hosted control only what it is.
+    const ControlDesc radio{"Radio", ControlKind::RadioButton, "", 10, 220, 80, 17, "Radio", 3, {}};
+    ControlsForm radios{std::span<const ControlDesc>(&radio, 1)};
+    EXPECT_EQ(&radios.Get<toolkit::CheckBox>("Radio"), &radios.Get<toolkit::RadioButton>("Radio"));
+    toolkit::HostedControl& hosted =
+        radios.AddHostedControl({"Hosted", ControlKind::Hosted, "", 0, 0, 10, 10, "", kNoTab, {}});
+    EXPECT_EQ(&radios.Get<toolkit::HostedControl>("Hosted"), &hosted);
+    EXPECT_THROW(radios.Get<toolkit::Container>("Hosted"), std::logic_error);
+}
 
 TEST_F(ControlsTest, ContainersPassTheirChildrensNotificationsOnToTheForm) {
     int clicks = 0, doubleClicks = 0, changes = 0;
