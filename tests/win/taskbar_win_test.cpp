@@ -344,6 +344,46 @@ TEST(TrayIconTest, TheResourceIconLoads) {
     EXPECT_TRUE(LoadResourceIcon(IDI_MAIN, 32));
 }
 
+// The program icon's 256-colour images keep only the colours they use in their palettes (the
+// length in biClrUsed): the system reads each as it reads the image with the whole palette.
+TEST(TrayIconTest, TheMainIconsShortPalettesDrawAsTheirWholeOnes) {
+#ifndef MORVANE_SOURCE_DIR
+    GTEST_SKIP() << "the sources are not at hand";
+#else
+    std::ifstream in("Z:" MORVANE_SOURCE_DIR "/resources/morvane.ico", std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    ASSERT_GT(file.size(), 6u);
+    const auto u32 = [](const uint8_t* at) {
+        return DWORD{at[0]} | DWORD{at[1]} << 8 | DWORD{at[2]} << 16 | DWORD{at[3]} << 24;
+    };
+    int shortened = 0;
+    for (size_t i = 0; i < size_t{file[4]}; ++i) {
+        const uint8_t* entry = file.data() + 6 + 16 * i;
+        const uint8_t* image = file.data() + u32(entry + 12);
+        const DWORD bytes = u32(entry + 8), used = u32(image + 32);
+        if (entry[6] != 8 || used == 0) continue;  // not a 256-colour image with a short palette
+        ++shortened;
+        const int size = entry[0];
+        SCOPED_TRACE(size);
+        // The same image with its palette filled up to 256 colours with black.
+        std::vector<uint8_t> whole(image, image + 40 + 4 * used);
+        whole.resize(40 + 4 * 256, 0);
+        whole.insert(whole.end(), image + 40 + 4 * used, image + bytes);
+        std::fill(whole.begin() + 32, whole.begin() + 36, 0);  // biClrUsed: the depth's 256
+        toolkit::IconHandle asStored(CreateIconFromResourceEx(
+            const_cast<BYTE*>(image), bytes, TRUE, 0x00030000, size, size, LR_DEFAULTCOLOR));
+        toolkit::IconHandle asWhole(
+            CreateIconFromResourceEx(whole.data(), static_cast<DWORD>(whole.size()), TRUE,
+                                     0x00030000, size, size, LR_DEFAULTCOLOR));
+        ASSERT_TRUE(asStored);
+        ASSERT_TRUE(asWhole);
+        EXPECT_EQ(Render(asStored.get(), size), Render(asWhole.get(), size));
+    }
+    EXPECT_EQ(shortened, 6);  // 16, 20, 24, 32, 40 and 48 pixels
+#endif
+}
+
 // The width and height of an icon's picture.
 SIZE IconSize(HICON icon) {
     ICONINFO info{};
