@@ -74,9 +74,8 @@ void TFDetails::FitTexts() {
     for (const toolkit::Label* value : {&bound_.total, &bound_.load, &bound_.free})
         end = std::max(end, static_cast<int>(value->Bounds().right));
     const int extra = std::max(0, end - kLabelsEnd);
-    RECT client{};
-    GetClientRect(Handle(), &client);
-    if (client.right == kClientWidth + extra) return;
+    if (extra == widened_) return;  // design pixels, at every DPI
+    widened_ = extra;
     bound_.outerFrame.SetSize(198 + extra, 63);
     bound_.innerFrame.SetSize(190 + extra, 55);
     SetClientSize(kClientWidth + extra, kClientHeight);

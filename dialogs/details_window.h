@@ -43,6 +43,7 @@ private:
     // Makes the controls and binds them.
     Bound MakeControls();
     Bound bound_;
+    int widened_ = 0;  // design pixels the window is wider than designed
 };
 
 }  // namespace morvane

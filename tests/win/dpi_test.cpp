@@ -291,9 +291,45 @@ TEST_F(DpiWindowsTest, TheFolderTreeTakesItsScaledPlaceWhenItIsMade) {
     EXPECT_EQ(FontOf(tree.Handle()).lfHeight, -At(11, dpi));
 }
 
+// Counts the requests to move or resize one window (WM_WINDOWPOSCHANGING) while it lives, by a
+// hook on this thread's window procedures.
+class PositionRequests {
+public:
+    explicit PositionRequests(HWND window)
+        : hook_(SetWindowsHookExW(WH_CALLWNDPROC, &Proc, nullptr, GetCurrentThreadId())) {
+        EXPECT_TRUE(hook_);
+        watched_ = window;
+        count_ = 0;
+    }
+    ~PositionRequests() { UnhookWindowsHookEx(hook_); }
+    int Count() const { return count_; }
+
+private:
+    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && call->hwnd == watched_ && call->message == WM_WINDOWPOSCHANGING)
+            ++count_;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline HWND watched_ = nullptr;
+    static inline int count_ = 0;
+    HHOOK hook_;
+};
+
 TEST_F(DpiWindowsTest, TheDetailsOfALargeMachineWidenTheWindowAndStayInsideTheFrame) {
     const int dpi = PrefixDpi();
-    details->SetTexts({"9,999,999,999,999 Kb", "50 %", "4,999,999,999,999 Kb"});
+    const DetailsTexts large{"9,999,999,999,999 Kb", "50 %", "4,999,999,999,999 Kb"};
+    const DetailsTexts usual{"16,777,216 Kb", "75 %", "4,194,304 Kb"};
+    // Texts that need no other width leave the window as it is: no new size or place is even
+    // asked for (each sample sets the texts).
+    const auto expectLaidOutOnce = [&](const DetailsTexts& texts) {
+        const PositionRequests requests(details->Handle());
+        details->SetTexts(texts);
+        EXPECT_EQ(requests.Count(), 0) << "laid out again";
+    };
+    expectLaidOutOnce(usual);
+    details->SetTexts(large);
+    expectLaidOutOnce(large);
     const RECT inner = details->Get("Bevel2").Bounds();  // design pixels
     const int innerRight = At(inner.left, dpi) + At(inner.right - inner.left, dpi);
     EXPECT_GT(inner.right, 195) << "widened";
@@ -304,8 +340,9 @@ TEST_F(DpiWindowsTest, TheDetailsOfALargeMachineWidenTheWindowAndStayInsideTheFr
         EXPECT_LE(text.width, ClientSize(label).cx) << name;
         EXPECT_LE(RectInParent(label).right, innerRight - At(4, dpi)) << name;
     }
-    details->SetTexts({"16,777,216 Kb", "75 %", "4,194,304 Kb"});
+    details->SetTexts(usual);
     EXPECT_EQ(ClientSize(details->Handle()).cx, At(200, dpi)) << "back at its designed width";
+    expectLaidOutOnce(usual);
 }
 
 // ---- A form following WM_DPICHANGED ------------------------------------------------------------
