@@ -1,7 +1,7 @@
 // Placement of the strip: dragging, the top-centre place and the pinned edge.
 #include "app/placement.h"
 
-#include <limits>
+#include "base/int32.h"
 
 namespace morvane {
 
@@ -9,22 +9,16 @@ namespace {
 
 enum Edge : int32_t { kTop = 1, kRight = 2, kBottom = 3, kLeft = 4 };
 
-int32_t Saturate(int64_t value) {
-    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
 // coordinate + pointer - origin, in 64 bits.
 int32_t Follow(int32_t coordinate, int32_t pointer, int32_t origin) {
-    return Saturate(int64_t{coordinate} + pointer - origin);
+    return SaturateToInt32(int64_t{coordinate} + pointer - origin);
 }
 
 int32_t FlushRight(ScreenSize screen, StripSize strip) {
-    return Saturate(int64_t{screen.Width} - strip.Width);
+    return SaturateToInt32(int64_t{screen.Width} - strip.Width);
 }
 int32_t FlushBottom(ScreenSize screen, StripSize strip) {
-    return Saturate(int64_t{screen.Height} - strip.Height);
+    return SaturateToInt32(int64_t{screen.Height} - strip.Height);
 }
 
 }  // namespace
@@ -102,7 +96,7 @@ Position DetailsPlace(Position strip, StripSize size, int32_t width, int32_t hei
         // an area too short for either) the place below moved onto the area.
         top = fits(above) ? above : into(below, height, area.Top, area.Bottom);
     }
-    return {Saturate(left), Saturate(top)};
+    return {SaturateToInt32(left), SaturateToInt32(top)};
 }
 
 }  // namespace morvane

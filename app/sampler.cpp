@@ -7,15 +7,11 @@
 #include <cstring>
 #include <limits>
 
+#include "base/int32.h"
+
 namespace morvane {
 
 namespace {
-
-int32_t SaturateToInt32(int64_t value) {
-    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
 
 // Nearest integer, an exact half to the even neighbour (the default rounding mode); saturates
 // outside the 32-bit range and gives 0 for NaN.

@@ -9,14 +9,6 @@
 
 namespace morvane {
 
-int32_t ScaleLength(int32_t value, int32_t dpi) {
-    const int64_t product = int64_t{value} * dpi;
-    const int64_t magnitude = ((product < 0 ? -product : product) + kBaseDpi / 2) / kBaseDpi;
-    const int64_t scaled = product < 0 ? -magnitude : magnitude;
-    return static_cast<int32_t>(std::clamp<int64_t>(scaled, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 StripSize StripSizeAt(int32_t dpi) {
     dpi = std::max(dpi, kBaseDpi);
     return {ScaleLength(Strip::kWidth, dpi), ScaleLength(Strip::kHeight, dpi)};
@@ -61,8 +53,6 @@ PixelScaler PixelScaler::Blocks(const std::vector<int32_t>& columnWidths,
                                 const std::vector<int32_t>& rowHeights) {
     PixelScaler scaler;
     if (columnWidths.empty() || rowHeights.empty()) return scaler;
-    scaler.sourceWidth_ = static_cast<int32_t>(columnWidths.size());
-    scaler.sourceHeight_ = static_cast<int32_t>(rowHeights.size());
     scaler.columns_ = BlockAxis(columnWidths);
     scaler.rows_ = BlockAxis(rowHeights);
     return scaler;
@@ -71,8 +61,6 @@ PixelScaler PixelScaler::Blocks(const std::vector<int32_t>& columnWidths,
 PixelScaler::PixelScaler(int32_t sourceWidth, int32_t sourceHeight, int32_t targetWidth,
                          int32_t targetHeight, Edges edges) {
     if (sourceWidth <= 0 || sourceHeight <= 0) return;
-    sourceWidth_ = sourceWidth;
-    sourceHeight_ = sourceHeight;
     targetWidth = std::max(targetWidth, sourceWidth);
     targetHeight = std::max(targetHeight, sourceHeight);
     if (edges == Edges::Blended) {
@@ -134,7 +122,7 @@ Image PixelScaler::Scale(const Image& in) const {
     return out;
 }
 
-Image ScalePixelArt(const Image& image, int32_t dpi) {
+Image ScalePixelArt(Image image, int32_t dpi) {
     if (dpi <= kBaseDpi) return image;
     return PixelScaler(image.width, image.height, ScaleLength(image.width, dpi),
                        ScaleLength(image.height, dpi))
@@ -144,8 +132,7 @@ Image ScalePixelArt(const Image& image, int32_t dpi) {
 StripFrame::StripFrame() : base_(Strip::kWidth, Strip::kHeight) {}
 
 void StripFrame::Prepare(const Strip& strip, int32_t dpi) {
-    dpi_ = std::max(dpi, kBaseDpi);
-    const StripSize size = StripSizeAt(dpi_);
+    const StripSize size = StripSizeAt(dpi);
     magnified_ = size != Strip::kSize;
     if (!magnified_) {
         scaler_ = PixelScaler();

@@ -7,14 +7,9 @@
 
 #include "app/image.h"
 #include "app/strip.h"
+#include "base/dpi.h"
 
 namespace morvane {
-
-constexpr int32_t kBaseDpi = 96;  // scale 1: the size every scheme is drawn for
-
-// value * dpi / 96 rounded to the nearest whole number, halves away from zero, as MulDiv rounds.
-// A result beyond the 32-bit range saturates at its end.
-int32_t ScaleLength(int32_t value, int32_t dpi);
 
 // The strip's size at `dpi`: 177 x 21 scaled, 266 x 32 at 144 DPI. A DPI below 96 counts as 96, as
 // for every picture: the strip is never drawn smaller than its scheme.
@@ -43,8 +38,6 @@ public:
     static PixelScaler Blocks(const std::vector<int32_t>& columnWidths,
                               const std::vector<int32_t>& rowHeights);
 
-    int32_t SourceWidth() const { return sourceWidth_; }
-    int32_t SourceHeight() const { return sourceHeight_; }
     int32_t Width() const { return static_cast<int32_t>(columns_.spans.size()); }
     int32_t Height() const { return static_cast<int32_t>(rows_.spans.size()); }
 
@@ -69,15 +62,13 @@ private:
     static Axis CrispAxis(int32_t source, int32_t target);
     static Axis BlockAxis(const std::vector<int32_t>& widths);
 
-    int32_t sourceWidth_ = 0;
-    int32_t sourceHeight_ = 0;
     Axis columns_;
     Axis rows_;
 };
 
 // A picture magnified for `dpi` with blended edges, to ScaleLength of its width and height; at 96
 // DPI and below, a copy. For pictures drawn once, such as a dialog's.
-Image ScalePixelArt(const Image& image, int32_t dpi);
+Image ScalePixelArt(Image image, int32_t dpi);
 
 // The strip as shown at a DPI: composed at 96 DPI, where every scheme's geometry is defined, and
 // magnified, so every piece lies exactly where it does at 96 DPI, magnified. The built-in scheme is
@@ -96,10 +87,8 @@ public:
     // The last frame drawn, Size() large.
     const Image& Frame() const { return magnified_ ? scaled_ : base_; }
     StripSize Size() const { return {Frame().width, Frame().height}; }
-    int32_t Dpi() const { return dpi_; }  // as prepared, at least 96
 
 private:
-    int32_t dpi_ = kBaseDpi;
     bool magnified_ = false;
     Image base_;  // 177 x 21
     PixelScaler scaler_;

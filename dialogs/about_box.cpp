@@ -1,5 +1,7 @@
 #include "dialogs/about_box.h"
 
+#include <utility>
+
 #include "app/bitmap.h"
 #include "app/scaling.h"
 #include "components/taskbar_win32.h"
@@ -52,8 +54,8 @@ void TDAbout::DpiChanged() { ShowPicturesAtDpi(); }
 // The logo magnified as pixel art, and the title bar's icons drawn for the window's DPI; the old
 // icons go only once the window holds the new ones.
 void TDAbout::ShowPicturesAtDpi() {
-    const Image logo = ScalePixelArt(DecodeBitmap(toolkit::ResourceData(IDB_LOGO)), Dpi());
-    Get<toolkit::Picture>("Image1").SetPicture(logo.width, logo.height, logo.pixels);
+    Image logo = ScalePixelArt(DecodeBitmap(toolkit::ResourceData(IDB_LOGO)), Dpi());
+    Get<toolkit::Picture>("Image1").SetPicture(logo.width, logo.height, std::move(logo.pixels));
     toolkit::IconHandle iconBig = LoadWindowIcon(Dpi(), false);
     toolkit::IconHandle iconSmall = LoadWindowIcon(Dpi(), true);
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconBig.get()));

@@ -1,5 +1,7 @@
 #include "dialogs/prefs_window.h"
 
+#include <utility>
+
 #include "app/bitmap.h"
 #include "app/scaling.h"
 #include "components/dirtree_win32.h"
@@ -256,8 +258,8 @@ void TDPrefs::MakeTreeWindow() {
 
 // The header magnified as pixel art for the window's DPI.
 void TDPrefs::ShowHeader() {
-    const Image header = ScalePixelArt(DecodeBitmap(toolkit::ResourceData(IDB_HEADER)), Dpi());
-    bound_->image1.SetPicture(header.width, header.height, header.pixels);
+    Image header = ScalePixelArt(DecodeBitmap(toolkit::ResourceData(IDB_HEADER)), Dpi());
+    bound_->image1.SetPicture(header.width, header.height, std::move(header.pixels));
 }
 
 void TDPrefs::InitPrefs() { morvane::InitPrefs(bound_->controls, settings_, *search_); }

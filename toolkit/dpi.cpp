@@ -1,6 +1,7 @@
 #include "toolkit/dpi.h"
 
 #include "toolkit/handles.h"
+#include "toolkit/system.h"
 
 namespace morvane::toolkit {
 namespace {
@@ -16,29 +17,25 @@ struct DpiFunctions {
 };
 
 template <typename Function>
-void Find(HMODULE module, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+void Find(const char* name, Function& function) {
+    function = LibraryFunction<Function>(L"user32.dll", name);
 }
 
 const DpiFunctions& Functions() {
     static const DpiFunctions functions = [] {
         DpiFunctions f;
-        if (const HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
-            Find(user32, "GetDpiForWindow", f.getDpiForWindow);
-            Find(user32, "GetWindowDpiAwarenessContext", f.getWindowContext);
-            Find(user32, "GetAwarenessFromDpiAwarenessContext", f.getAwareness);
-            Find(user32, "AdjustWindowRectExForDpi", f.adjustForDpi);
-            Find(user32, "GetSystemMetricsForDpi", f.metricForDpi);
-            Find(user32, "SystemParametersInfoForDpi", f.parametersForDpi);
-        }
+        Find("GetDpiForWindow", f.getDpiForWindow);
+        Find("GetWindowDpiAwarenessContext", f.getWindowContext);
+        Find("GetAwarenessFromDpiAwarenessContext", f.getAwareness);
+        Find("AdjustWindowRectExForDpi", f.adjustForDpi);
+        Find("GetSystemMetricsForDpi", f.metricForDpi);
+        Find("SystemParametersInfoForDpi", f.parametersForDpi);
         return f;
     }();
     return functions;
 }
 
 }  // namespace
-
-int Scale(int value, int dpi) { return MulDiv(value, dpi, kDesignDpi); }
 
 int Unscale(int value, int dpi) { return dpi > 0 ? MulDiv(value, kDesignDpi, dpi) : value; }
 
@@ -55,9 +52,13 @@ RECT Unscale(const RECT& rect, int dpi) {
 }
 
 int SystemDpi() {
-    const WindowDC screen(nullptr);
-    const int dpi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 0;
-    return dpi > 0 ? dpi : kDesignDpi;
+    // The process's system DPI is fixed when it starts.
+    static const int systemDpi = [] {
+        const WindowDC screen(nullptr);
+        const int dpi = screen.get() ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 0;
+        return dpi > 0 ? dpi : kDesignDpi;
+    }();
+    return systemDpi;
 }
 
 int ChooseWindowDpi(int windowAnswer, int awareness, int systemDpi) {

@@ -4,12 +4,14 @@
 
 #include <windows.h>
 
+#include "base/dpi.h"
+
 namespace morvane::toolkit {
 
-inline constexpr int kDesignDpi = 96;
+inline constexpr int kDesignDpi = kBaseDpi;
 
-// A length of the design (96 DPI) at `dpi`, rounded to the nearest pixel: MulDiv(value, dpi, 96).
-int Scale(int value, int dpi);
+// A length of the design (96 DPI) at `dpi`, rounded to the nearest pixel (ScaleLength).
+inline int Scale(int value, int dpi) { return ScaleLength(value, dpi); }
 // A length in pixels at `dpi` back in design pixels: MulDiv(value, 96, dpi).
 int Unscale(int value, int dpi);
 // A design rectangle at `dpi`: its corner, its width and its height each scaled.

@@ -146,8 +146,6 @@ SIZE Form::WindowSizeAt(int dpi) const {
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
-int Form::Scaled(int value) const { return Scale(value, dpi_); }
-
 HFONT Form::Font(bool bold, bool underline) const {
     if (dpi_ == kDesignDpi) return SharedFont(bold, underline);
     FontHandle& font = fonts_[(bold ? 1 : 0) + (underline ? 2 : 0)];

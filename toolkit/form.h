@@ -87,9 +87,8 @@ public:
     void SetStayOnTop(bool stayOnTop);
     bool StayOnTop() const;
 
-    // The DPI the window is laid out at (96 until the window exists); a design length at it.
+    // The DPI the window is laid out at (96 until the window exists).
     int Dpi() const { return dpi_; }
-    int Scaled(int value) const;
     // The form's font ("MS Sans Serif", 11 design pixels high) at the form's DPI.
     HFONT Font(bool bold = false, bool underline = false) const;
     // The menu whose shortcuts work while this form is active.

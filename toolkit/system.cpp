@@ -84,20 +84,6 @@ RECT WorkAreaNear(const RECT& rect) {
     return info.rcWork;
 }
 
-namespace {
-
-// A function of a system library; the library is loaded at the first call and stays. Null when
-// either is missing.
-template <typename Function>
-Function LibraryFunction(const wchar_t* library, const char* name) {
-    const HMODULE module = LoadLibraryW(library);
-    if (!module) return nullptr;
-    // Through the one function type that matches every other, as the system's own is a stand-in.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
-}  // namespace
-
 void InitCommonControlClasses(DWORD classes) {
     static DWORD registered = 0;
     if ((registered & classes) == classes) return;

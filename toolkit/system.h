@@ -79,6 +79,16 @@ private:
     bool uninitialize_ = false;
 };
 
+// A function of a system library, for the functions that some systems lack or that are needed
+// only later: the library is loaded at the first call and stays. Null when either is missing.
+template <typename Function>
+Function LibraryFunction(const wchar_t* library, const char* name) {
+    const HMODULE module = LoadLibraryW(library);
+    if (!module) return nullptr;
+    // Through the one function type that matches every other, as the system's own is a stand-in.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
 // Shell_NotifyIconA and SHGetFileInfoW, from shell32 loaded at the first call: the strip is on the
 // screen before the library and what it brings along are mapped. Each fails as the call does when
 // the library is missing.

@@ -55,24 +55,13 @@ using toolkit::kNoTab;
 constexpr uint64_t kGB = 1024ull * 1024 * 1024;
 
 // The program on fakes, its secondary windows built at once.
-class WindowsTest : public ::testing::Test {
+class WindowsTest : public test::ProgramTest {
 protected:
     // The strip stays hidden unless `show`: under Wine without a window manager every window that
     // hides costs seconds.
     void Start(std::map<std::string, std::string> stored = {}, bool show = false) {
-        DrainQueue();
-        store.values = std::move(stored);
-        program.reset();  // one strip at a time
-        program = test::StartProgram(store, memory, files, prefsSearch);
-        monitor = &program->Monitor();
-        prefs = &program->Prefs();
-        details = &program->Details();
-        about = &program->About();
+        ProgramTest::Start(std::move(stored));
         if (show) monitor->Show();
-    }
-    void TearDown() override {
-        program.reset();
-        DrainQueue();
     }
     std::string Text(Form& form, const char* name) { return form.Get(name).Text(); }
     void SetText(Form& form, const char* name, const std::string& text) {
@@ -84,18 +73,6 @@ protected:
     bool Checked(Form& form, const char* name) {
         return form.Get<toolkit::CheckBox>(name).Checked();
     }
-
-    ErrorsCaught errors;
-    FakeStore store;
-    FakeMemory memory;
-    FakeFiles files;  // none: the built-in scheme
-    FakeSearch search;
-    FileSearch* prefsSearch = &search;  // null: the dialog lists real folders
-    std::unique_ptr<Program> program;
-    TMorvane* monitor = nullptr;
-    TDPrefs* prefs = nullptr;
-    TFDetails* details = nullptr;
-    TDAbout* about = nullptr;
 };
 
 // ---- The strip's keys ---------------------------------------------------------------------------
@@ -504,7 +481,7 @@ protected:
                                   GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         CloseHandle(file);
     }
-    ChooserTest() { prefsSearch = nullptr; }
+    ChooserTest() { schemeFolders = nullptr; }
 
     Tdirtree& Tree() { return prefs->dirtree1(); }
     toolkit::Control& Chooser() { return prefs->Get("GroupBox3"); }

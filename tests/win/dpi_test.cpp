@@ -94,16 +94,9 @@ HWND FrameOf(HWND container) {
 }
 
 // The program on fakes, the strip hidden, and its three secondary windows.
-class DpiWindowsTest : public ::testing::Test {
+class DpiWindowsTest : public test::ProgramTest {
 protected:
-    void SetUp() override {
-        program = test::StartProgram(store, memory, files, &search);
-        monitor = &program->Monitor();
-        prefs = &program->Prefs();
-        details = &program->Details();
-        about = &program->About();
-    }
-    void TearDown() override { program.reset(); }
+    void SetUp() override { Start(); }
     struct Window {
         const char* name;
         Form* form;
@@ -114,16 +107,6 @@ protected:
                 {"details", details, {200, 65}},
                 {"about", about, {250, 142}}};
     }
-
-    test::FakeStore store;
-    test::FakeMemory memory;
-    test::FakeFiles files;
-    test::FakeSearch search;  // no folders
-    std::unique_ptr<Program> program;
-    TMorvane* monitor = nullptr;
-    TDPrefs* prefs = nullptr;
-    TFDetails* details = nullptr;
-    TDAbout* about = nullptr;
 };
 
 // ---- The helpers --------------------------------------------------------------------------------
@@ -611,7 +594,7 @@ TEST(DpiChangeTest, TheTooltipTakesTheStatusFontOfTheFormsDpi) {
 
 // The program on fakes with a scheme whose back is a one-pixel checkerboard and whose bar is one
 // green, at 76 % load (16 GB, a quarter free: 101 - 25): the bar 76 of its 100 pixels wide.
-class DpiStripTest : public ::testing::Test {
+class DpiStripTest : public test::ProgramTest {
 protected:
     static constexpr uint32_t kGreen = Rgb(0, 200, 0);
     void SetUp() override {
@@ -621,22 +604,12 @@ protected:
                 back.at(x, y) = (x + y) % 2 ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
         files.files["C:\\s\\check\\back.bmp"] = EncodeBitmap24(back);
         files.files["C:\\s\\check\\bar.bmp"] = EncodeBitmap24(Image(100, 13, kGreen));
-        store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "check"}};
-        program = test::StartProgram(store, memory, files, &search);
-        monitor = &program->Monitor();
+        Start({{"Dir", "C:\\s\\"}, {"Scheme", "check"}}, false);
     }
-    void TearDown() override { program.reset(); }
     // The strip composed at 96 DPI, where a scheme's geometry is defined.
     Image Unscaled() const {
         return monitor->Images().Compose(toolkit::SystemColour(COLOR_BTNFACE));
     }
-
-    test::FakeStore store;
-    test::FakeMemory memory;
-    test::FakeFiles files;
-    test::FakeSearch search;  // no folders
-    std::unique_ptr<Program> program;
-    TMorvane* monitor = nullptr;
 };
 
 TEST_F(DpiStripTest, TheStripIsItsSchemeMagnifiedToTheScaledSize) {

@@ -18,6 +18,7 @@
 #include "toolkit/application.h"
 #include "toolkit/system.h"
 #include "tests/win/monitor_fakes.h"
+#include "tests/win/program_fakes.h"
 #include "tests/win/win_helpers.h"
 
 namespace morvane {
@@ -37,11 +38,7 @@ protected:
         MSG msg;  // an earlier test's main window may have ended its loop
         while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
         }
-        MonitorPorts ports;
-        ports.openStore = store.Opener();
-        ports.memory = &memory;
-        ports.files = &files;
-        auto monitor = std::make_unique<TMorvane>(ports);
+        auto monitor = std::make_unique<TMorvane>(test::FakeMonitorPorts(store, memory, files));
         toolkit::Application::SetMainForm(monitor.get());
         return monitor;
     }
