@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,11 @@ TEST(IconTest, MainIconHoldsTheSizesWindowsAsksFor) {
             EXPECT_LE(used, 256u);
             const size_t colours = used == 0 ? 256 : used;
             EXPECT_EQ(entries[i].size, 40 + colours * 4 + side * side + maskRow * side);
+            // Only the colours used: every entry is some pixel's (8-bit rows of a width that is
+            // a multiple of 4 need no padding).
+            const auto pixels = file.begin() + entries[i].offset + 40 + colours * 4;
+            const std::set<uint8_t> indices(pixels, pixels + side * side);
+            EXPECT_EQ(indices.size(), colours);
         } else {
             // A PNG image of 32 bits, stored compressed.
             EXPECT_EQ(entries[i].bits, 32);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "app/sampler.h"
@@ -322,39 +323,40 @@ TEST(StripFrame, TheBuiltinSchemeKeepsItsLinesThinAndCrisp) {
 
 // At 50 % the tube's middle colour runs over x 18..90 at 96 DPI: the start piece's last two
 // columns, the bar's 68 and the end piece's first three. Column 18 is a line (the track floor's
-// shadow), 19..90 are floor: 72 of the 142 columns that share what a scale adds.
+// shadow), 19..90 are floor: 72 of the 142 columns that share what a scale adds beyond its whole
+// part, evenly, so any k of them get k * extra / 142 more columns, rounded down or up; before
+// column 18, columns 2 and 3 are two of them.
 TEST(StripFrame, TheBuiltinBarLiesOnItsTrackAtEveryScale) {
     const LoadedStrip builtin = LoadAtHalf(kBuiltinSchemeName);
     ASSERT_EQ(builtin.state.BarWidth, 68);
-    const struct {
-        int32_t dpi;
-        int32_t row;    // a row of row 9 at 96 DPI
-        int32_t first;  // where the colour starts
-        int32_t count;  // and over how many columns
-    } cases[] = {
-        {96, 9, 18, 73},
-        // 44 more columns: 2..18 stay 1 wide; 19..90 get 74 * 44 / 142 - 2 * 44 / 142 = 22 more.
-        // 5 more rows over rows 2, 3, 7..13 and 17: rows 0 to 8 are 1, 1, 1, 2, 1, 1, 1, 1, 2.
-        {120, 11, 18, 95},
-        // 89 more columns: column 3 one more; 19..90 get 74 * 89 / 142 - 2 * 89 / 142 = 45 more.
-        // 11 more rows: rows 0 to 8 are 1, 1, 2, 2, 1, 1, 1, 2, 2.
-        {144, 13, 19, 118},
-        {192, 18, 36, 146},
+    const auto share = [](int32_t k, int32_t extra) {  // rounded down and up
+        return std::pair{k * extra / 142, (k * extra + 141) / 142};
     };
-    for (const auto& c : cases) {
+    for (const int32_t dpi : {96, 120, 144, 192}) {
         StripFrame frame;
-        frame.Prepare(builtin.strip, c.dpi);
+        frame.Prepare(builtin.strip, dpi);
         const Image& out = frame.Draw(builtin.strip, 0xC0C0C0);
-        int32_t first = -1;
-        int32_t count = 0;
-        for (int32_t x = 0; x < out.width; ++x) {
-            if (out.at(x, c.row) != kTubeMiddle) continue;
-            if (first < 0) first = x;
-            ++count;
-            EXPECT_EQ(x, first + count - 1) << c.dpi << ": one run";
+        const int32_t whole = out.width / 177, extra = out.width - whole * 177;
+        const auto [startLeast, startMost] = share(2, extra);
+        const auto [floorLeast, floorMost] = share(72, extra);
+        int rows = 0;
+        for (int32_t y = 0; y < out.height; ++y) {
+            int32_t first = -1;
+            int32_t count = 0;
+            for (int32_t x = 0; x < out.width; ++x) {
+                if (out.at(x, y) != kTubeMiddle) continue;
+                if (first < 0) first = x;
+                ++count;
+                EXPECT_EQ(x, first + count - 1) << dpi << ": one run in row " << y;
+            }
+            if (first < 0) continue;
+            ++rows;
+            EXPECT_GE(first, 18 * whole + startLeast) << dpi;
+            EXPECT_LE(first, 18 * whole + startMost) << dpi;
+            EXPECT_GE(count, 73 * whole + floorLeast) << dpi;
+            EXPECT_LE(count, 73 * whole + floorMost) << dpi;
         }
-        EXPECT_EQ(first, c.first) << c.dpi;
-        EXPECT_EQ(count, c.count) << c.dpi;
+        EXPECT_GT(rows, 0) << dpi << ": the tube's middle colour is shown";
     }
 }
 

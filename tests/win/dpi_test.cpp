@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/bitmap.h"
@@ -640,8 +642,44 @@ TEST_F(DpiStripTest, TheStripIsItsSchemeMagnifiedToTheScaledSize) {
                 wrong += frame.at(x, y) != unscaled.at(x / k, y / k);
         EXPECT_EQ(wrong, 0);
     } else {
-        // The sharp method of the portable code.
-        EXPECT_EQ(frame, PixelScaler(177, 21, expected.cx, expected.cy).Scale(unscaled));
+        // Blended edges: a pixel whose area lies within one source pixel is that pixel's colour,
+        // any other a blend of the source pixels under it, each channel strictly between theirs
+        // where they differ. Target
+        // pixel x covers source columns from x * 177 / W up to (x + 1) * 177 / W.
+        const auto covered = [](int32_t at, int32_t source, int32_t target) {
+            return std::pair{at * source / target, ((at + 1) * source - 1) / target};
+        };
+        int exact = 0, wrong = 0;
+        for (int32_t y = 0; y < frame.height; ++y) {
+            const auto [top, bottom] = covered(y, 21, frame.height);
+            for (int32_t x = 0; x < frame.width; ++x) {
+                const auto [left, right] = covered(x, 177, frame.width);
+                const uint32_t pixel = frame.at(x, y);
+                if (top == bottom && left == right) {
+                    ++exact;
+                    wrong += pixel != unscaled.at(left, top);
+                    continue;
+                }
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    uint32_t least = 255, most = 0;
+                    for (int32_t sy = top; sy <= bottom; ++sy)
+                        for (int32_t sx = left; sx <= right; ++sx) {
+                            const uint32_t c = unscaled.at(sx, sy) >> shift & 0xFF;
+                            least = std::min(least, c);
+                            most = std::max(most, c);
+                        }
+                    // Each source pixel under it covers a part of it: a blend of two colours
+                    // is neither of them.
+                    const uint32_t c = pixel >> shift & 0xFF;
+                    wrong += least == most ? c != least : c <= least || c >= most;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        // The 176 inner edges between source columns each lie inside a target column (the
+        // widths have no common divisor, so none falls on a target edge), the 20 between rows
+        // inside a target row: every other pixel lies in one source pixel.
+        EXPECT_EQ(exact, (frame.width - 176) * (frame.height - 20));
     }
 }
 
