@@ -123,9 +123,8 @@ TEST(DpiTest, ScaleAndUnscaleRoundToTheNearestPixel) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(toolkit::Scale(c.value, c.dpi), c.scaled) << c.value << " at " << c.dpi;
-        if (c.dpi >= 96) {  // no shrinking: every design length comes back
-            EXPECT_EQ(toolkit::Unscale(c.scaled, c.dpi), c.value) << c.value << " at " << c.dpi;
-        }
+        // No DPI shrinks, so every design length comes back.
+        EXPECT_EQ(toolkit::Unscale(c.scaled, c.dpi), c.value) << c.value << " at " << c.dpi;
     }
     const RECT scaled = toolkit::Scale(RECT{5, 17, 179, 164}, 144);
     EXPECT_EQ(scaled.left, 8);
@@ -730,15 +729,10 @@ TEST_F(DpiStripTest, TheShownStripPaintsItsFrame) {
 TEST(DpiTrayTest, TheTrayIconIsTheShellsSmallIconSizeAtThePrefixDpi) {
     const int dpi = PrefixDpi();
     const toolkit::IconHandle icon = LoadTrayIcon(dpi);
-    ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(icon.get(), &info));
-    BITMAP colour{};
-    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof colour, &colour);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
+    const SIZE size = test::IconSize(icon.get());
     // 16 pixels at 96 DPI, scaled: 24 at 144, 32 at 192.
-    EXPECT_EQ(colour.bmWidth, 16 * dpi / 96);
-    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(size.cx, 16 * dpi / 96);
+    EXPECT_EQ(size.cx, GetSystemMetrics(SM_CXSMICON));
 }
 
 }  // namespace

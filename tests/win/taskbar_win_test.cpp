@@ -16,6 +16,7 @@
 #include "resources/resource_ids.h"
 #include "resources/tray_icon.h"
 #include "toolkit/application.h"
+#include "tests/win/win_helpers.h"
 
 namespace morvane {
 namespace {
@@ -98,12 +99,14 @@ toolkit::IconHandle IconFromFileImage(const std::vector<uint8_t>& file, int size
 
 void ExpectTrayPicture(HICON icon);
 
+// The 32-bit little-endian number at `at`.
+DWORD U32(const uint8_t* at) {
+    return DWORD{at[0]} | DWORD{at[1]} << 8 | DWORD{at[2]} << 16 | DWORD{at[3]} << 24;
+}
+
 // The image of `size` pixels of an icon file, as the system reads it; null when it has none.
 toolkit::IconHandle IconOfSize(const std::vector<uint8_t>& file, int size) {
-    const auto u32 = [&](size_t at) {
-        return DWORD{file[at]} | DWORD{file[at + 1]} << 8 | DWORD{file[at + 2]} << 16 |
-               DWORD{file[at + 3]} << 24;
-    };
+    const auto u32 = [&](size_t at) { return U32(file.data() + at); };
     const size_t count = file[4] | file[5] << 8;
     for (size_t i = 0; i < count; ++i) {
         const size_t entry = 6 + 16 * i;
@@ -115,15 +118,20 @@ toolkit::IconHandle IconOfSize(const std::vector<uint8_t>& file, int size) {
     return toolkit::IconHandle();
 }
 
-// resources/tray.ico as the generator wrote it; empty when the sources are not at hand.
-std::vector<uint8_t> ReadTrayIconFile() {
+// A file of resources/ as the generator wrote it; empty when the sources are not at hand.
+std::vector<uint8_t> ReadResourceFile(const std::string& name) {
 #ifdef MORVANE_SOURCE_DIR
-    std::ifstream in("Z:" MORVANE_SOURCE_DIR "/resources/tray.ico", std::ios::binary);
+    std::ifstream in("Z:" MORVANE_SOURCE_DIR "/resources/" + name, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
                                 std::istreambuf_iterator<char>());
 #else
     return {};
 #endif
+}
+
+// Whether the program's icon `id` is linked into this test.
+bool HasIconResource(int id) {
+    return FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), RT_GROUP_ICON) != nullptr;
 }
 
 class TaskbarWinTest : public ::testing::Test {
@@ -196,10 +204,8 @@ TEST_F(TaskbarWinTest, ShellRestartBroadcastReaddsTheIcon) {
 }
 
 TEST_F(TaskbarWinTest, ShellRestartReaddsTheTrayIconLoadedForTheDpi) {
-    if (FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TRAY), RT_GROUP_ICON) ==
-        nullptr) {
+    if (!HasIconResource(IDI_TRAY))
         GTEST_SKIP() << "the program's resources are not linked into this test";
-    }
     TWinTaskbar taskbar(&form, shell);
     std::vector<uint32_t> asked;
     taskbar.OnIconDpi = [&](Component*, uint32_t dpi) {
@@ -335,10 +341,8 @@ TEST(TrayIconTest, TheSystemReadsTheIconFileImage) {
 }
 
 TEST(TrayIconTest, TheResourceIconLoads) {
-    if (FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TRAY), RT_GROUP_ICON) ==
-        nullptr) {
+    if (!HasIconResource(IDI_TRAY))
         GTEST_SKIP() << "the program's resources are not linked into this test";
-    }
     toolkit::IconHandle icon = LoadResourceIcon(IDI_TRAY, 16);
     ExpectTrayPicture(icon.get());
     EXPECT_TRUE(LoadResourceIcon(IDI_MAIN, 32));
@@ -347,21 +351,14 @@ TEST(TrayIconTest, TheResourceIconLoads) {
 // The program icon's 256-colour images keep only the colours they use in their palettes (the
 // length in biClrUsed): the system reads each as it reads the image with the whole palette.
 TEST(TrayIconTest, TheMainIconsShortPalettesDrawAsTheirWholeOnes) {
-#ifndef MORVANE_SOURCE_DIR
-    GTEST_SKIP() << "the sources are not at hand";
-#else
-    std::ifstream in("Z:" MORVANE_SOURCE_DIR "/resources/morvane.ico", std::ios::binary);
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> file = ReadResourceFile("morvane.ico");
+    if (file.empty()) GTEST_SKIP() << "the sources are not at hand";
     ASSERT_GT(file.size(), 6u);
-    const auto u32 = [](const uint8_t* at) {
-        return DWORD{at[0]} | DWORD{at[1]} << 8 | DWORD{at[2]} << 16 | DWORD{at[3]} << 24;
-    };
     int shortened = 0;
     for (size_t i = 0; i < size_t{file[4]}; ++i) {
         const uint8_t* entry = file.data() + 6 + 16 * i;
-        const uint8_t* image = file.data() + u32(entry + 12);
-        const DWORD bytes = u32(entry + 8), used = u32(image + 32);
+        const uint8_t* image = file.data() + U32(entry + 12);
+        const DWORD bytes = U32(entry + 8), used = U32(image + 32);
         if (entry[6] != 8 || used == 0) continue;  // not a 256-colour image with a short palette
         ++shortened;
         const int size = entry[0];
@@ -381,19 +378,6 @@ TEST(TrayIconTest, TheMainIconsShortPalettesDrawAsTheirWholeOnes) {
         EXPECT_EQ(Render(asStored.get(), size), Render(asWhole.get(), size));
     }
     EXPECT_EQ(shortened, 6);  // 16, 20, 24, 32, 40 and 48 pixels
-#endif
-}
-
-// The width and height of an icon's picture.
-SIZE IconSize(HICON icon) {
-    ICONINFO info{};
-    if (!GetIconInfo(icon, &info)) return SIZE{};
-    BITMAP bitmap{};
-    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
-    DeleteObject(info.hbmMask);
-    if (info.hbmColor) DeleteObject(info.hbmColor);
-    // A monochrome icon's mask holds its AND and XOR halves one above the other.
-    return SIZE{bitmap.bmWidth, info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2};
 }
 
 // The shell's icon size for a DPI as the system answers it; 0 where it lacks
@@ -440,27 +424,25 @@ TEST(TrayIconTest, TheIconSizesFollowTheDpi) {
 }
 
 TEST(TrayIconTest, TheTrayIconLoadsAtTheShellsSmallIconSizeForTheDpi) {
-    if (FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_TRAY), RT_GROUP_ICON) ==
-        nullptr) {
+    if (!HasIconResource(IDI_TRAY))
         GTEST_SKIP() << "the program's resources are not linked into this test";
-    }
     // At 96 DPI: the 16 x 16 picture, wherever the system lacks per-DPI sizes too (its DPI is 96
     // here: this test program is not DPI aware).
     {
         toolkit::IconHandle icon = LoadTrayIcon(96);
-        const SIZE size = IconSize(icon.get());
+        const SIZE size = test::IconSize(icon.get());
         EXPECT_EQ(size.cx, 16);
         EXPECT_EQ(size.cy, 16);
         ExpectTrayPicture(icon.get());
     }
     const bool perDpi = SystemIconSizeForDpi(SM_CXSMICON, 96) != 0;
-    const std::vector<uint8_t> trayFile = ReadTrayIconFile();
+    const std::vector<uint8_t> trayFile = ReadResourceFile("tray.ico");
     int tested = 0;
     for (const DpiCase& c : kDpiCases) {
         SCOPED_TRACE(c.dpi);
         const int expected = perDpi ? c.smallSize : GetSystemMetrics(SM_CXSMICON);
         toolkit::IconHandle icon = LoadTrayIcon(c.dpi);
-        const SIZE size = IconSize(icon.get());
+        const SIZE size = test::IconSize(icon.get());
         EXPECT_EQ(size.cx, expected);
         EXPECT_EQ(size.cy, expected);
         if (!perDpi) continue;
@@ -477,10 +459,8 @@ TEST(TrayIconTest, TheTrayIconLoadsAtTheShellsSmallIconSizeForTheDpi) {
 }
 
 TEST(TrayIconTest, TheWindowIconsLoadAtTheShellsSizesForTheDpi) {
-    if (FindResourceW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MAIN), RT_GROUP_ICON) ==
-        nullptr) {
+    if (!HasIconResource(IDI_MAIN))
         GTEST_SKIP() << "the program's resources are not linked into this test";
-    }
     const bool perDpi = SystemIconSizeForDpi(SM_CXSMICON, 96) != 0;
     for (const DpiCase& c : kDpiCases) {
         SCOPED_TRACE(c.dpi);
@@ -488,7 +468,7 @@ TEST(TrayIconTest, TheWindowIconsLoadAtTheShellsSizesForTheDpi) {
         const int bigSize = perDpi ? c.bigSize : GetSystemMetrics(SM_CXICON);
         for (const bool smallIcon : {true, false}) {
             toolkit::IconHandle icon = LoadWindowIcon(c.dpi, smallIcon);
-            const SIZE size = IconSize(icon.get());
+            const SIZE size = test::IconSize(icon.get());
             EXPECT_EQ(size.cx, smallIcon ? smallSize : bigSize);
             EXPECT_EQ(size.cy, smallIcon ? smallSize : bigSize);
         }
