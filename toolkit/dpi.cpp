@@ -16,20 +16,21 @@ struct DpiFunctions {
     BOOL(WINAPI* parametersForDpi)(UINT, UINT, void*, UINT, UINT) = nullptr;
 };
 
-template <typename Function>
-void Find(const char* name, Function& function) {
-    function = LibraryFunction<Function>(L"user32.dll", name);
-}
-
 const DpiFunctions& Functions() {
     static const DpiFunctions functions = [] {
+        // user32 is loaded with the program: no LoadLibraryW, which under Wine looks for the
+        // file again at each call.
+        const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        const auto find = [user32]<typename Function>(const char* name, Function& function) {
+            function = ModuleFunction<Function>(user32, name);
+        };
         DpiFunctions f;
-        Find("GetDpiForWindow", f.getDpiForWindow);
-        Find("GetWindowDpiAwarenessContext", f.getWindowContext);
-        Find("GetAwarenessFromDpiAwarenessContext", f.getAwareness);
-        Find("AdjustWindowRectExForDpi", f.adjustForDpi);
-        Find("GetSystemMetricsForDpi", f.metricForDpi);
-        Find("SystemParametersInfoForDpi", f.parametersForDpi);
+        find("GetDpiForWindow", f.getDpiForWindow);
+        find("GetWindowDpiAwarenessContext", f.getWindowContext);
+        find("GetAwarenessFromDpiAwarenessContext", f.getAwareness);
+        find("AdjustWindowRectExForDpi", f.adjustForDpi);
+        find("GetSystemMetricsForDpi", f.metricForDpi);
+        find("SystemParametersInfoForDpi", f.parametersForDpi);
         return f;
     }();
     return functions;

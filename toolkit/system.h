@@ -79,14 +79,20 @@ private:
     bool uninitialize_ = false;
 };
 
-// A function of a system library, for the functions that some systems lack or that are needed
-// only later: the library is loaded at the first call and stays. Null when either is missing.
+// A function of a loaded module, for the functions that some systems lack; null when it is
+// missing.
 template <typename Function>
-Function LibraryFunction(const wchar_t* library, const char* name) {
-    const HMODULE module = LoadLibraryW(library);
+Function ModuleFunction(HMODULE module, const char* name) {
     if (!module) return nullptr;
     // Through the one function type that matches every other, as the system's own is a stand-in.
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+// A function of a system library that is needed only later: the library is loaded at the first
+// call and stays. Null when either is missing.
+template <typename Function>
+Function LibraryFunction(const wchar_t* library, const char* name) {
+    return ModuleFunction<Function>(LoadLibraryW(library), name);
 }
 
 // Shell_NotifyIconA and SHGetFileInfoW, from shell32 loaded at the first call: the strip is on the
