@@ -35,7 +35,8 @@ public:
 };
 
 // What the shell says about a drive or folder (a path ending in "\"). Each answer is one look-up,
-// slow in a large folder: they are asked apart, when each is needed.
+// slow in a large folder (on some systems its cost grows with the number of the path's
+// siblings): they are asked apart, when each is needed.
 class Shell {
 public:
     virtual ~Shell() = default;
@@ -74,6 +75,10 @@ public:
     virtual void SetCursor(int32_t cursor) = 0;
     // Handles the window messages that are pending, then returns.
     virtual void ProcessMessages() = 0;
+    // Called often during a long step: lets through what other threads send to the program's
+    // windows (the timer's ticks) and shows what that drew, but takes no input. Cheap enough to
+    // call for every folder entry.
+    virtual void KeepAlive() = 0;
 };
 
 // Shows the busy cursor for its lifetime, then the cursor there was before.

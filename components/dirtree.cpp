@@ -44,6 +44,12 @@ std::string UpperAscii(std::string text) {
     return text;
 }
 
+bool ShellMayRename(const std::string& name, uint32_t attr) {
+    if (attr & (kAttrReadOnly | kAttrSystem)) return true;
+    const size_t suffix = name.rfind(".{");
+    return suffix != std::string::npos && name.back() == '}';
+}
+
 TCustomDirTree::TCustomDirTree(Component* owner, DirTreePorts ports)
     : Component(owner),
       tree_(ports.tree),
@@ -93,8 +99,17 @@ tdirname* TCustomDirTree::NodeData(TreeNode node) const {
     return node ? static_cast<tdirname*>(tree_.Data(node)) : nullptr;
 }
 
+void TCustomDirTree::KeepAlive() {
+    keepingAlive_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{keepingAlive_};
+    ui_.KeepAlive();
+}
+
 void TCustomDirTree::ReadDrives() {
-    if (!tree_.HandleAllocated() || loading_) return;
+    if (!tree_.HandleAllocated() || loading_ || keepingAlive_) return;
     ready_ = false;
     BusyCursor busy(ui_);
     Update update(tree_);
@@ -165,16 +180,17 @@ void TCustomDirTree::ListFolders(const tdirname& folder, Found&& found) {
     while (result == 0) {
         if ((rec.Attr & kAttrDirectory) && rec.Name != "." && rec.Name != "..") {
             if (AcceptDir(folder.Path + rec.Name + "\\") && MatchDirType(rec.Attr) &&
-                !found(rec.Name))
+                !found(rec.Name, rec.Attr))
                 break;
         }
+        KeepAlive();
         result = DirFindNext(rec);
     }
     rec.FindHandle.reset();
 }
 
 void TCustomDirTree::ReadSubDirs(TreeNode node) {
-    if (designing_ || node == nullptr) return;
+    if (designing_ || node == nullptr || keepingAlive_) return;
     NameList.clear();
     tdirname* data = NodeData(node);
     // A placeholder has nothing to read.
@@ -182,19 +198,27 @@ void TCustomDirTree::ReadSubDirs(TreeNode node) {
     const std::string base = data->ListedPath;
     tree_.DeleteChildren(node);
     data->Loaded = true;
-    ListFolders(*data, [&](const std::string& name) {
+    // The few folders the shell may name otherwise; every other one is named as it is listed.
+    std::vector<std::string> renamable;
+    ListFolders(*data, [&](const std::string& name, uint32_t attr) {
         NameList.push_back(name);
+        if (ShellMayRename(name, attr)) renamable.push_back(name);
         return true;
     });
     collation_.Sort(NameList);
-    for (const std::string& name : NameList) AddDirNode(node, base + name);
+    std::sort(renamable.begin(), renamable.end());
+    for (const std::string& name : NameList) {
+        AddDirNode(node, base + name,
+                   std::binary_search(renamable.begin(), renamable.end(), name));
+        KeepAlive();
+    }
 }
 
 void TCustomDirTree::ProbeSubDirs(TreeNode node) {
-    if (designing_ || node == nullptr) return;
+    if (designing_ || node == nullptr || keepingAlive_) return;
     const tdirname* data = NodeData(node);
     if (data == nullptr || data->Loaded) return;
-    ListFolders(*data, [&](const std::string&) {
+    ListFolders(*data, [&](const std::string&, uint32_t) {
         // One more placeholder at each probe: they are never seen, since an unread node is
         // collapsed, and they all go when it is read.
         tree_.AddChild(node, kFolderPlaceholder);
@@ -209,17 +233,19 @@ void TCustomDirTree::ProbeChildren(TreeNode node) {
 }
 
 TreeNode TCustomDirTree::AddDriveNode(std::string path) {
-    return AddNode(nullptr, std::move(path));
+    return AddNode(nullptr, std::move(path), true);
 }
 
-TreeNode TCustomDirTree::AddDirNode(TreeNode parent, std::string path) {
+TreeNode TCustomDirTree::AddDirNode(TreeNode parent, std::string path, bool renamable) {
     if (parent == nullptr) return nullptr;
-    return AddNode(parent, std::move(path));
+    return AddNode(parent, std::move(path), renamable);
 }
 
-TreeNode TCustomDirTree::AddNode(TreeNode parent, std::string path) {
+TreeNode TCustomDirTree::AddNode(TreeNode parent, std::string path, bool renamable) {
     if (path.empty() || path.back() != '\\') path += '\\';
-    const std::string name = shell_.DisplayName(path);
+    // Asked only where it may differ from the folder's name: each look-up can cost time that
+    // grows with the folder's size, which one per child would make grow with its square.
+    const std::string name = renamable ? shell_.DisplayName(path) : std::string();
     const TreeNode node = parent ? tree_.AddChild(parent, name.empty() ? LastName(path) : name)
                                  : tree_.AddRoot(name.empty() ? LastName(path) : name);
     if (node == nullptr) return nullptr;
@@ -290,6 +316,7 @@ void TCustomDirTree::WindowCreated() {
 }
 
 bool TCustomDirTree::BeforeExpand(TreeNode node) {
+    if (keepingAlive_) return false;  // busy reading: not a node whose folders are unread
     {
         BusyCursor busy(ui_);
         ReadSubDirs(node);
@@ -340,7 +367,7 @@ std::string TCustomDirTree::Directory() const {
 }
 
 void TCustomDirTree::SetDirectory(std::string value) {
-    if (value == "?") return;
+    if (value == "?" || keepingAlive_) return;
     if (!value.empty() && value.back() != '\\') value += '\\';
     if (value.size() != 3) {
         const std::string bare = value.empty() ? value : value.substr(0, value.size() - 1);
@@ -409,6 +436,7 @@ void TCustomDirTree::SelectionChanged(TreeNode node) {
 }
 
 void TCustomDirTree::Rebuild() {
+    if (keepingAlive_) return;
     const std::string d = Directory();
     ReadDrives();
     SetDirectory(d);

@@ -127,8 +127,10 @@ public:
     bool DriveWanted(int index);
     // A node with the shell's caption and its data, for `path` as the file system spells it; its
     // icons are the shell's, asked when it is first drawn. Null without parent (or window).
+    // `renamable` false: the listing showed that the shell names the folder by its own name
+    // (ShellMayRename), which is then the caption without asking.
     TreeNode AddDriveNode(std::string path);
-    TreeNode AddDirNode(TreeNode parent, std::string path);
+    TreeNode AddDirNode(TreeNode parent, std::string path, bool renamable = true);
     // `path` as Path, `listed` (empty: `path` itself) as ListedPath.
     void AttachNodeData(TreeNode node, const std::string& path, bool loaded,
                         const std::string& listed = {});
@@ -218,7 +220,10 @@ protected:
     void ImagesNeeded(TreeNode node) override;
 
 private:
-    TreeNode AddNode(TreeNode parent, std::string path);
+    TreeNode AddNode(TreeNode parent, std::string path, bool renamable);
+    // ui_.KeepAlive(), during which the tree is busy: a call that comes back into it meanwhile
+    // (another program clicking the dialog, say) changes nothing.
+    void KeepAlive();
     // The first of `first` and its next siblings whose Path is prefix: the exact one if there is
     // one, else the first that equals it ignoring case; read before it is returned.
     TreeNode FindSibling(TreeNode first, const std::string& prefix);
@@ -250,6 +255,7 @@ private:
     bool loading_ = false;
     bool designing_ = false;
     bool destroying_ = false;
+    bool keepingAlive_ = false;
 };
 
 // The component as it is placed on a form: the tree with every property above.
@@ -260,5 +266,12 @@ public:
 
 // ASCII a-z upper-cased, every other byte kept.
 std::string UpperAscii(std::string text);
+
+// Whether the shell may show a folder, listed with this name and these attribute bits, under
+// another name than its own: it reads a folder's desktop.ini (its LocalizedResourceName) only for
+// a folder marked read-only or system, which is also how special folders are marked, and a name
+// that ends in ".{class id}" is a shell object's, shown without that suffix. Any other folder is
+// shown by its name.
+bool ShellMayRename(const std::string& name, uint32_t attr);
 
 }  // namespace morvane

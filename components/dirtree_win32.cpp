@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "toolkit/application.h"
+#include "toolkit/form.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "toolkit/win32_file_system.h"
@@ -144,6 +145,19 @@ void Win32UserInterface::ProcessMessages() {
         }
         toolkit::Application::ProcessMessage(msg);
     }
+}
+
+void Win32UserInterface::KeepAlive() {
+    // A look at the queue is a call to the system (to the server under Wine): not every entry.
+    const DWORD now = GetTickCount();
+    if (now - lastLook_ < 50) return;
+    lastLook_ = now;
+    // Only sent messages: the timer's worker waits in SendMessageW for each tick. No input is
+    // taken, so the busy cursor stays and nothing the user does reaches the tree meanwhile.
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    // What a tick drew on the strip, shown now rather than when the long step is over.
+    if (toolkit::Form* main = toolkit::Application::MainForm()) UpdateWindow(main->Handle());
 }
 
 }  // namespace morvane

@@ -42,6 +42,9 @@ public:
     std::vector<int32_t> cursorLog;
     int messagesProcessed = 0;
     std::function<void()> onProcessMessages;
+    int keptAlive = 0;
+    std::function<void()> onKeepAlive;
+    std::vector<std::string> displayNamesAsked;  // the paths, as given
 
     // A folder with every missing level above it; the last level gets `attr` (directory bit added).
     void AddFolder(const std::string& path, uint32_t attr = kAttrDirectory) {
@@ -146,6 +149,7 @@ public:
     // drive, 3 for a folder, 4 for an open folder. Each look-up is counted.
     std::string DisplayName(const std::string& path) override {
         ++shellLookups;
+        displayNamesAsked.push_back(path);
         const std::string key = Fold(path);
         if (auto it = displayNames.find(key); it != displayNames.end()) return it->second;
         if (path.size() == 3) {
@@ -211,6 +215,10 @@ public:
     void ProcessMessages() override {
         ++messagesProcessed;
         if (onProcessMessages) onProcessMessages();
+    }
+    void KeepAlive() override {
+        ++keptAlive;
+        if (onKeepAlive) onKeepAlive();
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -178,14 +179,15 @@ TEST_F(DirTreeTest, OnAddDirSeesEachDriveRootAndCanRemoveOne) {
 
 TEST_F(DirTreeTest, ChildrenComeInLocaleOrderOfTheirFileSystemNamesWithShellCaptions) {
     // The listing order of the file system, and shell names that would sort otherwise.
-    m.AddFolder("C:\\gamma");
-    m.AddFolder("C:\\alpha");
+    m.AddFolder("C:\\gamma", kAttrSystem);
+    m.AddFolder("C:\\alpha", kAttrReadOnly);
     m.AddFile("C:\\aaa.txt");
     m.AddFolder("C:\\Beta");
     m.AddFolder("C:\\\xC3\x84rger");
     m.AddFolder("C:\\\xE6\x97\xA5");
     m.AddFolder("C:\\Beta\\inner");
     m.AddFile("C:\\gamma\\only-a-file");
+    // Named by their desktop.ini, which the shell reads for a read-only or system folder.
     m.displayNames["C:\\ALPHA\\"] = "Zeta (shown)";
     m.displayNames["C:\\GAMMA\\"] = "Alpha (shown)";
     m.icons["C:\\BETA\\"] = 7;
@@ -224,16 +226,16 @@ TEST_F(DirTreeTest, SearchesAndShellLookUpsUseTheListedSpelling) {
     EXPECT_EQ(m.patterns,
               (Labels{"C:\\*.*", "C:\\Program Files\\*.*", "C:\\Program Files\\*.*",
                       "C:\\Program Files\\Common Files\\*.*", "C:\\Program Files\\Zed\\*.*"}));
-    // One display name per node made: Program Files, then its two children.
-    EXPECT_EQ(m.shellLookups, 3);
+    // Plain folders are named as listed: the shell is not asked.
+    EXPECT_EQ(m.shellLookups, 0);
     const TreeNode common = rig.Find("C:\\PROGRAM FILES\\COMMON FILES\\");
     ASSERT_NE(common, nullptr);
     EXPECT_EQ(dt.NodeData(common)->ListedPath, "C:\\Program Files\\Common Files\\");
     EXPECT_EQ(view.ImageIndex(common), 3);
     EXPECT_EQ(view.SelectedIndex(common), 4);
-    EXPECT_EQ(m.shellLookups, 5);  // its icon and open icon, once
+    EXPECT_EQ(m.shellLookups, 2);  // its icon and open icon, once
     EXPECT_EQ(view.ImageIndex(common), 3);
-    EXPECT_EQ(m.shellLookups, 5);
+    EXPECT_EQ(m.shellLookups, 2);
 
     dt.SetDirectory("c:\\program files\\common files\\sub\\");
     EXPECT_EQ(dt.Directory(), "C:\\PROGRAM FILES\\COMMON FILES\\SUB\\");
@@ -241,13 +243,96 @@ TEST_F(DirTreeTest, SearchesAndShellLookUpsUseTheListedSpelling) {
 }
 
 TEST_F(DirTreeTest, ANodeWithoutAShellNameShowsItsOwnName) {
-    m.AddFolder("C:\\Plain");
+    m.AddFolder("C:\\Plain", kAttrReadOnly);
     m.displayNames["C:\\PLAIN\\"] = "";
     m.displayNames["C:\\"] = "";
     Open();
     view.Expand(Root('C'));
     EXPECT_EQ(rig.Captions(Root('C')), (Labels{"Plain"}));
     EXPECT_EQ(view.Text(Root('C')), "C:");
+}
+
+// The shell names a folder otherwise only through a desktop.ini, which it reads for a read-only or
+// system folder, and for a name with a class-id suffix; it is asked for those alone, so that
+// opening a folder costs no look-up per plain child.
+TEST_F(DirTreeTest, OnlyFoldersTheShellMayRenameAreAskedForTheirName) {
+    const struct {
+        const char* name;
+        uint32_t attr;
+        bool asked;
+    } cases[] = {
+        {"plain", 0, false},
+        {"hidden", kAttrHidden, false},
+        {"archive", kAttrArchive, false},
+        {"notes.txt", 0, false},
+        {"half.{645FF040", 0, false},
+        {"{645FF040-5081-101B-9F08-00AA002F954E}", 0, false},
+        {"read-only", kAttrReadOnly, true},
+        {"system", kAttrSystem, true},
+        {"hidden system", kAttrHidden | kAttrSystem, true},
+        {"Bin.{645FF040-5081-101B-9F08-00AA002F954E}", 0, true},
+    };
+    Labels asked, captions;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ShellMayRename(c.name, c.attr | kAttrDirectory), c.asked) << c.name;
+        m.AddFolder(std::string("C:\\") + c.name, c.attr);
+        if (c.asked) {
+            asked.push_back(std::string("C:\\") + c.name + "\\");
+            m.displayNames[FakeMachine::Fold(asked.back())] = std::string("shown ") + c.name;
+        }
+        captions.push_back(c.asked ? std::string("shown ") + c.name : c.name);
+    }
+    Open();
+    const TreeNode c = Root('C');
+    m.displayNamesAsked.clear();
+    ASSERT_TRUE(view.Expand(c));
+    std::sort(asked.begin(), asked.end());
+    std::sort(m.displayNamesAsked.begin(), m.displayNamesAsked.end());
+    EXPECT_EQ(m.displayNamesAsked, asked);
+    Labels shown = rig.Captions(c);
+    std::sort(shown.begin(), shown.end());
+    std::sort(captions.begin(), captions.end());
+    EXPECT_EQ(shown, captions);
+}
+
+// A long step lets the program live (the timer's ticks) at every folder entry and every node it
+// makes; whatever comes back into the tree meanwhile finds it busy and changes nothing.
+TEST_F(DirTreeTest, ALongReadKeepsTheProgramAliveAndCannotBeReenteredMeanwhile) {
+    constexpr int kChildren = 50;
+    for (int i = 0; i < kChildren; ++i) m.AddFolder("C:\\big\\f" + std::to_string(100 + i));
+    m.AddFolder("C:\\big\\f100\\sub");
+    m.AddFolder("C:\\other\\inner");
+    Tdirtree& dt = Open();
+    view.Expand(Root('C'));
+    const TreeNode big = rig.Find("C:\\BIG\\"), other = rig.Find("C:\\OTHER\\");
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(other, nullptr);
+    dt.SetDirectory("C:\\");
+    int reentries = 0;
+    m.onKeepAlive = [&] {
+        ++reentries;
+        EXPECT_EQ(m.Cursor(), kCursorHourGlass);
+        dt.ReadDrives();
+        dt.Rebuild();
+        dt.SetDirectory("C:\\OTHER\\INNER\\");
+        dt.ReadSubDirs(other);
+        dt.ProbeSubDirs(other);
+        EXPECT_FALSE(view.Expand(other));
+    };
+    m.keptAlive = 0;
+    ASSERT_TRUE(view.Expand(big));
+    m.onKeepAlive = nullptr;
+    // Each of the 50 entries of the listing, each node made, each probe's entries.
+    EXPECT_GE(m.keptAlive, 3 * kChildren);
+    EXPECT_EQ(rig.Labels(big).size(), size_t{kChildren});
+    EXPECT_EQ(rig.Labels(rig.Find("C:\\BIG\\F100\\")), Labels{"[ ]"});
+    EXPECT_EQ(dt.Directory(), "C:\\");
+    EXPECT_FALSE(dt.NodeData(other)->Loaded);
+    EXPECT_EQ(rig.Labels(other), Labels{"[ ]"});
+    EXPECT_EQ(view.updateDepth, 0);
+    // Afterwards the tree answers again.
+    dt.SetDirectory("C:\\OTHER\\INNER\\");
+    EXPECT_EQ(dt.Directory(), "C:\\OTHER\\INNER\\");
 }
 
 TEST_F(DirTreeTest, MatchDirTypeFollowsTheAttributeRules) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +21,7 @@
 #include "tests/contract/tree_contract.h"
 #include "toolkit/form.h"
 #include "toolkit/text.h"
+#include "toolkit/timer.h"
 
 namespace morvane {
 namespace {
@@ -353,6 +355,129 @@ TEST_F(Win32MachineTest, TheTreeListsSortsAndNavigatesRealFolders) {
     EXPECT_EQ(dt.Directory(), target);
     dt.SetDirectory(Root() + "Hidden");
     EXPECT_EQ(dt.Directory(), target);
+}
+
+// The captions are the shell's display names wherever the shell may name a folder otherwise: a
+// read-only or system folder with a desktop.ini that names it, a name with a class-id suffix, a
+// drive; and the names as listed, which are the shell's own, for the rest.
+TEST_F(Win32MachineTest, CaptionsAreTheShellsDisplayNames) {
+    const std::wstring names = L"C:\\morvane names\\";
+    const struct {
+        const wchar_t* name;
+        DWORD attr;  // 0: as made
+        bool desktopIni;
+    } folders[] = {
+        {L"plain", 0, false},
+        {L"read-only", FILE_ATTRIBUTE_READONLY, true},
+        {L"system", FILE_ATTRIBUTE_SYSTEM, true},
+        {L"Bin.{645FF040-5081-101B-9F08-00AA002F954E}", 0, false},
+        {L"notes.txt", 0, false},
+        {L"\u00c4rger \u65e5\u672c", 0, false},
+    };
+    CreateDirectoryW(names.c_str(), nullptr);
+    for (const auto& f : folders) {
+        const std::wstring path = names + f.name;
+        CreateDirectoryW(path.c_str(), nullptr);
+        if (f.desktopIni) {
+            HANDLE ini = CreateFileW((path + L"\\desktop.ini").c_str(), GENERIC_WRITE, 0, nullptr,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+            const char text[] = "[.ShellClassInfo]\r\nLocalizedResourceName=Named by its ini\r\n";
+            DWORD written = 0;
+            WriteFile(ini, text, sizeof text - 1, &written, nullptr);
+            CloseHandle(ini);
+        }
+        if (f.attr) SetFileAttributesW(path.c_str(), f.attr);
+    }
+    {
+        TreeHost host;
+        Win32TreeView view;
+        Win32FolderSystem files;
+        Win32Shell shell;
+        Win32Collation collation;
+        Win32UserInterface ui;
+        Tdirtree dt(nullptr, DirTreePorts{view, files, shell, collation, ui});
+        host.Create(view);
+        dt.SetDirectory(Narrow(names));
+        const TreeNode folder = view.Selected();
+        ASSERT_NE(folder, nullptr);
+        ASSERT_TRUE(view.Expand(folder));
+        size_t compared = 0;
+        for (TreeNode n = view.FirstChild(folder); n; n = view.NextSibling(n), ++compared)
+            EXPECT_EQ(view.Text(n), shell.DisplayName(dt.NodeData(n)->ListedPath))
+                << dt.NodeData(n)->ListedPath;
+        EXPECT_EQ(compared, std::size(folders));
+        TreeNode c = view.FirstRoot();
+        while (c && dt.NodeData(c)->Path != "C:\\") c = view.NextSibling(c);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(view.Text(c), shell.DisplayName("C:\\"));
+    }
+    for (const auto& f : folders) {
+        const std::wstring path = names + f.name;
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (f.desktopIni) {
+            SetFileAttributesW((path + L"\\desktop.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW((path + L"\\desktop.ini").c_str());
+        }
+        RemoveDirectoryW(path.c_str());
+    }
+    RemoveDirectoryW(names.c_str());
+}
+
+// Real folders whose listing stops once for a while, as a slow disk or a large folder does.
+class SlowFolders : public Win32FolderSystem {
+public:
+    uint32_t FindFirst(const std::string& pattern, FoundEntry& first,
+                       std::unique_ptr<FolderSearch>& search) override {
+        if (++searches == 5) Sleep(300);
+        return Win32FolderSystem::FindFirst(pattern, first, search);
+    }
+    int searches = 0;
+};
+
+// While a folder is read, the timer's ticks are still handled, each with the busy cursor shown.
+TEST_F(Win32MachineTest, ALongExpansionKeepsTheTicksWithTheBusyCursor) {
+    const std::wstring many = L"C:\\morvane many\\";
+    CreateDirectoryW(many.c_str(), nullptr);
+    for (int i = 0; i < 20; ++i) CreateDirectoryW((many + std::to_wstring(i)).c_str(), nullptr);
+    {
+        TreeHost host;
+        Win32TreeView view;
+        SlowFolders files;
+        Win32Shell shell;
+        Win32Collation collation;
+        Win32UserInterface ui;
+        Tdirtree dt(nullptr, DirTreePorts{view, files, shell, collation, ui});
+        host.Create(view);
+        dt.SetDirectory("C:\\");
+        view.Expand(view.Selected());  // the drive's children probed, but not read
+        TreeNode folder = view.FirstChild(view.Selected());
+        while (folder && dt.NodeData(folder)->ListedPath != Narrow(many))
+            folder = view.NextSibling(folder);
+        ASSERT_NE(folder, nullptr);
+        ASSERT_FALSE(dt.NodeData(folder)->Loaded);
+        bool expanding = false;
+        int ticks = 0, busy = 0;
+        const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+        toolkit::SuperTimer timer;
+        timer.OnTimer = [&] {
+            if (!expanding) return;
+            ++ticks;
+            busy += GetCursor() == wait;
+        };
+        timer.SetInterval(10);
+        timer.SetEnabled(true);
+        files.searches = 0;
+        expanding = true;
+        EXPECT_TRUE(view.Expand(folder));
+        expanding = false;
+        timer.SetEnabled(false);
+        EXPECT_GE(files.searches, 21);  // the listing and a probe for each child
+        EXPECT_GE(ticks, 1) << "no tick during the expansion";
+        EXPECT_EQ(busy, ticks) << "a tick without the busy cursor";
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+    }
+    for (int i = 0; i < 20; ++i) RemoveDirectoryW((many + std::to_wstring(i)).c_str());
+    RemoveDirectoryW(many.c_str());
 }
 
 }  // namespace
