@@ -208,8 +208,7 @@ void TCustomDirTree::ReadSubDirs(TreeNode node) {
     collation_.Sort(NameList);
     std::sort(renamable.begin(), renamable.end());
     for (const std::string& name : NameList) {
-        AddDirNode(node, base + name,
-                   std::binary_search(renamable.begin(), renamable.end(), name));
+        AddDirNode(node, base + name, std::binary_search(renamable.begin(), renamable.end(), name));
         KeepAlive();
     }
 }
