@@ -83,18 +83,23 @@ TMorvane::~TMorvane() {
 
 void TMorvane::FormCreate() {
     const ScreenSize screen = toolkit::PrimaryScreenSize();
+    const StripSize size = Size();
     StoredSettings stored;
     {
         auto store = ports_.openStore();
-        stored = ReadSettings(*store, screen.Width);
+        stored = ReadSettings(*store, screen.Width, size.Width);
     }
     Settings = stored.settings;
     started_ = true;
     Position position{stored.Left, stored.Top};
     // A strip stored wholly off every monitor could never be found again.
-    const StripSize size = Size();
     if (!toolkit::IsOnSomeMonitor(position.Left, position.Top, size.Width, size.Height))
         position = PlaceTopCentre(screen, size);
+    startCorner_ = position;
+    struct Started {
+        std::optional<Position>& corner;
+        ~Started() { corner.reset(); }
+    } started{startCorner_};
     MoveTo(position);
     if (Settings.Aot == 1) SetStayOnTop(true);  // a new window is not on top
     for (const std::string& error : stored.errors) toolkit::Application::ShowError(error);
@@ -129,17 +134,18 @@ void TMorvane::PrepareFrame() {
 }
 
 // Moved onto a monitor of another DPI: the strip keeps the top-left corner the system gives it and
-// takes the size of its picture at the new DPI; a strip pinned to an edge goes back onto it.
+// takes the size of its picture at the new DPI; a strip pinned to an edge goes back onto it. At
+// start-up the strip stays at its stored corner and is not moved to its edge.
 RECT TMorvane::DpiRect(const RECT& suggested) {
     const StripSize size = Size();  // a frameless window: its client area is all of it
-    return {suggested.left, suggested.top, suggested.left + size.Width,
-            suggested.top + size.Height};
+    const Position corner = startCorner_.value_or(Position{suggested.left, suggested.top});
+    return {corner.Left, corner.Top, corner.Left + size.Width, corner.Top + size.Height};
 }
 
 void TMorvane::DpiChanged() {
     PrepareFrame();
     DrawBar();
-    SnapToEdge();
+    if (!startCorner_) SnapToEdge();
     WinTaskbar1.RefreshIcon();  // the tray's picture for the new DPI
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/placement.h"
@@ -117,6 +118,9 @@ private:
     bool sessionSaved_ = false;
     bool writeFailed_ = false;  // a close has already shown that the settings cannot be written
     bool started_ = false;      // the settings have been read: before that, nothing may be written
+    // While FormCreate runs, the stored corner: a DPI change then (the stored place lies on a
+    // monitor of another DPI) takes the new size only, neither the system's corner nor the edge.
+    std::optional<Position> startCorner_;
     Win32TrayShell trayShell_;  // outlives the component that calls it
 
 public:

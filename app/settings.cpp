@@ -145,12 +145,12 @@ std::string FormatInteger(int32_t value) {
     return std::string(buffer, result.ptr);
 }
 
-StoredSettings ReadSettings(SettingsStore& store, int32_t screenWidth) {
+StoredSettings ReadSettings(SettingsStore& store, int32_t screenWidth, int32_t stripWidth) {
     StoredSettings out;
     std::vector<std::string>& errors = out.errors;
     MonitorSettings& s = out.settings;
     out.Top = ReadInteger(store, "Top", 0, errors);
-    out.Left = ReadInteger(store, "Left", screenWidth / 2 - 88, errors);
+    out.Left = ReadInteger(store, "Left", screenWidth / 2 - stripWidth / 2, errors);
     s.Dir = ReadString(store, "Dir", "", errors);
     s.Scheme = ReadString(store, "Scheme", kBuiltinSchemeName, errors);
     s.TimerDelay = ReadInteger(store, "TimerDelay", 1500, errors);

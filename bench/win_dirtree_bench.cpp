@@ -96,18 +96,21 @@ void PrintRatio(const char* a, const char* b, Pair p) {
 // The folders, in C:\Morvane dirtree bench\ of the run's own (temporary) prefix:
 //   big\folder nnnnn[\sub]   10,000 folders, every other one with a subfolder
 //   Mixed\Folder nnnnn[\sub] 2,000 the same way, in mixed case
-//   small\folder nnnnn[\sub] 300 the same way
+//   small\folder nnnnn[\sub] 500 the same way
+//   medium\folder nnnnn[\sub] 4,000 the same way
 //   d01\d02\...\d20   20 levels
 // The tree's paths are upper-cased, but it searches with the names as listed: Wine finds such a
 // name at once, while a name in other letter case makes it read the whole folder to find it.
 constexpr int kMixed = 2000;
-constexpr int kSmall = 300;
+constexpr int kSmall = 500;
+constexpr int kMedium = 4000;
 
 struct Folders {
     std::wstring root = L"C:\\Morvane dirtree bench\\";
     std::wstring big = root + L"big\\";
     std::wstring mixed = root + L"Mixed\\";
     std::wstring small = root + L"small\\";
+    std::wstring medium = root + L"medium\\";
     std::wstring deep;
 
     Folders() {
@@ -115,6 +118,7 @@ struct Folders {
         Make(big, L"folder", L"sub", kFolders);
         Make(mixed, L"Folder", L"sub", kMixed);
         Make(small, L"folder", L"sub", kSmall);
+        Make(medium, L"folder", L"sub", kMedium);
         deep = root;
         for (int level = 1; level <= kDepth; ++level) {
             wchar_t name[8];
@@ -127,6 +131,7 @@ struct Folders {
         Remove(big, L"folder", L"sub", kFolders);
         Remove(mixed, L"Folder", L"sub", kMixed);
         Remove(small, L"folder", L"sub", kSmall);
+        Remove(medium, L"folder", L"sub", kMedium);
         for (std::wstring path = deep; path.size() > root.size();) {
             RemoveDirectoryW(path.c_str());
             path.erase(path.find_last_of(L'\\', path.size() - 2) + 1);
@@ -274,9 +279,11 @@ bool HasSubfolder(const std::wstring& folder) {
     return found;
 }
 
-// 1: a folder of `count` subfolders opened, beside the same calls made straight.
+// 1: a folder of `count` subfolders opened, beside the same calls made straight. `systemShell`:
+// the component has the system's shell, else one that answers at once; `straightShell`: the
+// straight side asks the shell for each child's name and icons too.
 Pair ExpandFolder(Host& host, Machine& m, const Folders& folders, const std::wstring& folder,
-                  int count, bool systemShell) {
+                  int count, bool systemShell, bool straightShell) {
     Tree tree(host, m, systemShell ? static_cast<Shell&>(m.shell) : m.quick);
     const std::string root = UpperAscii(tk::Narrow(folders.root));
     const std::string path = UpperAscii(tk::Narrow(folder));
@@ -308,7 +315,7 @@ Pair ExpandFolder(Host& host, Machine& m, const Folders& folders, const std::wst
             const std::wstring child = folder + data.cFileName + L"\\";
             const bool hasFolder = HasSubfolder(child);
             SHFILEINFOW info{}, open{};
-            if (systemShell) {
+            if (straightShell) {
                 SHGetFileInfoW(child.c_str(), 0, &info, sizeof info,
                                SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_SMALLICON);
                 SHGetFileInfoW(child.c_str(), 0, &open, sizeof open,
@@ -343,9 +350,9 @@ Pair ExpandFolder(Host& host, Machine& m, const Folders& folders, const std::wst
                 placeholders, listed);
     Check(children == static_cast<size_t>(count) && placeholders == static_cast<size_t>(count / 2),
           "the folder's children are wrong");
-    PrintRatio("component: BeforeExpand, ReadSubDirs, ProbeChildren",
-               systemShell ? "straight: listing, probes, SHGetFileInfoW x2, inserts, expand"
-                           : "straight: listing, probes, inserts, expand",
+    PrintRatio(systemShell ? "component with the system's shell" : "component, a shell at once",
+               straightShell ? "straight: listing, probes, SHGetFileInfoW x2, inserts, expand"
+                             : "straight: listing, probes, inserts, expand",
                p);
     if (!systemShell) {
         // The component's two steps alone, on a node not read before.
@@ -368,7 +375,7 @@ void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
         "1. Expanding a folder of %d subfolders, every other one with a subfolder;\n"
         "   the shell's names and icons (SHGetFileInfoW) measured apart\n",
         kFolders);
-    const Pair p = ExpandFolder(host, m, folders, folders.big, kFolders, false);
+    ExpandFolder(host, m, folders, folders.big, kFolders, false, false);
     // Two parts of the component's time measured alone: sorting the names in the locale's order,
     // and the difference the upper-cased probe paths make.
     std::vector<std::string> names;
@@ -445,18 +452,30 @@ void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
         }
         shell = std::min(shell, (Seconds() - t0) / kSample);
     }
-    const double allShell = shell * kFolders;
-    std::printf("  SHGetFileInfoW x2 per folder: %.2f ms, so %.1f s for the %d folders\n",
-                shell * 1e3, allShell, kFolders);
-    std::printf("  ratio with the shell's calls on both sides (projected) %27.2f\n",
-                (p.a + allShell) / (p.b + allShell));
-
+    // What one name and two icons asked per child would cost: the component asks the name only
+    // of a folder the shell may name otherwise, and the icons only for the rows drawn.
+    std::printf("  SHGetFileInfoW x3 per folder: %.2f ms, so %.1f s for the %d folders\n",
+                shell * 1e3, shell * kFolders, kFolders);
     std::printf("  (goal: at most 1.20)\n");
     std::printf("1b. %d subfolders in mixed case\n", kMixed);
-    ExpandFolder(host, m, folders, folders.mixed, kMixed, false);
+    ExpandFolder(host, m, folders, folders.mixed, kMixed, false, false);
     std::printf("  (goal: at most 1.20)\n");
-    std::printf("1c. %d subfolders with the system's shell on both sides\n", kSmall);
-    ExpandFolder(host, m, folders, folders.small, kSmall, true);
+
+    // The component as the program has it, with the system's shell: its time must grow with the
+    // folder, not with its square.
+    std::printf("1c. %d and %d subfolders opened with the system's shell\n", kSmall, kMedium);
+    const Pair small = ExpandFolder(host, m, folders, folders.small, kSmall, true, false);
+    const Pair medium = ExpandFolder(host, m, folders, folders.medium, kMedium, true, false);
+    const double growth = medium.a / small.a;
+    std::printf(
+        "  %d subfolders %.2f s, %d subfolders %.2f s: %.1f x the time for %.0f x the"
+        " folders\n  (goal: at most 12.0)\n",
+        kSmall, small.a, kMedium, medium.a, growth, double(kMedium) / kSmall);
+    Check(growth <= 12.0, "opening a folder grows faster than the folder");
+    std::printf("1d. %d subfolders opened with the system's shell, beside the listing and probes\n",
+                kFolders);
+    const Pair big = ExpandFolder(host, m, folders, folders.big, kFolders, true, false);
+    std::printf("  component %.2f s, straight %.2f s\n  (goal: at most 1.30)\n", big.a, big.b);
 }
 
 // A plain tree view in the tree's place holding its rows as they stand (captions, icons, buttons,
@@ -656,8 +675,8 @@ int main() {
     tk::Application::Guard([] {
         const double t0 = Seconds();
         Folders folders;
-        std::printf("(made %d folders in %.1f s)\n", (kFolders + kMixed) * 3 / 2 + kDepth,
-                    Seconds() - t0);
+        std::printf("(made %d folders in %.1f s)\n",
+                    (kFolders + kMixed + kSmall + kMedium) * 3 / 2 + kDepth, Seconds() - t0);
         Machine machine;
         Host host;
         ExpandFolders(host, machine, folders);

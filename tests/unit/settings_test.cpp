@@ -119,13 +119,17 @@ TEST(FormatInteger, WritesSignedDecimalThatParsesBack) {
 }
 
 TEST(ReadSettings, GivesTheDefaultsForAnEmptyStore) {
-    const std::pair<int32_t, int32_t> widthToLeft[] = {
-        {1024, 424}, {1023, 423}, {0, -88}, {-3, -89}};
-    for (const auto& [width, left] : widthToLeft) {
+    // The strip centred: screen width halved minus 88 at 96 DPI, minus half the strip's scaled
+    // width (266 at 144 DPI, 354 at 192) above it, as a key press places it.
+    const struct {
+        int32_t width, strip, left;
+    } cases[] = {{1024, 177, 424}, {1023, 177, 423}, {0, 177, -88},
+                 {-3, 177, -89},   {1024, 266, 379}, {1024, 354, 335}};
+    for (const auto& [width, strip, left] : cases) {
         FakeStore store;
-        const StoredSettings read = ReadSettings(store, width);
+        const StoredSettings read = ReadSettings(store, width, strip);
         EXPECT_EQ(read.Top, 0);
-        EXPECT_EQ(read.Left, left) << width;
+        EXPECT_EQ(read.Left, left) << width << " " << strip;
         EXPECT_EQ(read.settings.Dir, "");
         EXPECT_EQ(read.settings.Scheme, "<none>");
         EXPECT_EQ(read.settings.TimerDelay, 1500);

@@ -726,6 +726,74 @@ TEST_F(DpiStripTest, TheShownStripPaintsItsFrame) {
     monitor->Hide();
 }
 
+// The strip's place at start-up, in its size at the prefix's DPI.
+class DpiStartTest : public test::ProgramTest {
+protected:
+    static RECT StripRect(TMorvane& strip) { return WindowRect(strip.Handle()); }
+};
+
+// With no stored place the strip starts at the top centre: half the screen less half the strip's
+// scaled width, where a character key puts it too.
+TEST_F(DpiStartTest, AFirstRunCentresTheStripInItsScaledWidth) {
+    Start({}, false);
+    const int width = ScaleLength(177, PrefixDpi());
+    const RECT first = StripRect(*monitor);
+    EXPECT_EQ(first.right - first.left, width);
+    EXPECT_EQ(first.left, GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2);
+    EXPECT_EQ(first.top, 0);
+    SendMessageW(monitor->Handle(), WM_CHAR, 'x', 0);
+    const RECT placed = StripRect(*monitor);
+    EXPECT_EQ(placed.left, first.left) << "a key press moves the first-run strip";
+    EXPECT_EQ(placed.top, first.top);
+}
+
+// The system sends WM_DPICHANGED as the strip is moved to its stored place when that place lies on
+// a monitor of another DPI: here it comes as the strip reaches (200, 300), at g_startDpi.
+int g_startDpi = 0, g_startSent = 0;
+LRESULT CALLBACK DpiOnArrival(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_WINDOWPOSCHANGED && g_startSent == 0) {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(call->lParam);
+        wchar_t name[32] = {};
+        GetClassNameW(call->hwnd, name, 32);
+        if (lstrcmpW(name, L"TMorvane") == 0 && pos->x == 200 && pos->y == 300) {
+            ++g_startSent;
+            RECT suggested{600, 500, 700, 520};
+            SendMessageW(call->hwnd, WM_DPICHANGED, MAKEWPARAM(g_startDpi, g_startDpi),
+                         reinterpret_cast<LPARAM>(&suggested));
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The strip takes the size of the new DPI but keeps its stored corner, and a pinned strip is not
+// moved to its edge at start-up.
+TEST_F(DpiStartTest, ADpiChangeDuringStartUpKeepsTheStoredCornerAndTakesTheNewSize) {
+    g_startDpi = PrefixDpi() == 144 ? 192 : 144;
+    g_startSent = 0;
+    const HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROCRET, &DpiOnArrival, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    Start({{"Left", "200"}, {"Top", "300"}, {"FixPos", "1"}, {"BarPos", "1"}}, false);
+    UnhookWindowsHookEx(hook);
+    ASSERT_EQ(g_startSent, 1) << "the strip never reached its stored place";
+    EXPECT_EQ(monitor->Dpi(), g_startDpi);
+    const RECT r = StripRect(*monitor);
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 300) << "moved to the top edge at start-up";
+    EXPECT_EQ(r.right - r.left, ScaleLength(177, g_startDpi));
+    EXPECT_EQ(r.bottom - r.top, ScaleLength(21, g_startDpi));
+    EXPECT_EQ(monitor->Frame().width, ScaleLength(177, g_startDpi));
+
+    // Once started, a DPI change takes the system's corner and goes back onto the pinned edge.
+    RECT suggested{400, 200, 500, 220};
+    SendMessageW(monitor->Handle(), WM_DPICHANGED, MAKEWPARAM(PrefixDpi(), PrefixDpi()),
+                 reinterpret_cast<LPARAM>(&suggested));
+    const RECT later = StripRect(*monitor);
+    EXPECT_EQ(later.left, 400);
+    EXPECT_EQ(later.top, 0);
+}
+
 TEST(DpiTrayTest, TheTrayIconIsTheShellsSmallIconSizeAtThePrefixDpi) {
     const int dpi = PrefixDpi();
     const toolkit::IconHandle icon = LoadTrayIcon(dpi);
