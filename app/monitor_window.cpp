@@ -341,7 +341,7 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (!sessionSaved_) SaveQuietly();
             SuperTimer1.SetEnabled(false);
             WinTaskbar1.SetShowIcon(false);  // the process may end before the loop does
-            PostQuitMessage(0);
+            toolkit::Application::Quit(0);
         }
         return 0;
     }

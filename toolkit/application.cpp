@@ -9,6 +9,9 @@ namespace {
 std::string g_title = "Morvane";
 std::function<void(const std::string&)> g_errorHandler;
 Form* g_mainForm = nullptr;
+int g_openMenus = 0;
+bool g_quitInMenu = false;  // a Quit while a menu was open, to be posted again after it
+int g_quitCode = 0;
 
 }  // namespace
 
@@ -43,6 +46,25 @@ void Application::ReportCurrentException() noexcept {
         }
     }
 }
+
+void Application::Quit(int code) {
+    PostQuitMessage(code);
+    if (g_openMenus == 0) return;
+    g_quitInMenu = true;
+    g_quitCode = code;
+    EndMenu();
+}
+
+Application::MenuLoop::MenuLoop() { ++g_openMenus; }
+
+Application::MenuLoop::~MenuLoop() {
+    if (--g_openMenus != 0 || !g_quitInMenu) return;
+    g_quitInMenu = false;
+    // A queue holds one quit at most: posting it again is harmless where it is still there.
+    PostQuitMessage(g_quitCode);
+}
+
+bool Application::MenuLoop::Quitting() const { return g_quitInMenu; }
 
 Form* Application::MainForm() { return g_mainForm; }
 

@@ -50,6 +50,22 @@ public:
 
     // One message through the program's filters (shortcuts of the active form), then dispatched.
     static void ProcessMessage(MSG& msg);
+
+    // Ends the message loop with `code` (PostQuitMessage). A pop-up menu open meanwhile is ended
+    // first: the system's menu loop may take the quit message from the queue and drop it.
+    static void Quit(int code = 0);
+
+    // Held while a pop-up menu's own loop runs: a Quit meanwhile ends the menu, and the quit is
+    // posted again once the menu has closed.
+    class MenuLoop {
+    public:
+        MenuLoop();
+        ~MenuLoop();
+        MenuLoop(const MenuLoop&) = delete;
+        MenuLoop& operator=(const MenuLoop&) = delete;
+        // A Quit came while the menu was open: nothing it chose is to run.
+        bool Quitting() const;
+    };
 };
 
 }  // namespace morvane::toolkit

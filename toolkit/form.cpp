@@ -207,7 +207,7 @@ LRESULT Form::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             SetModalResult(kModalCancel);
         } else if (CloseQuery()) {
             if (Application::MainForm() == this)
-                PostQuitMessage(0);
+                Application::Quit(0);
             else
                 Hide();
         }

@@ -32,9 +32,15 @@ PopupMenu::PopupMenu(Component* owner, std::vector<MenuItem> items)
 void PopupMenu::Popup(int32_t x, int32_t y) {
     FormComponent* form = Owner() ? Owner()->AsForm() : nullptr;
     const HWND owner = form ? reinterpret_cast<HWND>(form->WindowHandle()) : nullptr;
-    const UINT id = TrackPopupMenuEx(menu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x,
-                                     y, owner, nullptr);
-    if (id) Run(id);
+    UINT id = 0;
+    bool quitting = false;
+    {
+        const Application::MenuLoop loop;
+        id = TrackPopupMenuEx(menu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y,
+                              owner, nullptr);
+        quitting = loop.Quitting();
+    }
+    if (id && !quitting) Run(id);
 }
 
 bool PopupMenu::HandleShortcut(const MSG& msg) {

@@ -902,4 +902,36 @@ TEST_F(Morvane, TrayIconOpensTheMenuAndGoesAwayAtExit) {
         << "the tray icon stays after exit";
 }
 
+// A close request while the strip's menu or the tray icon's is open closes the menu and ends the
+// program with its settings stored, as it does while a dialog or a message box is open.
+TEST_F(Morvane, ACloseWhileAMenuIsOpenEndsTheProgramWithTheSettingsStored) {
+    for (const bool tray : {false, true}) {
+        SCOPED_TRACE(tray ? "the tray icon's menu" : "the strip's menu");
+        const size_t others = tray_icons().size();
+        HWND strip = start({{L"Left", L"300"}, {L"Top", L"200"}});
+        ASSERT_NE(strip, nullptr);
+        HWND menu = nullptr;
+        if (tray) {
+            std::vector<HWND> icons;
+            ASSERT_TRUE(wait_until([&] { return (icons = tray_icons()).size() == others + 1; }))
+                << "no tray icon";
+            const RECT ir = window_rect(icons.back());
+            const int x = (ir.left + ir.right) / 2, y = (ir.top + ir.bottom) / 2;
+            pointer_to(x, y);
+            click(x, y, Button::right);
+            wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; });
+        } else {
+            ASSERT_TRUE(strip_at(strip, 300, 200));
+            menu = open_menu_at(350, 210);
+        }
+        ASSERT_NE(menu, nullptr) << "no menu";
+        program_->request_close();
+        ASSERT_TRUE(program_->wait_exit()) << "the program goes on after the close";
+        Stored stored;
+        for (const auto& [name, v] : read_settings()) stored[name] = v.text;
+        expect_nine_values(stored);
+        EXPECT_EQ(stored, with(kDefaults, {{L"Left", L"300"}, {L"Top", L"200"}}));
+    }
+}
+
 }  // namespace
