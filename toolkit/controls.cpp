@@ -523,21 +523,30 @@ ListBox::ListBox(Form& form, const ControlDesc& desc, Control* parent, int id)
     const ControlSettings& s = desc.settings;
     CreateWindowed(L"LISTBOX", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | (s.sorted ? LBS_SORT : 0),
                    s.border ? WS_EX_CLIENTEDGE : 0, "");
-    if (s.itemHeight > 0) {
-        SendMessageW(window_, LB_SETITEMHEIGHT, 0, MAKELPARAM(Scale(s.itemHeight, Dpi()), 0));
-        // The height in whole items follows the new item height.
-        SetWindowPos(window_, nullptr, 0, 0, bounds_.right - bounds_.left,
-                     bounds_.bottom - bounds_.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    FitRows();
 }
 
 void ListBox::ApplyDpi() {
     Control::ApplyDpi();
-    // The new font set the box's item height: the table's goes on after it, then the size again,
-    // which the box makes a whole number of items.
-    const int itemHeight = desc_.settings.itemHeight;
-    if (itemHeight <= 0) return;
-    SendMessageW(window_, LB_SETITEMHEIGHT, 0, MAKELPARAM(Scale(itemHeight, Dpi()), 0));
+    // The new font set the box's item height: the table's goes on after it.
+    FitRows();
+}
+
+void ListBox::FitRows() {
+    const ControlSettings& s = desc_.settings;
+    if (s.itemHeight <= 0) return;
+    const int item = Scale(s.itemHeight, Dpi());
+    SendMessageW(window_, LB_SETITEMHEIGHT, 0, MAKELPARAM(item, 0));
+    // The rows the table's height holds inside a 96-DPI frame (two pixels a side with a border),
+    // each of the scaled item height: the scaled height, rounded, can hold one row fewer (ten
+    // rows of 20 pixels at 150 %, where 96 DPI shows eleven of 13).
+    const int designFrame = s.border ? 4 : 0;
+    const int rows = std::max(1, (desc_.height - designFrame) / s.itemHeight);
+    RECT window{}, client{};
+    GetWindowRect(window_, &window);
+    GetClientRect(window_, &client);
+    const int frame = (window.bottom - window.top) - client.bottom;
+    bounds_.bottom = bounds_.top + rows * item + frame;
     SetWindowPos(window_, nullptr, 0, 0, bounds_.right - bounds_.left, bounds_.bottom - bounds_.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -313,6 +313,9 @@ public:
 private:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void HoldRedraw();
+    // The table's item height at the form's DPI, and the box as many whole rows high as the
+    // table's height holds at 96 DPI.
+    void FitRows();
     bool redrawHeld_ = false;
     // What SetItems was given, and the items as they stand in the box; cleared by Clear and Add.
     std::vector<std::string> given_;

@@ -193,12 +193,13 @@ TEST_F(DpiWindowsTest, EveryControlIsAtItsTablePlaceAndSizeScaled) {
             }
             EXPECT_EQ(width, At(d.width, dpi)) << name;
             if (control->Kind() == ControlKind::ListBox && d.settings.itemHeight > 0) {
-                // Whole items of the scaled item height, as many as the scaled height holds.
+                // The scheme list: eleven whole rows of the scaled item height at every DPI, as
+                // at 96 DPI, ending above the label beneath it.
                 const int item = At(d.settings.itemHeight, dpi);
                 EXPECT_EQ(SendMessageW(window, LB_GETITEMHEIGHT, 0, 0), item) << name;
-                EXPECT_EQ(ClientSize(window).cy % item, 0) << name;
-                EXPECT_LE(height, At(d.height, dpi)) << name;
-                EXPECT_GT(height, At(d.height, dpi) - item) << name;
+                EXPECT_EQ(ClientSize(window).cy, 11 * item) << name;
+                const RECT label = RectInParent(w.form->Get("Label3").Handle());
+                EXPECT_LT(r.bottom, label.top) << name;
                 continue;
             }
             EXPECT_EQ(height, At(d.height, dpi)) << name;
