@@ -61,17 +61,6 @@ void click_on(HWND form, POINT client) {
     click(p.x, p.y);
 }
 
-// Tray icons are child windows of Wine's stand-alone tray window when no tray manager runs.
-std::vector<HWND> tray_icons() {
-    std::vector<HWND> out;
-    for (HWND tray : top_level_windows(0, false)) {
-        if (class_name(tray) != L"__winex11_standalone_tray") continue;
-        for (HWND c = GetWindow(tray, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-            if (IsWindowVisible(c)) out.push_back(c);
-    }
-    return out;
-}
-
 // Raises the memory load by about `mb` megabytes while alive.
 class MemoryHog {
 public:

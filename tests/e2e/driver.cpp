@@ -228,6 +228,22 @@ std::string describe_windows(DWORD pid) {
 
 HWND find_menu(DWORD pid) { return find_window(L"#32768", pid); }
 
+std::vector<HWND> tray_icons() {
+    // Wine 8 without a tray manager: children of its hidden stand-alone tray window. Wine 10:
+    // children of class __wine_tray_icon of explorer's Shell_TrayWnd, a visible window that
+    // exists while there is an icon.
+    std::vector<HWND> out;
+    for (HWND tray : top_level_windows(0, false)) {
+        const std::wstring cls = class_name(tray);
+        if (cls != L"__winex11_standalone_tray" && cls != L"Shell_TrayWnd") continue;
+        const bool wine10 = cls == L"Shell_TrayWnd";
+        for (HWND c = GetWindow(tray, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (IsWindowVisible(c) && (!wine10 || class_name(c) == L"__wine_tray_icon"))
+                out.push_back(c);
+    }
+    return out;
+}
+
 std::vector<std::wstring> menu_captions(HWND menu_window) {
     std::vector<std::wstring> out;
     DWORD_PTR result = 0;

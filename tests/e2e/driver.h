@@ -78,6 +78,9 @@ HWND find_window(const std::wstring& cls, DWORD pid = 0);
 std::string describe_windows(DWORD pid);
 // A visible pop-up menu window ("#32768"), of process `pid` unless 0.
 HWND find_menu(DWORD pid = 0);
+// The visible icons of the notification area, each a window of its own under Wine, whichever
+// tray the Wine version keeps (the only place that knows their window classes).
+std::vector<HWND> tray_icons();
 // Captions of the items of the menu shown by a "#32768" window (empty if they cannot be read from
 // another process); separators read as "-".
 std::vector<std::wstring> menu_captions(HWND menu_window);

@@ -769,18 +769,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Tray icon
 // ------------------------------------------------------------------------------------
 
-// Without a tray manager, Wine shows tray icons as child windows of its own stand-alone tray
-// window.
-std::vector<HWND> tray_icons() {
-    std::vector<HWND> out;
-    for (HWND tray : top_level_windows(0, false)) {
-        if (class_name(tray) != L"__winex11_standalone_tray") continue;
-        for (HWND c = GetWindow(tray, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-            if (IsWindowVisible(c)) out.push_back(c);
-    }
-    return out;
-}
-
 TEST_F(Morvane, ShellRestartBringsTheIconBack) {
     const size_t others = tray_icons().size();
     ASSERT_NE(start(), nullptr);
