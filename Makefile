@@ -36,10 +36,16 @@ win64: deps
 	$(CMAKE) -S . -B $(WIN64) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DMORVANE_WERROR=$(WERROR) >/dev/null
 	$(CMAKE) --build $(WIN64) -j$(JOBS)
 
+# The 32- and the 64-bit build's Windows suites run side by side, each its own Wine prefixes and
+# displays; the 64-bit one's output is shown after the 32-bit one's.
 test: all format
 	ctest --test-dir $(NATIVE) --output-on-failure
 	ctest --test-dir $(ASAN) --output-on-failure
-	ctest --test-dir $(WIN32) --output-on-failure -j3
+	@(ctest --test-dir $(WIN64) --output-on-failure -j2 > $(WIN64)/ctest.log 2>&1; \
+	  echo $$? > $(WIN64)/ctest.rc) & \
+	ctest --test-dir $(WIN32) --output-on-failure -j3; rc=$$?; wait; \
+	echo "--- the x86_64 build's suites"; cat $(WIN64)/ctest.log; \
+	[ $$rc -eq 0 ] && [ "$$(cat $(WIN64)/ctest.rc)" = 0 ]
 
 # Every C and C++ source as .clang-format lays it out.
 format: deps

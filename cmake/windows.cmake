@@ -131,15 +131,22 @@ if(WIN_TEST_SOURCES)
                                                MORVANE_PROGRAM="$<TARGET_FILE:morvane>")
   add_dependencies(win_tests morvane)
   set_target_properties(win_tests PROPERTIES CROSSCOMPILING_EMULATOR ${WINE_RUN})
+  # The suite's windows are not handed to a window manager: there is none on its display, and Wine
+  # would wait 2 s for one at every window hidden (tests/wine-run.sh). The x86_64 build's suite
+  # runs in a 64-bit prefix.
+  add_test(NAME win COMMAND win_tests)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    add_test(NAME win COMMAND win_tests)
-    set_tests_properties(win PROPERTIES TIMEOUT 900)
+    set_tests_properties(win PROPERTIES ENVIRONMENT MORVANE_UNMANAGED=1 TIMEOUT 900)
     # The layout at 144 and 192 DPI: the DPI tests (which run at 96 DPI in `win`) in a prefix
     # whose screen is set to that DPI; they read it from MORVANE_DPI too.
     foreach(dpi 144 192)
       add_test(NAME win_dpi${dpi} COMMAND win_tests --gtest_filter=Dpi*)
-      set_tests_properties(win_dpi${dpi} PROPERTIES ENVIRONMENT MORVANE_DPI=${dpi} TIMEOUT 300)
+      set_tests_properties(win_dpi${dpi} PROPERTIES
+                           ENVIRONMENT "MORVANE_DPI=${dpi};MORVANE_UNMANAGED=1" TIMEOUT 300)
     endforeach()
+  else()
+    set_tests_properties(win PROPERTIES ENVIRONMENT "MORVANE_WINE64=1;MORVANE_UNMANAGED=1"
+                                        TIMEOUT 900)
   endif()
 endif()
 
@@ -150,8 +157,10 @@ if(E2E_SOURCES)
   target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(e2e_tests PROPERTIES CROSSCOMPILING_EMULATOR ${WINE_RUN})
   add_dependencies(e2e_tests morvane morvane-scheme)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    add_test(NAME e2e COMMAND e2e_tests --morvane=$<TARGET_FILE:morvane>)
+  add_test(NAME e2e COMMAND e2e_tests --morvane=$<TARGET_FILE:morvane>)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set_tests_properties(e2e PROPERTIES ENVIRONMENT MORVANE_WINE64=1 TIMEOUT 900)
+  else()
     add_test(NAME e2e_session_end
              COMMAND ${WINE_RUN} --shell ${CMAKE_SOURCE_DIR}/tests/e2e/session_end.sh
                      $<TARGET_FILE:morvane> $<TARGET_FILE:e2e_tests>)

@@ -5,6 +5,10 @@
 #   wine-run.sh --shell SCRIPT [ARGS...]   (SCRIPT sees WINEPREFIX and DISPLAY)
 # With MORVANE_DPI=N in the environment the prefix's screen is set to N DPI (HKCU\Control Panel\
 # Desktop, LogPixels), which DPI-aware programs see as the system DPI.
+# With MORVANE_WINE64=1 the prefix is a 64-bit one, run by Wine's 64-bit loader, for x86_64 programs;
+# `wine` in a --shell script is that loader too.
+# With MORVANE_UNMANAGED=1 Wine hands no window to a window manager (X11 Driver, Managed N): with
+# none on the display, Wine otherwise waits 2 s for one at every window it hides.
 set -u
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/morvane-wine.XXXXXX")
@@ -36,7 +40,18 @@ if [ "${MORVANE_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
     export DISPLAY=":$(head -n1 "$work/display")"
 fi
 
-wineboot -i >/dev/null 2>&1
+if [ "${MORVANE_WINE64:-0}" = 1 ]; then
+    export WINELOADER=/usr/lib/wine/wine64 WINEARCH=win64
+    [ -x "$WINELOADER" ] || { echo "wine-run: no 64-bit Wine ($WINELOADER)" >&2; exit 1; }
+    wine() { "$WINELOADER" "$@"; }
+    export -f wine
+fi
+
+wine wineboot -i >/dev/null 2>&1
+if [ "${MORVANE_UNMANAGED:-0}" = 1 ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
+        { echo "wine-run: could not turn window management off" >&2; exit 1; }
+fi
 if [ -n "${MORVANE_DPI:-}" ]; then
     case "$MORVANE_DPI" in
     *[!0-9]*) echo "wine-run: MORVANE_DPI is not a number: $MORVANE_DPI" >&2; exit 1 ;;

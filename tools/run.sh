@@ -143,4 +143,5 @@ trap '' INT TERM HUP
 stop_wine
 stop_display
 say "Morvane has ended. Its settings: HKEY_CURRENT_USER\\Software\\Velquist\\Morvane in the Wine"
-say "prefix ${WINEPREFIX#"$(pwd)"/} (WINEPREFIX=${WINEPREFIX#"$(pwd)"/} wine reg query 'HKCU\\Software\\Velquist\\Morvane')"
+say "prefix ${WINEPREFIX#"$(pwd)"/}; to read them:"
+say "  WINEPREFIX=\"$WINEPREFIX\" wine reg query 'HKCU\\Software\\Velquist\\Morvane'"

@@ -157,7 +157,17 @@ protected:
             for (int i = 0; i < 3; ++i) tap(VK_DOWN);
             tap(VK_RETURN);
             const HWND dialog = wait_window(L"TDPrefs");
-            if (dialog && IsWindowVisible(dialog)) return dialog;
+            if (dialog && IsWindowVisible(dialog)) {
+                // Shown is not yet ready: until the dialog is active with its focus inside, an
+                // activation still on its way gives the focus to a control, and a button that
+                // loses the focus between a press and its release takes no click.
+                if (!wait_until([&] {
+                        const HWND focus = focus_of(dialog);
+                        return GetForegroundWindow() == dialog && focus && IsChild(dialog, focus);
+                    }))
+                    ADD_FAILURE() << "the dialog is shown but never active with a focused control";
+                return dialog;
+            }
             if (find_menu(program_->pid())) tap(VK_ESCAPE);
         }
         return nullptr;

@@ -545,21 +545,22 @@ void type_text(const std::wstring& text) {
 
 void replace_text(HWND edit, const std::wstring& text) {
     // The keys go where the focus is: to the field only once it has it. A window activated late
-    // by the X server may take the focus back from a click that came first: then it is clicked
-    // again.
+    // by the X server may take the focus back from a click that came first, or in the middle of
+    // the keys: then it is clicked and typed again, until the field holds the text.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const POINT p = centre_of(edit);
         click(p.x, p.y);
         wait_until([&] { return GetForegroundWindow() == GetAncestor(edit, GA_ROOT); }, 5s);
-        if (wait_until([&] { return focus_of(edit) == edit; }, 2s)) break;
+        if (!wait_until([&] { return focus_of(edit) == edit; }, 2s)) continue;
+        tap(VK_HOME);
+        key(VK_SHIFT, true);
+        tap(VK_END);
+        key(VK_SHIFT, false);
+        tap(VK_DELETE);
+        type_text(text);
+        if (wait_until([&] { return control_text(edit) == text && focus_of(edit) == edit; }, 5s))
+            return;
     }
-    tap(VK_HOME);
-    key(VK_SHIFT, true);
-    tap(VK_END);
-    key(VK_SHIFT, false);
-    tap(VK_DELETE);
-    type_text(text);
-    wait_until([&] { return control_text(edit) == text; }, 10s);
 }
 
 void key(WORD vk, bool down) {

@@ -59,6 +59,18 @@ LOGFONTW FontOf(HWND window) {
     return font;
 }
 
+// The metrics of the font a control holds, as the system made it.
+TEXTMETRICW MetricsOf(HWND window) {
+    TEXTMETRICW metrics{};
+    HDC dc = GetDC(window);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return metrics;
+}
+
 // The lines of a control's text (a CR, an LF or both end one), measured in the control's own font.
 struct TextSize {
     int width = 0;   // the widest line's
@@ -215,9 +227,15 @@ TEST_F(DpiWindowsTest, EveryFontIsElevenDesignPixelsHigh) {
             if (!control->Handle() || kind == ControlKind::Panel || kind == ControlKind::GroupBox ||
                 kind == ControlKind::TrackBar)
                 continue;  // no text of their own
+            const std::string name = std::string(w.name) + " " + control->Name();
             const LOGFONTW font = FontOf(control->Handle());
-            EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif") << w.name << " " << control->Name();
-            EXPECT_EQ(font.lfHeight, -At(11, dpi)) << w.name << " " << control->Name();
+            // The named face at 96 DPI, its scalable twin above.
+            EXPECT_STREQ(font.lfFaceName, dpi == 96 ? L"MS Sans Serif" : L"Microsoft Sans Serif")
+                << name;
+            EXPECT_EQ(font.lfHeight, -At(11, dpi)) << name;
+            // What the system gives for it: characters of the scaled height, whichever face.
+            const TEXTMETRICW metrics = MetricsOf(control->Handle());
+            EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, At(11, dpi)) << name;
         }
 }
 
@@ -388,7 +406,13 @@ void ExpectLaidOutAt(const Form& form, int dpi) {
         EXPECT_EQ(r.left, At(d.left, dpi)) << control->Name() << " at " << dpi;
         EXPECT_EQ(r.top, At(d.top, dpi)) << control->Name() << " at " << dpi;
         EXPECT_EQ(r.right - r.left, At(d.width, dpi)) << control->Name() << " at " << dpi;
-        if (control->Kind() != ControlKind::ListBox) {
+        if (control->Kind() == ControlKind::Label) {
+            // A label grows to its text in the font it holds, which on some systems is taller
+            // at 96 DPI when the screen is not (a bitmap face for the system's DPI).
+            const int text = MeasureText(window, control->Text()).height;
+            EXPECT_EQ(r.bottom - r.top, std::max(At(d.height, dpi), text))
+                << control->Name() << " at " << dpi;
+        } else if (control->Kind() != ControlKind::ListBox) {
             EXPECT_EQ(r.bottom - r.top, At(d.height, dpi)) << control->Name() << " at " << dpi;
         }
         if (control->Kind() != ControlKind::GroupBox) {
