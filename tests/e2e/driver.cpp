@@ -14,6 +14,11 @@ namespace e2e {
 
 namespace {
 
+// The driver reads places and pixels and sends the pointer in the screen's own pixels: a process
+// unaware of the DPI is given scaled ones above 96 DPI (by Windows and Wine 10; Wine 8 scales
+// nothing). Set before any window or metric is asked for.
+const bool g_dpiAware = SetProcessDPIAware() != FALSE;
+
 std::wstring to_windows_path(const std::wstring& path) {
     if (path.empty() || path[0] != L'/') return path;
     // A Unix path: Wine's Z: drive is the Unix root.
