@@ -2,6 +2,7 @@
 // collation, and the busy cursor. Paths are UTF-8 with backslashes as separators.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,8 +58,9 @@ public:
     virtual ~Collation() = default;
     // Ignoring case: negative, 0 or positive as a sorts before, with or after b.
     virtual int Compare(const std::string& a, const std::string& b) = 0;
-    // Sorts ascending by Compare; names that compare equal keep their order.
-    virtual void Sort(std::vector<std::string>& names) = 0;
+    // Sorts ascending by Compare; names that compare equal keep their order. For each place, the
+    // index its name had before.
+    virtual std::vector<size_t> Sort(std::vector<std::string>& names) = 0;
     // Lower-cased by the locale's rules, every character, not only A-Z.
     virtual std::string LowerCase(const std::string& text) = 0;
 };

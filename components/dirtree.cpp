@@ -198,17 +198,17 @@ void TCustomDirTree::ReadSubDirs(TreeNode node) {
     const std::string base = data->ListedPath;
     tree_.DeleteChildren(node);
     data->Loaded = true;
-    // The few folders the shell may name otherwise; every other one is named as it is listed.
-    std::vector<std::string> renamable;
+    // Whether the shell may name each folder otherwise, in listing order; every other one is
+    // named as it is listed.
+    std::vector<uint8_t> renamable;
     ListFolders(*data, [&](const std::string& name, uint32_t attr) {
         NameList.push_back(name);
-        if (ShellMayRename(name, attr)) renamable.push_back(name);
+        renamable.push_back(ShellMayRename(name, attr));
         return true;
     });
-    collation_.Sort(NameList);
-    std::sort(renamable.begin(), renamable.end());
-    for (const std::string& name : NameList) {
-        AddDirNode(node, base + name, std::binary_search(renamable.begin(), renamable.end(), name));
+    const std::vector<size_t> listed = collation_.Sort(NameList);
+    for (size_t i = 0; i < NameList.size(); ++i) {
+        AddDirNode(node, base + NameList[i], renamable[listed[i]]);
         KeepAlive();
     }
 }

@@ -104,7 +104,7 @@ int Win32Collation::Compare(const std::string& a, const std::string& b) {
     return CompareWide(Widen(a), Widen(b));
 }
 
-void Win32Collation::Sort(std::vector<std::string>& names) {
+std::vector<size_t> Win32Collation::Sort(std::vector<std::string>& names) {
     // Each name is widened once, not once per comparison; equal names keep their order.
     std::vector<std::wstring> wide;
     wide.reserve(names.size());
@@ -119,6 +119,7 @@ void Win32Collation::Sort(std::vector<std::string>& names) {
     sorted.reserve(names.size());
     for (size_t index : order) sorted.push_back(std::move(names[index]));
     names = std::move(sorted);
+    return order;
 }
 
 std::string Win32Collation::LowerCase(const std::string& text) {

@@ -45,7 +45,7 @@ private:
 class Win32Collation : public Collation {
 public:
     int Compare(const std::string& a, const std::string& b) override;
-    void Sort(std::vector<std::string>& names) override;
+    std::vector<size_t> Sort(std::vector<std::string>& names) override;
     std::string LowerCase(const std::string& text) override;
 };
 

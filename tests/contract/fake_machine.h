@@ -178,10 +178,15 @@ public:
         const std::string fa = Fold(Unhyphenated(a)), fb = Fold(Unhyphenated(b));
         return fa == fb ? 0 : (fa < fb ? -1 : 1);
     }
-    void Sort(std::vector<std::string>& names) override {
-        std::stable_sort(
-            names.begin(), names.end(),
-            [&](const std::string& x, const std::string& y) { return Compare(x, y) < 0; });
+    std::vector<size_t> Sort(std::vector<std::string>& names) override {
+        std::vector<size_t> order(names.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t x, size_t y) { return Compare(names[x], names[y]) < 0; });
+        std::vector<std::string> sorted;
+        for (size_t index : order) sorted.push_back(names[index]);
+        names = std::move(sorted);
+        return order;
     }
     // ASCII and Latin-1 letters, and the dotted capital I (two bytes) to a plain i (one byte).
     std::string LowerCase(const std::string& text) override {

@@ -303,7 +303,7 @@ TEST_F(Win32MachineTest, CollationIgnoresCaseAndOrdersByTheLocale) {
     EXPECT_LT(collation.Compare("\xC3\x84rger", "Beta"), 0);
     EXPECT_GT(collation.Compare("gamma", "Beta"), 0);
     std::vector<std::string> names{"gamma", "Beta", "\xC3\x84rger", "alpha", "\xE6\x97\xA5"};
-    collation.Sort(names);
+    EXPECT_EQ(collation.Sort(names), (std::vector<size_t>{3, 2, 1, 0, 4}));  // where each was
     EXPECT_EQ(names,
               (std::vector<std::string>{"alpha", "\xC3\x84rger", "Beta", "gamma", "\xE6\x97\xA5"}));
     EXPECT_EQ(collation.LowerCase("C:\\RECYCLED\\\xC3\x84\xC3\x96"),
