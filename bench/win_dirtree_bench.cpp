@@ -279,11 +279,10 @@ bool HasSubfolder(const std::wstring& folder) {
     return found;
 }
 
-// 1: a folder of `count` subfolders opened, beside the same calls made straight. `systemShell`:
-// the component has the system's shell, else one that answers at once; `straightShell`: the
-// straight side asks the shell for each child's name and icons too.
+// 1: a folder of `count` subfolders opened, beside its listing, probes, inserts and expansion made
+// straight. `systemShell`: the component has the system's shell, else one that answers at once.
 Pair ExpandFolder(Host& host, Machine& m, const Folders& folders, const std::wstring& folder,
-                  int count, bool systemShell, bool straightShell) {
+                  int count, bool systemShell) {
     Tree tree(host, m, systemShell ? static_cast<Shell&>(m.shell) : m.quick);
     const std::string root = UpperAscii(tk::Narrow(folders.root));
     const std::string path = UpperAscii(tk::Narrow(folder));
@@ -314,24 +313,13 @@ Pair ExpandFolder(Host& host, Machine& m, const Folders& folders, const std::wst
             if (!IsSubfolder(data)) return;
             const std::wstring child = folder + data.cFileName + L"\\";
             const bool hasFolder = HasSubfolder(child);
-            SHFILEINFOW info{}, open{};
-            if (straightShell) {
-                SHGetFileInfoW(child.c_str(), 0, &info, sizeof info,
-                               SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_SMALLICON);
-                SHGetFileInfoW(child.c_str(), 0, &open, sizeof open,
-                               SHGFI_SYSICONINDEX | SHGFI_OPENICON | SHGFI_SMALLICON);
-            } else {
-                wcscpy(info.szDisplayName, data.cFileName);
-                info.iIcon = 3;
-                open.iIcon = 4;
-            }
             TVINSERTSTRUCTW insert{};
             insert.hParent = parent;
             insert.hInsertAfter = TVI_LAST;
             insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
-            insert.item.pszText = info.szDisplayName;
-            insert.item.iImage = info.iIcon;
-            insert.item.iSelectedImage = open.iIcon;
+            insert.item.pszText = const_cast<wchar_t*>(data.cFileName);
+            insert.item.iImage = 3;
+            insert.item.iSelectedImage = 4;
             insert.item.cChildren = hasFolder ? 1 : 0;
             TreeView_InsertItem(plain, &insert);
         });
@@ -351,9 +339,7 @@ Pair ExpandFolder(Host& host, Machine& m, const Folders& folders, const std::wst
     Check(children == static_cast<size_t>(count) && placeholders == static_cast<size_t>(count / 2),
           "the folder's children are wrong");
     PrintRatio(systemShell ? "component with the system's shell" : "component, a shell at once",
-               straightShell ? "straight: listing, probes, SHGetFileInfoW x2, inserts, expand"
-                             : "straight: listing, probes, inserts, expand",
-               p);
+               "straight: listing, probes, inserts, expand", p);
     if (!systemShell) {
         // The component's two steps alone, on a node not read before.
         prepare();
@@ -375,7 +361,7 @@ void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
         "1. Expanding a folder of %d subfolders, every other one with a subfolder;\n"
         "   the shell's names and icons (SHGetFileInfoW) measured apart\n",
         kFolders);
-    ExpandFolder(host, m, folders, folders.big, kFolders, false, false);
+    ExpandFolder(host, m, folders, folders.big, kFolders, false);
     // Two parts of the component's time measured alone: sorting the names in the locale's order,
     // and the difference the upper-cased probe paths make.
     std::vector<std::string> names;
@@ -458,14 +444,14 @@ void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
                 shell * 1e3, shell * kFolders, kFolders);
     std::printf("  (goal: at most 1.20)\n");
     std::printf("1b. %d subfolders in mixed case\n", kMixed);
-    ExpandFolder(host, m, folders, folders.mixed, kMixed, false, false);
+    ExpandFolder(host, m, folders, folders.mixed, kMixed, false);
     std::printf("  (goal: at most 1.20)\n");
 
     // The component as the program has it, with the system's shell: its time must grow with the
     // folder, not with its square.
     std::printf("1c. %d and %d subfolders opened with the system's shell\n", kSmall, kMedium);
-    const Pair small = ExpandFolder(host, m, folders, folders.small, kSmall, true, false);
-    const Pair medium = ExpandFolder(host, m, folders, folders.medium, kMedium, true, false);
+    const Pair small = ExpandFolder(host, m, folders, folders.small, kSmall, true);
+    const Pair medium = ExpandFolder(host, m, folders, folders.medium, kMedium, true);
     const double growth = medium.a / small.a;
     std::printf(
         "  %d subfolders %.2f s, %d subfolders %.2f s: %.1f x the time for %.0f x the"
@@ -474,7 +460,7 @@ void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
     Check(growth <= 12.0, "opening a folder grows faster than the folder");
     std::printf("1d. %d subfolders opened with the system's shell, beside the listing and probes\n",
                 kFolders);
-    const Pair big = ExpandFolder(host, m, folders, folders.big, kFolders, true, false);
+    const Pair big = ExpandFolder(host, m, folders, folders.big, kFolders, true);
     std::printf("  component %.2f s, straight %.2f s\n  (goal: at most 1.30)\n", big.a, big.b);
 }
 

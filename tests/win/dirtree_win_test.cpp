@@ -260,6 +260,20 @@ protected:
         RemoveDirectoryW(kRoot);
     }
     static std::string Root() { return Narrow(kRoot); }
+
+    // The component on the system's tree view, shell and collation over `files`; Open() makes the
+    // view in a window of its own.
+    struct RealTree {
+        explicit RealTree(FolderSystem& files)
+            : dt(nullptr, DirTreePorts{view, files, shell, collation, ui}) {}
+        void Open() { host.Create(view); }
+        TreeHost host;
+        Win32TreeView view;
+        Win32Shell shell;
+        Win32Collation collation;
+        Win32UserInterface ui;
+        Tdirtree dt;
+    };
 };
 
 TEST_F(Win32MachineTest, FolderSearchesGiveNamesAndAttributesAndCloseTheirHandles) {
@@ -321,40 +335,35 @@ TEST_F(Win32MachineTest, TheShellNamesAndNumbersFoldersFromItsSharedIconList) {
 }
 
 TEST_F(Win32MachineTest, TheTreeListsSortsAndNavigatesRealFolders) {
-    TreeHost host;
-    Win32TreeView view;
     Win32FolderSystem files;
-    Win32Shell shell;
-    Win32Collation collation;
-    Win32UserInterface ui;
-    Tdirtree dt(nullptr, DirTreePorts{view, files, shell, collation, ui});
+    RealTree t(files);
     std::vector<std::string> changes;
-    dt.OnChange = [&](Component*, TreeNode node) {
-        changes.push_back(dt.NodeData(node) ? dt.NodeData(node)->Path : "?");
+    t.dt.OnChange = [&](Component*, TreeNode node) {
+        changes.push_back(t.dt.NodeData(node) ? t.dt.NodeData(node)->Path : "?");
     };
-    host.Create(view);
-    ASSERT_GT(view.Count(), 0u);
-    EXPECT_EQ(dt.Directory(), "?");
-    EXPECT_EQ(dt.ShellIcons().Handle, shell.SmallIconList());
+    t.Open();
+    ASSERT_GT(t.view.Count(), 0u);
+    EXPECT_EQ(t.dt.Directory(), "?");
+    EXPECT_EQ(t.dt.ShellIcons().Handle, t.shell.SmallIconList());
 
     const std::string root = UpperAscii(Root());
     const std::string target = root + "\xC3\x84RGER\\\xE6\x97\xA5\xE6\x9C\xAC\\";
-    dt.SetDirectory(Root() + "\xC3\xA4rger\\\xE6\x97\xA5\xE6\x9C\xAC");
-    EXPECT_EQ(dt.Directory(), target);
+    t.dt.SetDirectory(Root() + "\xC3\xA4rger\\\xE6\x97\xA5\xE6\x9C\xAC");
+    EXPECT_EQ(t.dt.Directory(), target);
     EXPECT_EQ(changes, Labels{target});
-    EXPECT_EQ(dt.DrivePaths()['C' - 'A'], target);
+    EXPECT_EQ(t.dt.DrivePaths()['C' - 'A'], target);
     // The test folder's children, in the locale's order; Hidden is listed under [dtNormal, dtAll].
     Labels children;
-    for (TreeNode n = view.FirstChild(view.Parent(view.Parent(view.Selected()))); n;
-         n = view.NextSibling(n))
-        children.push_back(view.Text(n));
+    for (TreeNode n = t.view.FirstChild(t.view.Parent(t.view.Parent(t.view.Selected()))); n;
+         n = t.view.NextSibling(n))
+        children.push_back(t.view.Text(n));
     EXPECT_EQ(children, (Labels{"alpha", "\xC3\x84rger", "Beta", "gamma", "Hidden"}));
     EXPECT_EQ(Win32UserInterface().Cursor(), kCursorDefault);
 
-    dt.SetDirType({dtNormal});  // rebuilds: the folder is still there
-    EXPECT_EQ(dt.Directory(), target);
-    dt.SetDirectory(Root() + "Hidden");
-    EXPECT_EQ(dt.Directory(), target);
+    t.dt.SetDirType({dtNormal});  // rebuilds: the folder is still there
+    EXPECT_EQ(t.dt.Directory(), target);
+    t.dt.SetDirectory(Root() + "Hidden");
+    EXPECT_EQ(t.dt.Directory(), target);
 }
 
 // The captions are the shell's display names wherever the shell may name a folder otherwise: a
@@ -389,27 +398,22 @@ TEST_F(Win32MachineTest, CaptionsAreTheShellsDisplayNames) {
         if (f.attr) SetFileAttributesW(path.c_str(), f.attr);
     }
     {
-        TreeHost host;
-        Win32TreeView view;
         Win32FolderSystem files;
-        Win32Shell shell;
-        Win32Collation collation;
-        Win32UserInterface ui;
-        Tdirtree dt(nullptr, DirTreePorts{view, files, shell, collation, ui});
-        host.Create(view);
-        dt.SetDirectory(Narrow(names));
-        const TreeNode folder = view.Selected();
+        RealTree t(files);
+        t.Open();
+        t.dt.SetDirectory(Narrow(names));
+        const TreeNode folder = t.view.Selected();
         ASSERT_NE(folder, nullptr);
-        ASSERT_TRUE(view.Expand(folder));
+        ASSERT_TRUE(t.view.Expand(folder));
         size_t compared = 0;
-        for (TreeNode n = view.FirstChild(folder); n; n = view.NextSibling(n), ++compared)
-            EXPECT_EQ(view.Text(n), shell.DisplayName(dt.NodeData(n)->ListedPath))
-                << dt.NodeData(n)->ListedPath;
+        for (TreeNode n = t.view.FirstChild(folder); n; n = t.view.NextSibling(n), ++compared)
+            EXPECT_EQ(t.view.Text(n), t.shell.DisplayName(t.dt.NodeData(n)->ListedPath))
+                << t.dt.NodeData(n)->ListedPath;
         EXPECT_EQ(compared, std::size(folders));
-        TreeNode c = view.FirstRoot();
-        while (c && dt.NodeData(c)->Path != "C:\\") c = view.NextSibling(c);
+        TreeNode c = t.view.FirstRoot();
+        while (c && t.dt.NodeData(c)->Path != "C:\\") c = t.view.NextSibling(c);
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(view.Text(c), shell.DisplayName("C:\\"));
+        EXPECT_EQ(t.view.Text(c), t.shell.DisplayName("C:\\"));
     }
     for (const auto& f : folders) {
         const std::wstring path = names + f.name;
@@ -440,21 +444,16 @@ TEST_F(Win32MachineTest, ALongExpansionKeepsTheTicksWithTheBusyCursor) {
     CreateDirectoryW(many.c_str(), nullptr);
     for (int i = 0; i < 20; ++i) CreateDirectoryW((many + std::to_wstring(i)).c_str(), nullptr);
     {
-        TreeHost host;
-        Win32TreeView view;
         SlowFolders files;
-        Win32Shell shell;
-        Win32Collation collation;
-        Win32UserInterface ui;
-        Tdirtree dt(nullptr, DirTreePorts{view, files, shell, collation, ui});
-        host.Create(view);
-        dt.SetDirectory("C:\\");
-        view.Expand(view.Selected());  // the drive's children probed, but not read
-        TreeNode folder = view.FirstChild(view.Selected());
-        while (folder && dt.NodeData(folder)->ListedPath != Narrow(many))
-            folder = view.NextSibling(folder);
+        RealTree t(files);
+        t.Open();
+        t.dt.SetDirectory("C:\\");
+        t.view.Expand(t.view.Selected());  // the drive's children probed, but not read
+        TreeNode folder = t.view.FirstChild(t.view.Selected());
+        while (folder && t.dt.NodeData(folder)->ListedPath != Narrow(many))
+            folder = t.view.NextSibling(folder);
         ASSERT_NE(folder, nullptr);
-        ASSERT_FALSE(dt.NodeData(folder)->Loaded);
+        ASSERT_FALSE(t.dt.NodeData(folder)->Loaded);
         bool expanding = false;
         int ticks = 0, busy = 0;
         const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
@@ -468,7 +467,7 @@ TEST_F(Win32MachineTest, ALongExpansionKeepsTheTicksWithTheBusyCursor) {
         timer.SetEnabled(true);
         files.searches = 0;
         expanding = true;
-        EXPECT_TRUE(view.Expand(folder));
+        EXPECT_TRUE(t.view.Expand(folder));
         expanding = false;
         timer.SetEnabled(false);
         EXPECT_GE(files.searches, 21);  // the listing and a probe for each child
