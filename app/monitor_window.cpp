@@ -33,19 +33,17 @@ toolkit::FormStyle StripStyle() {
 
 TMorvane::TMorvane(MonitorPorts ports)
     : Form(StripStyle()),
-      PopupMenu1(this,
-                 {
-                     {"About1", "&About...", 0, [this] { About1Click(); }},
-                     {"N1", "-", 0, nullptr},
-                     {"ShowDetails1", "&Show Details", 'I', [this] { ShowDetails1Click(); }},
-                     {"N3", "-", 0, nullptr},
-                     {"Prefs1", "Preferences...", 'P', [this] { Prefs1Click(); }},
-                     {"Quit1", "&Quit", 'Q', [this] { Quit1Click(); }},
-                     {"N2", "-", 0, nullptr},
-                     {"Cancel1", "&Cancel", 0, nullptr},
-                 }),
       ports_(std::move(ports)),
-      WinTaskbar1(this, trayShell_) {
+      menu_(this, {
+                      {"About1", "&About...", 0, [this] { ShowAbout(); }},
+                      {"N1", "-", 0, nullptr},
+                      {"ShowDetails1", "&Show Details", 'I', [this] { ShowDetails(); }},
+                      {"N3", "-", 0, nullptr},
+                      {"Prefs1", "Preferences...", 'P', [this] { EditPreferences(); }},
+                      {"Quit1", "&Quit", 'Q', [this] { Quit(); }},
+                      {"N2", "-", 0, nullptr},
+                      {"Cancel1", "&Cancel", 0, nullptr},
+                  }) {
     if (!ports_.openStore)
         ports_.openStore = [] { return std::make_unique<toolkit::RegistryStore>(kSettingsKey); };
     if (!ports_.memory)
@@ -60,25 +58,23 @@ TMorvane::TMorvane(MonitorPorts ports)
     background_ = toolkit::SystemColour(COLOR_BTNFACE);
     thousandsSeparator_ = toolkit::ThousandsSeparator();
 
-    ShortcutMenu = &PopupMenu1;
-    SuperTimer1.OnTimer = [this] { Timer(); };
+    ShortcutMenu = &menu_;
+    timer_.OnTimer = [this] { Timer(); };
 
-    WinTaskbar1.SetHint("Morvane");
-    WinTaskbar1.SetPopUpMenu(&PopupMenu1);
+    // Every other member is made: now the strip's window, whose messages reach them all, and the
+    // tray component, which takes the window as its owner's.
+    Handle();
+    tray_.emplace(this, trayShell_);
+    tray_->SetHint("Morvane");
+    tray_->SetPopUpMenu(&menu_);
     // The tray picture drawn for the notification area's DPI, asked again when it may change.
-    WinTaskbar1.OnIconDpi = [this](Component*, uint32_t dpi) {
-        WinTaskbar1.PlaceIcon(
-            reinterpret_cast<uintptr_t>(LoadTrayIcon(static_cast<int>(dpi)).get()));
+    tray_->OnIconDpi = [this](Component*, uint32_t dpi) {
+        tray_->PlaceIcon(reinterpret_cast<uintptr_t>(LoadTrayIcon(static_cast<int>(dpi)).get()));
     };
     FormCreate();
     // The icon itself comes once the strip is on the screen: adding it is a call to the shell
     // that takes tens of milliseconds, and the strip is what the user waits for.
     PostMessageW(Handle(), kShowTrayIcon, 0, 0);
-}
-
-TMorvane::~TMorvane() {
-    SuperTimer1.SetEnabled(false);
-    DestroyHandle();
 }
 
 void TMorvane::FormCreate() {
@@ -89,7 +85,7 @@ void TMorvane::FormCreate() {
         auto store = ports_.openStore();
         stored = ReadSettings(*store, screen.Width, size.Width);
     }
-    Settings = stored.settings;
+    settings_ = stored.settings;
     started_ = true;
     Position position{stored.Left, stored.Top};
     // A strip stored wholly off every monitor could never be found again.
@@ -101,21 +97,33 @@ void TMorvane::FormCreate() {
         ~Started() { corner.reset(); }
     } started{startCorner_};
     MoveTo(position);
-    if (Settings.Aot == 1) SetStayOnTop(true);  // a new window is not on top
+    if (settings_.Aot == 1) SetStayOnTop(true);  // a new window is not on top
     for (const std::string& error : stored.errors) toolkit::Application::ShowError(error);
 
     LoadScheme();
     drag_ = {};
-    State.DetailsVisible = false;
-    State.LastBarWidth = 0;
-    SuperTimer1.SetInterval(TimerInterval(Settings.TimerDelay));
+    state_.DetailsVisible = false;
+    state_.LastBarWidth = 0;
+    timer_.SetInterval(TimerInterval(settings_.TimerDelay));
     Timer();
-    SuperTimer1.SetEnabled(true);
+    timer_.SetEnabled(true);
+}
+
+void TMorvane::Apply(const MonitorSettings& settings, ApplyScope scope) {
+    if (scope == ApplyScope::All) {
+        const bool stayOnTop = settings.Aot == 1;
+        if (StayOnTop() != stayOnTop) SetStayOnTop(stayOnTop);
+        timer_.SetInterval(TimerInterval(settings.TimerDelay));
+    }
+    settings_ = settings;
+    LoadScheme();
+    ForceRedraw();
+    if (scope == ApplyScope::All) SnapToEdge();
 }
 
 void TMorvane::LoadScheme() {
     const std::optional<std::string> error =
-        morvane::LoadScheme(strip_, State, Settings, *ports_.files);
+        morvane::LoadScheme(strip_, state_, settings_, *ports_.files);
     PrepareFrame();
     // New pictures are shown at once, whether or not the next sample changes the width.
     DrawBar();
@@ -146,30 +154,30 @@ void TMorvane::DpiChanged() {
     PrepareFrame();
     DrawBar();
     if (!startCorner_) SnapToEdge();
-    WinTaskbar1.RefreshIcon();  // the tray's picture for the new DPI
+    tray_->RefreshIcon();  // the tray's picture for the new DPI
 }
 
 void TMorvane::Timer() { SampleAndDraw(); }
 
 bool TMorvane::SampleAndDraw() {
     const MemoryStatus status = ports_.memory->Query();
-    if (Sample(State, status, ports_.memory->IsNT()) == SampleResult::Unchanged) return false;
+    if (Sample(state_, status, ports_.memory->IsNT()) == SampleResult::Unchanged) return false;
     DrawBar();
-    WinTaskbar1.SetHint(State.HintText);
-    if (State.DetailsVisible && Windows.SetDetailsTexts)
-        Windows.SetDetailsTexts(MakeDetailsTexts(State, thousandsSeparator_));
+    tray_->SetHint(state_.HintText);
+    if (state_.DetailsVisible && windows_.SetDetailsTexts)
+        windows_.SetDetailsTexts(MakeDetailsTexts(state_, thousandsSeparator_));
     return true;
 }
 
 void TMorvane::ForceRedraw() {
-    State.LastBarWidth = 0;
+    state_.LastBarWidth = 0;
     // A sample that gives width 0 again (or fails) draws nothing; the redraw happens all the same.
     if (!SampleAndDraw()) DrawBar();
 }
 
 void TMorvane::DrawBar() {
-    strip_.Ibar.Width = std::min(State.BarWidth, State.MaxBarWidth);
-    strip_.Iebar.Left = EndPieceLeft(State, strip_.Ibbar.Width);
+    strip_.Ibar.Width = std::min(state_.BarWidth, state_.MaxBarWidth);
+    strip_.Iebar.Left = EndPieceLeft(state_, strip_.Ibbar.Width);
     paintbackground();
 }
 
@@ -188,7 +196,7 @@ void TMorvane::ShowFrame(HDC dc) const {
 
 void TMorvane::writeprefs() {
     auto store = ports_.openStore();
-    WriteSettings(*store, Top(), Left(), Settings);
+    WriteSettings(*store, Top(), Left(), settings_);
 }
 
 bool TMorvane::SaveQuietly() noexcept {
@@ -226,7 +234,7 @@ void TMorvane::FormKeyPress(wchar_t) { place(); }
 void TMorvane::place() { MoveTo(PlaceTopCentre(toolkit::PrimaryScreenSize(), Size())); }
 
 void TMorvane::SnapToEdge() {
-    MoveTo(morvane::SnapToEdge(Settings, CurrentPosition(), toolkit::PrimaryScreenSize(), Size()));
+    MoveTo(morvane::SnapToEdge(settings_, CurrentPosition(), toolkit::PrimaryScreenSize(), Size()));
 }
 
 void TMorvane::StartDrag(int x, int y) { DragStart(drag_, x, y); }
@@ -234,32 +242,30 @@ void TMorvane::StartDrag(int x, int y) { DragStart(drag_, x, y); }
 void TMorvane::DragTo(int x, int y) {
     const Position current = CurrentPosition();
     const Position next =
-        DragMove(drag_, Settings, current, x, y, toolkit::PrimaryScreenSize(), Size());
+        DragMove(drag_, settings_, current, x, y, toolkit::PrimaryScreenSize(), Size());
     if (next != current) MoveTo(next);
 }
 
 void TMorvane::EndDrag() { DragEnd(drag_); }
 
-void TMorvane::About1Click() {
-    if (Windows.ShowAbout) Windows.ShowAbout();
+void TMorvane::ShowAbout() {
+    if (windows_.ShowAbout) windows_.ShowAbout();
 }
 
-void TMorvane::ShowDetails1Click() {
-    State.DetailsVisible = true;
-    if (Windows.SetDetailsTexts)
-        Windows.SetDetailsTexts(MakeDetailsTexts(State, thousandsSeparator_));
-    if (Windows.ShowDetails) Windows.ShowDetails(CurrentPosition(), Size());
+void TMorvane::ShowDetails() {
+    state_.DetailsVisible = true;
+    if (windows_.SetDetailsTexts)
+        windows_.SetDetailsTexts(MakeDetailsTexts(state_, thousandsSeparator_));
+    if (windows_.ShowDetails) windows_.ShowDetails(CurrentPosition(), Size());
 }
 
-void TMorvane::Prefs1Click() {
-    if (Windows.ShowPrefs && Windows.ShowPrefs() == toolkit::kModalOk) ApplyPrefs();
+void TMorvane::EditPreferences() {
+    if (!windows_.EditPrefs) return;
+    // The dialog works on a copy: what it stores is the monitor's only once it is applied.
+    if (const std::optional<MonitorSettings> edited = windows_.EditPrefs(settings_)) Apply(*edited);
 }
 
-void TMorvane::ApplyPrefs() {
-    if (Windows.ApplyPrefs) Windows.ApplyPrefs();
-}
-
-void TMorvane::Quit1Click() { Close(); }
+void TMorvane::Quit() { Close(); }
 
 LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     constexpr WPARAM kButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2;
@@ -273,8 +279,8 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;  // the frame covers the whole client area
     case kShowTrayIcon:
         if (IsWindowVisible(Handle())) UpdateWindow(Handle());  // the strip drawn first
-        WinTaskbar1.RefreshIcon();
-        WinTaskbar1.SetShowIcon(true);
+        tray_->RefreshIcon();
+        tray_->SetShowIcon(true);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -300,7 +306,7 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CONTEXTMENU: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (p.x == -1 && p.y == -1) GetCursorPos(&p);  // from the keyboard
-        PopupMenu1.Popup(p.x, p.y);
+        menu_.Popup(p.x, p.y);
         return 0;
     }
     case WM_SYSCOLORCHANGE:
@@ -339,8 +345,8 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
         if (wParam) {
             if (!sessionSaved_) SaveQuietly();
-            SuperTimer1.SetEnabled(false);
-            WinTaskbar1.SetShowIcon(false);  // the process may end before the loop does
+            timer_.SetEnabled(false);
+            tray_->SetShowIcon(false);  // the process may end before the loop does
             toolkit::Application::Quit(0);
         }
         return 0;

@@ -25,8 +25,9 @@ namespace morvane {
 // The secondary windows as the monitor uses them; the program entry connects them, since the
 // monitor does not know the dialogs. A hook that is not set does nothing.
 struct SecondaryWindows {
-    std::function<int()> ShowPrefs;  // the preferences dialog, modal; its modal result
-    std::function<void()> ApplyPrefs;
+    // The preferences dialog, modal, on these settings: the edited settings after OK, none after
+    // Cancel. Its Apply button and scheme list reach the monitor through the program meanwhile.
+    std::function<std::optional<MonitorSettings>(const MonitorSettings&)> EditPrefs;
     std::function<void()> ShowAbout;  // the About box, modal
     std::function<void(const DetailsTexts&)> SetDetailsTexts;
     // Opens the details window (or brings it to the front) under the strip at this place.
@@ -43,14 +44,17 @@ struct MonitorPorts {
 class TMorvane : public toolkit::Form {
 public:
     explicit TMorvane(MonitorPorts ports = {});
-    ~TMorvane() override;
 
-    // The settings, which the preferences dialog reads and writes (the program connects them),
-    // and the state of the last sample.
-    MonitorSettings Settings;
-    MonitorState State;
-
-    SecondaryWindows Windows;
+    // The settings in force, and the state of the last sample.
+    const MonitorSettings& Settings() const { return settings_; }
+    const MonitorState& State() const { return state_; }
+    // The monitor's one way in for settings: takes them over, as `scope` says.
+    void Apply(const MonitorSettings& settings, ApplyScope scope = ApplyScope::All);
+    void SetWindows(SecondaryWindows windows) { windows_ = std::move(windows); }
+    // The sampling timer (SuperTimer1), and the tray icon (WinTaskbar1), for measurements.
+    const toolkit::SuperTimer& SampleTimer() const { return timer_; }
+    void SetSampling(bool enabled) { timer_.SetEnabled(enabled); }
+    TWinTaskbar& Tray() { return *tray_; }
 
     // Operations used across the program.
     void Timer();
@@ -60,8 +64,6 @@ public:
     void SnapToEdge();
     void place();
     void writeprefs();
-    // Takes over the settings that the preferences dialog has stored, and its folder and scheme.
-    void ApplyPrefs();
     // The strip's top-left corner on the screen, and its size there: 177 x 21 at 96 DPI, scaled
     // with the window's DPI.
     Position CurrentPosition() const { return {Left(), Top()}; }
@@ -70,16 +72,14 @@ public:
     // The strip as it is drawn now.
     const Image& Frame() const { return frame_.Frame(); }
     const Strip& Images() const { return strip_; }
-    toolkit::SuperTimer SuperTimer1;
-    toolkit::PopupMenu PopupMenu1;
 
-    // Menu handlers.
-    void About1Click();
-    void ShowDetails1Click();
-    void Prefs1Click();
-    void Quit1Click();
+    // The menu's commands.
+    void ShowAbout();        // About1Click
+    void ShowDetails();      // ShowDetails1Click
+    void EditPreferences();  // Prefs1Click: the dialog, and its settings taken over after OK
+    void Quit();             // Quit1Click
     // The user closed the details window: its texts are no longer written.
-    void DetailsClosed() { State.DetailsVisible = false; }
+    void DetailsClosed() { state_.DetailsVisible = false; }
 
 private:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -97,15 +97,20 @@ private:
 
     // One sample; draws and rewrites the hint only when the width changed. True when it drew.
     bool SampleAndDraw();
-    // Puts the bar at State.BarWidth and shows the whole frame.
+    // Puts the bar at state_.BarWidth and shows the whole frame.
     void DrawBar();
     void ShowFrame(HDC dc) const;
     // Prepares the frame for the pictures and the window's DPI, and sizes the window to it.
     void PrepareFrame();
     RECT DpiRect(const RECT& suggested) override;
     void DpiChanged() override;
+    // No tick may reach for a window that is going.
+    void BeforeWindowDestroyed() override { timer_.SetEnabled(false); }
     void MoveTo(Position p) { Form::MoveTo(p.Left, p.Top); }
 
+    MonitorSettings settings_;
+    MonitorState state_;
+    SecondaryWindows windows_;
     DragState drag_;
     MonitorPorts ports_;
     std::unique_ptr<MemorySource> ownMemory_;
@@ -121,11 +126,10 @@ private:
     // While FormCreate runs, the stored corner: a DPI change then (the stored place lies on a
     // monitor of another DPI) takes the new size only, neither the system's corner nor the edge.
     std::optional<Position> startCorner_;
-    Win32TrayShell trayShell_;  // outlives the component that calls it
-
-public:
-    // Last: creating it creates the strip's window, whose messages reach every member above.
-    TWinTaskbar WinTaskbar1;
+    toolkit::SuperTimer timer_;        // SuperTimer1
+    toolkit::PopupMenu menu_;          // PopupMenu1
+    Win32TrayShell trayShell_;         // outlives the component that calls it
+    std::optional<TWinTaskbar> tray_;  // WinTaskbar1, made once the window is
 };
 
 }  // namespace morvane

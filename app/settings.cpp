@@ -2,6 +2,7 @@
 #include "app/settings.h"
 
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -101,6 +102,23 @@ std::string ReadString(SettingsStore& store, std::string_view name, std::string_
     return std::move(*text);
 }
 
+// The stored integer settings, in the order a close writes them (after Top and Left, before Scheme
+// and Dir); start-up reads them after Dir and Scheme, in the order of `readAt`.
+struct IntegerSetting {
+    const char* name;
+    int32_t MonitorSettings::*member;
+    int32_t fallback;
+    int readAt;
+};
+constexpr IntegerSetting kIntegerSettings[] = {
+    {"Aot", &MonitorSettings::Aot, 0, 1},
+    {"TimerDelay", &MonitorSettings::TimerDelay, 1500, 0},
+    {"NoMove", &MonitorSettings::NoMove, 0, 2},
+    {"BarPos", &MonitorSettings::BarPos, 1, 3},
+    {"FixPos", &MonitorSettings::FixPos, 0, 4},
+};
+constexpr int kIntegerSettingCount = static_cast<int>(std::size(kIntegerSettings));
+
 }  // namespace
 
 // Blanks are the characters up to ' '. A sign stands only before decimal digits; "$" may follow the
@@ -153,11 +171,12 @@ StoredSettings ReadSettings(SettingsStore& store, int32_t screenWidth, int32_t s
     out.Left = ReadInteger(store, "Left", screenWidth / 2 - stripWidth / 2, errors);
     s.Dir = ReadString(store, "Dir", "", errors);
     s.Scheme = ReadString(store, "Scheme", kBuiltinSchemeName, errors);
-    s.TimerDelay = ReadInteger(store, "TimerDelay", 1500, errors);
-    s.Aot = ReadInteger(store, "Aot", 0, errors);
-    s.NoMove = ReadInteger(store, "NoMove", 0, errors);
-    s.BarPos = ReadInteger(store, "BarPos", 1, errors);
-    s.FixPos = ReadInteger(store, "FixPos", 0, errors);
+    for (int at = 0; at < kIntegerSettingCount; ++at) {
+        for (const IntegerSetting& setting : kIntegerSettings) {
+            if (setting.readAt == at)
+                s.*setting.member = ReadInteger(store, setting.name, setting.fallback, errors);
+        }
+    }
     return out;
 }
 
@@ -165,11 +184,8 @@ void WriteSettings(SettingsStore& store, int32_t top, int32_t left,
                    const MonitorSettings& settings) {
     store.WriteText("Top", FormatInteger(top));
     store.WriteText("Left", FormatInteger(left));
-    store.WriteText("Aot", FormatInteger(settings.Aot));
-    store.WriteText("TimerDelay", FormatInteger(settings.TimerDelay));
-    store.WriteText("NoMove", FormatInteger(settings.NoMove));
-    store.WriteText("BarPos", FormatInteger(settings.BarPos));
-    store.WriteText("FixPos", FormatInteger(settings.FixPos));
+    for (const IntegerSetting& setting : kIntegerSettings)
+        store.WriteText(setting.name, FormatInteger(settings.*setting.member));
     store.WriteText("Scheme", settings.Scheme);
     store.WriteText("Dir", settings.Dir);
 }

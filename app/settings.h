@@ -24,6 +24,12 @@ struct MonitorSettings {
     std::string Dir;
 };
 
+// What edited settings change when the monitor takes them over.
+enum class ApplyScope {
+    Scheme,  // the scheme, loaded again and shown (a scheme chosen in the list)
+    All,     // stay-on-top, the timer's interval, the scheme, a redraw and the edge (OK, Apply)
+};
+
 // Integer text rules: optional blanks (characters up to ' '), then an optional sign and decimal
 // digits within 32 bits, or "$" and up to eight hex digits taken as signed; a text longer than two
 // characters that starts with "0x"/"0X" is hex too. Anything else, an empty text included, gives

@@ -128,7 +128,7 @@ void PumpFor(double seconds) {
 
 // 1 and 2: ticks called directly, the timer off.
 void Ticks(TMorvane& monitor, BenchMemory& memory) {
-    monitor.SuperTimer1.SetEnabled(false);
+    monitor.SetSampling(false);
     constexpr int kCalls = 20000;
     constexpr int kDrawCalls = 300;  // a changing tick also updates the tray icon, which is slow
 
@@ -136,12 +136,12 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     memory.mode = BenchMemory::Real;
     monitor.Timer();
     long before = g_allocations;
-    const long widthBefore = monitor.State.LastBarWidth;
+    const long widthBefore = monitor.State().LastBarWidth;
     Pair real = Compare(
         kCalls, [&] { monitor.Timer(); }, [] { BareQuery(); });
     const long realAllocations = g_allocations - before;
     PrintRatio("tick, GlobalMemoryStatusEx", "bare GlobalMemoryStatusEx", real);
-    if (monitor.State.LastBarWidth != widthBefore)
+    if (monitor.State().LastBarWidth != widthBefore)
         std::printf("  (the system's load moved the bar during the run)\n");
 
     memory.mode = BenchMemory::Fixed;
@@ -151,7 +151,7 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
         kCalls, [&] { monitor.Timer(); }, [] { BareQuery(); });
     const long fixedAllocations = g_allocations - before;
     PrintRatio("tick, fixed status (no system call)", "bare GlobalMemoryStatusEx", fixed);
-    MonitorState state = monitor.State;
+    MonitorState state = monitor.State();
     auto sampleOnly = [&] {
         MemoryStatus status = kHalfFree;
         asm volatile("" : "+m"(status));  // a status the compiler cannot see through
@@ -189,8 +189,7 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     const std::string hints[2] = {"Morvane - 51% Load / 49% Free", "Morvane - 76% Load / 24% Free"};
     int turn = 0;
     Pair hint = Compare(
-        kDrawCalls, [&] { monitor.WinTaskbar1.SetHint(hints[++turn & 1]); },
-        [&] { blit(dc.get()); });
+        kDrawCalls, [&] { monitor.Tray().SetHint(hints[++turn & 1]); }, [&] { blit(dc.get()); });
     PrintRatio("tray hint update alone", "bare SetDIBitsToDevice 177x21x32", hint);
     Strip strip = monitor.Images();
     Image out(Strip::kWidth, Strip::kHeight);
@@ -225,9 +224,10 @@ void StripAtDpi(TMorvane& monitor) {
     write(L"back.bmp", back);
     write(L"bar.bmp", Image(136, 13, Rgb(0x20, 0xA0, 0x40)));
     for (bool builtin : {true, false}) {
-        monitor.Settings.Dir = builtin ? "" : "C:\\morvane bench scheme\\";
-        monitor.Settings.Scheme = builtin ? "" : "plain";
-        monitor.LoadScheme();
+        MonitorSettings settings = monitor.Settings();
+        settings.Dir = builtin ? "" : "C:\\morvane bench scheme\\";
+        settings.Scheme = builtin ? "" : "plain";
+        monitor.Apply(settings, ApplyScope::Scheme);
         const Image& frame = monitor.Frame();
         const HWND window = monitor.Handle();
         const auto show = [&] {
@@ -292,18 +292,21 @@ void RunningProgram(MonitorPorts ports, BenchMemory& memory) {
     constexpr long kTicks = 10000;
     std::printf("3. Running program, %ld ticks by the timer, each changing the width\n", kTicks);
     memory.mode = BenchMemory::Alternating;
-    TMorvane monitor(std::move(ports));
+    const auto window = tk::Window<TMorvane>::Make(std::move(ports));
+    TMorvane& monitor = *window;
     tk::Application::SetMainForm(&monitor);
     monitor.Show();
     PumpFor(0.5);
     const Resources start = Measure();
     Print("after start", start);
 
-    monitor.SuperTimer1.SetInterval(1);
+    MonitorSettings fast = monitor.Settings();
+    fast.TimerDelay = 1;
+    monitor.Apply(fast);
     const long target = memory.queries + kTicks;
     const double began = Seconds();
     Pump(240, [&] { return memory.queries < target; });
-    monitor.SuperTimer1.SetEnabled(false);
+    monitor.SetSampling(false);
     PumpFor(0.5);
     const long ticks = kTicks - (target - memory.queries);
     std::printf("  %ld ticks in %.1f s\n", ticks, Seconds() - began);
@@ -352,7 +355,7 @@ void ShowEachWindow(TMorvane& monitor, TDPrefs& prefs, TFDetails& details, TDAbo
     } windows[] = {
         {"details window",
          [&] {
-             monitor.ShowDetails1Click();
+             monitor.ShowDetails();
              SendMessageW(details.Handle(), WM_CLOSE, 0, 0);
          }},
         {"About box",
@@ -410,14 +413,15 @@ void SchemeListFills(TMorvane& monitor, TDPrefs& prefs) {
         std::printf("5%s. InitPrefs with %d scheme folders, each time listed anew\n",
                     count == 1000 ? "a" : "b", count);
         SchemesFolder folder(L"morvane-bench-schemes", count);
-        monitor.Settings.Dir = tk::Narrow(folder.dir);
+        MonitorSettings settings = monitor.Settings();
+        settings.Dir = tk::Narrow(folder.dir);
         Pair fill{1e300, 1e300};
         for (int round = 0; round < kRounds; ++round) {
             folder.Toggle();
             const double t0 = Seconds();
-            prefs.InitPrefs();  // the controls alone, the dialog hidden
+            prefs.InitPrefs(settings);  // the controls alone, the dialog hidden
             const double t1 = Seconds();
-            search.Find(monitor.Settings.Dir + "*.*");
+            search.Find(settings.Dir + "*.*");
             const double t2 = Seconds();
             fill.a = std::min(fill.a, (t1 - t0) * 1e9);
             fill.b = std::min(fill.b, (t2 - t1) * 1e9);
@@ -442,7 +446,7 @@ void SchemeListFills(TMorvane& monitor, TDPrefs& prefs) {
             prefs.Hide();
             PumpFor(0.05);
             const double t2 = Seconds();
-            search.Find(monitor.Settings.Dir + "*.*");
+            search.Find(settings.Dir + "*.*");
             ShowWindow(bare, SW_SHOW);
             const double t3 = Seconds();
             ShowWindow(bare, SW_HIDE);
@@ -454,7 +458,6 @@ void SchemeListFills(TMorvane& monitor, TDPrefs& prefs) {
         PrintRatio("dialog filled and shown", "bare listing + a bare window shown", shown);
         std::printf("  (goal: at most 1.50)\n");
     }
-    monitor.Settings.Dir.clear();
 }
 
 // 8: one message to a control of the toolkit (which takes the control's procedure over) beside
@@ -492,7 +495,7 @@ void SecondaryWindowsBench(MonitorPorts ports, const Resources& bare) {
     Print("bare process", bare);
     Program program({std::move(ports)});
     TMorvane& monitor = program.Monitor();
-    monitor.SuperTimer1.SetEnabled(false);
+    monitor.SetSampling(false);
     monitor.Show();
     PumpFor(0.3);
     const Resources strip = Measure();
@@ -566,21 +569,23 @@ void Soak(MonitorPorts ports, BenchMemory& memory) {
     TFDetails& details = program.Details();
     TDAbout& about = program.About();
     monitor.Show();
-    monitor.ShowDetails1Click();
+    monitor.ShowDetails();
     PumpFor(0.5);
     const Resources start = Measure();
     const long windowsAtStart = ThreadWindows();
     Print("at the start", start);
 
-    monitor.SuperTimer1.SetInterval(1);
+    MonitorSettings fast = monitor.Settings();
+    fast.TimerDelay = 1;
+    monitor.Apply(fast);
     const long target = memory.queries + kTicks;
     const double began = Seconds();
     Pump(1800, [&] { return memory.queries < target; });
-    monitor.SuperTimer1.SetEnabled(false);
+    monitor.SetSampling(false);
     const long ticks = kTicks - (target - memory.queries);
     std::printf("  %ld ticks in %.1f s\n", ticks, Seconds() - began);
     Check(ticks >= kTicks, "the timer did not deliver its ticks in time");
-    Check(monitor.State.DetailsVisible, "the details window closed during the ticks");
+    Check(monitor.State().DetailsVisible, "the details window closed during the ticks");
 
     ShowEachWindow(monitor, prefs, details, about, kShowings);
     PumpFor(0.5);
@@ -623,16 +628,18 @@ int main(int argc, char** argv) {
             return;
         }
         if (argc > 1 && std::string(argv[1]) == "--strip") {
-            TMorvane monitor(ports);
+            const auto window = tk::Window<TMorvane>::Make(ports);
+            TMorvane& monitor = *window;
             tk::Application::SetMainForm(&monitor);
-            monitor.SuperTimer1.SetEnabled(false);
+            monitor.SetSampling(false);
             monitor.Show();
             PumpFor(0.2);
             StripAtDpi(monitor);
             return;
         }
         {
-            TMorvane monitor(ports);
+            const auto window = tk::Window<TMorvane>::Make(ports);
+            TMorvane& monitor = *window;
             tk::Application::SetMainForm(&monitor);
             monitor.Show();
             PumpFor(0.2);

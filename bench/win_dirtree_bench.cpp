@@ -28,6 +28,7 @@
 #include "toolkit/form.h"
 #include "toolkit/handles.h"
 #include "toolkit/text.h"
+#include "toolkit/window.h"
 #include "bench/bench_clock.h"
 
 // Every allocation through new passes here, so that the rebuilds can be seen to leave none.
@@ -174,7 +175,6 @@ toolkit::FormStyle HostStyle() {
 class Host : public toolkit::Form {
 public:
     Host() : Form(HostStyle()) {}
-    ~Host() override { DestroyHandle(); }
     // The view's control made a child of this window, and its notifications passed on to it
     // while it lives.
     struct Hosted {
@@ -664,7 +664,8 @@ int main() {
         std::printf("(made %d folders in %.1f s)\n",
                     (kFolders + kMixed + kSmall + kMedium) * 3 / 2 + kDepth, Seconds() - t0);
         Machine machine;
-        Host host;
+        const auto window = toolkit::Window<Host>::Make();
+        Host& host = *window;
         ExpandFolders(host, machine, folders);
         NavigateDeep(host, machine, folders);
         HundredRebuilds(host, machine, folders);

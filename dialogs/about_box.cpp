@@ -32,20 +32,23 @@ toolkit::FormStyle AboutStyle() {
     return style;
 }
 
+using Parts = TDAbout::Parts;
+using toolkit::Slot;
+
 // Each control is centred on the box's width; so is the text within the labels and the field.
 // clang-format off
-const toolkit::ControlDesc kControls[] = {
-    {"Image1", ControlKind::Picture, "", 65, 10, 120, 64, "", kNoTab, {}},
-    {"Label1", ControlKind::Label, "", 32, 84, 186, 13, MORVANE_COPYRIGHT_YEARS, kNoTab, {.centred = true, .textColour = kGrey, .backColour = kBlack}},
-    {"Label2", ControlKind::Label, "", 82, 99, 86, 13, MORVANE_MAKER, kNoTab, {.centred = true, .textColour = kGrey, .backColour = kBlack}},
-    {"Edit1", ControlKind::Edit, "", 9, 120, 232, 15, MORVANE_WEB, kNoTab, {.underline = true, .centred = true, .border = false, .tabStop = false, .textColour = kSilver, .backColour = kBlack, .hint = "Copy me in the clipboard"}},
+const toolkit::BoundControlDesc<Parts> kControls[] = {
+    {{"Image1", ControlKind::Picture, "", 65, 10, 120, 64, "", kNoTab, {}}, Slot<&Parts::logo>},
+    {{"Label1", ControlKind::Label, "", 32, 84, 186, 13, MORVANE_COPYRIGHT_YEARS, kNoTab, {.centred = true, .textColour = kGrey, .backColour = kBlack}}},
+    {{"Label2", ControlKind::Label, "", 82, 99, 86, 13, MORVANE_MAKER, kNoTab, {.centred = true, .textColour = kGrey, .backColour = kBlack}}},
+    {{"Edit1", ControlKind::Edit, "", 9, 120, 232, 15, MORVANE_WEB, kNoTab, {.underline = true, .centred = true, .border = false, .tabStop = false, .textColour = kSilver, .backColour = kBlack, .hint = "Copy me in the clipboard"}}},
 };
 // clang-format on
 
 }  // namespace
 
 TDAbout::TDAbout() : Form(AboutStyle()) {
-    CreateControls(kControls);
+    CreateControls(kControls, parts_);
     ShowPicturesAtDpi();
 }
 
@@ -55,7 +58,7 @@ void TDAbout::DpiChanged() { ShowPicturesAtDpi(); }
 // icons go only once the window holds the new ones.
 void TDAbout::ShowPicturesAtDpi() {
     Image logo = ScalePixelArt(DecodeBitmap(toolkit::ResourceData(IDB_LOGO)), Dpi());
-    Get<toolkit::Picture>("Image1").SetPicture(logo.width, logo.height, std::move(logo.pixels));
+    parts_.logo->SetPicture(logo.width, logo.height, std::move(logo.pixels));
     toolkit::IconHandle iconBig = LoadWindowIcon(Dpi(), false);
     toolkit::IconHandle iconSmall = LoadWindowIcon(Dpi(), true);
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconBig.get()));
@@ -63,7 +66,5 @@ void TDAbout::ShowPicturesAtDpi() {
     bigIcon_ = std::move(iconBig);
     smallIcon_ = std::move(iconSmall);
 }
-
-TDAbout::~TDAbout() { DestroyHandle(); }
 
 }  // namespace morvane

@@ -10,12 +10,16 @@ namespace morvane {
 class TDAbout : public toolkit::Form {
 public:
     TDAbout();
-    ~TDAbout() override;
+
+    struct Parts {
+        toolkit::Picture* logo = nullptr;  // Image1
+    };
 
 private:
     void DpiChanged() override;
     void ShowPicturesAtDpi();
 
+    Parts parts_;
     toolkit::IconHandle bigIcon_;  // the title bar's icons at the window's DPI
     toolkit::IconHandle smallIcon_;
 };

@@ -34,35 +34,30 @@ toolkit::FormStyle DetailsStyle() {
     return style;
 }
 
+using Parts = TFDetails::Parts;
+using toolkit::Slot;
+
 // clang-format off
-const toolkit::ControlDesc kControls[] = {
-    {"Label1", ControlKind::Label, "", 10, 10, 85, 13, "Total Memory :", kNoTab, {.bold = true}},
-    {"Label2", ControlKind::Label, "", 10, 25, 37, 13, "Load :", kNoTab, {.bold = true}},
-    {"Label3", ControlKind::Label, "", 10, 40, 34, 13, "Free :", kNoTab, {.bold = true}},
-    {"Label4", ControlKind::Label, "", 100, 10, 0, 0, "Label4", kNoTab, {.autoSize = true}},
-    {"Label5", ControlKind::Label, "", 100, 25, 0, 0, "Label5", kNoTab, {.autoSize = true}},
-    {"Label6", ControlKind::Label, "", 100, 40, 0, 0, "Label6", kNoTab, {.autoSize = true}},
-    {"Bevel1", ControlKind::Bevel, "", 1, 1, 198, 63, "", kNoTab, {.bevelShape = BevelShape::Box, .bevelStyle = BevelStyle::Raised}},
-    {"Bevel2", ControlKind::Bevel, "", 5, 5, 190, 55, "", kNoTab, {.bevelShape = BevelShape::Box, .bevelStyle = BevelStyle::Lowered}},
+const toolkit::BoundControlDesc<Parts> kControls[] = {
+    {{"Label1", ControlKind::Label, "", 10, 10, 85, 13, "Total Memory :", kNoTab, {.bold = true}}},
+    {{"Label2", ControlKind::Label, "", 10, 25, 37, 13, "Load :", kNoTab, {.bold = true}}},
+    {{"Label3", ControlKind::Label, "", 10, 40, 34, 13, "Free :", kNoTab, {.bold = true}}},
+    {{"Label4", ControlKind::Label, "", 100, 10, 0, 0, "Label4", kNoTab, {.autoSize = true}}, Slot<&Parts::total>},
+    {{"Label5", ControlKind::Label, "", 100, 25, 0, 0, "Label5", kNoTab, {.autoSize = true}}, Slot<&Parts::load>},
+    {{"Label6", ControlKind::Label, "", 100, 40, 0, 0, "Label6", kNoTab, {.autoSize = true}}, Slot<&Parts::free>},
+    {{"Bevel1", ControlKind::Bevel, "", 1, 1, 198, 63, "", kNoTab, {.bevelShape = BevelShape::Box, .bevelStyle = BevelStyle::Raised}}, Slot<&Parts::outerFrame>},
+    {{"Bevel2", ControlKind::Bevel, "", 5, 5, 190, 55, "", kNoTab, {.bevelShape = BevelShape::Box, .bevelStyle = BevelStyle::Lowered}}, Slot<&Parts::innerFrame>},
 };
 // clang-format on
 
 }  // namespace
 
-TFDetails::TFDetails() : Form(DetailsStyle()), bound_(MakeControls()) {}
-
-TFDetails::Bound TFDetails::MakeControls() {
-    CreateControls(kControls);
-    return {Get<toolkit::Label>("Label4"), Get<toolkit::Label>("Label5"),
-            Get<toolkit::Label>("Label6"), Get("Bevel1"), Get("Bevel2")};
-}
-
-TFDetails::~TFDetails() { DestroyHandle(); }
+TFDetails::TFDetails() : Form(DetailsStyle()) { CreateControls(kControls, parts_); }
 
 void TFDetails::SetTexts(const DetailsTexts& texts) {
-    bound_.total.SetText(texts.Total);
-    bound_.load.SetText(texts.Load);
-    bound_.free.SetText(texts.Free);
+    parts_.total->SetText(texts.Total);
+    parts_.load->SetText(texts.Load);
+    parts_.free->SetText(texts.Free);
     FitTexts();
 }
 
@@ -71,13 +66,13 @@ void TFDetails::FitTexts() {
     // the window, its frames with it, grows to the right just enough for the widest text, and is
     // back at its designed width once the texts fit it again.
     int end = 0;
-    for (const toolkit::Label* value : {&bound_.total, &bound_.load, &bound_.free})
+    for (const toolkit::Label* value : {parts_.total, parts_.load, parts_.free})
         end = std::max(end, static_cast<int>(value->Bounds().right));
     const int extra = std::max(0, end - kLabelsEnd);
     if (extra == widened_) return;  // design pixels, at every DPI
     widened_ = extra;
-    bound_.outerFrame.SetSize(198 + extra, 63);
-    bound_.innerFrame.SetSize(190 + extra, 55);
+    parts_.outerFrame->SetSize(198 + extra, 63);
+    parts_.innerFrame->SetSize(190 + extra, 55);
     SetClientSize(kClientWidth + extra, kClientHeight);
     InvalidateRect(Handle(), nullptr, TRUE);
 }

@@ -14,7 +14,6 @@ namespace morvane {
 class TFDetails : public toolkit::Form {
 public:
     TFDetails();
-    ~TFDetails() override;
 
     // Runs when the user closes the window (the monitor then stops writing its texts).
     std::function<void()> OnClose;
@@ -33,16 +32,18 @@ private:
     // The value texts measured again in the font of the new DPI.
     void DpiChanged() override { FitTexts(); }
 
-    struct Bound {
-        toolkit::Label& total;  // Label4, Label5, Label6: the values
-        toolkit::Label& load;
-        toolkit::Label& free;
-        toolkit::Control& outerFrame;  // Bevel1
-        toolkit::Control& innerFrame;  // Bevel2
+public:
+    // The controls the window works; its table fills them in.
+    struct Parts {
+        toolkit::Label* total = nullptr;  // Label4, Label5, Label6: the values
+        toolkit::Label* load = nullptr;
+        toolkit::Label* free = nullptr;
+        toolkit::Control* outerFrame = nullptr;  // Bevel1
+        toolkit::Control* innerFrame = nullptr;  // Bevel2
     };
-    // Makes the controls and binds them.
-    Bound MakeControls();
-    Bound bound_;
+
+private:
+    Parts parts_;
     int widened_ = 0;  // design pixels the window is wider than designed
 };
 

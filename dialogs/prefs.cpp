@@ -24,10 +24,9 @@ void InitPrefs(PrefsControls& controls, const MonitorSettings& settings, FileSea
     controls.EditDir.SetText(LowerAscii(settings.Dir));
     controls.EditDelay.SetText(FormatInteger(settings.TimerDelay));
     // The track bar clamps; the field keeps the unclamped text.
-    controls.TrackBar1.SetPosition(settings.TimerDelay);
-    controls.CheckAot.SetChecked(settings.Aot == 1);
-    controls.CheckNoMove.SetChecked(settings.NoMove == 1);
-    controls.CheckFixPos.SetChecked(settings.FixPos == 1);
+    controls.DelayBar.SetPosition(settings.TimerDelay);
+    for (const CheckSetting& check : controls.Checks)
+        check.control.SetChecked(settings.*check.setting == 1);
     // Checking one radio unchecks the others; any other value leaves them as they were.
     switch (settings.BarPos) {
     case 1:
@@ -73,7 +72,7 @@ void RefreshRadios(PrefsControls& controls) {
     controls.RadioLeft.SetEnabled(enabled);
 }
 
-void StorePrefs(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor) {
+void StorePrefs(PrefsControls& controls, MonitorSettings& settings) {
     ListControl& list = controls.SchemeList;
     if (list.ItemIndex() < 0 && list.Count() > 0) list.SetItemIndex(0);
 
@@ -81,43 +80,35 @@ void StorePrefs(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor
     const int32_t delay = StrToInt(controls.EditDelay.Text());
     settings.TimerDelay = delay < kMinDelay ? kMinDelay : delay > kMaxDelay ? kMaxDelay : delay;
 
-    const bool stayOnTop = controls.CheckAot.Checked();
-    settings.Aot = stayOnTop ? 1 : 0;
-    monitor.SetStayOnTop(stayOnTop);
-    settings.NoMove = controls.CheckNoMove.Checked() ? 1 : 0;
-    settings.FixPos = controls.CheckFixPos.Checked() ? 1 : 0;
+    for (const CheckSetting& check : controls.Checks)
+        settings.*check.setting = check.control.Checked() ? 1 : 0;
     // Disabled radios count too: the edge chosen while the position is free is kept.
     settings.BarPos = BarPosFromRadios(controls, settings.BarPos);
 }
 
-void ApplyPrefs(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor) {
-    monitor.SetTimerInterval(TimerInterval(settings.TimerDelay));
+void ApplyPrefs(const PrefsControls& controls, MonitorSettings& settings) {
     settings.Dir = controls.EditDir.Text();
     // StorePrefs has selected an item; should none be selected, the scheme stays as it is.
     const int selected = controls.SchemeList.ItemIndex();
     if (selected >= 0) settings.Scheme = controls.SchemeList.Item(selected);
-    monitor.LoadScheme();
-    monitor.ForceRedraw();
-    monitor.SnapToEdge();
 }
 
-void SchemeListDblClick(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor) {
+bool SchemeListDblClick(const PrefsControls& controls, MonitorSettings& settings) {
     const int selected = controls.SchemeList.ItemIndex();
-    if (selected < 0) return;
+    if (selected < 0) return false;
     // The list may come from a folder typed or chosen since: the scheme is loaded from there, and
     // that folder becomes Dir as Apply would make it.
     if (controls.SchemeListFolder) settings.Dir = *controls.SchemeListFolder;
     settings.Scheme = controls.SchemeList.Item(selected);
-    monitor.LoadScheme();
-    monitor.ForceRedraw();
+    return true;
 }
 
 void EditDelayEnter(PrefsControls& controls) {
-    controls.TrackBar1.SetPosition(StrToInt(controls.EditDelay.Text()));
+    controls.DelayBar.SetPosition(StrToInt(controls.EditDelay.Text()));
 }
 
 void ShowTrackBarDelay(PrefsControls& controls) {
-    controls.EditDelay.SetText(FormatInteger(controls.TrackBar1.Position()));
+    controls.EditDelay.SetText(FormatInteger(controls.DelayBar.Position()));
 }
 
 void TakeChosenFolder(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,

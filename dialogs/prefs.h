@@ -53,29 +53,25 @@ public:
     virtual void SetPosition(int32_t position) = 0;
 };
 
-// What the dialog reaches the monitor window through.
-class PrefsMonitor {
-public:
-    virtual ~PrefsMonitor() = default;
-    virtual void SetStayOnTop(bool stayOnTop) = 0;  // does nothing when the style is already so
-    virtual void SetTimerInterval(uint16_t interval) = 0;
-    virtual void LoadScheme() = 0;
-    virtual void ForceRedraw() = 0;
-    virtual void SnapToEdge() = 0;
+// A check box that shows an on/off setting: checked when the setting is 1; OK stores 1 or 0.
+struct CheckSetting {
+    CheckControl& control;
+    int32_t MonitorSettings::*setting;
 };
 
+// The dialog's controls as its logic sees them (made with designated initialisers).
 struct PrefsControls {
     ListControl& SchemeList;
     TextControl& EditDir;
     TextControl& EditDelay;
-    TrackBarControl& TrackBar1;
-    CheckControl& CheckAot;
-    CheckControl& CheckNoMove;
-    CheckControl& CheckFixPos;
+    TrackBarControl& DelayBar;  // TrackBar1
+    CheckControl& CheckFixPos;  // also enables the edge's radio buttons
     CheckControl& RadioTop;
     CheckControl& RadioRight;
     CheckControl& RadioBottom;
     CheckControl& RadioLeft;
+    // The check boxes, in the order they are read and stored: CheckAot, CheckNoMove, CheckFixPos.
+    std::vector<CheckSetting> Checks;
     // The folder SchemeList was last built from (RefreshList's folder); none before the first
     // build. A double click loads its scheme from there.
     std::optional<std::string> SchemeListFolder;
@@ -92,18 +88,20 @@ void RefreshRadios(PrefsControls& controls);
 // OKClick: writes the controls back into the settings (OK and Apply). A delay text that does not
 // convert throws Error("'<text>' is not a valid integer value") after the selection fix and before
 // anything else changes.
-void StorePrefs(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor);
-// Takes over what StorePrefs stored and the dialog's folder and scheme, in the fixed order: timer
-// interval, Dir, Scheme, LoadScheme, ForceRedraw, SnapToEdge.
-void ApplyPrefs(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor);
+void StorePrefs(PrefsControls& controls, MonitorSettings& settings);
+// The rest of Apply: Dir := the folder field and Scheme := the selected item (none selected: the
+// scheme as it was). The monitor then takes the settings over: the timer interval, the scheme
+// loaded again, a redraw and the edge, in that order.
+void ApplyPrefs(const PrefsControls& controls, MonitorSettings& settings);
 // The scheme list's double click: Dir := the folder the list was built from and Scheme := the
 // selected item, so that the scheme shown is the one clicked and the pair loads it again at the
-// next start; then LoadScheme, ForceRedraw. Nothing with no item selected.
-void SchemeListDblClick(PrefsControls& controls, MonitorSettings& settings, PrefsMonitor& monitor);
+// next start; the monitor then loads and shows it. False, and nothing changed, with no item
+// selected.
+bool SchemeListDblClick(const PrefsControls& controls, MonitorSettings& settings);
 // Enter in EditDelay: the converted text becomes the track bar's position (it clamps); a text that
 // does not convert throws and leaves the track bar as it was.
 void EditDelayEnter(PrefsControls& controls);
-// TrackBar1Change: the track bar moved, EditDelay := its position in decimal.
+// TrackBar1Change: the delay's track bar moved, EditDelay := its position in decimal.
 void ShowTrackBarDelay(PrefsControls& controls);
 // Button5Click, the folder chooser's OK, with the tree's Directory: EditDir := the folder
 // lower-cased, and the list rebuilt from it. "?" (no folder selected) leaves EditDir and the list

@@ -35,46 +35,74 @@ toolkit::FormStyle PrefsStyle() {
     return style;
 }
 
-// In creation order: a later sibling lies above an earlier one (CheckFixPos over Panel1, GroupBox3
-// over GroupBox2 and GroupBox4).
-// clang-format off
-const toolkit::ControlDesc kControls[] = {
-    {"Bevel1", ControlKind::Bevel, "", 0, 0, 379, 46, "", kNoTab, {.bevelShape = BevelShape::Frame}},
-    {"Label4", ControlKind::Label, "", 2, 265, 0, 0, "", kNoTab, {.autoSize = true}},
-    {"Image1", ControlKind::Picture, "", 2, 2, 375, 42, "", kNoTab, {}},
-    {"GroupBox1", ControlKind::GroupBox, "", 3, 51, 185, 211, " Scheme Options ", 0, {}},
-    {"Label3", ControlKind::Label, "GroupBox1", 5, 170, 79, 13, "Schemes folder :", kNoTab, {}},
-    {"SchemeList", ControlKind::ListBox, "GroupBox1", 5, 17, 174, 147, "", 0, {.sorted = true, .itemHeight = 13}},
-    {"EditDir", ControlKind::Edit, "GroupBox1", 6, 185, 150, 21, "", 1, {}},
-    {"Button2", ControlKind::Button, "GroupBox1", 158, 185, 21, 21, "...", 2, {}},
-    {"GroupBox2", ControlKind::GroupBox, "", 192, 51, 185, 80, " Timer Options ", 1, {}},
-    {"Label1", ControlKind::Label, "GroupBox2", 10, 25, 71, 13, "Refresh delay :", kNoTab, {}},
-    {"Label2", ControlKind::Label, "GroupBox2", 131, 25, 19, 13, "(ms)", kNoTab, {}},
-    {"EditDelay", ControlKind::Edit, "GroupBox2", 86, 16, 40, 21, "", 0, {}},
-    {"TrackBar1", ControlKind::TrackBar, "GroupBox2", 2, 50, 181, 22, "", 1, {.minimum = 0, .maximum = 65535, .lineSize = 1, .pageSize = 5000, .tickFrequency = 5461, .sizingCursor = true}},
-    {"GroupBox4", ControlKind::GroupBox, "", 192, 135, 185, 127, " Position Options ", 3, {}},
-    {"CheckNoMove", ControlKind::CheckBox, "GroupBox4", 10, 84, 80, 17, "Don't move !", 0, {}},
-    {"Panel1", ControlKind::Panel, "GroupBox4", 96, 17, 79, 69, "", 1, {}},
-    {"Shape1", ControlKind::Shape, "Panel1", 15, 14, 50, 40, "", kNoTab, {.penWidth = 2}},
-    {"Shape2", ControlKind::Shape, "Panel1", 15, 14, 25, 20, "", kNoTab, {.penStyle = PenStyle::Dotted}},
-    {"Shape3", ControlKind::Shape, "Panel1", 39, 33, 25, 20, "", kNoTab, {.penStyle = PenStyle::Dotted}},
-    {"RadioTop", ControlKind::RadioButton, "Panel1", 32, 0, 13, 13, "", 0, {}},
-    {"RadioLeft", ControlKind::RadioButton, "Panel1", 0, 28, 13, 13, "", 1, {}},
-    {"RadioRight", ControlKind::RadioButton, "Panel1", 66, 28, 13, 13, "", 2, {}},
-    {"RadioBottom", ControlKind::RadioButton, "Panel1", 32, 56, 13, 13, "", 3, {}},
-    {"CheckAot", ControlKind::CheckBox, "GroupBox4", 10, 100, 120, 17, "Stay Always On Top", 2, {}},
-    {"CheckFixPos", ControlKind::CheckBox, "GroupBox4", 10, 17, 97, 17, "Fix position on :", 3, {}},
-    {"GroupBox3", ControlKind::GroupBox, "", 192, 51, 185, 211, " Schemes Folder ", 2, {.hidden = true}},
+}  // namespace
+
+// The controls the dialog works; the table below fills them in.
+struct TDPrefs::Parts {
+    toolkit::Picture* header = nullptr;  // Image1
+    toolkit::Label* notice = nullptr;    // Label4
+    toolkit::ListBox* schemeList = nullptr;
+    toolkit::Edit* editDir = nullptr;
+    toolkit::Button* chooseFolder = nullptr;  // Button2, "..."
+    toolkit::Edit* editDelay = nullptr;
+    toolkit::TrackBar* delayBar = nullptr;  // TrackBar1
+    toolkit::CheckBox* checkNoMove = nullptr;
+    toolkit::RadioButton* radioTop = nullptr;
+    toolkit::RadioButton* radioLeft = nullptr;
+    toolkit::RadioButton* radioRight = nullptr;
+    toolkit::RadioButton* radioBottom = nullptr;
+    toolkit::CheckBox* checkAot = nullptr;
+    toolkit::CheckBox* checkFixPos = nullptr;
+    toolkit::Control* chooser = nullptr;       // GroupBox3, the folder chooser
+    toolkit::HostedControl* tree = nullptr;    // dirtree1: its window comes with the chooser
+    toolkit::Button* chooserOk = nullptr;      // Button5
+    toolkit::Button* chooserCancel = nullptr;  // Button6
+    toolkit::Button* ok = nullptr;             // Button1
+    toolkit::Button* apply = nullptr;          // Button4
 };
-// GroupBox3's tree comes between the two tables: it is the component's own control.
-const toolkit::ControlDesc kDirTree1 =
-    {"dirtree1", ControlKind::Hosted, "GroupBox3", 5, 17, 174, 161, "", 0, {}};
-const toolkit::ControlDesc kLaterControls[] = {
-    {"Button5", ControlKind::Button, "GroupBox3", 25, 183, 65, 21, "OK", 1, {}},
-    {"Button6", ControlKind::Button, "GroupBox3", 95, 183, 65, 21, "Cancel", 2, {}},
-    {"Button1", ControlKind::Button, "", 170, 270, 65, 21, "OK", 4, {}},
-    {"Button3", ControlKind::Button, "", 240, 270, 65, 21, "Cancel", 5, {.modalResult = kModalCancel}},
-    {"Button4", ControlKind::Button, "", 310, 270, 65, 21, "Apply", 6, {}},
+
+namespace {
+
+using Parts = TDPrefs::Parts;
+using toolkit::Slot;
+
+// In creation order: a later sibling lies above an earlier one (CheckFixPos over Panel1, GroupBox3
+// over GroupBox2 and GroupBox4). The folder tree is the component's own control, its window made
+// when the chooser first opens.
+// clang-format off
+const toolkit::BoundControlDesc<Parts> kControls[] = {
+    {{"Bevel1", ControlKind::Bevel, "", 0, 0, 379, 46, "", kNoTab, {.bevelShape = BevelShape::Frame}}},
+    {{"Label4", ControlKind::Label, "", 2, 265, 0, 0, "", kNoTab, {.autoSize = true}}, Slot<&Parts::notice>},
+    {{"Image1", ControlKind::Picture, "", 2, 2, 375, 42, "", kNoTab, {}}, Slot<&Parts::header>},
+    {{"GroupBox1", ControlKind::GroupBox, "", 3, 51, 185, 211, " Scheme Options ", 0, {}}},
+    {{"Label3", ControlKind::Label, "GroupBox1", 5, 170, 79, 13, "Schemes folder :", kNoTab, {}}},
+    {{"SchemeList", ControlKind::ListBox, "GroupBox1", 5, 17, 174, 147, "", 0, {.sorted = true, .itemHeight = 13}}, Slot<&Parts::schemeList>},
+    {{"EditDir", ControlKind::Edit, "GroupBox1", 6, 185, 150, 21, "", 1, {}}, Slot<&Parts::editDir>},
+    {{"Button2", ControlKind::Button, "GroupBox1", 158, 185, 21, 21, "...", 2, {}}, Slot<&Parts::chooseFolder>},
+    {{"GroupBox2", ControlKind::GroupBox, "", 192, 51, 185, 80, " Timer Options ", 1, {}}},
+    {{"Label1", ControlKind::Label, "GroupBox2", 10, 25, 71, 13, "Refresh delay :", kNoTab, {}}},
+    {{"Label2", ControlKind::Label, "GroupBox2", 131, 25, 19, 13, "(ms)", kNoTab, {}}},
+    {{"EditDelay", ControlKind::Edit, "GroupBox2", 86, 16, 40, 21, "", 0, {}}, Slot<&Parts::editDelay>},
+    {{"TrackBar1", ControlKind::TrackBar, "GroupBox2", 2, 50, 181, 22, "", 1, {.minimum = 0, .maximum = 65535, .lineSize = 1, .pageSize = 5000, .tickFrequency = 5461, .sizingCursor = true}}, Slot<&Parts::delayBar>},
+    {{"GroupBox4", ControlKind::GroupBox, "", 192, 135, 185, 127, " Position Options ", 3, {}}},
+    {{"CheckNoMove", ControlKind::CheckBox, "GroupBox4", 10, 84, 80, 17, "Don't move !", 0, {}}, Slot<&Parts::checkNoMove>},
+    {{"Panel1", ControlKind::Panel, "GroupBox4", 96, 17, 79, 69, "", 1, {}}},
+    {{"Shape1", ControlKind::Shape, "Panel1", 15, 14, 50, 40, "", kNoTab, {.penWidth = 2}}},
+    {{"Shape2", ControlKind::Shape, "Panel1", 15, 14, 25, 20, "", kNoTab, {.penStyle = PenStyle::Dotted}}},
+    {{"Shape3", ControlKind::Shape, "Panel1", 39, 33, 25, 20, "", kNoTab, {.penStyle = PenStyle::Dotted}}},
+    {{"RadioTop", ControlKind::RadioButton, "Panel1", 32, 0, 13, 13, "", 0, {}}, Slot<&Parts::radioTop>},
+    {{"RadioLeft", ControlKind::RadioButton, "Panel1", 0, 28, 13, 13, "", 1, {}}, Slot<&Parts::radioLeft>},
+    {{"RadioRight", ControlKind::RadioButton, "Panel1", 66, 28, 13, 13, "", 2, {}}, Slot<&Parts::radioRight>},
+    {{"RadioBottom", ControlKind::RadioButton, "Panel1", 32, 56, 13, 13, "", 3, {}}, Slot<&Parts::radioBottom>},
+    {{"CheckAot", ControlKind::CheckBox, "GroupBox4", 10, 100, 120, 17, "Stay Always On Top", 2, {}}, Slot<&Parts::checkAot>},
+    {{"CheckFixPos", ControlKind::CheckBox, "GroupBox4", 10, 17, 97, 17, "Fix position on :", 3, {}}, Slot<&Parts::checkFixPos>},
+    {{"GroupBox3", ControlKind::GroupBox, "", 192, 51, 185, 211, " Schemes Folder ", 2, {.hidden = true}}, Slot<&Parts::chooser>},
+    {{"dirtree1", ControlKind::Hosted, "GroupBox3", 5, 17, 174, 161, "", 0, {}}, Slot<&Parts::tree>},
+    {{"Button5", ControlKind::Button, "GroupBox3", 25, 183, 65, 21, "OK", 1, {}}, Slot<&Parts::chooserOk>},
+    {{"Button6", ControlKind::Button, "GroupBox3", 95, 183, 65, 21, "Cancel", 2, {}}, Slot<&Parts::chooserCancel>},
+    {{"Button1", ControlKind::Button, "", 170, 270, 65, 21, "OK", 4, {}}, Slot<&Parts::ok>},
+    {{"Button3", ControlKind::Button, "", 240, 270, 65, 21, "Cancel", 5, {.modalResult = kModalCancel}}},
+    {{"Button4", ControlKind::Button, "", 310, 270, 65, 21, "Apply", 6, {}}, Slot<&Parts::apply>},
 };
 // clang-format on
 
@@ -127,61 +155,43 @@ private:
 
 }  // namespace
 
-const char* const TDPrefs::kLabel4Text =
-    MORVANE_PRODUCT " " MORVANE_VERSION "    " MORVANE_NOTICE_SHORT "\r" MORVANE_MAKER;
-
-// The controls, bound by their names in the tables once they are made, and their ports.
-struct TDPrefs::Bound {
-    explicit Bound(TDPrefs& form)
-        : schemeList(form.Get<toolkit::ListBox>("SchemeList")),
-          editDir(form.Get<toolkit::Edit>("EditDir")),
-          editDelay(form.Get<toolkit::Edit>("EditDelay")),
-          trackBar1(form.Get<toolkit::TrackBar>("TrackBar1")),
-          checkFixPos(form.Get<toolkit::CheckBox>("CheckFixPos")),
-          chooseFolder(form.Get<toolkit::Button>("Button2")),
-          ok(form.Get<toolkit::Button>("Button1")),
-          apply(form.Get<toolkit::Button>("Button4")),
-          chooserOk(form.Get<toolkit::Button>("Button5")),
-          chooserCancel(form.Get<toolkit::Button>("Button6")),
-          chooser(form.Get("GroupBox3")),
-          tree(form.Get<toolkit::HostedControl>("dirtree1")),
-          label4(form.Get<toolkit::Label>("Label4")),
-          image1(form.Get<toolkit::Picture>("Image1")),
-          schemeListPort(schemeList),
-          editDirPort(editDir),
-          editDelayPort(editDelay),
-          trackBar1Port(trackBar1),
-          checkAot(form.Get<toolkit::CheckBox>("CheckAot")),
-          checkNoMove(form.Get<toolkit::CheckBox>("CheckNoMove")),
-          checkFixPosPort(checkFixPos),
-          radioTop(form.Get<toolkit::RadioButton>("RadioTop")),
-          radioRight(form.Get<toolkit::RadioButton>("RadioRight")),
-          radioBottom(form.Get<toolkit::RadioButton>("RadioBottom")),
-          radioLeft(form.Get<toolkit::RadioButton>("RadioLeft")),
-          controls{schemeListPort, editDirPort, editDelayPort,   trackBar1Port,
-                   checkAot,       checkNoMove, checkFixPosPort, radioTop,
-                   radioRight,     radioBottom, radioLeft} {}
-    toolkit::ListBox& schemeList;
-    toolkit::Edit& editDir;
-    toolkit::Edit& editDelay;
-    toolkit::TrackBar& trackBar1;
-    toolkit::CheckBox& checkFixPos;
-    toolkit::Button& chooseFolder;  // "..."
-    toolkit::Button& ok;
-    toolkit::Button& apply;
-    toolkit::Button& chooserOk;
-    toolkit::Button& chooserCancel;
-    toolkit::Control& chooser;     // GroupBox3, the folder chooser
-    toolkit::HostedControl& tree;  // its window comes with the chooser's first opening
-    toolkit::Label& label4;
-    toolkit::Picture& image1;
-
-    ListPort schemeListPort;
-    TextPort editDirPort, editDelayPort;
-    TrackBarPort trackBar1Port;
-    CheckPort checkAot, checkNoMove, checkFixPosPort, radioTop, radioRight, radioBottom, radioLeft;
-    PrefsControls controls;
+// The controls as the dialog's logic sees them.
+struct TDPrefs::Ports {
+    explicit Ports(const Parts& p)
+        : schemeList(*p.schemeList),
+          editDir(*p.editDir),
+          editDelay(*p.editDelay),
+          delayBar(*p.delayBar),
+          checkAot(*p.checkAot),
+          checkNoMove(*p.checkNoMove),
+          checkFixPos(*p.checkFixPos),
+          radioTop(*p.radioTop),
+          radioRight(*p.radioRight),
+          radioBottom(*p.radioBottom),
+          radioLeft(*p.radioLeft) {}
+    ListPort schemeList;
+    TextPort editDir, editDelay;
+    TrackBarPort delayBar;
+    CheckPort checkAot, checkNoMove, checkFixPos, radioTop, radioRight, radioBottom, radioLeft;
+    PrefsControls controls{
+        .SchemeList = schemeList,
+        .EditDir = editDir,
+        .EditDelay = editDelay,
+        .DelayBar = delayBar,
+        .CheckFixPos = checkFixPos,
+        .RadioTop = radioTop,
+        .RadioRight = radioRight,
+        .RadioBottom = radioBottom,
+        .RadioLeft = radioLeft,
+        // The check boxes and the settings they show.
+        .Checks = {{checkAot, &MonitorSettings::Aot},
+                   {checkNoMove, &MonitorSettings::NoMove},
+                   {checkFixPos, &MonitorSettings::FixPos}},
+    };
 };
+
+const char* const TDPrefs::kNoticeText =
+    MORVANE_PRODUCT " " MORVANE_VERSION "    " MORVANE_NOTICE_SHORT "\r" MORVANE_MAKER;
 
 // The chooser's tree and the system ports it works through; the tree goes first.
 struct TDPrefs::Chooser {
@@ -202,32 +212,37 @@ struct TDPrefs::Chooser {
     Tdirtree tree{nullptr, DirTreePorts{view, files, shell, collation, ui}};
 };
 
-TDPrefs::TDPrefs(MonitorSettings& settings, PrefsMonitor& monitor, FileSearch* search)
-    : Form(PrefsStyle()), settings_(settings), monitor_(monitor) {
+TDPrefs::TDPrefs(const MonitorSettings& settings, FileSearch* search)
+    : Form(PrefsStyle()), edited_(settings), parts_(std::make_unique<Parts>()) {
     if (!search) search = (ownSearch_ = std::make_unique<toolkit::Win32FileSearch>()).get();
     search_ = search;
-    CreateControls(kControls);
-    AddHostedControl(kDirTree1);
-    CreateControls(kLaterControls);
-    bound_ = std::make_unique<Bound>(*this);
-    Bound& c = *bound_;
+    CreateControls(kControls, *parts_);
+    ports_ = std::make_unique<Ports>(*parts_);
+    Parts& c = *parts_;
 
     ShowHeader();
-    c.schemeList.OnDblClick = [this] { SchemeListDblClick(); };
-    c.editDir.OnKeyDown = [this](unsigned key) { EditDirKeyDown(key); };
-    c.chooseFolder.OnClick = [this] { ToggleChooser(); };
-    c.editDelay.OnKeyDown = [this](unsigned key) { EditDelayKeyDown(key); };
-    c.trackBar1.OnChange = [this] { TrackBarMoved(); };
-    c.checkFixPos.OnClick = [this] { RefreshRadios(); };
-    c.ok.OnClick = [this] { OkClicked(); };
-    c.apply.OnClick = [this] { ApplyClicked(); };
-    c.chooserOk.OnClick = [this] { ChooserOkClicked(); };
-    c.chooserCancel.OnClick = [this] { HideChooser(); };
+    c.schemeList->OnDblClick = [this] { SchemeListDblClick(); };
+    c.editDir->OnKeyDown = [this](unsigned key) { EditDirKeyDown(key); };
+    c.chooseFolder->OnClick = [this] { ToggleChooser(); };
+    c.editDelay->OnKeyDown = [this](unsigned key) { EditDelayKeyDown(key); };
+    c.delayBar->OnChange = [this] { DelayBarMoved(); };
+    c.checkFixPos->OnClick = [this] { RefreshRadios(); };
+    c.ok->OnClick = [this] { OkClicked(); };
+    c.apply->OnClick = [this] { ApplyClicked(); };
+    c.chooserOk->OnClick = [this] { ChooserOkClicked(); };
+    c.chooserCancel->OnClick = [this] { HideChooser(); };
     FormCreate();
 }
 
-// The window goes first: the tree view's nodes are reported removed while the tree still lives.
-TDPrefs::~TDPrefs() { DestroyHandle(); }
+// Its owner destroys the window first: the tree view's nodes are reported removed while the tree
+// still lives.
+TDPrefs::~TDPrefs() = default;
+
+std::optional<MonitorSettings> TDPrefs::Edit(const MonitorSettings& settings) {
+    edited_ = settings;
+    if (ShowModal() != kModalOk) return std::nullopt;
+    return edited_;
+}
 
 TDPrefs::Chooser& TDPrefs::ChooserParts() {
     if (chooser_) return *chooser_;
@@ -235,7 +250,7 @@ TDPrefs::Chooser& TDPrefs::ChooserParts() {
     // The tree view's notifications reach it through GroupBox3 and the form: expansions, the
     // selection, drawing; each window it makes (a border change makes another) is taken in.
     Win32TreeView& view = chooser_->view;
-    toolkit::HostedControl& tree = bound_->tree;
+    toolkit::HostedControl& tree = *parts_->tree;
     tree.OnNotify = [&view](NMHDR& header, LRESULT& result) {
         return view.HandleNotify(header, result);
     };
@@ -243,7 +258,7 @@ TDPrefs::Chooser& TDPrefs::ChooserParts() {
     return *chooser_;
 }
 
-Tdirtree& TDPrefs::dirtree1() { return ChooserParts().tree; }
+Tdirtree& TDPrefs::FolderTree() { return ChooserParts().tree; }
 
 void TDPrefs::MakeTreeWindow() {
     Chooser& chooser = ChooserParts();
@@ -251,32 +266,40 @@ void TDPrefs::MakeTreeWindow() {
     // Its creation lists the drives (ReadOnStart). No folder is preselected: Directory reads "?"
     // until the user picks one. The tree view keeps the system's window colour, whatever its
     // group box paints.
-    const toolkit::ControlDesc& s = kDirTree1;
-    const toolkit::HostedControl& tree = bound_->tree;
+    const toolkit::HostedControl& tree = *parts_->tree;
+    const toolkit::ControlDesc& s = tree.Desc();
     chooser.view.Create(tree.Parent()->Handle(), s.left, s.top, s.width, s.height, tree.Id());
 }
 
 // The header magnified as pixel art for the window's DPI.
 void TDPrefs::ShowHeader() {
     Image header = ScalePixelArt(DecodeBitmap(toolkit::ResourceData(IDB_HEADER)), Dpi());
-    bound_->image1.SetPicture(header.width, header.height, std::move(header.pixels));
+    parts_->header->SetPicture(header.width, header.height, std::move(header.pixels));
 }
 
-void TDPrefs::InitPrefs() { morvane::InitPrefs(bound_->controls, settings_, *search_); }
+void TDPrefs::InitPrefs(const MonitorSettings& settings) {
+    edited_ = settings;
+    InitPrefs();
+}
+
+void TDPrefs::InitPrefs() { morvane::InitPrefs(ports_->controls, edited_, *search_); }
 
 void TDPrefs::RefreshList(const std::string& folder) {
-    morvane::RefreshList(bound_->controls, settings_, *search_, folder);
+    morvane::RefreshList(ports_->controls, edited_, *search_, folder);
 }
 
-void TDPrefs::RefreshRadios() { morvane::RefreshRadios(bound_->controls); }
+void TDPrefs::RefreshRadios() { morvane::RefreshRadios(ports_->controls); }
 
-void TDPrefs::StorePrefs() { morvane::StorePrefs(bound_->controls, settings_, monitor_); }
+void TDPrefs::StorePrefs() { morvane::StorePrefs(ports_->controls, edited_); }
 
-void TDPrefs::ApplyPrefs() { morvane::ApplyPrefs(bound_->controls, settings_, monitor_); }
+void TDPrefs::ApplyPrefs() {
+    morvane::ApplyPrefs(ports_->controls, edited_);
+    if (OnApply) OnApply(edited_, ApplyScope::All);
+}
 
 void TDPrefs::FormCreate() {
     InitPrefs();
-    bound_->label4.SetText(kLabel4Text);
+    parts_->notice->SetText(kNoticeText);
 }
 
 void TDPrefs::FormShow() {
@@ -290,29 +313,30 @@ void TDPrefs::FormKeyDown(unsigned key) {
 }
 
 void TDPrefs::SchemeListDblClick() {
-    morvane::SchemeListDblClick(bound_->controls, settings_, monitor_);
+    if (morvane::SchemeListDblClick(ports_->controls, edited_) && OnApply)
+        OnApply(edited_, ApplyScope::Scheme);
 }
 
 void TDPrefs::EditDirKeyDown(unsigned key) {
-    if (key == VK_RETURN) RefreshList(bound_->editDir.Text());
+    if (key == VK_RETURN) RefreshList(parts_->editDir->Text());
     // Any key but Tab (which only moves the focus) closes the folder chooser.
     HideChooser();
 }
 
 void TDPrefs::ToggleChooser() {
-    if (bound_->chooser.Visible()) {
+    if (parts_->chooser->Visible()) {
         HideChooser();
         return;
     }
     MakeTreeWindow();
-    bound_->chooser.SetVisible(true);
+    parts_->chooser->SetVisible(true);
 }
 
 void TDPrefs::EditDelayKeyDown(unsigned key) {
-    if (key == VK_RETURN) EditDelayEnter(bound_->controls);
+    if (key == VK_RETURN) EditDelayEnter(ports_->controls);
 }
 
-void TDPrefs::TrackBarMoved() { ShowTrackBarDelay(bound_->controls); }
+void TDPrefs::DelayBarMoved() { ShowTrackBarDelay(ports_->controls); }
 
 void TDPrefs::StoreControls() {
     try {
@@ -320,7 +344,7 @@ void TDPrefs::StoreControls() {
     } catch (...) {
         // Only the delay's conversion fails here: its field gets the focus, to be put right, and
         // keeps it once the error box has closed (the form restores the focus it had).
-        FocusControl(bound_->editDelay);
+        FocusControl(*parts_->editDelay);
         throw;
     }
 }
@@ -339,17 +363,17 @@ void TDPrefs::ApplyClicked() {
 }
 
 void TDPrefs::ChooserOkClicked() {
-    TakeChosenFolder(bound_->controls, settings_, *search_, dirtree1().Directory());
+    TakeChosenFolder(ports_->controls, edited_, *search_, FolderTree().Directory());
     HideChooser();
 }
 
 void TDPrefs::HideChooser() {
-    toolkit::Control& chooser = bound_->chooser;
+    toolkit::Control& chooser = *parts_->chooser;
     // A hidden control keeps the focus it had, and keys would still reach it: the focus goes to
     // "...", which opens the chooser again.
     const toolkit::Control* focused = FocusedControl();
     while (focused && focused != &chooser) focused = focused->Parent();
-    if (focused) FocusControl(bound_->chooseFolder);
+    if (focused) FocusControl(*parts_->chooseFolder);
     chooser.SetVisible(false);
 }
 

@@ -3,7 +3,9 @@
 // (dialogs/prefs.h): its controls implement the logic's ports, its handlers call the logic.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/settings.h"
@@ -16,28 +18,38 @@ namespace morvane {
 
 class TDPrefs : public toolkit::Form {
 public:
-    // Reads `settings` into the controls at once; OK and Apply store the controls back into them
-    // and `monitor` takes them over. `search` (null: the system's own) lists the schemes folder.
-    TDPrefs(MonitorSettings& settings, PrefsMonitor& monitor, FileSearch* search = nullptr);
+    // Reads `settings` into the controls at once. `search` (null: the system's own) lists the
+    // schemes folder.
+    explicit TDPrefs(const MonitorSettings& settings, FileSearch* search = nullptr);
     ~TDPrefs() override;
 
-    // Operations of the dialog.
+    // Shows the dialog modally on a copy of `settings`: the copy as OK stored it, or none after
+    // Cancel.
+    std::optional<MonitorSettings> Edit(const MonitorSettings& settings);
+    // Apply, and a scheme double-clicked in the list, hand the edited copy over at once.
+    std::function<void(const MonitorSettings&, ApplyScope)> OnApply;
+    // The copy the dialog edits.
+    const MonitorSettings& Edited() const { return edited_; }
+
+    // Operations of the dialog. InitPrefs(settings) makes `settings` the copy it edits.
+    void InitPrefs(const MonitorSettings& settings);
     void InitPrefs();
     void RefreshList(const std::string& folder);
     void RefreshRadios();
-    // OKClick: the controls into the settings.
+    // OKClick: the controls into the edited copy.
     void StorePrefs();
-    // The monitor's ApplyPrefs: the settings StorePrefs stored, the folder and scheme of the
-    // dialog.
+    // The rest of Apply: the folder and scheme of the dialog into the copy, which is handed over.
     void ApplyPrefs();
 
-    // The text of Label4: product, version and the maker's notice, then the maker on a line of its
-    // own after a carriage return alone.
-    static const char* const kLabel4Text;
+    // The dialog's notice line (Label4): product, version and the maker's notice, then the maker
+    // on a line of its own after a carriage return alone.
+    static const char* const kNoticeText;
 
-    // The folder chooser's tree (in GroupBox3), made when first asked for; it lives, with its
-    // selection, as long as the dialog. Its window is made when the chooser first opens.
-    Tdirtree& dirtree1();
+    // The folder chooser's tree (dirtree1, in GroupBox3), made when first asked for; it lives,
+    // with its selection, as long as the dialog. Its window is made when the chooser first opens.
+    Tdirtree& FolderTree();
+
+    struct Parts;  // the dialog's controls, typed
 
 private:
     void FormCreate();
@@ -49,7 +61,7 @@ private:
     void EditDirKeyDown(unsigned key);
     void ToggleChooser();  // Button2, "..."
     void EditDelayKeyDown(unsigned key);
-    void TrackBarMoved();
+    void DelayBarMoved();
     void OkClicked();         // Button1
     void ApplyClicked();      // Button4
     void ChooserOkClicked();  // Button5
@@ -59,15 +71,15 @@ private:
     // to "...".
     void HideChooser();
 
-    struct Bound;
+    struct Ports;
     struct Chooser;
     Chooser& ChooserParts();
     void MakeTreeWindow();
-    MonitorSettings& settings_;
-    PrefsMonitor& monitor_;
+    MonitorSettings edited_;
     std::unique_ptr<FileSearch> ownSearch_;
     FileSearch* search_;
-    std::unique_ptr<Bound> bound_;  // the controls, typed, and as the logic sees them
+    std::unique_ptr<Parts> parts_;
+    std::unique_ptr<Ports> ports_;  // the controls as the logic sees them
     std::unique_ptr<Chooser> chooser_;
 };
 

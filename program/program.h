@@ -6,7 +6,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "app/monitor_window.h"
 #include "base/file_system.h"
@@ -14,6 +13,7 @@
 #include "dialogs/details_window.h"
 #include "dialogs/prefs.h"
 #include "dialogs/prefs_window.h"
+#include "toolkit/window.h"
 
 namespace morvane {
 
@@ -32,33 +32,19 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    TMorvane& Monitor() { return monitor_; }
+    TMorvane& Monitor() { return *monitor_; }
     // The secondary windows, each built on first use.
     TDPrefs& Prefs();
     TFDetails& Details();
     TDAbout& About();
 
 private:
-    // The monitor as the preferences dialog reaches it.
-    class MonitorLink : public PrefsMonitor {
-    public:
-        explicit MonitorLink(TMorvane& monitor) : monitor_(monitor) {}
-        void SetStayOnTop(bool stayOnTop) override;
-        void SetTimerInterval(uint16_t interval) override;
-        void LoadScheme() override { monitor_.LoadScheme(); }
-        void ForceRedraw() override { monitor_.ForceRedraw(); }
-        void SnapToEdge() override { monitor_.SnapToEdge(); }
-
-    private:
-        TMorvane& monitor_;
-    };
-
     FileSearch* schemeFolders_;
-    TMorvane monitor_;
-    MonitorLink link_{monitor_};
-    std::optional<TDPrefs> prefs_;
-    std::optional<TFDetails> details_;
-    std::optional<TDAbout> about_;
+    // Declared in the order they are destroyed backwards: the secondary windows, then the strip.
+    toolkit::Window<TMorvane> monitor_;
+    toolkit::Window<TDPrefs> prefs_;
+    toolkit::Window<TFDetails> details_;
+    toolkit::Window<TDAbout> about_;
 };
 
 }  // namespace morvane

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cassert>
 
 #include "base/error.h"
 #include "base/tab_order.h"
@@ -87,8 +86,9 @@ Form::Form(FormStyle style, Component* owner)
       clientSize_{style_.clientWidth, style_.clientHeight} {}
 
 Form::~Form() {
-    // A derived form destroys its window first (DestroyHandle), while its members still live.
-    assert(!hwnd_ && "a derived form must destroy its window in its own destructor");
+    // Its owner (Window<T>) has destroyed the window already, while the derived form's members
+    // still lived; here only when a derived constructor threw, and then only this class's
+    // procedure is left to receive the window's last messages.
     DestroyHandle();
     if (Application::MainForm() == this) Application::SetMainForm(nullptr);
 }
@@ -567,22 +567,35 @@ void Form::PaintGraphics(HDC dc, const Control* parent) const {
         if (child->IsGraphic() && child->Visible()) child->Paint(dc);
 }
 
-void Form::CreateControls(std::span<const ControlDesc> table) {
+void ThrowSlotMismatch(const Control& control) {
+    throw std::logic_error("control " + control.Name() + " does not fit its slot");
+}
+
+void Form::PrepareForControls() {
     const HWND window = Handle();
     InitCommonControlClasses(ICC_WIN95_CLASSES);
     SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
-    for (const ControlDesc& desc : table) {
-        Control* parent = nullptr;
-        if (desc.parent && desc.parent[0]) {
-            parent = Find(desc.parent);
-            if (!parent) throw std::logic_error(std::string("no parent ") + desc.parent);
-        }
-        const int id = kFirstControlId + static_cast<int>(controls_.size());
-        std::unique_ptr<Control> control = MakeControl(*this, desc, parent, id);
-        if (parent) parent->children_.push_back(control.get());
-        if (desc.settings.hint) AddHint(*control, desc.settings.hint);
-        controls_.push_back(std::move(control));
+}
+
+void Form::CreateControls(std::span<const ControlDesc> table) {
+    PrepareForControls();
+    for (const ControlDesc& desc : table) CreateControl(desc);
+}
+
+Control& Form::CreateControl(const ControlDesc& desc) {
+    if (desc.kind == ControlKind::Hosted) return AddHostedControl(desc);
+    Control* parent = nullptr;
+    if (desc.parent && desc.parent[0]) {
+        parent = Find(desc.parent);
+        if (!parent) throw std::logic_error(std::string("no parent ") + desc.parent);
     }
+    const int id = kFirstControlId + static_cast<int>(controls_.size());
+    std::unique_ptr<Control> control = MakeControl(*this, desc, parent, id);
+    Control& made = *control;
+    if (parent) parent->children_.push_back(control.get());
+    if (desc.settings.hint) AddHint(made, desc.settings.hint);
+    controls_.push_back(std::move(control));
+    return made;
 }
 
 HostedControl& Form::AddHostedControl(const ControlDesc& desc) {

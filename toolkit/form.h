@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/component.h"
+#include "toolkit/control_slots.h"
 #include "toolkit/controls.h"
 #include "toolkit/dpi.h"
 #include "toolkit/handles.h"
@@ -129,6 +130,15 @@ public:
 protected:
     // Builds the controls of a table, in its order; creates the window first if needed.
     void CreateControls(std::span<const ControlDesc> table);
+    // The same for a table whose rows name their members of `parts`, which receive the controls.
+    template <typename Parts, size_t N>
+    void CreateControls(const BoundControlDesc<Parts> (&table)[N], Parts& parts) {
+        PrepareForControls();
+        for (const BoundControlDesc<Parts>& row : table) {
+            Control& control = CreateControl(row.desc);
+            if (row.bind) row.bind(parts, control);
+        }
+    }
 
     // Adds the control `desc` (kind Hosted), whose window is made elsewhere and bound later
     // (HostedControl::Bind), with the parent's window and the control's id.
@@ -150,11 +160,19 @@ protected:
     // The window's DPI has changed: it has its new rectangle, the fonts and the controls are at the
     // new DPI and a redraw is under way. A form re-makes here what it draws in pixels.
     virtual void DpiChanged() {}
-    // Destroys the window now; a derived form calls it first in its destructor, so that no message
-    // reaches its handlers once its members are gone (debug builds check that it did).
-    void DestroyHandle();
+    // The window is about to be destroyed (by the form's owner, Window<T>): a form stops here what
+    // would otherwise reach for its window again (a timer).
+    virtual void BeforeWindowDestroyed() {}
 
 private:
+    // Destroys the window now: Window<T> does, before the derived form's members go.
+    void DestroyHandle();
+    template <typename>
+    friend class Window;
+    // The window made, and marked as a parent of controls.
+    void PrepareForControls();
+    // One row: the control made and listed; a hosted row as AddHostedControl adds it.
+    Control& CreateControl(const ControlDesc& desc);
     static LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
     void CreateHandle();
     // The window's size for a client area of the design size at `dpi`.

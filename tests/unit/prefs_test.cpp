@@ -108,30 +108,6 @@ public:
     }
 };
 
-// Logs the monitor operations in order; LoadScheme logs the folder and scheme it would load.
-class RecordingMonitor : public PrefsMonitor {
-public:
-    explicit RecordingMonitor(const MonitorSettings& settings) : settings_(settings) {}
-    std::vector<std::string> calls;
-    bool failLoad = false;
-
-    void SetStayOnTop(bool stayOnTop) override {
-        calls.push_back(stayOnTop ? "SetStayOnTop on" : "SetStayOnTop off");
-    }
-    void SetTimerInterval(uint16_t interval) override {
-        calls.push_back("SetTimerInterval " + std::to_string(interval));
-    }
-    void LoadScheme() override {
-        calls.push_back("LoadScheme " + settings_.Dir + settings_.Scheme);
-        if (failLoad) throw Error("Bitmap image is not valid");
-    }
-    void ForceRedraw() override { calls.push_back("ForceRedraw"); }
-    void SnapToEdge() override { calls.push_back("SnapToEdge"); }
-
-private:
-    const MonitorSettings& settings_;
-};
-
 struct Dialog {
     FakeList schemeList;
     FakeText editDir;
@@ -145,8 +121,20 @@ struct Dialog {
     FakeCheck radioBottom;
     FakeCheck radioLeft;
     std::vector<FakeCheck*> radios{&radioTop, &radioRight, &radioBottom, &radioLeft};
-    PrefsControls controls{schemeList,  editDir,  editDelay,  trackBar,    checkAot, checkNoMove,
-                           checkFixPos, radioTop, radioRight, radioBottom, radioLeft};
+    PrefsControls controls{
+        .SchemeList = schemeList,
+        .EditDir = editDir,
+        .EditDelay = editDelay,
+        .DelayBar = trackBar,
+        .CheckFixPos = checkFixPos,
+        .RadioTop = radioTop,
+        .RadioRight = radioRight,
+        .RadioBottom = radioBottom,
+        .RadioLeft = radioLeft,
+        .Checks = {{checkAot, &MonitorSettings::Aot},
+                   {checkNoMove, &MonitorSettings::NoMove},
+                   {checkFixPos, &MonitorSettings::FixPos}},
+    };
 
     Dialog() {
         for (FakeCheck* radio : radios) radio->group = &radios;
@@ -200,9 +188,8 @@ TEST(StorePrefs, ConvertsTheDelayAndClampsItTo1Through65535) {
     for (const auto& c : cases) {
         Dialog d;
         MonitorSettings s = Settings();
-        RecordingMonitor monitor(s);
         d.editDelay.text = c.text;
-        StorePrefs(d.controls, s, monitor);
+        StorePrefs(d.controls, s);
         EXPECT_EQ(s.TimerDelay, c.expected) << c.text;
     }
 }
@@ -220,13 +207,11 @@ TEST(StorePrefs, AFailedConversionChangesNothingAfterTheSelectionFix) {
         s.TimerDelay = 777;
         s.BarPos = 2;
         const MonitorSettings before = s;
-        RecordingMonitor monitor(s);
 
-        EXPECT_EQ(ErrorOf([&] { StorePrefs(d.controls, s, monitor); }),
+        EXPECT_EQ(ErrorOf([&] { StorePrefs(d.controls, s); }),
                   "'" + std::string(text) + "' is not a valid integer value");
         EXPECT_EQ(d.schemeList.SelectedText(), "<none>") << text;
         EXPECT_EQ(Fields(s), Fields(before)) << text;
-        EXPECT_TRUE(monitor.calls.empty()) << text;
     }
 }
 
@@ -236,13 +221,10 @@ TEST(StorePrefs, StoresTheChecksTheStyleAndTheEdge) {
         bool aot, noMove, fixPos;
         int radio;
         int32_t aotOut, noMoveOut, fixPosOut, barPosOut;
-        const char* styleCall;
     } cases[] = {
-        {false, false, false, -1, 0, 0, 0, 7, "SetStayOnTop off"},
-        {true, false, false, 0, 1, 0, 0, 1, "SetStayOnTop on"},
-        {false, true, false, 1, 0, 1, 0, 2, "SetStayOnTop off"},
-        {false, false, true, 2, 0, 0, 1, 3, "SetStayOnTop off"},
-        {true, true, true, 3, 1, 1, 1, 4, "SetStayOnTop on"},
+        {false, false, false, -1, 0, 0, 0, 7}, {true, false, false, 0, 1, 0, 0, 1},
+        {false, true, false, 1, 0, 1, 0, 2},   {false, false, true, 2, 0, 0, 1, 3},
+        {true, true, true, 3, 1, 1, 1, 4},
     };
     for (const auto& c : cases) {
         Dialog d;
@@ -255,14 +237,12 @@ TEST(StorePrefs, StoresTheChecksTheStyleAndTheEdge) {
         MonitorSettings s = Settings();
         s.Aot = s.NoMove = s.FixPos = 2;
         s.BarPos = 7;
-        RecordingMonitor monitor(s);
 
-        StorePrefs(d.controls, s, monitor);
+        StorePrefs(d.controls, s);
         EXPECT_EQ(s.Aot, c.aotOut) << c.radio;
         EXPECT_EQ(s.NoMove, c.noMoveOut) << c.radio;
         EXPECT_EQ(s.FixPos, c.fixPosOut) << c.radio;
         EXPECT_EQ(s.BarPos, c.barPosOut) << c.radio;
-        EXPECT_EQ(monitor.calls, std::vector<std::string>{c.styleCall}) << c.radio;
         // StorePrefs leaves the folder and the scheme alone.
         EXPECT_EQ(s.Scheme, "<none>");
         EXPECT_EQ(s.Dir, "c:\\skins\\");
@@ -281,10 +261,9 @@ TEST(InitPrefs, ShowsTheEdgeAndOKKeepsIt) {
         FakeSearch search;
         MonitorSettings s = Settings();
         s.BarPos = c.barPos;
-        RecordingMonitor monitor(s);
         InitPrefs(d.controls, s, search);
         EXPECT_EQ(d.CheckedRadio(), c.radio) << c.barPos;
-        StorePrefs(d.controls, s, monitor);
+        StorePrefs(d.controls, s);
         EXPECT_EQ(s.BarPos, c.barPos);
     }
 }
@@ -335,11 +314,10 @@ TEST(InitPrefs, ShowsTheDelayInTheFieldAndTheTrackBar) {
         FakeSearch search;
         MonitorSettings s = Settings();
         s.TimerDelay = c.delay;
-        RecordingMonitor monitor(s);
         InitPrefs(d.controls, s, search);
         EXPECT_EQ(d.editDelay.text, c.text);
         EXPECT_EQ(d.trackBar.position, c.position) << c.delay;
-        StorePrefs(d.controls, s, monitor);
+        StorePrefs(d.controls, s);
         EXPECT_EQ(s.TimerDelay, c.afterOK) << c.delay;
     }
 }
@@ -457,13 +435,12 @@ TEST(StorePrefs, WithNothingSelectedTakesTheFirstItem) {
         search.entries["c:\\skins\\*.*"] = c.folders;
         MonitorSettings s = Settings();
         s.Scheme = "blue";
-        RecordingMonitor monitor(s);
         InitPrefs(d.controls, s, search);
         ASSERT_EQ(d.schemeList.ItemIndex(), -1);
 
-        StorePrefs(d.controls, s, monitor);
+        StorePrefs(d.controls, s);
         EXPECT_EQ(d.schemeList.ItemIndex(), 0);
-        ApplyPrefs(d.controls, s, monitor);
+        ApplyPrefs(d.controls, s);
         EXPECT_EQ(s.Scheme, c.first);
     }
 }
@@ -477,51 +454,16 @@ struct ApplyDialog : Dialog {
     }
 };
 
-TEST(ApplyPrefs, TakesOverTheIntervalFolderAndSchemeThenReloadsRedrawsAndSnaps) {
+// The folder field and the selected scheme; the rest StorePrefs has stored. What the monitor does
+// with them is the monitor's (its Apply).
+TEST(ApplyPrefs, TakesOverTheFolderAndTheScheme) {
     ApplyDialog d;
     MonitorSettings s = Settings();
     s.TimerDelay = 500;
-    RecordingMonitor monitor(s);
-    ApplyPrefs(d.controls, s, monitor);
-    EXPECT_EQ(monitor.calls,
-              (std::vector<std::string>{"SetTimerInterval 500", "LoadScheme D:\\Typed\\Blue",
-                                        "ForceRedraw", "SnapToEdge"}));
+    ApplyPrefs(d.controls, s);
     EXPECT_EQ(s.Dir, "D:\\Typed\\");
     EXPECT_EQ(s.Scheme, "Blue");
-}
-
-// The interval is the delay's low 16 bits; a delay whose low 16 bits are 0 runs at 1500 ms.
-TEST(ApplyPrefs, HandsTheTimerTheLow16BitsOfTheDelay) {
-    const struct {
-        int32_t delay;
-        const char* call;
-    } cases[] = {
-        {1, "SetTimerInterval 1"},
-        {65535, "SetTimerInterval 65535"},
-        {65536 + 500, "SetTimerInterval 500"},
-        {65536, "SetTimerInterval 1500"},
-    };
-    for (const auto& c : cases) {
-        ApplyDialog d;
-        MonitorSettings s = Settings();
-        s.TimerDelay = c.delay;
-        RecordingMonitor monitor(s);
-        ApplyPrefs(d.controls, s, monitor);
-        EXPECT_EQ(monitor.calls.front(), c.call);
-    }
-}
-
-TEST(ApplyPrefs, AnErrorFromLoadSchemeStopsTheLaterSteps) {
-    ApplyDialog d;
-    MonitorSettings s = Settings();
-    s.TimerDelay = 500;
-    RecordingMonitor monitor(s);
-    monitor.failLoad = true;
-    EXPECT_EQ(ErrorOf([&] { ApplyPrefs(d.controls, s, monitor); }), "Bitmap image is not valid");
-    EXPECT_EQ(monitor.calls,
-              (std::vector<std::string>{"SetTimerInterval 500", "LoadScheme D:\\Typed\\Blue"}));
-    EXPECT_EQ(s.Dir, "D:\\Typed\\");
-    EXPECT_EQ(s.Scheme, "Blue");
+    EXPECT_EQ(s.TimerDelay, 500);
 }
 
 // The double click loads the clicked scheme from the folder the list shows, and leaves Dir and
@@ -557,14 +499,10 @@ TEST(SchemeListDblClick, LoadsTheClickedSchemeFromTheFolderTheListWasBuiltFrom) 
             search.entries[std::string(folder) + "*.*"] = {{"Blue", kAttrDirectory}};
         MonitorSettings s = Settings();
         s.Dir = "C:\\Skins\\";
-        RecordingMonitor monitor(s);
         InitPrefs(d.controls, s, search);
         c.rebuild(d, s, search);
         d.schemeList.SetItemIndex(d.schemeList.IndexOf("Blue"));
-        SchemeListDblClick(d.controls, s, monitor);
-        EXPECT_EQ(monitor.calls, (std::vector<std::string>{
-                                     "LoadScheme " + std::string(c.dir) + "Blue", "ForceRedraw"}))
-            << c.name;
+        EXPECT_TRUE(SchemeListDblClick(d.controls, s)) << c.name;
         EXPECT_EQ(s.Dir, c.dir) << c.name;
         EXPECT_EQ(s.Scheme, "Blue") << c.name;
     }
@@ -575,10 +513,8 @@ TEST(SchemeListDblClick, DoesNothingWithoutASelection) {
     d.schemeList.SetItemIndex(-1);
     MonitorSettings s = Settings();
     const MonitorSettings before = s;
-    RecordingMonitor monitor(s);
-    SchemeListDblClick(d.controls, s, monitor);
+    EXPECT_FALSE(SchemeListDblClick(d.controls, s));
     EXPECT_EQ(Fields(s), Fields(before));
-    EXPECT_TRUE(monitor.calls.empty());
 }
 
 TEST(EditDelayEnter, MovesTheTrackBarAndKeepsTheText) {
@@ -616,9 +552,8 @@ TEST(DelayText, ConvertsAlikeOnOKAndOnEnter) {
             Dialog d;
             MonitorSettings s = Settings();
             s.TimerDelay = 777;
-            RecordingMonitor monitor(s);
             d.editDelay.text = c.text;
-            EXPECT_EQ(ErrorOf([&] { StorePrefs(d.controls, s, monitor); }),
+            EXPECT_EQ(ErrorOf([&] { StorePrefs(d.controls, s); }),
                       c.stored ? "(no error)" : failure)
                 << "OK with \"" << c.text << '"';
             EXPECT_EQ(s.TimerDelay, c.stored.value_or(777)) << "OK with \"" << c.text << '"';
@@ -651,8 +586,7 @@ TEST(ShowTrackBarDelay, WritesThePositionIntoTheField) {
         ShowTrackBarDelay(d.controls);
         EXPECT_EQ(d.editDelay.text, c.text);
         MonitorSettings s = Settings();
-        RecordingMonitor monitor(s);
-        StorePrefs(d.controls, s, monitor);
+        StorePrefs(d.controls, s);
         EXPECT_EQ(s.TimerDelay, c.afterOK);
     }
 }

@@ -111,7 +111,7 @@ TEST_F(WindowsTest, ShortcutsAndCharacterKeysWorkOnTheSystemKeyRouteToo) {
     };
     for (const KeyCase& c : cases) {
         monitor->toolkit::Form::MoveTo(100, 300);
-        monitor->State.DetailsVisible = false;
+        monitor->DetailsClosed();  // the details window counts as closed
         BYTE keys[256] = {};
         if (c.ctrl) keys[VK_CONTROL] = 0x80;
         SetKeyboardState(keys);
@@ -120,7 +120,7 @@ TEST_F(WindowsTest, ShortcutsAndCharacterKeysWorkOnTheSystemKeyRouteToo) {
         BYTE none[256] = {};
         SetKeyboardState(none);
         EXPECT_EQ(monitor->Left() == centre && monitor->Top() == 0, c.placed) << c.name;
-        EXPECT_EQ(monitor->State.DetailsVisible, c.details) << c.name;
+        EXPECT_EQ(monitor->State().DetailsVisible, c.details) << c.name;
     }
     details->Hide();
     SetForegroundWindow(strip);
@@ -214,13 +214,13 @@ TEST_F(WindowsTest, PrefsEnterAndEscMeanOnlyWhatTheirHandlersSay) {
         SetFocus(prefs->Handle());  // no control focused: Esc on the dialog window itself
         Press(VK_ESCAPE);
     });
-    EXPECT_EQ(monitor->Windows.ShowPrefs(), kModalCancel);
+    EXPECT_EQ(prefs->Edit(monitor->Settings()), std::nullopt);  // Cancel
     EXPECT_EQ(steps, (std::vector<std::string>{"Esc in EditDelay: still open",
                                                "Enter in EditDelay: still open",
                                                "track bar 65535, field 100000", "track bar 65535",
                                                "Enter and Esc in SchemeList: still open"}));
     EXPECT_EQ(errors.messages, std::vector<std::string>{"'abc' is not a valid integer value"});
-    EXPECT_EQ(monitor->Settings.TimerDelay, 1500);
+    EXPECT_EQ(monitor->Settings().TimerDelay, 1500);
 }
 
 // The delay text's two routes with one table: Enter in EditDelay moves the track bar (which clamps
@@ -229,7 +229,9 @@ TEST_F(WindowsTest, PrefsEnterAndEscMeanOnlyWhatTheirHandlersSay) {
 TEST_F(WindowsTest, PrefsTheDelayTextConvertsAlikeOnEnterAndOnOk) {
     Start();
     for (const fixtures::DelayTextCase& c : fixtures::DelayTexts()) {
-        monitor->Settings.TimerDelay = 777;
+        MonitorSettings settings = monitor->Settings();
+        settings.TimerDelay = 777;
+        monitor->Apply(settings);
         errors.messages.clear();
         int32_t position = -1;
         RunSoon([&] {
@@ -241,10 +243,10 @@ TEST_F(WindowsTest, PrefsTheDelayTextConvertsAlikeOnEnterAndOnOk) {
             Click(*prefs, "Button1");
             if (prefs->ModalResult() == 0) Click(*prefs, "Button3");  // an OK that stays open
         });
-        monitor->Prefs1Click();
+        monitor->EditPreferences();
         const std::string failure = "'" + std::string(c.text) + "' is not a valid integer value";
         EXPECT_EQ(position, c.position.value_or(777)) << "Enter with \"" << c.text << '"';
-        EXPECT_EQ(monitor->Settings.TimerDelay, c.stored.value_or(777))
+        EXPECT_EQ(monitor->Settings().TimerDelay, c.stored.value_or(777))
             << "OK with \"" << c.text << '"';
         const std::vector<std::string> messages =
             c.stored ? std::vector<std::string>{} : std::vector<std::string>{failure, failure};
@@ -296,13 +298,13 @@ TEST_F(WindowsTest, PrefsOkStoresAndAppliesAndMovesTheStripAtOnce) {
         Click(*prefs, "CheckAot");
         Click(*prefs, "Button1");
     });
-    monitor->Prefs1Click();
-    EXPECT_EQ(monitor->Settings.TimerDelay, 700);
-    EXPECT_EQ(monitor->Settings.FixPos, 1);
-    EXPECT_EQ(monitor->Settings.BarPos, 2);
-    EXPECT_EQ(monitor->Settings.Aot, 1);
+    monitor->EditPreferences();
+    EXPECT_EQ(monitor->Settings().TimerDelay, 700);
+    EXPECT_EQ(monitor->Settings().FixPos, 1);
+    EXPECT_EQ(monitor->Settings().BarPos, 2);
+    EXPECT_EQ(monitor->Settings().Aot, 1);
     EXPECT_TRUE(monitor->StayOnTop());
-    EXPECT_EQ(monitor->SuperTimer1.Interval(), 700);
+    EXPECT_EQ(monitor->SampleTimer().Interval(), 700);
     EXPECT_EQ(monitor->Left(), GetSystemMetrics(SM_CXSCREEN) - 177);
     EXPECT_EQ(monitor->Top(), 200);
     EXPECT_FALSE(prefs->Visible());
@@ -317,17 +319,17 @@ TEST_F(WindowsTest, PrefsApplyThenCancelKeepsTheAppliedValuesAndCancelAloneNothi
         SetText(*prefs, "EditDelay", "800");
         Click(*prefs, "Button3");  // Cancel
     });
-    monitor->Prefs1Click();
-    EXPECT_EQ(monitor->Settings.TimerDelay, 900);
-    EXPECT_EQ(monitor->SuperTimer1.Interval(), 900);
+    monitor->EditPreferences();
+    EXPECT_EQ(monitor->Settings().TimerDelay, 900);
+    EXPECT_EQ(monitor->SampleTimer().Interval(), 900);
 
     RunSoon([&] {
         SetText(*prefs, "EditDelay", "800");
         PostMessageW(prefs->Handle(), WM_CLOSE, 0, 0);  // the close box
     });
-    monitor->Prefs1Click();
-    EXPECT_EQ(monitor->Settings.TimerDelay, 900);
-    EXPECT_EQ(monitor->SuperTimer1.Interval(), 900);
+    monitor->EditPreferences();
+    EXPECT_EQ(monitor->Settings().TimerDelay, 900);
+    EXPECT_EQ(monitor->SampleTimer().Interval(), 900);
 }
 
 // OK with a delay that does not convert behaves as Apply: the message, the dialog stays open with
@@ -360,17 +362,17 @@ TEST_F(WindowsTest, PrefsOkWithABadDelayKeepsTheDialogOpenAndChangesNothing) {
         if (prefs->ModalResult() == 0) steps.push_back("still open");
         Click(*prefs, "Button3");
     });
-    EXPECT_EQ(monitor->Windows.ShowPrefs(), kModalCancel);
+    EXPECT_EQ(prefs->Edit(monitor->Settings()), std::nullopt);  // Cancel
     EXPECT_EQ(steps, (std::vector<std::string>{"still open", "delay focused", "entries kept",
                                                "strip still on top", "still open"}));
     const std::string failure = "'abc' is not a valid integer value";
     EXPECT_EQ(errors.messages, (std::vector<std::string>{failure, failure}));
-    EXPECT_EQ(monitor->Settings.Dir, "");
-    EXPECT_EQ(monitor->Settings.Scheme, "<none>");
-    EXPECT_EQ(monitor->Settings.TimerDelay, 1500);
-    EXPECT_EQ(monitor->Settings.Aot, 1);
-    EXPECT_EQ(monitor->Settings.NoMove, 0);
-    EXPECT_EQ(monitor->SuperTimer1.Interval(), 1500);
+    EXPECT_EQ(monitor->Settings().Dir, "");
+    EXPECT_EQ(monitor->Settings().Scheme, "<none>");
+    EXPECT_EQ(monitor->Settings().TimerDelay, 1500);
+    EXPECT_EQ(monitor->Settings().Aot, 1);
+    EXPECT_EQ(monitor->Settings().NoMove, 0);
+    EXPECT_EQ(monitor->SampleTimer().Interval(), 1500);
 }
 
 TEST_F(WindowsTest, PrefsListIsSortedByTheControlAndADoubleClickLoadsTheScheme) {
@@ -390,7 +392,7 @@ TEST_F(WindowsTest, PrefsListIsSortedByTheControlAndADoubleClickLoadsTheScheme) 
 
     list.SetItemIndex(1);
     SendMessageW(list.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 20));
-    EXPECT_EQ(monitor->Settings.Scheme, "Alpha");
+    EXPECT_EQ(monitor->Settings().Scheme, "Alpha");
     prefs->Hide();
 }
 
@@ -458,12 +460,12 @@ TEST_F(WindowsTest, PrefsWindowAsDesigned) {
 TEST_F(WindowsTest, PrefsCentredOnTheFirstShowingThenWhereTheUserLeftIt) {
     Start();
     RunSoon([&] { PostMessageW(prefs->Handle(), WM_CLOSE, 0, 0); });
-    monitor->Prefs1Click();
+    monitor->EditPreferences();
     EXPECT_EQ(prefs->Left(), (GetSystemMetrics(SM_CXSCREEN) - prefs->Width()) / 2);
     EXPECT_EQ(prefs->Top(), (GetSystemMetrics(SM_CYSCREEN) - prefs->Height()) / 2);
     prefs->MoveTo(20, 30);
     RunSoon([&] { PostMessageW(prefs->Handle(), WM_CLOSE, 0, 0); });
-    monitor->Prefs1Click();
+    monitor->EditPreferences();
     EXPECT_EQ(prefs->Left(), 20);
     EXPECT_EQ(prefs->Top(), 30);
 }
@@ -483,7 +485,7 @@ protected:
     }
     ChooserTest() { schemeFolders = nullptr; }
 
-    Tdirtree& Tree() { return prefs->dirtree1(); }
+    Tdirtree& Tree() { return prefs->FolderTree(); }
     toolkit::Control& Chooser() { return prefs->Get("GroupBox3"); }
     std::vector<std::string> ListItems() {
         auto& list = prefs->Get<toolkit::ListBox>("SchemeList");
@@ -583,7 +585,7 @@ TEST_F(ChooserTest, TheDotsButtonShowsTheTreeOfDrivesInsideTheChooser) {
     EXPECT_FALSE(Chooser().Visible());
     EXPECT_EQ(Text(*prefs, "EditDir"), "c:\\morvane chooser\\schemes\\");
     EXPECT_EQ(ListItems(), (std::vector<std::string>{"<none>", "Blue", "green"}));
-    EXPECT_EQ(monitor->Settings.Dir, "C:\\Morvane Chooser\\Schemes\\");
+    EXPECT_EQ(monitor->Settings().Dir, "C:\\Morvane Chooser\\Schemes\\");
 }
 
 // A change of the tree's border re-creates its window: the form takes the new one in, with its
@@ -652,7 +654,7 @@ TEST_F(ChooserTest, OkPutsTheChosenFolderLowerCasedIntoEditDirAndListsItsSubfold
             EXPECT_EQ(ListSelection(), -1) << c.name;
         }
         // The setting waits for the dialog's OK or Apply.
-        EXPECT_EQ(monitor->Settings.Dir, "") << c.name;
+        EXPECT_EQ(monitor->Settings().Dir, "") << c.name;
     }
 }
 
@@ -675,7 +677,7 @@ TEST_F(ChooserTest, CancelAndOkWithoutAFolderLeaveTheFieldAndTheListAsTheyWere) 
     EXPECT_EQ(Text(*prefs, "EditDir"), "c:\\morvane chooser\\schemes\\");
     EXPECT_EQ(ListItems(), before);
     EXPECT_EQ(Tree().Directory(), "C:\\");
-    EXPECT_EQ(monitor->Settings.Dir, "C:\\Morvane Chooser\\Schemes\\");
+    EXPECT_EQ(monitor->Settings().Dir, "C:\\Morvane Chooser\\Schemes\\");
 }
 
 // The chooser's OK or Cancel pressed from the keyboard hides the chooser with its button: the
@@ -715,11 +717,11 @@ TEST_F(ChooserTest, TheTreeKeepsItsChoiceAcrossShowingsAndEachShowingHidesTheCho
         Click(*prefs, "Button5");
         Click(*prefs, "Button3");  // the dialog's Cancel
     });
-    EXPECT_EQ(monitor->Windows.ShowPrefs(), kModalCancel);
+    EXPECT_EQ(prefs->Edit(monitor->Settings()), std::nullopt);  // Cancel
     EXPECT_EQ(chooserAtShowing, (std::vector<bool>{false, true}));
     EXPECT_EQ(Tree().Directory(), "C:\\MORVANE CHOOSER\\SCHEMES\\BLUE\\");
     EXPECT_EQ(Tree().Items().Count(), nodes) << "not rebuilt";
-    EXPECT_EQ(monitor->Settings.Dir, "") << "the dialog's Cancel keeps Dir";
+    EXPECT_EQ(monitor->Settings().Dir, "") << "the dialog's Cancel keeps Dir";
     EXPECT_TRUE(errors.messages.empty()) << ::testing::PrintToString(errors.messages);
 }
 
@@ -727,8 +729,8 @@ TEST_F(ChooserTest, TheTreeKeepsItsChoiceAcrossShowingsAndEachShowingHidesTheCho
 
 TEST_F(WindowsTest, QuitFromTheTrayMenuWhileModalStoresAndEnds) {
     Start();
-    RunSoon([&] { monitor->Quit1Click(); });
-    monitor->Prefs1Click();
+    RunSoon([&] { monitor->Quit(); });
+    monitor->EditPreferences();
     EXPECT_FALSE(prefs->Visible());
     EXPECT_TRUE(QuitPosted()) << "the outer loop ends too";
     EXPECT_EQ(store.writes.size(), 9u);
@@ -740,7 +742,7 @@ TEST_F(WindowsTest, SessionEndWhileModalStoresTheSettings) {
         SendMessageW(monitor->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
         SendMessageW(monitor->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     });
-    monitor->About1Click();
+    monitor->ShowAbout();
     EXPECT_FALSE(about->Visible());
     EXPECT_TRUE(QuitPosted());
     EXPECT_EQ(store.writes.size(), 9u);
@@ -756,11 +758,11 @@ TEST_F(WindowsTest, AboutEndsOnlyByItsCloseBoxAndRefusesASecondShowing) {
         Press(VK_RETURN);
         if (about->ModalResult() == 0) steps.push_back("Esc and Enter: still open");
         // About... again, from the tray menu: refused, and the box stays as it was.
-        Application::Guard([&] { monitor->About1Click(); });
+        Application::Guard([&] { monitor->ShowAbout(); });
         if (about->Visible() && about->IsModal()) steps.push_back("About again: still open");
         PostMessageW(about->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);  // the system menu's Close
     });
-    monitor->About1Click();
+    monitor->ShowAbout();
     EXPECT_EQ(steps,
               (std::vector<std::string>{"Esc and Enter: still open", "About again: still open"}));
     EXPECT_EQ(errors.messages, std::vector<std::string>{"Cannot make a visible window modal"});
@@ -838,10 +840,10 @@ std::string Grouped(const std::string& digits) {
 TEST_F(WindowsTest, ShowDetailsOpensUnderTheStripWithTheTextsOfTheLastSample) {
     Start({{"Left", "300"}, {"Top", "100"}});
     const int queries = memory.queries;
-    monitor->ShowDetails1Click();
+    monitor->ShowDetails();
     EXPECT_EQ(memory.queries, queries) << "no new sample";
     EXPECT_TRUE(details->Visible());
-    EXPECT_TRUE(monitor->State.DetailsVisible);
+    EXPECT_TRUE(monitor->State().DetailsVisible);
     EXPECT_EQ(details->Left(), 300);
     EXPECT_EQ(details->Top(), 121);
     // 16 GB, 4 GB free: 76 % shown; 16,777,216 KB split 76 : 24.
@@ -860,18 +862,18 @@ TEST_F(WindowsTest, ShowDetailsOpensUnderTheStripWithTheTextsOfTheLastSample) {
     // The close box hides it and clears the flag; later samples leave the labels alone.
     SendMessageW(details->Handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(details->Visible());
-    EXPECT_FALSE(monitor->State.DetailsVisible);
+    EXPECT_FALSE(monitor->State().DetailsVisible);
     memory.status.AvailPhys = 0;
     monitor->Timer();
     EXPECT_EQ(Text(*details, "Label5"), "51% | " + Grouped("8556380") + " Kb");
-    monitor->ShowDetails1Click();
+    monitor->ShowDetails();
     EXPECT_EQ(Text(*details, "Label5"), "101% | " + Grouped("16944988") + " Kb");
 }
 
 TEST_F(WindowsTest, ShowDetailsGoesAboveAStripWithNoRoomBelowIt) {
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     Start({{"Left", std::to_string(width - 177)}, {"Top", std::to_string(height - 21)}});
-    monitor->ShowDetails1Click();
+    monitor->ShowDetails();
     const RECT area = toolkit::WorkAreaNear({width - 177, height - 21, width, height});
     EXPECT_EQ(details->Top(), height - 21 - details->Height());
     EXPECT_EQ(details->Left(), area.right - details->Width());
@@ -887,7 +889,7 @@ TEST_F(WindowsTest, DetailsTextsOfLargeMachinesFitInsideTheFrame) {
         memory.status.TotalPhys = total;
         memory.status.AvailPhys = total / 2 + 12345;
         monitor->Timer();
-        monitor->ShowDetails1Click();
+        monitor->ShowDetails();
         const std::string name = std::to_string(total / 1024) + " KB";
         ASSERT_EQ(Text(*details, "Label4"), Grouped(std::to_string(total / 1024)) + " Kb");
         int widest = 0;  // the texts as drawn in the window's font, from x = 100

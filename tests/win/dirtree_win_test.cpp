@@ -19,6 +19,7 @@
 #include "components/tree_view_win32.h"
 #include "tests/contract/dirtree_rig.h"
 #include "tests/contract/tree_contract.h"
+#include "toolkit/window.h"
 #include "toolkit/form.h"
 #include "toolkit/text.h"
 #include "toolkit/timer.h"
@@ -44,7 +45,6 @@ toolkit::FormStyle HostStyle() {
 class TreeHost : public toolkit::Form {
 public:
     TreeHost() : Form(HostStyle()) {}
-    ~TreeHost() override { DestroyHandle(); }
     // Makes the view's control a child of this window, filling it.
     void Create(Win32TreeView& view) {
         views_.push_back(&view);
@@ -126,7 +126,7 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<TreeHost> host = std::make_unique<TreeHost>();
+    toolkit::Window<TreeHost> host = toolkit::Window<TreeHost>::Make();
     Win32TreeView view;
     fakes::DirTreeRig rig{view};
     fakes::FakeMachine& m = rig.machine;

@@ -369,7 +369,6 @@ public:
     explicit TestForm(bool pixelClientSize = false) : Form(Style(pixelClientSize)) {
         CreateControls(kTestControls);
     }
-    ~TestForm() override { DestroyHandle(); }
     static toolkit::FormStyle Style(bool pixelClientSize) {
         toolkit::FormStyle style;
         style.className = L"MorvaneDpiTestForm";
@@ -648,7 +647,7 @@ TEST_F(DpiStripTest, TheStripIsItsSchemeMagnifiedToTheScaledSize) {
     for (const auto& s : sizes)
         if (s.dpi == dpi) expected = s.size;
     ASSERT_NE(expected.cx, 0) << "no expected size at " << dpi << " DPI";
-    ASSERT_EQ(monitor->State.BarWidth, 76);
+    ASSERT_EQ(monitor->State().BarWidth, 76);
     const SIZE client = ClientSize(monitor->Handle());
     EXPECT_EQ(client.cx, expected.cx);
     EXPECT_EQ(client.cy, expected.cy);

@@ -15,6 +15,7 @@
 #include "base/error.h"
 #include "app/bitmap.h"
 #include "app/monitor_window.h"
+#include "toolkit/window.h"
 #include "toolkit/application.h"
 #include "toolkit/system.h"
 #include "tests/win/monitor_fakes.h"
@@ -34,11 +35,12 @@ using toolkit::Application;
 
 class MonitorTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TMorvane> Start() {
+    toolkit::Window<TMorvane> Start() {
         MSG msg;  // an earlier test's main window may have ended its loop
         while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
         }
-        auto monitor = std::make_unique<TMorvane>(test::FakeMonitorPorts(store, memory, files));
+        auto monitor =
+            toolkit::Window<TMorvane>::Make(test::FakeMonitorPorts(store, memory, files));
         toolkit::Application::SetMainForm(monitor.get());
         return monitor;
     }
@@ -61,12 +63,12 @@ TEST_F(MonitorTest, FirstRunUsesTheDefaultsAndSamplesOnce) {
     EXPECT_EQ(GetWindowLongW(monitor->Handle(), GWL_EXSTYLE) & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW),
               WS_EX_TOOLWINDOW);
     EXPECT_EQ(memory.queries, 1);
-    EXPECT_EQ(monitor->State.LoadPercent, 76);
-    EXPECT_EQ(monitor->State.BarWidth, 103);  // 1.36 * 76 = 103.36
-    EXPECT_EQ(monitor->State.HintText, "Morvane - 76% Load / 24% Free");
+    EXPECT_EQ(monitor->State().LoadPercent, 76);
+    EXPECT_EQ(monitor->State().BarWidth, 103);  // 1.36 * 76 = 103.36
+    EXPECT_EQ(monitor->State().HintText, "Morvane - 76% Load / 24% Free");
     EXPECT_EQ(monitor->Images().Iebar.Left, 103 + 4 + 16);
-    EXPECT_EQ(monitor->SuperTimer1.Interval(), 1500);
-    EXPECT_TRUE(monitor->SuperTimer1.Enabled());
+    EXPECT_EQ(monitor->SampleTimer().Interval(), 1500);
+    EXPECT_TRUE(monitor->SampleTimer().Enabled());
     EXPECT_TRUE(errors.messages.empty());
 
     monitor->Close();
@@ -85,10 +87,10 @@ TEST_F(MonitorTest, StoredValuesAndTheirMends) {
     EXPECT_EQ(monitor->Top(), 32);
     EXPECT_EQ(monitor->Left(), -100);  // partly on the screen: kept
     EXPECT_TRUE(GetWindowLongW(monitor->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_EQ(monitor->SuperTimer1.Interval(), 1500);  // low 16 bits 0
+    EXPECT_EQ(monitor->SampleTimer().Interval(), 1500);  // low 16 bits 0
     EXPECT_EQ(errors.messages, std::vector<std::string>{"Invalid data type for 'NoMove'"});
-    EXPECT_TRUE(monitor->SuperTimer1.Enabled());  // start-up went on
-    EXPECT_EQ(monitor->Settings.Scheme, "");
+    EXPECT_TRUE(monitor->SampleTimer().Enabled());  // start-up went on
+    EXPECT_EQ(monitor->Settings().Scheme, "");
     monitor->Close();
     EXPECT_EQ(store.values["TimerDelay"], "65536");
     EXPECT_EQ(store.values["NoMove"], "0");
@@ -130,9 +132,9 @@ TEST_F(MonitorTest, TickWithTheSameWidthDrawsNothing) {
     EXPECT_EQ(monitor->Frame(), before);
     memory.status.AvailPhys = 0;  // full
     monitor->Timer();
-    EXPECT_EQ(monitor->State.BarWidth, 136);
+    EXPECT_EQ(monitor->State().BarWidth, 136);
     EXPECT_NE(monitor->Frame(), before);
-    EXPECT_EQ(monitor->State.HintText, "Morvane - 101% Load / -1% Free");
+    EXPECT_EQ(monitor->State().HintText, "Morvane - 101% Load / -1% Free");
 }
 
 TEST_F(MonitorTest, NewPicturesShowWhenNoSampleChangesTheWidth) {
@@ -147,19 +149,59 @@ TEST_F(MonitorTest, NewPicturesShowWhenNoSampleChangesTheWidth) {
     store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
     memory.status = {0, 10ull << 30, 8ull << 30};  // 80 % free: load 101 - 80
     auto monitor = Start();
-    EXPECT_EQ(monitor->State.LoadPercent, 21);
-    EXPECT_EQ(monitor->State.BarWidth, 0);
+    EXPECT_EQ(monitor->State().LoadPercent, 21);
+    EXPECT_EQ(monitor->State().BarWidth, 0);
     EXPECT_EQ(monitor->Frame(), Image(177, 21, kRed));
 
     // Another scheme at the same width, and a redraw after a failed query.
-    monitor->Settings.Scheme = "blue";
-    monitor->LoadScheme();
+    MonitorSettings settings = monitor->Settings();
+    settings.Scheme = "blue";
+    monitor->Apply(settings, ApplyScope::Scheme);
     EXPECT_EQ(monitor->Frame(), Image(177, 21, kBlue));
     memory.status.TotalPhys = 0;
-    monitor->Settings.Scheme = "red";
-    monitor->LoadScheme();
-    monitor->ForceRedraw();
+    settings.Scheme = "red";
+    monitor->Apply(settings, ApplyScope::Scheme);  // the scheme loaded, then a forced redraw
     EXPECT_EQ(monitor->Frame(), Image(177, 21, kRed));
+}
+
+// OK and Apply hand the edited settings over: the style, the timer's interval (the delay's low 16
+// bits; 0 runs at 1500 ms), the scheme loaded from the new Dir and Scheme, the bar drawn, the strip
+// moved to its edge. A scheme chosen in the list loads and shows the scheme only.
+TEST_F(MonitorTest, ApplyTakesTheEditedSettingsOver) {
+    files.files["C:\\s\\red\\back.bmp"] = EncodeBitmap24(Image(177, 21, Rgb(255, 0, 0)));
+    files.files["C:\\s\\red\\bar.bmp"] = EncodeBitmap24(Image(100, 13, Rgb(0, 255, 0)));
+    store.values = {{"Left", "100"}, {"Top", "300"}};
+    auto monitor = Start();
+    ASSERT_EQ(monitor->Frame().at(0, 0), BuiltinScheme().back.at(0, 0));
+
+    MonitorSettings scheme = monitor->Settings();
+    scheme.Dir = "C:\\s\\";
+    scheme.Scheme = "red";
+    scheme.FixPos = 1;
+    scheme.BarPos = 1;  // the top edge
+    scheme.Aot = 1;
+    scheme.TimerDelay = 500;
+    monitor->Apply(scheme, ApplyScope::Scheme);
+    EXPECT_EQ(monitor->Frame().at(0, 0), Rgb(255, 0, 0));
+    EXPECT_EQ(monitor->Top(), 300) << "not moved to its edge";
+    EXPECT_FALSE(monitor->StayOnTop());
+    EXPECT_EQ(monitor->SampleTimer().Interval(), 1500);
+
+    const struct {
+        int32_t delay;
+        uint16_t interval;
+    } cases[] = {{1, 1}, {65535, 65535}, {65536 + 500, 500}, {65536, 1500}};
+    for (const auto& c : cases) {
+        MonitorSettings all = scheme;
+        all.TimerDelay = c.delay;
+        monitor->Apply(all);
+        EXPECT_EQ(monitor->SampleTimer().Interval(), c.interval) << c.delay;
+        EXPECT_EQ(monitor->Settings().TimerDelay, c.delay);
+    }
+    EXPECT_TRUE(monitor->StayOnTop());
+    EXPECT_EQ(monitor->Top(), 0);
+    EXPECT_EQ(monitor->Left(), 100);
+    EXPECT_EQ(monitor->Frame().at(0, 0), Rgb(255, 0, 0));
 }
 
 TEST_F(MonitorTest, TheSchemeFolderChangingBetweenTwoLoads) {
@@ -168,21 +210,21 @@ TEST_F(MonitorTest, TheSchemeFolderChangingBetweenTwoLoads) {
     files.files[folder + "bar.bmp"] = EncodeBitmap24(Image(100, 13, Rgb(0, 255, 0)));
     store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
     auto monitor = Start();
-    ASSERT_EQ(monitor->State.MaxBarWidth, 100);
+    ASSERT_EQ(monitor->State().MaxBarWidth, 100);
 
     files.files[folder + "bar.bmp"] = {'B', 'M', 0, 0};  // replaced by a bad file
     monitor->LoadScheme();
     EXPECT_EQ(errors.messages, std::vector<std::string>{"Bitmap image is not valid"});
-    EXPECT_EQ(monitor->State.MaxBarWidth, 136);  // the built-in scheme
+    EXPECT_EQ(monitor->State().MaxBarWidth, 136);  // the built-in scheme
     EXPECT_EQ(monitor->Frame().at(0, 0), BuiltinScheme().back.at(0, 0));
 
     files.files.clear();  // the folder removed: the built-in scheme, silently
     errors.messages.clear();
     monitor->LoadScheme();
     EXPECT_TRUE(errors.messages.empty());
-    EXPECT_EQ(monitor->State.MaxBarWidth, 136);
+    EXPECT_EQ(monitor->State().MaxBarWidth, 136);
     monitor->Timer();  // the strip keeps running
-    EXPECT_TRUE(monitor->SuperTimer1.Enabled());
+    EXPECT_TRUE(monitor->SampleTimer().Enabled());
 }
 
 TEST_F(MonitorTest, UnloadableSchemeFileFallsBackToTheBuiltInScheme) {
@@ -191,8 +233,8 @@ TEST_F(MonitorTest, UnloadableSchemeFileFallsBackToTheBuiltInScheme) {
     files.files["C:\\s\\red\\bar.bmp"] = {};
     auto monitor = Start();
     EXPECT_EQ(errors.messages, std::vector<std::string>{"Bitmap image is not valid"});
-    EXPECT_EQ(monitor->State.MaxBarWidth, 136);
-    EXPECT_TRUE(monitor->SuperTimer1.Enabled());
+    EXPECT_EQ(monitor->State().MaxBarWidth, 136);
+    EXPECT_TRUE(monitor->SampleTimer().Enabled());
 }
 
 TEST_F(MonitorTest, AFailedWriteIsShownOnceAndTheNextCloseGoesAhead) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "toolkit/window.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/handles.h"
@@ -395,7 +396,6 @@ public:
                 .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)}) {
         CreateControls(table);
     }
-    ~ControlsForm() override { DestroyHandle(); }
     using Form::AddHostedControl;
     std::function<void()> onShow;
 
@@ -438,9 +438,9 @@ class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DrainQueue();
-        main = std::make_unique<ControlsForm>(std::span<const ControlDesc>{});
+        main = toolkit::Window<ControlsForm>::Make(std::span<const ControlDesc>{});
         Application::SetMainForm(main.get());
-        form = std::make_unique<ControlsForm>(kNested);
+        form = toolkit::Window<ControlsForm>::Make(kNested);
     }
     void TearDown() override {
         form.reset();
@@ -448,8 +448,8 @@ protected:
         DrainQueue();
     }
     ErrorsCaught errors;
-    std::unique_ptr<ControlsForm> main;  // the main form, the one that owns the others
-    std::unique_ptr<ControlsForm> form;
+    toolkit::Window<ControlsForm> main;  // the main form, the one that owns the others
+    toolkit::Window<ControlsForm> form;
 };
 
 TEST_F(ControlsTest, ControlsAreFoundByNameAsTheClassesOfTheirKinds) {
