@@ -5,13 +5,10 @@
 #include <algorithm>
 
 #include "base/error.h"
-#include "base/tab_order.h"
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"
 #include "toolkit/handles.h"
-#include "toolkit/menu.h"
 #include "toolkit/system.h"
-#include "toolkit/text.h"
 #include "toolkit/window_class.h"
 
 namespace morvane::toolkit {
@@ -20,8 +17,6 @@ namespace {
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which the dialog manager sends
 // WM_GETDPISCALEDSIZE (Windows 10 1703), which the headers declare only for that version.
 constexpr UINT kGetDpiScaledSize = 0x02E4;
-
-bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 std::unique_ptr<Control> MakeControl(Form& form, const ControlDesc& desc, Control* parent, int id) {
     switch (desc.kind) {
@@ -159,15 +154,16 @@ void Form::SetDpi(int dpi) {
     const std::array<FontHandle, 4> old = std::move(fonts_);
     dpi_ = dpi;
     for (const auto& control : controls_) control->ApplyDpi();
-    FitTooltipFont();
+    tooltip_.FitFont(dpi_);
 }
 
-void Form::FitTooltipFont() {
-    if (!tooltip_ || (dpi_ == SystemDpi() && !tooltipFont_)) return;
-    FontHandle font = MakeStatusFont(dpi_);
-    if (!font) return;
-    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
-    tooltipFont_ = std::move(font);
+void Form::AddHint(Control& control, const char* hint) {
+    if (!control.Handle()) return;
+    if (tooltip_.Add(hwnd_, control.Handle(), hint, dpi_)) control.hinted_ = true;
+}
+
+void Form::RelayToTooltip(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
+    tooltip_.Relay(window, message, wParam, lParam);
 }
 
 RECT Form::DpiRect(const RECT& suggested) {
@@ -404,55 +400,6 @@ bool Form::StayOnTop() const {
     return hwnd_ && (GetWindowLongW(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
-bool Form::HandleShortcut(const MSG& msg) {
-    if (!ShortcutMenu || GetForegroundWindow() != hwnd_) return false;
-    // A window without the keyboard focus gets its keys as system keys: a shortcut all the same.
-    MSG key = msg;
-    if (key.message == WM_SYSKEYDOWN) key.message = WM_KEYDOWN;
-    return ShortcutMenu->HandleShortcut(key);
-}
-
-Form::KeyRoute Form::RouteKey(const MSG& msg) {
-    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return KeyRoute::Normal;
-    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && HandleShortcut(msg))
-        return KeyRoute::Handled;
-    if (controls_.empty()) return KeyRoute::Normal;
-    if (msg.message == WM_KEYDOWN) {
-        Control* focused = FocusedControl();
-        switch (msg.wParam) {
-        case VK_TAB:
-            SelectNext(!KeyDown(VK_SHIFT));
-            return KeyRoute::Handled;
-        case VK_LEFT:
-        case VK_UP:
-        case VK_RIGHT:
-        case VK_DOWN:
-            if (auto* radio = ControlAs<RadioButton>(focused)) {
-                MoveAmongRadios(*radio, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
-                return KeyRoute::Handled;
-            }
-            // Buttons and check boxes are groups of their own: arrows do nothing there.
-            if (ControlAs<Button>(focused) || ControlAs<CheckBox>(focused))
-                return KeyRoute::Handled;
-            break;
-        case VK_RETURN:
-            // No button is the default one: Enter presses only a focused button and otherwise
-            // goes to the focused control's own handler.
-            if (auto* button = ControlAs<Button>(focused)) {
-                button->Click();
-                return KeyRoute::Handled;
-            }
-            return KeyRoute::Dispatch;
-        case VK_ESCAPE:
-            // No button is the cancel one: Esc goes to the focused control, or to the form.
-            return KeyRoute::Dispatch;
-        }
-    }
-    if (msg.message == WM_CHAR && (msg.wParam == L'\r' || msg.wParam == 27))
-        return KeyRoute::Dispatch;
-    return KeyRoute::Dialog;
-}
-
 Control* Form::Find(std::string_view name) const {
     for (const auto& control : controls_)
         if (control->Name() == name) return control.get();
@@ -466,100 +413,12 @@ Control* Form::FromControlHandle(HWND window) const {
     return nullptr;
 }
 
-Control* Form::FocusedControl() const {
-    for (HWND window = GetFocus(); window && window != hwnd_; window = GetParent(window))
-        if (Control* control = FromControlHandle(window)) return control;
-    return nullptr;
-}
-
 std::vector<Control*> Form::ChildrenOf(const Control* parent) const {
     if (parent) return parent->Children();
     std::vector<Control*> out;
     for (const auto& control : controls_)
         if (!control->Parent()) out.push_back(control.get());
     return out;
-}
-
-std::vector<Control*> Form::TabStops() const {
-    // The rules are the portable TabOrder's; here the controls are described to it.
-    std::vector<TabNode> nodes(controls_.size());
-    for (size_t i = 0; i < controls_.size(); ++i) {
-        const Control& c = *controls_[i];
-        TabNode& n = nodes[i];
-        for (size_t p = 0; p < controls_.size(); ++p)
-            if (controls_[p].get() == c.Parent()) n.parent = static_cast<int>(p);
-        n.tab = c.Desc().tab;
-        n.windowed = !c.IsGraphic();
-        n.visible = c.Visible();
-        n.enabled = c.Enabled();
-        n.container = c.Kind() == ControlKind::GroupBox || c.Kind() == ControlKind::Panel;
-        if (const auto* radio = ControlAs<RadioButton>(&c)) {
-            n.radio = true;
-            n.checked = radio->Checked();
-        }
-        n.tabStop = c.Desc().settings.tabStop;
-        const RECT r = c.Bounds();
-        n.left = r.left;
-        n.top = r.top;
-        n.right = r.right;
-        n.bottom = r.bottom;
-    }
-    std::vector<Control*> out;
-    for (int index : TabOrder(nodes)) out.push_back(controls_[static_cast<size_t>(index)].get());
-    return out;
-}
-
-void Form::FocusControl(Control& control) {
-    SetFocus(control.Handle());
-    if (auto* edit = ControlAs<Edit>(&control)) edit->SelectAll();
-}
-
-void Form::SelectNext(bool forward) {
-    const std::vector<Control*> stops = TabStops();
-    if (stops.empty()) return;
-    Control* current = FocusedControl();
-    if (auto* radio = ControlAs<RadioButton>(current)) {
-        // A focused radio button stands for its group's place in the order.
-        for (RadioButton* member : radio->Group())
-            if (std::find(stops.begin(), stops.end(), member) != stops.end()) current = member;
-    }
-    const auto it = std::find(stops.begin(), stops.end(), current);
-    const size_t count = stops.size();
-    size_t next = forward ? 0 : count - 1;
-    if (it != stops.end()) {
-        const size_t index = static_cast<size_t>(it - stops.begin());
-        next = forward ? (index + 1) % count : (index + count - 1) % count;
-    }
-    FocusControl(*stops[next]);
-    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-}
-
-bool Form::MoveAmongRadios(RadioButton& radio, bool forward) {
-    std::vector<RadioButton*> group;
-    for (RadioButton* member : radio.Group())
-        if (member->Visible() && member->Enabled()) group.push_back(member);
-    const auto it = std::find(group.begin(), group.end(), &radio);
-    if (it == group.end() || group.size() < 2) return false;
-    const size_t count = group.size(), index = static_cast<size_t>(it - group.begin());
-    RadioButton* next = group[forward ? (index + 1) % count : (index + count - 1) % count];
-    FocusControl(*next);
-    // As a click: checked, with its click event.
-    SendMessageW(next->Handle(), BM_CLICK, 0, 0);
-    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    return true;
-}
-
-void Form::RestoreFocus() {
-    if (savedFocus_ && IsWindow(savedFocus_) && IsChild(hwnd_, savedFocus_) &&
-        IsWindowVisible(savedFocus_) && IsWindowEnabled(savedFocus_)) {
-        SetFocus(savedFocus_);
-        return;
-    }
-    const std::vector<Control*> stops = TabStops();
-    if (!stops.empty())
-        FocusControl(*stops.front());
-    else
-        SetFocus(hwnd_);  // no control takes the focus: the form itself has it
 }
 
 void Form::PaintGraphics(HDC dc, const Control* parent) const {
@@ -613,38 +472,6 @@ HostedControl& Form::AddHostedControl(const ControlDesc& desc) {
     if (parent) parent->children_.push_back(control.get());
     controls_.push_back(std::move(control));
     return hosted;
-}
-
-void Form::AddHint(Control& control, const char* hint) {
-    if (!control.Handle()) return;
-    if (!tooltip_) {
-        // Owned by the form's window, which destroys it.
-        tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
-        if (!tooltip_) return;  // a missing hint is no reason to fail the form
-        FitTooltipFont();
-    }
-    std::wstring text = Widen(hint);
-    TOOLINFOW info{};
-    info.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every version of the common controls
-    // Not TTF_SUBCLASS, which would subclass the control through a window property: its mouse
-    // messages are relayed by the control's own procedure.
-    info.uFlags = TTF_IDISHWND;
-    info.hwnd = hwnd_;
-    info.uId = reinterpret_cast<UINT_PTR>(control.Handle());
-    info.lpszText = text.data();
-    if (SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)))
-        control.hinted_ = true;
-}
-
-void Form::RelayToTooltip(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
-    if (!tooltip_) return;
-    MSG msg{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
-    const DWORD pos = GetMessagePos();
-    msg.pt = {static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
-    SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
 }  // namespace morvane::toolkit

@@ -18,6 +18,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/dpi.h"
 #include "toolkit/handles.h"
+#include "toolkit/tooltip.h"
 
 namespace morvane::toolkit {
 
@@ -179,9 +180,6 @@ private:
     SIZE WindowSizeAt(int dpi) const;
     // Takes a new DPI: new fonts, each control at its place and size, the tooltip's font.
     void SetDpi(int dpi);
-    // The tooltip's font: the system's status font at the form's DPI, once that is not the
-    // system's (the tooltip's own is at the system DPI).
-    void FitTooltipFont();
     std::vector<Control*> ChildrenOf(const Control* parent) const;
     bool MoveAmongRadios(RadioButton& radio, bool forward);
     void RestoreFocus();
@@ -196,14 +194,13 @@ private:
     // The fonts at dpi_ (plain, bold, underlined, both), made when first asked for; at 96 DPI the
     // program's shared ones serve.
     mutable std::array<FontHandle, 4> fonts_;
-    FontHandle tooltipFont_;  // the tooltip's, once the form was at another DPI than the system's
+    Tooltip tooltip_;  // the controls' hints
     OwnedWindow window_;
     HWND hwnd_ = nullptr;  // valid from WM_NCCREATE to WM_NCDESTROY; owned by window_
     bool shownOnce_ = false;
     bool modal_ = false;
     int modalResult_ = kModalNone;
     HWND savedFocus_ = nullptr;  // the focus while the form is inactive
-    HWND tooltip_ = nullptr;     // owned by the form's window
     std::vector<std::unique_ptr<Control>> controls_;
 
     friend class Control;
