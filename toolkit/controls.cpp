@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "base/error.h"
+#include "base/list_box_order.h"
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"
 #include "toolkit/form.h"
+#include "toolkit/gdi_cache.h"
 #include "toolkit/handles.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
@@ -19,44 +21,6 @@ namespace {
 constexpr wchar_t kContainerClass[] = L"MorvaneContainer";
 
 }  // namespace
-
-COLORREF ToColorRef(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
-FontHandle MakeFormFont(int dpi, bool bold, bool underline) {
-    // The named face at 96 DPI. Above it, a scalable face with its metrics: the named one is a
-    // bitmap face on Windows and Wine 10, without most scaled sizes (20 pixels where 22 are asked
-    // at 200 %). "Microsoft Sans Serif" is its outline twin on Windows; Wine, which has none, gives
-    // its scalable sans face for it, as Wine 8 does for the named one.
-    const bool scaled = dpi > kDesignDpi;
-    return FontHandle(CreateFontW(-Scale(11, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
-                                  underline, FALSE, DEFAULT_CHARSET,
-                                  scaled ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                  scaled ? L"Microsoft Sans Serif" : L"MS Sans Serif"));
-}
-
-HFONT SharedFont(bool bold, bool underline) {
-    static FontHandle fonts[4];
-    FontHandle& font = fonts[(bold ? 1 : 0) + (underline ? 2 : 0)];
-    if (!font) font = MakeFormFont(kDesignDpi, bold, underline);
-    return font.get();
-}
-
-FontHandle MakeStatusFont(int dpi) {
-    LOGFONTW font;
-    if (!StatusFontForDpi(font, dpi)) return FontHandle();
-    return FontHandle(CreateFontIndirectW(&font));
-}
-
-HBRUSH SharedBrush(uint32_t rgb) {
-    // A few colours at most, so a list searched in turn.
-    static std::vector<std::pair<uint32_t, BrushHandle>> brushes;
-    for (const auto& [colour, brush] : brushes)
-        if (colour == rgb) return brush.get();
-    const HBRUSH brush = CreateSolidBrush(ToColorRef(rgb));
-    if (brush) brushes.emplace_back(rgb, BrushHandle(brush));
-    return brush;
-}
 
 // ---- Control ------------------------------------------------------------------------------------
 
@@ -592,36 +556,6 @@ void ListBox::Add(std::string_view text) {
     const std::wstring wide = Widen(text);
     SendMessageW(window_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
     itemsKnown_ = false;
-}
-
-std::vector<size_t> ListBoxOrder(const std::vector<std::string>& keys) {
-    const size_t count = keys.size();
-    std::vector<size_t> order(count);
-    for (size_t i = 0; i < count; ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return keys[a] < keys[b]; });
-    bool ties = false;
-    for (size_t i = 1; i < count && !ties; ++i) ties = keys[order[i - 1]] == keys[order[i]];
-    if (!ties) return order;  // every item has one place, whatever the order of adding
-    // Equal items land where the box's binary search meets one of them: do as it does.
-    order.clear();
-    for (size_t item = 0; item < count; ++item) {
-        ptrdiff_t low = 0, high = static_cast<ptrdiff_t>(order.size()) - 1, at = -1;
-        while (low <= high) {
-            const ptrdiff_t middle = (low + high) / 2;
-            const int compared = keys[order[static_cast<size_t>(middle)]].compare(keys[item]);
-            if (compared == 0) {
-                at = middle;
-                break;
-            }
-            if (compared > 0)
-                high = middle - 1;
-            else
-                low = middle + 1;
-        }
-        order.insert(order.begin() + (at >= 0 ? at : low), item);
-    }
-    return order;
 }
 
 void ListBox::SetItems(const std::vector<std::string>& items) {

@@ -323,11 +323,6 @@ private:
     bool itemsKnown_ = false;
 };
 
-// The order in which a sorted list box holds items added one by one in the order given, from
-// their sort keys (byte strings compared as the box compares the items): each lands where its
-// binary search ends, before an equal item that the search meets. Answers the items' indices.
-std::vector<size_t> ListBoxOrder(const std::vector<std::string>& keys);
-
 class TrackBar : public Control {
 public:
     static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::TrackBar; }
@@ -358,16 +353,5 @@ public:
         return OnNotify && OnNotify(header, result);
     }
 };
-
-// The form's font ("MS Sans Serif", 11 pixels high at 96 DPI), plain, bold or underlined; one of
-// each for the whole program, at 96 DPI.
-HFONT SharedFont(bool bold = false, bool underline = false);
-// The form's font at `dpi` (11 design pixels scaled), for a form at another DPI, which owns it.
-FontHandle MakeFormFont(int dpi, bool bold, bool underline);
-// The system's status font (the one tooltips take) at `dpi`; null when the system tells none.
-FontHandle MakeStatusFont(int dpi);
-// A solid brush of 0xRRGGBB, one per colour for the whole program.
-HBRUSH SharedBrush(uint32_t rgb);
-COLORREF ToColorRef(uint32_t rgb);
 
 }  // namespace morvane::toolkit

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"
+#include "toolkit/gdi_cache.h"
 #include "toolkit/handles.h"
 #include "toolkit/system.h"
 #include "toolkit/window_class.h"

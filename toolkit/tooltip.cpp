@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "toolkit/controls.h"
 #include "toolkit/dpi.h"
+#include "toolkit/gdi_cache.h"
 #include "toolkit/text.h"
 
 namespace morvane::toolkit {

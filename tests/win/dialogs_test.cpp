@@ -19,6 +19,7 @@
 #include "program/program.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
+#include "toolkit/gdi_cache.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "toolkit/win32_file_system.h"

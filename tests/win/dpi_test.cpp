@@ -20,6 +20,7 @@
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"
 #include "toolkit/form.h"
+#include "toolkit/gdi_cache.h"
 #include "toolkit/handles.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"

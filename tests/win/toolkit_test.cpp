@@ -20,6 +20,7 @@
 #include "toolkit/window.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
+#include "toolkit/gdi_cache.h"
 #include "toolkit/handles.h"
 #include "toolkit/menu.h"
 #include "toolkit/registry_store.h"
