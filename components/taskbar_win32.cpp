@@ -11,6 +11,7 @@
 #include "resources/resource_ids.h"
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"
+#include "toolkit/icons.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "toolkit/window_class.h"
@@ -49,12 +50,6 @@ LRESULT CALLBACK TrayWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
     if (target == nullptr) return DefWindowProcW(window, msg, wParam, lParam);
     TrayMessage message{msg, wParam, lParam, 0};
     return toolkit::Application::Guard([&] { target->WndProc(message); }) ? message.Result : 0;
-}
-
-toolkit::IconHandle LoadIconImage(HINSTANCE module, const wchar_t* name, int size, UINT flags) {
-    HANDLE icon = LoadImageW(module, name, IMAGE_ICON, size, size, flags);
-    if (icon == nullptr) toolkit::ThrowLastError("Loading the icon");
-    return toolkit::IconHandle(static_cast<HICON>(icon));
 }
 
 }  // namespace
@@ -148,22 +143,8 @@ uint32_t Win32TrayShell::IconDpi(uintptr_t window) {
     return static_cast<uint32_t>(toolkit::WindowDpi(AsWindow(window)));
 }
 
-toolkit::IconHandle LoadResourceIcon(int id, int size) {
-    return LoadIconImage(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), size, 0);
-}
-
-toolkit::IconHandle LoadIconFile(const std::string& path, int size) {
-    return LoadIconImage(nullptr, toolkit::Widen(path).c_str(), size, LR_LOADFROMFILE);
-}
-
-int SmallIconSize(int dpi) { return toolkit::SystemMetricForDpi(SM_CXSMICON, dpi); }
-
-int BigIconSize(int dpi) { return toolkit::SystemMetricForDpi(SM_CXICON, dpi); }
-
-toolkit::IconHandle LoadTrayIcon(int dpi) { return LoadResourceIcon(IDI_TRAY, SmallIconSize(dpi)); }
-
-toolkit::IconHandle LoadWindowIcon(int dpi, bool smallIcon) {
-    return LoadResourceIcon(IDI_MAIN, smallIcon ? SmallIconSize(dpi) : BigIconSize(dpi));
+toolkit::IconHandle LoadTrayIcon(int dpi) {
+    return toolkit::LoadResourceIcon(IDI_TRAY, toolkit::SmallIconSize(dpi));
 }
 
 }  // namespace morvane

@@ -1,5 +1,5 @@
 // The tray icon component's Win32 side: the shell port over Shell_NotifyIconA and a hidden
-// top-level message window, and the loading of icon pictures.
+// top-level message window, and the loading of the tray icon's picture.
 #pragma once
 
 #include <windows.h>
@@ -48,23 +48,8 @@ private:
     std::vector<std::pair<uintptr_t, uint32_t>> added_;  // window and id of each icon added
 };
 
-// An icon of this program's resources (IDI_TRAY, IDI_MAIN), at size x size pixels: the image of
-// that size, else the system's scaling of the nearest. Throws Error with the system's message when
-// it does not load.
-toolkit::IconHandle LoadResourceIcon(int id, int size);
-// An icon file, loaded the same way.
-toolkit::IconHandle LoadIconFile(const std::string& path, int size);
-
-// The shell's small icon size (SM_CXSMICON: the notification area's and a window's caption icon)
-// and icon size (SM_CXICON: a window's big icon) in pixels at `dpi`. GetSystemMetricsForDpi
-// answers where the system has it (Windows 10 1607 on); elsewhere GetSystemMetrics, which answers
-// for the system DPI, whatever `dpi` is.
-int SmallIconSize(int dpi);
-int BigIconSize(int dpi);
-// The tray icon (IDI_TRAY) at SmallIconSize(dpi): the picture for the notification area.
+// The tray icon (IDI_TRAY) at the shell's small icon size for `dpi` (toolkit::SmallIconSize): the
+// picture for the notification area.
 toolkit::IconHandle LoadTrayIcon(int dpi);
-// The program icon (IDI_MAIN) at BigIconSize(dpi), or SmallIconSize(dpi) if `smallIcon`: a window's
-// ICON_BIG or ICON_SMALL.
-toolkit::IconHandle LoadWindowIcon(int dpi, bool smallIcon);
 
 }  // namespace morvane

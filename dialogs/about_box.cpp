@@ -4,9 +4,9 @@
 
 #include "app/bitmap.h"
 #include "app/scaling.h"
-#include "components/taskbar_win32.h"
 #include "resources/resource_ids.h"
 #include "resources/version.h"
+#include "toolkit/icons.h"
 #include "toolkit/system.h"
 
 namespace morvane {
@@ -59,8 +59,8 @@ void TDAbout::DpiChanged() { ShowPicturesAtDpi(); }
 void TDAbout::ShowPicturesAtDpi() {
     Image logo = ScalePixelArt(DecodeBitmap(toolkit::ResourceData(IDB_LOGO)), Dpi());
     parts_.logo->SetPicture(logo.width, logo.height, std::move(logo.pixels));
-    toolkit::IconHandle iconBig = LoadWindowIcon(Dpi(), false);
-    toolkit::IconHandle iconSmall = LoadWindowIcon(Dpi(), true);
+    toolkit::IconHandle iconBig = toolkit::LoadWindowIcon(IDI_MAIN, Dpi(), false);
+    toolkit::IconHandle iconSmall = toolkit::LoadWindowIcon(IDI_MAIN, Dpi(), true);
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconBig.get()));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconSmall.get()));
     bigIcon_ = std::move(iconBig);

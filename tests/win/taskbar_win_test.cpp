@@ -13,6 +13,7 @@
 #include "base/error.h"
 #include "components/taskbar_win32.h"
 #include "toolkit/dpi.h"
+#include "toolkit/icons.h"
 #include "resources/resource_ids.h"
 #include "resources/tray_icon.h"
 #include "toolkit/application.h"
@@ -343,9 +344,9 @@ TEST(TrayIconTest, TheSystemReadsTheIconFileImage) {
 TEST(TrayIconTest, TheResourceIconLoads) {
     if (!HasIconResource(IDI_TRAY))
         GTEST_SKIP() << "the program's resources are not linked into this test";
-    toolkit::IconHandle icon = LoadResourceIcon(IDI_TRAY, 16);
+    toolkit::IconHandle icon = toolkit::LoadResourceIcon(IDI_TRAY, 16);
     ExpectTrayPicture(icon.get());
-    EXPECT_TRUE(LoadResourceIcon(IDI_MAIN, 32));
+    EXPECT_TRUE(toolkit::LoadResourceIcon(IDI_MAIN, 32));
 }
 
 // The program icon's 256-colour images keep only the colours they use in their palettes (the
@@ -418,8 +419,8 @@ TEST(TrayIconTest, TheIconSizesFollowTheDpi) {
             EXPECT_EQ(smallSize, c.smallSize);
             EXPECT_EQ(bigSize, c.bigSize);
         }
-        EXPECT_EQ(SmallIconSize(c.dpi), smallSize);
-        EXPECT_EQ(BigIconSize(c.dpi), bigSize);
+        EXPECT_EQ(toolkit::SmallIconSize(c.dpi), smallSize);
+        EXPECT_EQ(toolkit::BigIconSize(c.dpi), bigSize);
     }
 }
 
@@ -467,7 +468,7 @@ TEST(TrayIconTest, TheWindowIconsLoadAtTheShellsSizesForTheDpi) {
         const int smallSize = perDpi ? c.smallSize : GetSystemMetrics(SM_CXSMICON);
         const int bigSize = perDpi ? c.bigSize : GetSystemMetrics(SM_CXICON);
         for (const bool smallIcon : {true, false}) {
-            toolkit::IconHandle icon = LoadWindowIcon(c.dpi, smallIcon);
+            toolkit::IconHandle icon = toolkit::LoadWindowIcon(IDI_MAIN, c.dpi, smallIcon);
             const SIZE size = test::IconSize(icon.get());
             EXPECT_EQ(size.cx, smallIcon ? smallSize : bigSize);
             EXPECT_EQ(size.cy, smallIcon ? smallSize : bigSize);
@@ -476,13 +477,14 @@ TEST(TrayIconTest, TheWindowIconsLoadAtTheShellsSizesForTheDpi) {
 }
 
 TEST(TrayIconTest, AMissingIconIsAnError) {
-    EXPECT_THROW(LoadResourceIcon(999, 16), Error);
-    EXPECT_THROW(LoadIconFile("Z:\\no\\such\\file.ico", 16), Error);
+    EXPECT_THROW(toolkit::LoadResourceIcon(999, 16), Error);
+    EXPECT_THROW(toolkit::LoadIconFile("Z:\\no\\such\\file.ico", 16), Error);
 }
 
 #ifdef MORVANE_SOURCE_DIR
 TEST(TrayIconTest, TheIconFileLoads) {
-    toolkit::IconHandle icon = LoadIconFile("Z:" MORVANE_SOURCE_DIR "/resources/tray.ico", 16);
+    toolkit::IconHandle icon =
+        toolkit::LoadIconFile("Z:" MORVANE_SOURCE_DIR "/resources/tray.ico", 16);
     ExpectTrayPicture(icon.get());
 }
 #endif
