@@ -6,10 +6,31 @@
 namespace morvane {
 namespace {
 
+// The pieces of a scheme folder, in the order they load: each one's strip image and file; back and
+// bar are required.
+struct SchemePiece {
+    StripImage Strip::*image;
+    const char* file;
+    bool required;
+};
+constexpr SchemePiece kSchemePieces[] = {
+    {&Strip::IBack, "back.bmp", true},     // the background
+    {&Strip::Ibar, "bar.bmp", true},       // the bar
+    {&Strip::ICache, "cache.bmp", false},  // the cover over the track's right end
+    {&Strip::Ibbar, "bbar.bmp", false},    // the bar's start
+    {&Strip::Iebar, "ebar.bmp", false},    // the bar's end
+};
+
+// A piece's picture from its file, decoded by the file's format: the one place that knows the
+// formats. Every piece is a .bmp file.
+PicturePart LoadPiecePicture(FileSystem& fs, const std::string& path) {
+    return LoadBitmapFile(fs, path);
+}
+
 // An optional piece: its picture when the file exists, else width 0 with the old picture kept.
 void LoadOptional(StripImage& image, FileSystem& fs, const std::string& path) {
     if (fs.Exists(path)) {
-        image.SetPicture(LoadBitmapFile(fs, path));
+        image.SetPicture(LoadPiecePicture(fs, path));
     } else {
         image.Width = 0;
     }
@@ -40,19 +61,22 @@ void LoadTamsel(Strip& strip) {
 std::optional<std::string> LoadScheme(Strip& strip, MonitorState& state,
                                       const MonitorSettings& settings, FileSystem& fs) {
     const std::string folder = settings.Dir + settings.Scheme;
-    const bool hasBack = fs.Exists(folder + "\\back.bmp");
-    const bool hasBar = fs.Exists(folder + "\\bar.bmp");
+    bool complete = true;  // every required piece's file exists
+    for (const SchemePiece& piece : kSchemePieces)
+        if (piece.required && !fs.Exists(folder + "\\" + piece.file)) complete = false;
 
     std::optional<std::string> failure;
-    if (!hasBack || !hasBar || settings.Scheme == kBuiltinSchemeName) {
+    if (!complete || settings.Scheme == kBuiltinSchemeName) {
         LoadTamsel(strip);
     } else {
         try {
-            strip.IBack.SetPicture(LoadBitmapFile(fs, folder + "\\back.bmp"));
-            strip.Ibar.SetPicture(LoadBitmapFile(fs, folder + "\\bar.bmp"));
-            LoadOptional(strip.ICache, fs, folder + "\\cache.bmp");
-            LoadOptional(strip.Ibbar, fs, folder + "\\bbar.bmp");
-            LoadOptional(strip.Iebar, fs, folder + "\\ebar.bmp");
+            for (const SchemePiece& piece : kSchemePieces) {
+                const std::string path = folder + "\\" + piece.file;
+                if (piece.required)
+                    (strip.*piece.image).SetPicture(LoadPiecePicture(fs, path));
+                else
+                    LoadOptional(strip.*piece.image, fs, path);
+            }
         } catch (const Error& error) {
             // A file that exists but does not load: carry on with the built-in scheme so the strip
             // stays usable, and hand the message to the caller to show.
