@@ -241,6 +241,8 @@ TDPrefs::~TDPrefs() = default;
 std::optional<MonitorSettings> TDPrefs::Edit(const MonitorSettings& settings) {
     edited_ = settings;
     if (ShowModal() != kModalOk) return std::nullopt;
+    // OK has stored the controls; the folder and the scheme are taken as Apply takes them.
+    morvane::ApplyPrefs(ports_->controls, edited_);
     return edited_;
 }
 

@@ -23,8 +23,8 @@ public:
     explicit TDPrefs(const MonitorSettings& settings, FileSearch* search = nullptr);
     ~TDPrefs() override;
 
-    // Shows the dialog modally on a copy of `settings`: the copy as OK stored it, or none after
-    // Cancel.
+    // Shows the dialog modally on a copy of `settings`: the copy as OK stored it, with the folder
+    // and scheme of the dialog, or none after Cancel.
     std::optional<MonitorSettings> Edit(const MonitorSettings& settings);
     // Apply, and a scheme double-clicked in the list, hand the edited copy over at once.
     std::function<void(const MonitorSettings&, ApplyScope)> OnApply;

@@ -294,12 +294,14 @@ TEST_F(WindowsTest, PrefsOkStoresAndAppliesAndMovesTheStripAtOnce) {
     Start({{"Left", "300"}, {"Top", "200"}});
     RunSoon([&] {
         SetText(*prefs, "EditDelay", "700");
+        SetText(*prefs, "EditDir", "C:\\typed\\");  // taken as it reads, without Enter
         Click(*prefs, "CheckFixPos");
         Click(*prefs, "RadioRight");
         Click(*prefs, "CheckAot");
         Click(*prefs, "Button1");
     });
     monitor->EditPreferences();
+    EXPECT_EQ(monitor->Settings().Dir, "C:\\typed\\");
     EXPECT_EQ(monitor->Settings().TimerDelay, 700);
     EXPECT_EQ(monitor->Settings().FixPos, 1);
     EXPECT_EQ(monitor->Settings().BarPos, 2);
