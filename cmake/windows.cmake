@@ -1,6 +1,8 @@
 # Windows build (mingw-w64): the program, the scheme tool, the Win32 test suite and the end-to-end
 # tests, which CTest runs under Wine through tests/wine-run.sh.
 enable_language(RC)
+# Windows 7 and later (the thread's error mode is from Windows 7); the headers' WINVER follows
+# _WIN32_WINNT. resources/morvane.manifest lists the same systems.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 add_link_options(-static -static-libgcc -static-libstdc++)
 

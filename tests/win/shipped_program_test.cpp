@@ -114,22 +114,23 @@ TEST_F(ProgramResources, ManifestAsksForVisualStylesTheUsersRightsAndPerMonitorD
         "publicKeyToken=\"6595b64144ccf1df\"",
         // No elevation prompt.
         "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",
-        // Windows Vista, 7, 8, 8.1 and 10/11.
-        "{e2011457-1546-43c5-a5fe-008deee3d3f0}",
+        // Windows 7, 8, 8.1 and 10/11.
         "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
         "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
         "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
         "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
         // Aware of each monitor's DPI: per-monitor v2, else v1 (Windows 10), else per monitor
-        // (Windows 8.1) or system aware (Vista and 7).
+        // (Windows 8.1) or system aware (Windows 7).
         ">PerMonitorV2, PerMonitor</dpiAwareness>",
         ">true/pm</dpiAware>",
     };
     for (const char* text : required) {
         EXPECT_NE(manifest.find(text), std::string::npos) << text;
     }
-    // Neither stretched by the system nor drawn by it at another resolution.
-    for (const char* text : {"gdiScaling", ">unaware<", ">false</dpiAware>"})
+    // Neither stretched by the system nor drawn by it at another resolution; and not claimed for
+    // Windows Vista, which lacks calls the program imports (the thread's error mode).
+    for (const char* text :
+         {"gdiScaling", ">unaware<", ">false</dpiAware>", "{e2011457-1546-43c5-a5fe-008deee3d3f0}"})
         EXPECT_EQ(manifest.find(text), std::string::npos) << text;
 }
 
