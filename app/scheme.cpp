@@ -49,7 +49,7 @@ PicturePart LoadBitmapFile(FileSystem& fs, const std::string& path) {
     return DecodeBitmapPart(source, Strip::kWidth, Strip::kHeight);
 }
 
-void LoadTamsel(Strip& strip) {
+void LoadBuiltinScheme(Strip& strip) {
     const SchemePictures& builtin = BuiltinScheme();
     strip.IBack.SetPicture(builtin.back);
     strip.Ibar.SetPicture(builtin.bar);
@@ -67,7 +67,7 @@ std::optional<std::string> LoadScheme(Strip& strip, MonitorState& state,
 
     std::optional<std::string> failure;
     if (!complete || settings.Scheme == kBuiltinSchemeName) {
-        LoadTamsel(strip);
+        LoadBuiltinScheme(strip);
     } else {
         try {
             for (const SchemePiece& piece : kSchemePieces) {
@@ -80,7 +80,7 @@ std::optional<std::string> LoadScheme(Strip& strip, MonitorState& state,
         } catch (const Error& error) {
             // A file that exists but does not load: carry on with the built-in scheme so the strip
             // stays usable, and hand the message to the caller to show.
-            LoadTamsel(strip);
+            LoadBuiltinScheme(strip);
             failure = error.what();
         }
     }

@@ -45,8 +45,9 @@ private:
 // be a valid bitmap of its header is refused unread.
 PicturePart LoadBitmapFile(FileSystem& fs, const std::string& path);
 
-// Gives the five images copies of the built-in pictures.
-void LoadTamsel(Strip& strip);
+// Gives the five images copies of the built-in pictures: the fallback scheme, which the designers
+// call LoadTamsel.
+void LoadBuiltinScheme(Strip& strip);
 
 // Installs the scheme `settings.Scheme` from folder prefix `settings.Dir` (or the built-in one) and
 // sets MaxBarWidth and PixelsPerPercent. When a file that exists does not load, the built-in scheme

@@ -102,7 +102,7 @@ BENCHMARK(FrameCopy)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void Compose(benchmark::State& bench) {
     Strip strip;
-    LoadTamsel(strip);
+    LoadBuiltinScheme(strip);
     strip.Ibar.Width = 69;
     strip.Iebar.Left = 69 + strip.Ibbar.Width + Strip::kBarOffset;
     Image out(Strip::kWidth, Strip::kHeight);
@@ -194,7 +194,7 @@ void ReportSchemeMemory() {
         c.add(fs, "S\\x");
         Strip strip;
         MonitorState state;
-        LoadTamsel(strip);
+        LoadBuiltinScheme(strip);
         const size_t before = heap::live;
         heap::peak = heap::live;
         const std::optional<std::string> failure =

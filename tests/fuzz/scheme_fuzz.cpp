@@ -73,15 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Strip strip;
     MonitorState state;
-    LoadTamsel(strip);
+    LoadBuiltinScheme(strip);
     const std::optional<std::string> failure = LoadScheme(strip, state, settings, fs);
     CheckGeometry(strip, state);
 
     // The expected outcome, from each file decoded on its own into larger parts.
     Strip builtin;
-    LoadTamsel(builtin);
+    LoadBuiltinScheme(builtin);
     Strip larger;
-    LoadTamsel(larger);
+    LoadBuiltinScheme(larger);
     std::optional<std::string> expectedFailure;
     const bool used = files[0].exists && files[1].exists;
     // Load order: back, bar, cache, bbar, ebar.

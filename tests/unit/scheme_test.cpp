@@ -129,7 +129,7 @@ TEST(BuiltinScheme, PiecesFitTheTrack) {
 
 TEST(BuiltinScheme, FullBarEndsCleanlyAtTheFrame) {
     Strip strip;
-    LoadTamsel(strip);
+    LoadBuiltinScheme(strip);
     strip.Ibar.Left = strip.Ibbar.Width + 16;
     strip.Ibar.Width = 136;
     strip.Iebar.Left = 136 + strip.Ibbar.Width + 16;
@@ -246,7 +246,7 @@ TEST(LoadScheme, OptionalPieces) {
         AddScheme(fs, "S\\blue", c.pieces);
         Strip strip;
         MonitorState state;
-        LoadTamsel(strip);
+        LoadBuiltinScheme(strip);
         ASSERT_EQ(LoadScheme(strip, state, Settings("S\\", "blue"), fs), std::nullopt) << c.name;
         EXPECT_EQ(strip.ICache.Width, c.cacheWidth) << c.name;
         EXPECT_EQ(strip.Ibbar.Width, c.startWidth) << c.name;

@@ -356,7 +356,7 @@ TEST_F(SchemeToolTest, RendersAtAScaleAsTheProgramShowsIt) {
     ASSERT_EQ(sheet.height, 2 * 32 + 6);
     EXPECT_EQ(Rows(sheet, 32, 6), Image(266, 6, kWhite));
     Strip strip;
-    LoadTamsel(strip);
+    LoadBuiltinScheme(strip);
     strip.Ibar.Left = 20;
     strip.Ibar.Width = 68;
     strip.Iebar.Left = 88;
