@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/error.h"
+#include "base/little_endian.h"
 
 namespace morvane {
 
@@ -495,16 +496,6 @@ PicturePart Decode(Reader& bytes, int32_t maxWidth, int32_t maxHeight) {
     part.pixels = layout.rle() ? DecodeRle(bytes, layout, keepWidth, keepHeight)
                                : DecodeRows(bytes, layout, keepWidth, keepHeight);
     return part;
-}
-
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    PutU16(out, v & 0xFFFF);
-    PutU16(out, v >> 16);
 }
 
 }  // namespace

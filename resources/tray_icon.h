@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/little_endian.h"
+
 namespace morvane::icons {
 
 struct Colour {
@@ -100,16 +102,6 @@ inline IconPicture TrayIconPicture() {
 
 namespace detail {
 
-inline void Put16(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-inline void Put32(std::vector<uint8_t>& out, uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
 // Bytes of one row of `bits` bits per pixel, padded to 32 bits.
 inline size_t RowBytes(int32_t width, uint32_t bits) {
     return (static_cast<size_t>(width) * bits + 31) / 32 * 4;
@@ -131,8 +123,6 @@ struct IconImage {
 // and 1-bit mask, rows bottom up. A palette shorter than the depth's is stored as it is, its
 // length in biClrUsed; the directory entry still gives the depth's colours.
 inline IconImage EncodeIconImage(const IconPicture& picture) {
-    using detail::Put16;
-    using detail::Put32;
     const uint32_t bits = picture.bitsPerPixel;
     const size_t pixelCount =
         static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
@@ -152,18 +142,18 @@ inline IconImage EncodeIconImage(const IconPicture& picture) {
     image.bitsPerPixel = static_cast<uint16_t>(bits);
     image.colourCount = static_cast<uint8_t>(bits >= 8 ? 0 : 1u << bits);
     std::vector<uint8_t>& out = image.bytes;
-    Put32(out, 40);
-    Put32(out, static_cast<uint32_t>(picture.width));
-    Put32(out, static_cast<uint32_t>(picture.height * 2));
-    Put16(out, 1);
-    Put16(out, bits);
-    Put32(out, 0);  // BI_RGB
-    Put32(out, imageSize);
-    Put32(out, 0);
-    Put32(out, 0);
+    PutU32(out, 40);
+    PutU32(out, static_cast<uint32_t>(picture.width));
+    PutU32(out, static_cast<uint32_t>(picture.height * 2));
+    PutU16(out, 1);
+    PutU16(out, bits);
+    PutU32(out, 0);  // BI_RGB
+    PutU32(out, imageSize);
+    PutU32(out, 0);
+    PutU32(out, 0);
     const uint32_t colours = static_cast<uint32_t>(picture.palette.size());
-    Put32(out, colours == 1u << bits ? 0 : colours);  // biClrUsed
-    Put32(out, 0);
+    PutU32(out, colours == 1u << bits ? 0 : colours);  // biClrUsed
+    PutU32(out, 0);
     for (const Colour& colour : picture.palette) {
         out.push_back(colour.b);
         out.push_back(colour.g);
@@ -198,12 +188,10 @@ inline IconImage EncodeIconImage(const IconPicture& picture) {
 
 // The icon file of `images`, in their order: the directory, then each image's bytes.
 inline std::vector<uint8_t> EncodeIconFile(const std::vector<IconImage>& images) {
-    using detail::Put16;
-    using detail::Put32;
     std::vector<uint8_t> out;
-    Put16(out, 0);  // reserved
-    Put16(out, 1);  // icon
-    Put16(out, static_cast<uint32_t>(images.size()));
+    PutU16(out, 0);  // reserved
+    PutU16(out, 1);  // icon
+    PutU16(out, static_cast<uint32_t>(images.size()));
     uint32_t offset = static_cast<uint32_t>(6 + 16 * images.size());
     for (const IconImage& image : images) {
         if (image.width <= 0 || image.width > 256 || image.height <= 0 || image.height > 256) {
@@ -213,10 +201,10 @@ inline std::vector<uint8_t> EncodeIconFile(const std::vector<IconImage>& images)
         out.push_back(static_cast<uint8_t>(image.height & 0xFF));
         out.push_back(image.colourCount);
         out.push_back(0);
-        Put16(out, 1);  // planes
-        Put16(out, image.bitsPerPixel);
-        Put32(out, static_cast<uint32_t>(image.bytes.size()));
-        Put32(out, offset);
+        PutU16(out, 1);  // planes
+        PutU16(out, image.bitsPerPixel);
+        PutU32(out, static_cast<uint32_t>(image.bytes.size()));
+        PutU32(out, offset);
         offset += static_cast<uint32_t>(image.bytes.size());
     }
     for (const IconImage& image : images) {

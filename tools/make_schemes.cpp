@@ -20,6 +20,7 @@
 
 #include "app/bitmap.h"
 #include "app/image.h"
+#include "base/little_endian.h"
 
 namespace morvane {
 namespace {
@@ -116,15 +117,6 @@ Image Cut(const Image& image, int left, int top, int width, int height) {
 }
 
 // ---- files ----
-
-void PutU16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    PutU16(out, v & 0xFFFF);
-    PutU16(out, v >> 16);
-}
 
 // An 8-bit bottom-up BI_RGB file whose palette holds exactly the picture's colours.
 std::vector<uint8_t> EncodeBitmap8(const Image& image, const std::vector<uint32_t>& palette) {

@@ -21,6 +21,7 @@
 #include "app/scaling.h"
 #include "app/scheme.h"
 #include "base/error.h"
+#include "base/little_endian.h"
 #include "tests/fixtures/bitmaps.h"
 #include "tests/fixtures/file_systems.h"
 #include "tools/png.h"
@@ -57,15 +58,6 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
               static_cast<std::streamsize>(bytes.size()));
 }
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
 // An 8-bit file of one palette index throughout, with `stored` grey palette entries and a
 // colours-used field of `declared`.
 std::vector<uint8_t> Bitmap8(int32_t width, int32_t height, uint32_t stored, uint32_t declared,
@@ -73,20 +65,20 @@ std::vector<uint8_t> Bitmap8(int32_t width, int32_t height, uint32_t stored, uin
     const uint32_t stride = (static_cast<uint32_t>(width) + 3) & ~3u;
     const uint32_t offset = 54 + 4 * stored;
     std::vector<uint8_t> out = {'B', 'M'};
-    Put32(out, offset + stride * height);
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, 40);
-    Put32(out, width);
-    Put32(out, height);
-    Put16(out, 1);
-    Put16(out, 8);
-    Put32(out, 0);
-    Put32(out, stride * height);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, declared);
-    Put32(out, 0);
+    PutU32(out, offset + stride * height);
+    PutU32(out, 0);
+    PutU32(out, offset);
+    PutU32(out, 40);
+    PutU32(out, width);
+    PutU32(out, height);
+    PutU16(out, 1);
+    PutU16(out, 8);
+    PutU32(out, 0);
+    PutU32(out, stride * height);
+    PutU32(out, 2835);
+    PutU32(out, 2835);
+    PutU32(out, declared);
+    PutU32(out, 0);
     for (uint32_t i = 0; i < stored; ++i) {
         for (int c = 0; c < 3; ++c) out.push_back(static_cast<uint8_t>(i));
         out.push_back(0);
