@@ -57,9 +57,6 @@ TCustomDirTree::TCustomDirTree(Component* owner, DirTreePorts ports)
       shell_(ports.shell),
       collation_(ports.collation),
       ui_(ports.ui) {
-    fastLoad_ = false;
-    readOnStart_ = true;
-    goBelowRecycleBin_ = true;
     for (int i = 0; i < 26; ++i)
         drivePaths_[i] = std::string(1, static_cast<char>('A' + i)) + ":\\";
     // Neither failure is worth a message: the current drive keeps its root, the tree its
@@ -77,10 +74,6 @@ TCustomDirTree::TCustomDirTree(Component* owner, DirTreePorts ports)
         tree_.SetImages(shellIcons_.Handle);
     } catch (...) {
     }
-    hideSelection_ = false;
-    ready_ = false;
-    dirType_ = {dtNormal, dtAll};
-    allowNetwork_ = true;
     tree_.SetHideSelection(hideSelection_);
     tree_.SetReadOnly(readonly_);
     tree_.SetEvents(this);

@@ -243,7 +243,8 @@ private:
     std::vector<std::string> NameList;
     uint32_t driveMask_ = 0;
     size_t liveData_ = 0;
-    tDirType dirType_;
+    // The properties' defaults (this and the flags below) are given here only.
+    tDirType dirType_{dtNormal, dtAll};
     bool ready_ = false;
     bool readOnStart_ = true;
     bool allowNetwork_ = true;
