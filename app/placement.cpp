@@ -80,8 +80,8 @@ Position SnapToEdge(const MonitorSettings& settings, Position current, ScreenSiz
 Position DetailsPlace(Position strip, StripSize size, int32_t width, int32_t height,
                       ScreenRect area) {
     // Into [low, high), the far edge first, so that a window too large for it keeps its near edge.
-    const auto into = [](int64_t start, int64_t size, int32_t low, int32_t high) {
-        if (start + size > high) start = high - size;
+    const auto into = [](int64_t start, int64_t extent, int32_t low, int32_t high) {
+        if (start + extent > high) start = high - extent;
         if (start < low) start = low;
         return start;
     };

@@ -60,7 +60,8 @@ size_t IntegralDigits(double value, char* out) {
     constexpr uint32_t kBase = 1000000000;
     uint32_t limbs[40];
     size_t used = 0;
-    for (; significand != 0; significand /= kBase) limbs[used++] = significand % kBase;
+    for (; significand != 0; significand /= kBase)
+        limbs[used++] = static_cast<uint32_t>(significand % kBase);  // below kBase
     while (exponent > 0) {
         const int32_t shift = exponent < 32 ? exponent : 32;
         exponent -= shift;
