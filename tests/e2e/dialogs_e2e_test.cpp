@@ -335,12 +335,14 @@ TEST_F(Dialogs, ApplyThenCancelKeepsTheAppliedValues) {
     chord(VK_CONTROL, 'P');
     HWND dialog = wait_window(L"TDPrefs");
     ASSERT_NE(dialog, nullptr) << "Ctrl+P opened no dialog";
-    replace_text(control_at(dialog, kEditDelay.x, kEditDelay.y), L"900");
+    HWND delay = control_at(dialog, kEditDelay.x, kEditDelay.y);
+    replace_text(delay, L"900");
     click_on(dialog, kCheckAot);
     click_on(dialog, kApply);
     EXPECT_TRUE(wait_until([&] { return GetWindowLongW(strip, GWL_EXSTYLE) & WS_EX_TOPMOST; }))
         << "Apply puts the strip on top at once";
     EXPECT_TRUE(IsWindowVisible(dialog)) << "Apply leaves the dialog open";
+    replace_text(delay, L"800");  // after Apply: Cancel drops it
     click_on(dialog, kCancel);
     EXPECT_TRUE(hides(dialog));
     EXPECT_TRUE(GetWindowLongW(strip, GWL_EXSTYLE) & WS_EX_TOPMOST)
@@ -597,7 +599,8 @@ TEST_F(Dialogs, ADoubleClickAfterEnterInTheFolderFieldLoadsFromTheListedFolder) 
 }
 
 // The chooser's OK or Cancel reached by Tab and pressed by Enter or Space: the chooser hides and
-// the focus goes to "...", so that the next Enter opens it again.
+// the focus goes to "...", so that the next Enter opens it again rather than pressing the hidden
+// button; "..." keeps the focus, and the Enter after closes the chooser.
 TEST_F(Dialogs, AChooserButtonPressedByKeyHandsTheFocusToTheDots) {
     HWND strip = start({{L"Dir", scheme_folder()}});
     ASSERT_NE(strip, nullptr);
@@ -633,6 +636,10 @@ TEST_F(Dialogs, AChooserButtonPressedByKeyHandsTheFocusToTheDots) {
     }
     tap(VK_RETURN);
     EXPECT_NE(shown_tree(dialog), nullptr) << "Enter on \"...\" opens the chooser again";
+    EXPECT_TRUE(wait_until([&] { return focus_of(dialog) == dots; }))
+        << "the focus is on \"" << narrow(window_text(focus_of(dialog))) << "\"";
+    tap(VK_RETURN);
+    EXPECT_TRUE(chooser_hides(dialog)) << "Enter on \"...\" closes the chooser";
     click_on(dialog, kCancel);
     EXPECT_TRUE(hides(dialog));
 }

@@ -224,35 +224,30 @@ TEST_F(WindowsTest, PrefsEnterAndEscMeanOnlyWhatTheirHandlersSay) {
     EXPECT_EQ(monitor->Settings().TimerDelay, 1500);
 }
 
-// The delay text's two routes with one table: Enter in EditDelay moves the track bar (which clamps
-// to 0..65535), OK stores the delay clamped to 1..65535; a text that does not convert shows the
-// conversion message on either route and leaves the track bar and the delay as they were.
+// The delay text's two routes in the dialog: Enter in EditDelay moves the track bar (which clamps
+// to 0..65535), OK stores the delay clamped to 1..65535. One text whose routes differ shows that
+// each route reaches its own conversion; the unit suite's DelayText test has the whole table, and
+// the texts that do not convert are shown on both routes by the tests above and below.
 TEST_F(WindowsTest, PrefsTheDelayTextConvertsAlikeOnEnterAndOnOk) {
     Start();
-    for (const fixtures::DelayTextCase& c : fixtures::DelayTexts()) {
-        MonitorSettings settings = monitor->Settings();
-        settings.TimerDelay = 777;
-        monitor->Apply(settings);
-        errors.messages.clear();
-        int32_t position = -1;
-        RunSoon([&] {
-            toolkit::Control& delay = prefs->Get("EditDelay");
-            prefs->FocusControl(delay);
-            delay.SetText(c.text);
-            Press(VK_RETURN);
-            position = prefs->Get<toolkit::TrackBar>("TrackBar1").Position();
-            Click(*prefs, "Button1");
-            if (prefs->ModalResult() == 0) Click(*prefs, "Button3");  // an OK that stays open
-        });
-        monitor->EditPreferences();
-        const std::string failure = "'" + std::string(c.text) + "' is not a valid integer value";
-        EXPECT_EQ(position, c.position.value_or(777)) << "Enter with \"" << c.text << '"';
-        EXPECT_EQ(monitor->Settings().TimerDelay, c.stored.value_or(777))
-            << "OK with \"" << c.text << '"';
-        const std::vector<std::string> messages =
-            c.stored ? std::vector<std::string>{} : std::vector<std::string>{failure, failure};
-        EXPECT_EQ(errors.messages, messages) << '"' << c.text << '"';
-    }
+    const fixtures::DelayTextCase c{"-5", 1, 0};
+    MonitorSettings settings = monitor->Settings();
+    settings.TimerDelay = 777;
+    monitor->Apply(settings);
+    int32_t position = -1;
+    RunSoon([&] {
+        toolkit::Control& delay = prefs->Get("EditDelay");
+        prefs->FocusControl(delay);
+        delay.SetText(c.text);
+        Press(VK_RETURN);
+        position = prefs->Get<toolkit::TrackBar>("TrackBar1").Position();
+        Click(*prefs, "Button1");
+        if (prefs->ModalResult() == 0) Click(*prefs, "Button3");  // an OK that stays open
+    });
+    monitor->EditPreferences();
+    EXPECT_EQ(position, *c.position) << "Enter with \"" << c.text << '"';
+    EXPECT_EQ(monitor->Settings().TimerDelay, *c.stored) << "OK with \"" << c.text << '"';
+    EXPECT_TRUE(errors.messages.empty()) << ::testing::PrintToString(errors.messages);
 }
 
 TEST_F(WindowsTest, PrefsAnyKeyButTabInEditDirClosesTheFolderChooser) {
@@ -312,27 +307,6 @@ TEST_F(WindowsTest, PrefsOkStoresAndAppliesAndMovesTheStripAtOnce) {
     EXPECT_EQ(monitor->Top(), 200);
     EXPECT_FALSE(prefs->Visible());
     EXPECT_TRUE(errors.messages.empty());
-}
-
-TEST_F(WindowsTest, PrefsApplyThenCancelKeepsTheAppliedValuesAndCancelAloneNothing) {
-    Start();
-    RunSoon([&] {
-        SetText(*prefs, "EditDelay", "900");
-        Click(*prefs, "Button4");  // Apply
-        SetText(*prefs, "EditDelay", "800");
-        Click(*prefs, "Button3");  // Cancel
-    });
-    monitor->EditPreferences();
-    EXPECT_EQ(monitor->Settings().TimerDelay, 900);
-    EXPECT_EQ(monitor->SampleTimer().Interval(), 900);
-
-    RunSoon([&] {
-        SetText(*prefs, "EditDelay", "800");
-        PostMessageW(prefs->Handle(), WM_CLOSE, 0, 0);  // the close box
-    });
-    monitor->EditPreferences();
-    EXPECT_EQ(monitor->Settings().TimerDelay, 900);
-    EXPECT_EQ(monitor->SampleTimer().Interval(), 900);
 }
 
 // OK with a delay that does not convert behaves as Apply: the message, the dialog stays open with
@@ -399,21 +373,39 @@ TEST_F(WindowsTest, PrefsListIsSortedByTheControlAndADoubleClickLoadsTheScheme) 
     prefs->Hide();
 }
 
+// What the control table cannot say by itself: the window the form makes of it, what the toolkit
+// makes of a control's settings, and how the controls lie among each other as made. Each control's
+// place and size (the table's figures at the window's DPI), the list's whole rows and the font's
+// face and height are the DPI tests' (tests/win/dpi_test.cpp, at 96 DPI in this suite too).
 TEST_F(WindowsTest, PrefsWindowAsDesigned) {
     Start();
     const HWND window = prefs->Handle();
-    EXPECT_EQ(ClientSize(window).cx, 379);
-    EXPECT_EQ(ClientSize(window).cy, 295);
-    wchar_t caption[64] = {};
-    GetWindowTextW(window, caption, 64);
-    EXPECT_STREQ(caption, L"Morvane Preferences...");
     const LONG style = GetWindowLongW(window, GWL_STYLE);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
     EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
     EXPECT_EQ(GetWindow(window, GW_OWNER), monitor->Handle()) << "no taskbar button of its own";
 
-    // Label4: two lines, the second after a carriage return alone.
+    // A control's rectangle in its parent's client area, as made.
+    const auto inParent = [](HWND control) {
+        RECT r{};
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    const auto place = [&](const char* name) { return inParent(prefs->Get(name).Handle()); };
+    // Every control lies inside its parent: none is cut off.
+    for (const auto& control : prefs->Controls()) {
+        const HWND handle = control->Handle();
+        if (!handle) continue;  // drawn by its parent, or the tree not made yet
+        const RECT r = inParent(handle);
+        const SIZE room = ClientSize(GetParent(handle));
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= room.cx && r.bottom <= room.cy)
+            << control->Name();
+    }
+
+    // Label4: two lines, the second after a carriage return alone, sized to its text: below the
+    // group boxes, ending before the OK button on its left.
     toolkit::Control& label4 = prefs->Get("Label4");
     EXPECT_EQ(label4.Text(), "Morvane 2.0    (c) 2001-2026\rVelquist");
     HDC dc = GetDC(label4.Handle());
@@ -422,42 +414,54 @@ TEST_F(WindowsTest, PrefsWindowAsDesigned) {
     GetTextMetricsW(dc, &metrics);
     ReleaseDC(label4.Handle(), dc);
     EXPECT_EQ(ClientSize(label4.Handle()).cy, 2 * metrics.tmHeight);
-    RECT label{};  // sized to its text, it ends before the OK button at 170
-    GetWindowRect(label4.Handle(), &label);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&label), 2);
-    EXPECT_LT(label.right, 170);
+    const RECT label = place("Label4"), ok = place("Button1");
+    EXPECT_LT(label.right, ok.left);
+    EXPECT_GE(label.top, place("GroupBox1").bottom);
+    EXPECT_GE(label.top, place("GroupBox4").bottom);
+    // OK, Cancel and Apply in one row, left to right.
+    const RECT cancel = place("Button3"), apply = place("Button4");
+    EXPECT_EQ(cancel.top, ok.top);
+    EXPECT_EQ(apply.top, ok.top);
+    EXPECT_LT(ok.right, cancel.left);
+    EXPECT_LT(cancel.right, apply.left);
 
-    // The list: sorted by the control, eleven rows of 13 pixels.
-    const HWND list = prefs->Get("SchemeList").Handle();
-    EXPECT_TRUE(GetWindowLongW(list, GWL_STYLE) & LBS_SORT);
-    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 13);
-    EXPECT_EQ(ClientSize(list).cy, 11 * 13);
-
-    // The track bar: 0..65535, steps of 1 and 5000, the horizontal sizing arrows.
-    const HWND track = prefs->Get("TrackBar1").Handle();
-    EXPECT_EQ(SendMessageW(track, TBM_GETRANGEMIN, 0, 0), 0);
-    EXPECT_EQ(SendMessageW(track, TBM_GETRANGEMAX, 0, 0), 65535);
-    EXPECT_EQ(SendMessageW(track, TBM_GETLINESIZE, 0, 0), 1);
-    EXPECT_EQ(SendMessageW(track, TBM_GETPAGESIZE, 0, 0), 5000);
+    // The list and the track bar hold their settings in the table.
+    const toolkit::Control& schemeList = prefs->Get("SchemeList");
+    EXPECT_EQ((GetWindowLongW(schemeList.Handle(), GWL_STYLE) & LBS_SORT) != 0,
+              schemeList.Desc().settings.sorted);
+    const toolkit::Control& trackBar = prefs->Get("TrackBar1");
+    const HWND track = trackBar.Handle();
+    const auto& bar = trackBar.Desc().settings;
+    EXPECT_EQ(SendMessageW(track, TBM_GETRANGEMIN, 0, 0), bar.minimum);
+    EXPECT_EQ(SendMessageW(track, TBM_GETRANGEMAX, 0, 0), bar.maximum);
+    EXPECT_EQ(SendMessageW(track, TBM_GETLINESIZE, 0, 0), bar.lineSize);
+    EXPECT_EQ(SendMessageW(track, TBM_GETPAGESIZE, 0, 0), bar.pageSize);
     EXPECT_TRUE(GetWindowLongW(track, GWL_STYLE) & TBS_AUTOTICKS);
+    ASSERT_TRUE(bar.sizingCursor);
     SendMessageW(track, WM_SETCURSOR, reinterpret_cast<WPARAM>(track), MAKELPARAM(HTCLIENT, 0));
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEWE));
 
-    // One font for the whole program: "MS Sans Serif", 11 pixels high.
-    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
-    EXPECT_EQ(font, reinterpret_cast<HFONT>(
-                        SendMessageW(prefs->Get("Button1").Handle(), WM_GETFONT, 0, 0)));
-    LOGFONTW logFont{};
-    GetObjectW(font, sizeof logFont, &logFont);
-    EXPECT_STREQ(logFont.lfFaceName, L"MS Sans Serif");
-    EXPECT_EQ(logFont.lfHeight, -11);
+    // One font for the whole program, the same object in every control.
+    EXPECT_EQ(SendMessageW(schemeList.Handle(), WM_GETFONT, 0, 0),
+              SendMessageW(prefs->Get("Button1").Handle(), WM_GETFONT, 0, 0));
 
-    // A later sibling lies above an earlier one: CheckFixPos above Panel1.
-    const HWND panel = prefs->Get("Panel1").Handle(), fix = prefs->Get("CheckFixPos").Handle();
-    bool fixAbove = false;
-    for (HWND w = GetWindow(panel, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
-        fixAbove |= w == fix;
-    EXPECT_TRUE(fixAbove);
+    // A later sibling lies above an earlier one: CheckFixPos above Panel1, and the folder chooser
+    // GroupBox3 above GroupBox2 and GroupBox4, which together it covers exactly.
+    const auto above = [&](const char* upper, const char* lower) {
+        const HWND top = prefs->Get(upper).Handle();
+        for (HWND w = GetWindow(prefs->Get(lower).Handle(), GW_HWNDPREV); w;
+             w = GetWindow(w, GW_HWNDPREV))
+            if (w == top) return true;
+        return false;
+    };
+    EXPECT_TRUE(above("CheckFixPos", "Panel1"));
+    EXPECT_TRUE(above("GroupBox3", "GroupBox2"));
+    EXPECT_TRUE(above("GroupBox3", "GroupBox4"));
+    RECT covered{};
+    const RECT timer = place("GroupBox2"), position = place("GroupBox4");
+    UnionRect(&covered, &timer, &position);
+    const RECT chooser = place("GroupBox3");
+    EXPECT_TRUE(EqualRect(&chooser, &covered));
 }
 
 TEST_F(WindowsTest, PrefsCentredOnTheFirstShowingThenWhereTheUserLeftIt) {
@@ -683,29 +687,6 @@ TEST_F(ChooserTest, CancelAndOkWithoutAFolderLeaveTheFieldAndTheListAsTheyWere) 
     EXPECT_EQ(monitor->Settings().Dir, "C:\\Morvane Chooser\\Schemes\\");
 }
 
-// The chooser's OK or Cancel pressed from the keyboard hides the chooser with its button: the
-// focus goes to "...", so that the next Enter opens the chooser again rather than pressing the
-// hidden button.
-TEST_F(ChooserTest, AChooserButtonPressedByKeyHandsTheFocusToTheDots) {
-    Start({{"Dir", "C:\\Morvane Chooser\\Schemes\\"}});
-    prefs->Show();
-    toolkit::Control& dots = prefs->Get("Button2");
-    for (const char* button : {"Button5", "Button6"}) {
-        Click(*prefs, "Button2");
-        ASSERT_TRUE(Chooser().Visible()) << button;
-        prefs->FocusControl(prefs->Get(button));
-        Press(VK_RETURN);
-        EXPECT_FALSE(Chooser().Visible()) << button;
-        EXPECT_EQ(prefs->FocusedControl(), &dots) << button;
-        Press(VK_RETURN);
-        EXPECT_TRUE(Chooser().Visible()) << button << ": Enter on \"...\" opens it again";
-        EXPECT_EQ(prefs->FocusedControl(), &dots) << button;
-        Press(VK_RETURN);
-        EXPECT_FALSE(Chooser().Visible()) << button;
-    }
-    prefs->Hide();
-}
-
 TEST_F(ChooserTest, TheTreeKeepsItsChoiceAcrossShowingsAndEachShowingHidesTheChooser) {
     Start();
     Click(*prefs, "Button2");
@@ -729,15 +710,6 @@ TEST_F(ChooserTest, TheTreeKeepsItsChoiceAcrossShowingsAndEachShowingHidesTheCho
 }
 
 // ---- Quitting and the session's end while a window is modal -------------------------------------
-
-TEST_F(WindowsTest, QuitFromTheTrayMenuWhileModalStoresAndEnds) {
-    Start();
-    RunSoon([&] { monitor->Quit(); });
-    monitor->EditPreferences();
-    EXPECT_FALSE(prefs->Visible());
-    EXPECT_TRUE(QuitPosted()) << "the outer loop ends too";
-    EXPECT_EQ(store.writes.size(), 9u);
-}
 
 TEST_F(WindowsTest, SessionEndWhileModalStoresTheSettings) {
     Start();

@@ -285,20 +285,6 @@ TEST(SuperTimerTest, IntervalZeroAndDisableStopTheTicks) {
     EXPECT_EQ(ticks, disabled);
 }
 
-TEST(SuperTimerTest, TicksGoOnInsideAModalLoop) {
-    toolkit::SuperTimer timer;
-    int ticks = 0;
-    timer.OnTimer = [&] {
-        // Close the message box from inside its own loop once a few ticks have come through it.
-        if (++ticks == 3)
-            if (HWND box = FindWindowW(L"#32770", L"Modal")) PostMessageW(box, WM_CLOSE, 0, 0);
-    };
-    timer.SetInterval(20);
-    timer.SetEnabled(true);
-    MessageBoxW(nullptr, L"ticks", L"Modal", MB_OK);
-    EXPECT_GE(ticks, 3);
-}
-
 TEST(ApplicationTest, GuardShowsTheMessageAndGoesOn) {
     ErrorsCaught errors;
     EXPECT_FALSE(Application::Guard([] { throw Error("Bitmap image is not valid"); }));
@@ -627,16 +613,35 @@ TEST_F(ControlsTest, AQuitEndsTheModalShowingAndReachesTheOuterLoop) {
     EXPECT_EQ(code, 7);
 }
 
-TEST_F(ControlsTest, TimerTicksGoOnWhileAFormIsModal) {
-    toolkit::SuperTimer timer;
-    int ticks = 0;
-    timer.OnTimer = [&] {
-        if (++ticks == 3) form->Get<toolkit::Button>("Cancel").Click();
+// The timer's ticks come through a modal loop that is not the program's own: the system's, of a
+// message box, and the toolkit's, of a form shown modally. Each loop is ended from inside, once a
+// few ticks have come through it.
+TEST_F(ControlsTest, TimerTicksGoOnInsideAModalLoop) {
+    const struct {
+        const char* name;
+        uint16_t interval;
+        std::function<void()> end;  // on the third tick
+        std::function<void()> run;  // the modal showing
+    } cases[] = {
+        {"a message box", 20,
+         [] {
+             if (HWND box = FindWindowW(L"#32770", L"Modal")) PostMessageW(box, WM_CLOSE, 0, 0);
+         },
+         [] { MessageBoxW(nullptr, L"ticks", L"Modal", MB_OK); }},
+        {"a modal form", 10, [&] { form->Get<toolkit::Button>("Cancel").Click(); },
+         [&] { EXPECT_EQ(form->ShowModal(), kModalCancel); }},
     };
-    timer.SetInterval(10);
-    timer.SetEnabled(true);
-    EXPECT_EQ(form->ShowModal(), kModalCancel);
-    EXPECT_GE(ticks, 3);
+    for (const auto& c : cases) {
+        toolkit::SuperTimer timer;
+        int ticks = 0;
+        timer.OnTimer = [&] {
+            if (++ticks == 3) c.end();
+        };
+        timer.SetInterval(c.interval);
+        timer.SetEnabled(true);
+        c.run();
+        EXPECT_GE(ticks, 3) << c.name;
+    }
 }
 
 }  // namespace
