@@ -46,10 +46,14 @@ HWND AsWindow(uintptr_t window) { return reinterpret_cast<HWND>(window); }
 // Messages before the component is attached (creation) and after it is detached (destruction)
 // go straight to the default procedure.
 LRESULT CALLBACK TrayWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* target = reinterpret_cast<TCustomWinTaskbar*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (target == nullptr) return DefWindowProcW(window, msg, wParam, lParam);
-    TrayMessage message{msg, wParam, lParam, 0};
-    return toolkit::Application::Guard([&] { target->WndProc(message); }) ? message.Result : 0;
+    return toolkit::Application::Entry<LRESULT>(0, [&]() -> LRESULT {
+        auto* target =
+            reinterpret_cast<TCustomWinTaskbar*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (target == nullptr) return DefWindowProcW(window, msg, wParam, lParam);
+        TrayMessage message{msg, wParam, lParam, 0};
+        target->WndProc(message);
+        return message.Result;
+    });
 }
 
 }  // namespace

@@ -36,6 +36,19 @@ public:
     }
     static void ReportCurrentException() noexcept;
 
+    // The one entry of every window procedure and system callback the toolkit registers: runs
+    // `body` and returns its answer; an exception that leaves it is shown in the error box and
+    // answered with `fallback`, so that none crosses into the system.
+    template <typename Result, typename Body>
+    static Result Entry(Result fallback, Body&& body) noexcept {
+        try {
+            return body();
+        } catch (...) {
+            ReportCurrentException();
+        }
+        return fallback;
+    }
+
     // The main form, set by the program's entry: closing it ends the loop, and every other form's
     // window is owned by its window (so no other form has a taskbar button). Null for none.
     static Form* MainForm();

@@ -75,21 +75,20 @@ void Control::Subclass() {
 }
 
 LRESULT CALLBACK Control::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* control = reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!control) return DefWindowProcW(window, message, wParam, lParam);
-    const WNDPROC previous = control->previous_;
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        control->window_ = nullptr;
-        return CallWindowProcW(previous, window, message, wParam, lParam);
-    }
-    if (control->hinted_ && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
-        control->form_.RelayToTooltip(window, message, wParam, lParam);
-    LRESULT result = 0;
-    if (!Application::Guard([&] { result = control->WndProc(message, wParam, lParam); }))
-        result = 0;
-    return result;
+    return Application::Entry<LRESULT>(0, [&] {
+        auto* control = reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (!control) return DefWindowProcW(window, message, wParam, lParam);
+        const WNDPROC previous = control->previous_;
+        if (message == WM_NCDESTROY) {
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            control->window_ = nullptr;
+            return CallWindowProcW(previous, window, message, wParam, lParam);
+        }
+        if (control->hinted_ && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+            control->form_.RelayToTooltip(window, message, wParam, lParam);
+        return control->WndProc(message, wParam, lParam);
+    });
 }
 
 LRESULT Control::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -351,34 +350,37 @@ void Container::ApplyDpi() {
 }
 
 LRESULT CALLBACK Container::ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORSCROLLBAR:
-        // The form handles its controls' notifications, wherever they sit.
-        return SendMessageW(GetParent(window), message, wParam, lParam);
-    case WM_PAINT:
-        if (auto* self = reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-            const PaintDC dc(window);
-            self->form_.PaintGraphics(dc.get(), self);
-            return 0;
+    return Application::Entry<LRESULT>(0, [&]() -> LRESULT {
+        switch (message) {
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORSCROLLBAR:
+            // The form handles its controls' notifications, wherever they sit.
+            return SendMessageW(GetParent(window), message, wParam, lParam);
+        case WM_PAINT:
+            if (auto* self =
+                    reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+                const PaintDC dc(window);
+                self->form_.PaintGraphics(dc.get(), self);
+                return 0;
+            }
+            break;
+        case WM_NCDESTROY:
+            if (auto* self = reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+                self->window_ = nullptr;
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            break;
         }
-        break;
-    case WM_NCDESTROY:
-        if (auto* self = reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
-            self->window_ = nullptr;
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        break;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
+    });
 }
 
 // ---- Hosted controls ----------------------------------------------------------------------------

@@ -57,12 +57,16 @@ struct DisabledWindows {
     HWND modal;
     std::vector<HWND> windows;
     static BOOL CALLBACK Each(HWND window, LPARAM param) {
-        auto* self = reinterpret_cast<DisabledWindows*>(param);
-        if (window != self->modal && IsWindowVisible(window) && IsWindowEnabled(window)) {
-            EnableWindow(window, FALSE);
-            self->windows.push_back(window);
-        }
-        return TRUE;
+        // A window is kept before it is disabled, so that none stays disabled when keeping it
+        // fails (and ends the enumeration).
+        return Application::Entry<BOOL>(FALSE, [&] {
+            auto* self = reinterpret_cast<DisabledWindows*>(param);
+            if (window != self->modal && IsWindowVisible(window) && IsWindowEnabled(window)) {
+                self->windows.push_back(window);
+                EnableWindow(window, FALSE);
+            }
+            return TRUE;
+        });
     }
     explicit DisabledWindows(HWND modalWindow) : modal(modalWindow) {
         EnumThreadWindows(GetCurrentThreadId(), &DisabledWindows::Each,
@@ -173,23 +177,24 @@ RECT Form::DpiRect(const RECT& suggested) {
 }
 
 LRESULT CALLBACK Form::StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-        form->hwnd_ = window;
-    }
-    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!form) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        // The system is destroying the window: the owner lets go of it.
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        form->window_.release();
-        form->hwnd_ = nullptr;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    LRESULT result = 0;
-    if (!Application::Guard([&] { result = form->WndProc(message, wParam, lParam); })) result = 0;
-    return result;
+    return Application::Entry<LRESULT>(0, [&] {
+        if (message == WM_NCCREATE) {
+            auto* form =
+                static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+            SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+            form->hwnd_ = window;
+        }
+        auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (!form) return DefWindowProcW(window, message, wParam, lParam);
+        if (message == WM_NCDESTROY) {
+            // The system is destroying the window: the owner lets go of it.
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            form->window_.release();
+            form->hwnd_ = nullptr;
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+        return form->WndProc(message, wParam, lParam);
+    });
 }
 
 LRESULT Form::Default(UINT message, WPARAM wParam, LPARAM lParam) {
