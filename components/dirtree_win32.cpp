@@ -13,6 +13,7 @@
 #include "toolkit/form.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
+#include "toolkit/timer.h"
 #include "toolkit/win32_file_system.h"
 
 namespace morvane {
@@ -153,10 +154,9 @@ void Win32UserInterface::KeepAlive() {
     const DWORD now = GetTickCount();
     if (now - lastLook_ < 50) return;
     lastLook_ = now;
-    // Only sent messages: the timer's worker waits in SendMessageW for each tick. No input is
-    // taken, so the busy cursor stays and nothing the user does reaches the tree meanwhile.
-    MSG msg;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    // Only the timer's tick: its worker waits for each to be handled. No input is taken, so the
+    // busy cursor stays and nothing the user does reaches the tree meanwhile.
+    toolkit::SuperTimer::HandlePendingTick();
     // What a tick drew on the strip, shown now rather than when the long step is over.
     if (toolkit::Form* main = toolkit::Application::MainForm()) UpdateWindow(main->Handle());
 }

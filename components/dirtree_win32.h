@@ -56,7 +56,7 @@ public:
     void SetCursor(int32_t cursor) override;
     // Every pending message, through the application's filters; a WM_QUIT is posted again.
     void ProcessMessages() override;
-    // At most every 50 ms: the messages sent from other threads, then the main form's paint.
+    // At most every 50 ms: the timer's pending tick, then the main form's paint.
     void KeepAlive() override;
 
 private:

@@ -9,14 +9,23 @@ namespace morvane::toolkit {
 namespace {
 
 constexpr wchar_t kClassName[] = L"MorvaneTimer";
-constexpr UINT kTickMessage = WM_APP + 1;
+// A message of its own, so that a look for the ticks in the queue finds nothing else.
+UINT g_tickMessage = 0;
+
+SuperTimer* TimerOf(HWND window) {
+    return reinterpret_cast<SuperTimer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
 
 }  // namespace
 
-SuperTimer::SuperTimer() : wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-    if (!wake_) ThrowLastError("Creating the timer's event");
+SuperTimer::SuperTimer()
+    : wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      handled_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+    if (!wake_ || !handled_) ThrowLastError("Creating the timer's events");
+    g_tickMessage = RegisterWindowMessageW(L"MorvaneTimerTick");
+    if (g_tickMessage == 0) ThrowLastError("Registering the timer's message");
     RegisterWindowClass(kClassName, &SuperTimer::WindowProc);
-    // A message-only window: it needs no broadcasts, only the worker's sent ticks.
+    // A message-only window: it needs no broadcasts, only the worker's posted ticks.
     window_.reset(CreateWindowOrThrow(0, kClassName, L"", 0, 0, 0, HWND_MESSAGE, nullptr));
     SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
@@ -24,15 +33,11 @@ SuperTimer::SuperTimer() : wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
 SuperTimer::~SuperTimer() {
     stopping_ = true;
     if (worker_) {
+        // The worker may be waiting for a posted tick to be handled: it waits no more. The tick,
+        // should it still come, finds the timer gone and is dropped.
         Wake();
-        // The worker may be sending a tick right now: keep delivering sent messages (which the
-        // window drops while stopping) until it has gone.
-        const HANDLE thread = worker_.get();
-        while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) ==
-               WAIT_OBJECT_0 + 1) {
-            MSG msg;
-            PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        }
+        SetEvent(handled_.get());
+        WaitForSingleObject(worker_.get(), INFINITE);
     }
     SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
 }
@@ -52,30 +57,42 @@ void SuperTimer::SetEnabled(bool enabled) {
     Wake();
 }
 
+void SuperTimer::HandlePendingTick() {
+    MSG msg;
+    if (g_tickMessage != 0 && PeekMessageW(&msg, nullptr, g_tickMessage, g_tickMessage, PM_REMOVE))
+        DispatchMessageW(&msg);
+}
+
 DWORD WINAPI SuperTimer::Run(void* self) {
     static_cast<SuperTimer*>(self)->Loop();
     return 0;
 }
 
-void SuperTimer::Loop() {
+void SuperTimer::Loop() noexcept {
     while (!stopping_) {
         const uint16_t interval = interval_;
         const DWORD wait = (enabled_ && interval != 0) ? interval : INFINITE;
-        // A wake-up restarts the wait with the new settings; a time-out is a tick.
-        if (WaitForSingleObject(wake_.get(), wait) == WAIT_TIMEOUT && !stopping_)
-            SendMessageW(window_.get(), kTickMessage, 0, 0);
+        // A wake-up restarts the wait with the new settings; a time-out is a tick, which the
+        // window handles (or drops) before the next wait begins. A tick the full queue refused
+        // is not waited for.
+        if (WaitForSingleObject(wake_.get(), wait) == WAIT_TIMEOUT && !stopping_ &&
+            PostMessageW(window_.get(), g_tickMessage, 0, 0))
+            WaitForSingleObject(handled_.get(), INFINITE);
     }
 }
 
 LRESULT CALLBACK SuperTimer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kTickMessage) {
-        auto* timer = reinterpret_cast<SuperTimer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (timer && !timer->stopping_ && timer->enabled_ && timer->interval_ != 0 &&
-            timer->OnTimer)
+    return Application::Entry<LRESULT>(0, [&]() -> LRESULT {
+        if (message != g_tickMessage) return DefWindowProcW(window, message, wParam, lParam);
+        SuperTimer* timer = TimerOf(window);
+        if (timer == nullptr || timer->stopping_) return 0;
+        // An error is shown before the worker goes on, so no tick comes while its box is open.
+        if (timer->enabled_ && timer->interval_ != 0 && timer->OnTimer)
             Application::Guard([timer] { timer->OnTimer(); });
+        // The handler may have destroyed the timer, and with it its window: then nobody waits.
+        if ((timer = TimerOf(window)) != nullptr) SetEvent(timer->handled_.get());
         return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+    });
 }
 
 }  // namespace morvane::toolkit

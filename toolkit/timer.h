@@ -1,6 +1,9 @@
-// A timer whose worker thread waits out the interval and hands each tick to the interface thread,
+// A timer whose worker thread waits out the interval and posts each tick to the interface thread,
 // waiting until it has been handled: ticks never overlap and never pile up, and they go on while a
-// modal window or a menu runs its own message loop.
+// modal window or a menu runs its own message loop. A tick is handled only where messages are
+// dispatched from the queue (a message loop, or HandlePendingTick), never inside a wait of the
+// interface thread that only lets sent messages through (a call to the shell, COM, another
+// thread's window).
 #pragma once
 
 #include <windows.h>
@@ -28,17 +31,22 @@ public:
 
     std::function<void()> OnTimer;
 
+    // Handles the oldest tick of this thread's timers that waits in its queue, and no other
+    // message: for a long step that dispatches no messages but is to keep the ticks going.
+    static void HandlePendingTick();
+
 private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     static DWORD WINAPI Run(void* self);
-    void Loop();
+    void Loop() noexcept;
     void Wake() { SetEvent(wake_.get()); }
 
     std::atomic<uint16_t> interval_{0};
     std::atomic<bool> enabled_{false};
     std::atomic<bool> stopping_{false};
     KernelHandle wake_;
-    OwnedWindow window_;  // receives the worker's ticks on the interface thread
+    KernelHandle handled_;  // set by the window once it has had the posted tick
+    OwnedWindow window_;    // receives the worker's ticks on the interface thread
     KernelHandle worker_;
 };
 

@@ -285,6 +285,66 @@ TEST(SuperTimerTest, IntervalZeroAndDisableStopTheTicks) {
     EXPECT_EQ(ticks, disabled);
 }
 
+// A thread whose window answers a sent message only after a while.
+struct SlowWindow {
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HWND window = nullptr;
+    static DWORD WINAPI Run(void* param) {
+        auto* self = static_cast<SlowWindow*>(param);
+        self->window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                       nullptr, nullptr);
+        SetEvent(self->ready);
+        Sleep(200);
+        // The message sent meanwhile is answered here.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5000, QS_SENDMESSAGE);
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        DestroyWindow(self->window);
+        return 0;
+    }
+};
+
+TEST(SuperTimerTest, NoTickInsideAWaitThatLetsOnlySentMessagesThrough) {
+    toolkit::SuperTimer timer;
+    int ticks = 0, inside = 0;
+    bool waiting = false;
+    timer.OnTimer = [&] {
+        ++ticks;
+        inside += waiting;
+    };
+    timer.SetInterval(10);
+    timer.SetEnabled(true);
+    ASSERT_TRUE(PumpUntil([&] { return ticks >= 1; }));
+    SlowWindow slow;
+    HANDLE thread = CreateThread(nullptr, 0, &SlowWindow::Run, &slow, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(slow.ready, INFINITE);
+    // This thread waits about 200 ms for the answer, taking in only what other threads send.
+    waiting = true;
+    SendMessageW(slow.window, WM_NULL, 0, 0);
+    waiting = false;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    CloseHandle(slow.ready);
+    EXPECT_EQ(inside, 0);
+    const int before = ticks;
+    EXPECT_TRUE(PumpUntil([&] { return ticks > before; }));
+}
+
+TEST(SuperTimerTest, AHandlerMayDestroyItsTimer) {
+    auto timer = std::make_unique<toolkit::SuperTimer>();
+    int ticks = 0;
+    timer->OnTimer = [&] {
+        ++ticks;
+        timer.reset();
+    };
+    timer->SetInterval(10);
+    timer->SetEnabled(true);
+    EXPECT_TRUE(PumpUntil([&] { return timer == nullptr; }));
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(ticks, 1);
+}
+
 TEST(ApplicationTest, GuardShowsTheMessageAndGoesOn) {
     ErrorsCaught errors;
     EXPECT_FALSE(Application::Guard([] { throw Error("Bitmap image is not valid"); }));
