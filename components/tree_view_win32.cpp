@@ -1,9 +1,10 @@
 #include "components/tree_view_win32.h"
 
-#include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/error.h"
 #include "toolkit/application.h"
@@ -19,12 +20,7 @@ using toolkit::Widen;
 
 }  // namespace
 
-Win32TreeView::Win32TreeView() { views_.push_back(this); }
-
-Win32TreeView::~Win32TreeView() {
-    DestroyWindow();
-    views_.erase(std::find(views_.begin(), views_.end(), this));
-}
+Win32TreeView::~Win32TreeView() { DestroyWindow(); }
 
 DWORD Win32TreeView::Style() const {
     return WS_CHILD | WS_TABSTOP | TVS_HASLINES | TVS_LINESATROOT | TVS_HASBUTTONS |
@@ -49,9 +45,10 @@ void Win32TreeView::CreateControl() {
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) toolkit::ThrowLastError("Creating the tree view");
     hwnd_ = window;
-    // The control's procedure is taken over the classic way, and the view found from its window
-    // in a short list: a window property (SetWindowSubclass keeps its chain in one) costs a call
-    // to the wine server at every message under Wine.
+    // The control's procedure is taken over the classic way, and the view found from the window's
+    // user data: a window property (SetWindowSubclass keeps its chain in one) costs a call to the
+    // wine server at every message under Wine.
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     previous_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
         window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32TreeView::TreeProc)));
     SendMessageW(window, TVM_SETUNICODEFORMAT, TRUE, 0);
@@ -65,30 +62,36 @@ void Win32TreeView::DestroyWindow() {
 }
 
 Win32TreeView* Win32TreeView::FromWindow(HWND window) {
-    for (Win32TreeView* view : views_)
-        if (view->hwnd_ == window) return view;
-    return nullptr;
+    return reinterpret_cast<Win32TreeView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 LRESULT CALLBACK Win32TreeView::TreeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Win32TreeView* self = FromWindow(window);
-    if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    const WNDPROC previous = self->previous_;
-    if (message == WM_DESTROY && !self->recreating_) {
+    return toolkit::Application::Entry<LRESULT>(0, [&] {
+        Win32TreeView* self = FromWindow(window);
+        return self ? self->ControlMessage(window, message, wParam, lParam)
+                    : DefWindowProcW(window, message, wParam, lParam);
+    });
+}
+
+LRESULT Win32TreeView::ControlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC previous = previous_;
+    if (message == WM_DESTROY && !recreating_) {
         // The parent may be going too and pass on no more notifications: the nodes are reported
         // here, while they can still be read, and the control's own reports are not heard.
-        self->windowGoing_ = true;
-        toolkit::Application::Guard([&] { self->ReportRemoval(TreeView_GetRoot(window)); });
+        windowGoing_ = true;
+        toolkit::Application::Guard([&] { ReportRemoval(TreeView_GetRoot(window)); });
     } else if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         const LRESULT result = CallWindowProcW(previous, window, message, wParam, lParam);
-        self->hwnd_ = nullptr;
-        if (self->OnWindow) self->OnWindow(nullptr);
-        if (!self->recreating_) {
-            self->updates_ = 0;
-            liveNodes_ -= static_cast<long>(self->nodes_.size());
-            self->nodes_.clear();
-            self->windowGoing_ = false;
+        hwnd_ = nullptr;
+        // The host's error does not keep the nodes from being released.
+        if (OnWindow) toolkit::Application::Guard([&] { OnWindow(nullptr); });
+        if (!recreating_) {
+            updates_ = 0;
+            liveNodes_ -= static_cast<long>(nodes_.size());
+            nodes_.clear();
+            windowGoing_ = false;
         }
         return result;
     }

@@ -13,7 +13,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "base/tree_view.h"
 
@@ -21,7 +20,7 @@ namespace morvane {
 
 class Win32TreeView : public TreeView {
 public:
-    Win32TreeView();
+    Win32TreeView() = default;
     // Destroys the window; its nodes are reported removed.
     ~Win32TreeView() override;
     Win32TreeView(const Win32TreeView&) = delete;
@@ -92,8 +91,9 @@ private:
     };
 
     static LRESULT CALLBACK TreeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // The view whose control `window` is; null for none.
+    // The view whose control `window` is (its user data); null for none.
     static Win32TreeView* FromWindow(HWND window);
+    LRESULT ControlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControl();
     void SetRedraw(bool redraw);
     void Recreate();
@@ -134,7 +134,6 @@ private:
     bool windowGoing_ = false;
     std::unordered_map<const Node*, std::unique_ptr<Node>> nodes_;
     static inline long liveNodes_ = 0;
-    static inline std::vector<Win32TreeView*> views_;  // every view alive: one or two
 };
 
 }  // namespace morvane

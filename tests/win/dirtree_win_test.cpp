@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "components/dirtree.h"
 #include "components/dirtree_win32.h"
 #include "components/tree_view_win32.h"
 #include "tests/contract/dirtree_rig.h"
 #include "tests/contract/tree_contract.h"
+#include "toolkit/application.h"
 #include "toolkit/window.h"
 #include "toolkit/form.h"
 #include "toolkit/text.h"
@@ -207,6 +209,23 @@ TEST_F(Win32TreeTest, TheParentsDestructionReleasesEveryNode) {
     EXPECT_EQ(dt.LiveNodeData(), 0u);
     EXPECT_EQ(Win32TreeView::LiveNodes(), nodesBefore);
     EXPECT_EQ(dt.Directory(), "?");
+}
+
+TEST_F(Win32TreeTest, AnErrorOfTheHostAsTheWindowGoesIsShownAndTheNodesGoStill) {
+    const long nodesBefore = Win32TreeView::LiveNodes();
+    Tdirtree& dt = Open();
+    ASSERT_GT(Win32TreeView::LiveNodes(), nodesBefore);
+    std::vector<std::string> errors;
+    toolkit::Application::SetErrorHandler([&](const std::string& e) { errors.push_back(e); });
+    view.OnWindow = [](HWND window) {
+        if (window == nullptr) throw Error("The host let go badly");
+    };
+    view.DestroyWindow();
+    toolkit::Application::SetErrorHandler(nullptr);
+    EXPECT_EQ(errors, Labels{"The host let go badly"});
+    EXPECT_FALSE(view.HandleAllocated());
+    EXPECT_EQ(dt.LiveNodeData(), 0u);
+    EXPECT_EQ(Win32TreeView::LiveNodes(), nodesBefore);
 }
 
 TEST_F(Win32TreeTest, TheControlIsToldTheIconsWhenItDraws) {
