@@ -37,6 +37,18 @@ private:
     bool open_ = true;
 };
 
+// Set for its lifetime.
+class BusyFlag {
+public:
+    explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyFlag() { flag_ = false; }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
 }  // namespace
 
 std::string UpperAscii(std::string text) {
@@ -93,12 +105,13 @@ tdirname* TCustomDirTree::NodeData(TreeNode node) const {
 }
 
 void TCustomDirTree::KeepAlive() {
-    keepingAlive_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{keepingAlive_};
+    const BusyFlag busy(keepingAlive_);
     ui_.KeepAlive();
+}
+
+void TCustomDirTree::ProcessMessages() {
+    const BusyFlag busy(keepingAlive_);
+    ui_.ProcessMessages();
 }
 
 void TCustomDirTree::ReadDrives() {
@@ -107,7 +120,7 @@ void TCustomDirTree::ReadDrives() {
     BusyCursor busy(ui_);
     Update update(tree_);
     tree_.Clear();
-    ui_.ProcessMessages();
+    ProcessMessages();
     driveMask_ = files_.LogicalDrives();
     for (int index = 0; index < 26; ++index) {
         if (!DriveWanted(index)) continue;

@@ -221,9 +221,11 @@ protected:
 
 private:
     TreeNode AddNode(TreeNode parent, std::string path, bool renamable);
-    // ui_.KeepAlive(), during which the tree is busy: a call that comes back into it meanwhile
-    // (another program clicking the dialog, say) changes nothing.
+    // ui_.KeepAlive() and ui_.ProcessMessages(), during which the tree is busy: a call that comes
+    // back into it meanwhile (another program clicking the dialog, a handler of a pending message
+    // reading the drives again, say) changes nothing.
     void KeepAlive();
+    void ProcessMessages();
     // The first of `first` and its next siblings whose Path is prefix: the exact one if there is
     // one, else the first that equals it ignoring case; read before it is returned.
     TreeNode FindSibling(TreeNode first, const std::string& prefix);

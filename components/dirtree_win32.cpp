@@ -133,6 +133,8 @@ std::string Win32Collation::LowerCase(const std::string& text) {
 
 int32_t Win32UserInterface::Cursor() { return g_screenCursor; }
 
+bool Win32UserInterface::Busy() { return g_screenCursor == kCursorHourGlass; }
+
 void Win32UserInterface::SetCursor(int32_t cursor) {
     g_screenCursor = cursor;
     ::SetCursor(LoadCursorW(nullptr, cursor == kCursorHourGlass ? IDC_WAIT : IDC_ARROW));

@@ -58,6 +58,8 @@ public:
     void ProcessMessages() override;
     // At most every 50 ms: the timer's pending tick, then the main form's paint.
     void KeepAlive() override;
+    // Whether the busy cursor is shown (SetCursor): the tree view keeps it meanwhile.
+    static bool Busy();
 
 private:
     DWORD lastLook_ = 0;

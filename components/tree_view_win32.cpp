@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "components/dirtree_win32.h"
 #include "toolkit/application.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
@@ -75,6 +76,12 @@ LRESULT CALLBACK Win32TreeView::TreeProc(HWND window, UINT message, WPARAM wPara
 
 LRESULT Win32TreeView::ControlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const WNDPROC previous = previous_;
+    if (message == WM_SETCURSOR && Win32UserInterface::Busy()) {
+        // The tree is being read (the mouse moved while pending messages were handled): the
+        // busy cursor stays rather than the control's own.
+        ::SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+    }
     if (message == WM_DESTROY && !recreating_) {
         // The parent may be going too and pass on no more notifications: the nodes are reported
         // here, while they can still be read, and the control's own reports are not heard.

@@ -667,6 +667,27 @@ TEST_F(DirTreeTest, ChangesAreHeldBackWhileNotReady) {
     EXPECT_EQ(dt.DrivePaths()['C' - 'A'], "C:\\WINDOWS\\");
 }
 
+TEST_F(DirTreeTest, AHandlerOfThePendingMessagesCannotReadTheDrivesAgainMeanwhile) {
+    Tdirtree& dt = Open();
+    const int reads = m.driveMaskReads;
+    int pumps = 0;
+    m.onProcessMessages = [&] {
+        if (++pumps > 1) return;
+        EXPECT_EQ(m.Cursor(), kCursorHourGlass);
+        dt.ReadDrives();
+        dt.Rebuild();
+        dt.SetDirectory("C:\\");
+    };
+    dt.ReadDrives();
+    m.onProcessMessages = nullptr;
+    EXPECT_EQ(pumps, 1);
+    EXPECT_EQ(m.driveMaskReads, reads + 1);
+    EXPECT_EQ(rig.Labels(nullptr), (Labels{"A:\\", "C:\\", "D:\\", "N:\\"}));
+    EXPECT_EQ(dt.Directory(), "?");
+    EXPECT_TRUE(dt.Ready());
+    EXPECT_EQ(m.Cursor(), kCursorDefault);
+}
+
 TEST_F(DirTreeTest, OnDeleteItemFiresOncePerNodeWithItsDataGone) {
     m.AddFolder("C:\\Windows\\System32");
     m.AddFolder("C:\\DATA");

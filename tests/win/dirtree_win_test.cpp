@@ -228,6 +228,23 @@ TEST_F(Win32TreeTest, AnErrorOfTheHostAsTheWindowGoesIsShownAndTheNodesGoStill) 
     EXPECT_EQ(Win32TreeView::LiveNodes(), nodesBefore);
 }
 
+TEST_F(Win32TreeTest, TheBusyCursorStaysWhenTheMouseMovesOverTheTree) {
+    Open();
+    Win32UserInterface ui;
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    const auto mouseMoved = [&] {
+        SendMessageW(view.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(view.Handle()),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    };
+    {
+        BusyCursor busy(ui);
+        mouseMoved();
+        EXPECT_EQ(GetCursor(), wait);
+    }
+    mouseMoved();
+    EXPECT_NE(GetCursor(), wait);  // not busy: the control's own
+}
+
 TEST_F(Win32TreeTest, TheControlIsToldTheIconsWhenItDraws) {
     Open();
     const TreeNode c = Node("C:\\");
