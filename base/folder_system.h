@@ -77,9 +77,8 @@ public:
     virtual void SetCursor(int32_t cursor) = 0;
     // Handles the window messages that are pending, then returns.
     virtual void ProcessMessages() = 0;
-    // Called often during a long step: lets through what other threads send to the program's
-    // windows (the timer's ticks) and shows what that drew, but takes no input. Cheap enough to
-    // call for every folder entry.
+    // Called often during a long step: handles the timer's pending tick and shows what it drew,
+    // but takes no input and no other message. Cheap enough to call for every folder entry.
     virtual void KeepAlive() = 0;
 };
 
