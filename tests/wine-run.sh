@@ -47,7 +47,18 @@ if [ "${MORVANE_WINE64:-0}" = 1 ]; then
     export -f wine
 fi
 
-wine wineboot -i >/dev/null 2>&1
+# A prefix whose first boot did not finish (seen on a machine loaded with other Wine runs) holds
+# no system files, and every program then fails to load kernel32.dll: such a boot is done again.
+for attempt in 1 2 3; do
+    wine wineboot -i >/dev/null 2>&1
+    wineserver -w
+    [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] && break
+    echo "wine-run: the prefix did not boot (attempt $attempt), booting it again" >&2
+    wineserver -k >/dev/null 2>&1
+    rm -rf "$WINEPREFIX"
+done
+[ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] ||
+    { echo "wine-run: the prefix does not boot" >&2; exit 1; }
 if [ "${MORVANE_UNMANAGED:-0}" = 1 ]; then
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
         { echo "wine-run: could not turn window management off" >&2; exit 1; }
