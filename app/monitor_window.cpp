@@ -1,12 +1,14 @@
 #include "app/monitor_window.h"
 
 #include <windowsx.h>
+#include <oleacc.h>
 
 #include <algorithm>
 
 #include "toolkit/application.h"
 #include "toolkit/registry_store.h"
 #include "toolkit/system.h"
+#include "toolkit/text.h"
 #include "toolkit/win32_file_system.h"
 
 namespace morvane {
@@ -59,6 +61,8 @@ TMorvane::TMorvane(MonitorPorts ports)
     thousandsSeparator_ = toolkit::ThousandsSeparator();
 
     ShortcutMenu = &menu_;
+    accessibleRole = ROLE_SYSTEM_PROGRESSBAR;
+    accessibleStates = STATE_SYSTEM_READONLY;
     timer_.OnTimer = [this] { Timer(); };
 
     // Every other member is made: now the strip's window, whose messages reach them all, and the
@@ -164,6 +168,11 @@ bool TMorvane::SampleAndDraw() {
     if (Sample(state_, status, ports_.memory->IsNT()) == SampleResult::Unchanged) return false;
     DrawBar();
     tray_->SetHint(state_.HintText);
+    // Screen readers hear of the value only when its text changes, not at every redraw.
+    if (shownLoad_ != state_.LoadPercent) {
+        shownLoad_ = state_.LoadPercent;
+        toolkit::AccessibleValueChanged(Handle());
+    }
     if (state_.DetailsVisible && windows_.SetDetailsTexts)
         windows_.SetDetailsTexts(MakeDetailsTexts(state_, thousandsSeparator_));
     return true;
@@ -267,6 +276,12 @@ void TMorvane::EditPreferences() {
 
 void TMorvane::Quit() { Close(); }
 
+std::wstring TMorvane::AccessibleValue() {
+    return shownLoad_ ? toolkit::Widen(std::to_string(*shownLoad_) + "%") : std::wstring();
+}
+
+std::wstring TMorvane::AccessibleDescription() { return toolkit::Widen(state_.HintText); }
+
 LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     constexpr WPARAM kButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2;
     switch (message) {
@@ -277,6 +292,14 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
         return 1;  // the frame covers the whole client area
+    case WM_GETOBJECT: {
+        LRESULT result = 0;
+        if (accessible_.Answer(Handle(), wParam, lParam, result)) return result;
+        break;
+    }
+    case WM_DESTROY:
+        accessible_.Disconnect();  // a client may keep the object: it no longer reaches the strip
+        break;
     case kShowTrayIcon:
         if (IsWindowVisible(Handle())) UpdateWindow(Handle());  // the strip drawn first
         tray_->RefreshIcon();

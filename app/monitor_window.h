@@ -16,6 +16,7 @@
 #include "app/strip.h"
 #include "components/taskbar.h"
 #include "components/taskbar_win32.h"
+#include "toolkit/accessible.h"
 #include "toolkit/form.h"
 #include "toolkit/menu.h"
 #include "toolkit/timer.h"
@@ -41,7 +42,9 @@ struct MonitorPorts {
     FileSystem* files = nullptr;
 };
 
-class TMorvane : public toolkit::Form {
+// To assistive technology the strip is a read-only meter: its value the load the tray tip shows,
+// its description the tip's text, its name the window's text (the standard object's answer).
+class TMorvane : public toolkit::Form, private toolkit::AccessibleSource {
 public:
     explicit TMorvane(MonitorPorts ports = {});
 
@@ -84,6 +87,8 @@ public:
 private:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool CloseQuery() override { return FormCloseQuery(); }
+    std::wstring AccessibleValue() override;
+    std::wstring AccessibleDescription() override;
 
     void FormCreate();
     bool FormCloseQuery();
@@ -110,6 +115,8 @@ private:
 
     MonitorSettings settings_;
     MonitorState state_;
+    std::optional<int32_t> shownLoad_;  // the load of the tray tip, as the strip's value
+    toolkit::AccessibleObject accessible_{*this};
     SecondaryWindows windows_;
     DragState drag_;
     MonitorPorts ports_;

@@ -100,7 +100,8 @@ add_executable(launch_reference WIN32 bench/launch_reference.cpp)
 morvane_shipped(launch_reference)
 add_executable(launch_bench bench/launch_bench.cpp tests/e2e/driver.cpp)
 target_include_directories(launch_bench PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(launch_bench PRIVATE user32 gdi32 advapi32 shell32 psapi)
+target_link_libraries(launch_bench PRIVATE user32 gdi32 advapi32 shell32 psapi oleacc ole32
+                                           oleaut32)
 add_dependencies(launch_bench morvane launch_reference)
 
 # One benchmark program per bench/win_*.cpp, named after it (win_bench, win_dirtree_bench).
@@ -127,7 +128,7 @@ set(WINE_RUN ${CMAKE_SOURCE_DIR}/tests/wine-run.sh)
 file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
 if(WIN_TEST_SOURCES)
   add_executable(win_tests ${WIN_TEST_SOURCES} resources/morvane.rc)
-  target_link_libraries(win_tests PRIVATE morvane_program gtest gtest_main version)
+  target_link_libraries(win_tests PRIVATE morvane_program gtest gtest_main version oleacc oleaut32)
   morvane_test_program(win_tests)
   target_compile_definitions(win_tests PRIVATE MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                                MORVANE_PROGRAM="$<TARGET_FILE:morvane>")
@@ -155,7 +156,8 @@ endif()
 file(GLOB E2E_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
 if(E2E_SOURCES)
   add_executable(e2e_tests ${E2E_SOURCES})
-  target_link_libraries(e2e_tests PRIVATE gtest gtest_main user32 gdi32 advapi32 shell32)
+  target_link_libraries(e2e_tests PRIVATE gtest gtest_main user32 gdi32 advapi32 shell32 oleacc ole32
+                                          oleaut32)
   target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(e2e_tests PROPERTIES CROSSCOMPILING_EMULATOR ${WINE_RUN})
   add_dependencies(e2e_tests morvane morvane-scheme)

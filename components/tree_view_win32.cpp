@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "components/dirtree_win32.h"
+#include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
@@ -102,6 +103,10 @@ LRESULT Win32TreeView::ControlMessage(HWND window, UINT message, WPARAM wParam, 
         }
         return result;
     }
+    LRESULT result = 0;
+    if (message == WM_GETOBJECT &&
+        toolkit::AnswerWithName(window, wParam, lParam, accessibleName_, result))
+        return result;
     return CallWindowProcW(previous, window, message, wParam, lParam);
 }
 

@@ -36,6 +36,9 @@ public:
     // Destroys the window; every node is reported removed. Create may follow.
     void DestroyWindow();
     HWND Handle() const { return hwnd_; }
+    // What assistive technology calls the control (its name kept, not copied); null for the
+    // standard object's name.
+    void SetAccessibleName(const char* name) { accessibleName_ = name; }
 
     // A WM_NOTIFY of the parent: true when it came from this control, with its answer in
     // `result`. The control also asks this way for each item's icons and expand button.
@@ -132,6 +135,7 @@ private:
     bool recreating_ = false;
     mutable bool askingImages_ = false;  // the row is being drawn or read: no redraw for it
     bool windowGoing_ = false;
+    const char* accessibleName_ = nullptr;
     std::unordered_map<const Node*, std::unique_ptr<Node>> nodes_;
     static inline long liveNodes_ = 0;
 };

@@ -76,28 +76,28 @@ const toolkit::BoundControlDesc<Parts> kControls[] = {
     {{"Image1", ControlKind::Picture, "", 2, 2, 375, 42, "", kNoTab, {}}, Slot<&Parts::header>},
     {{"GroupBox1", ControlKind::GroupBox, "", 3, 51, 185, 211, " Scheme Options ", 0, {}}},
     {{"Label3", ControlKind::Label, "GroupBox1", 5, 170, 79, 13, "Schemes folder :", kNoTab, {}}},
-    {{"SchemeList", ControlKind::ListBox, "GroupBox1", 5, 17, 174, 147, "", 0, {.sorted = true, .itemHeight = 13}}, Slot<&Parts::schemeList>},
-    {{"EditDir", ControlKind::Edit, "GroupBox1", 6, 185, 150, 21, "", 1, {}}, Slot<&Parts::editDir>},
-    {{"Button2", ControlKind::Button, "GroupBox1", 158, 185, 21, 21, "...", 2, {}}, Slot<&Parts::chooseFolder>},
+    {{"SchemeList", ControlKind::ListBox, "GroupBox1", 5, 17, 174, 147, "", 0, {.sorted = true, .itemHeight = 13, .accessibleName = "Schemes"}}, Slot<&Parts::schemeList>},
+    {{"EditDir", ControlKind::Edit, "GroupBox1", 6, 185, 150, 21, "", 1, {.accessibleName = "Schemes folder"}}, Slot<&Parts::editDir>},
+    {{"Button2", ControlKind::Button, "GroupBox1", 158, 185, 21, 21, "...", 2, {.accessibleName = "Choose the schemes folder"}}, Slot<&Parts::chooseFolder>},
     {{"GroupBox2", ControlKind::GroupBox, "", 192, 51, 185, 80, " Timer Options ", 1, {}}},
     {{"Label1", ControlKind::Label, "GroupBox2", 10, 25, 71, 13, "Refresh delay :", kNoTab, {}}},
     {{"Label2", ControlKind::Label, "GroupBox2", 131, 25, 19, 13, "(ms)", kNoTab, {}}},
-    {{"EditDelay", ControlKind::Edit, "GroupBox2", 86, 16, 40, 21, "", 0, {}}, Slot<&Parts::editDelay>},
-    {{"TrackBar1", ControlKind::TrackBar, "GroupBox2", 2, 50, 181, 22, "", 1, {.minimum = 0, .maximum = 65535, .lineSize = 1, .pageSize = 5000, .tickFrequency = 5461, .sizingCursor = true}}, Slot<&Parts::delayBar>},
+    {{"EditDelay", ControlKind::Edit, "GroupBox2", 86, 16, 40, 21, "", 0, {.accessibleName = "Refresh delay (ms)"}}, Slot<&Parts::editDelay>},
+    {{"TrackBar1", ControlKind::TrackBar, "GroupBox2", 2, 50, 181, 22, "", 1, {.minimum = 0, .maximum = 65535, .lineSize = 1, .pageSize = 5000, .tickFrequency = 5461, .sizingCursor = true, .accessibleName = "Refresh delay"}}, Slot<&Parts::delayBar>},
     {{"GroupBox4", ControlKind::GroupBox, "", 192, 135, 185, 127, " Position Options ", 3, {}}},
     {{"CheckNoMove", ControlKind::CheckBox, "GroupBox4", 10, 84, 80, 17, "Don't move !", 0, {}}, Slot<&Parts::checkNoMove>},
     {{"Panel1", ControlKind::Panel, "GroupBox4", 96, 17, 79, 69, "", 1, {}}},
     {{"Shape1", ControlKind::Shape, "Panel1", 15, 14, 50, 40, "", kNoTab, {.penWidth = 2}}},
     {{"Shape2", ControlKind::Shape, "Panel1", 15, 14, 25, 20, "", kNoTab, {.penStyle = PenStyle::Dotted}}},
     {{"Shape3", ControlKind::Shape, "Panel1", 39, 33, 25, 20, "", kNoTab, {.penStyle = PenStyle::Dotted}}},
-    {{"RadioTop", ControlKind::RadioButton, "Panel1", 32, 0, 13, 13, "", 0, {}}, Slot<&Parts::radioTop>},
-    {{"RadioLeft", ControlKind::RadioButton, "Panel1", 0, 28, 13, 13, "", 1, {}}, Slot<&Parts::radioLeft>},
-    {{"RadioRight", ControlKind::RadioButton, "Panel1", 66, 28, 13, 13, "", 2, {}}, Slot<&Parts::radioRight>},
-    {{"RadioBottom", ControlKind::RadioButton, "Panel1", 32, 56, 13, 13, "", 3, {}}, Slot<&Parts::radioBottom>},
+    {{"RadioTop", ControlKind::RadioButton, "Panel1", 32, 0, 13, 13, "", 0, {.accessibleName = "Top edge"}}, Slot<&Parts::radioTop>},
+    {{"RadioLeft", ControlKind::RadioButton, "Panel1", 0, 28, 13, 13, "", 1, {.accessibleName = "Left edge"}}, Slot<&Parts::radioLeft>},
+    {{"RadioRight", ControlKind::RadioButton, "Panel1", 66, 28, 13, 13, "", 2, {.accessibleName = "Right edge"}}, Slot<&Parts::radioRight>},
+    {{"RadioBottom", ControlKind::RadioButton, "Panel1", 32, 56, 13, 13, "", 3, {.accessibleName = "Bottom edge"}}, Slot<&Parts::radioBottom>},
     {{"CheckAot", ControlKind::CheckBox, "GroupBox4", 10, 100, 120, 17, "Stay Always On Top", 2, {}}, Slot<&Parts::checkAot>},
     {{"CheckFixPos", ControlKind::CheckBox, "GroupBox4", 10, 17, 97, 17, "Fix position on :", 3, {}}, Slot<&Parts::checkFixPos>},
     {{"GroupBox3", ControlKind::GroupBox, "", 192, 51, 185, 211, " Schemes Folder ", 2, {.hidden = true}}, Slot<&Parts::chooser>},
-    {{"dirtree1", ControlKind::Hosted, "GroupBox3", 5, 17, 174, 161, "", 0, {}}, Slot<&Parts::tree>},
+    {{"dirtree1", ControlKind::Hosted, "GroupBox3", 5, 17, 174, 161, "", 0, {.accessibleName = "Folders"}}, Slot<&Parts::tree>},
     {{"Button5", ControlKind::Button, "GroupBox3", 25, 183, 65, 21, "OK", 1, {}}, Slot<&Parts::chooserOk>},
     {{"Button6", ControlKind::Button, "GroupBox3", 95, 183, 65, 21, "Cancel", 2, {}}, Slot<&Parts::chooserCancel>},
     {{"Button1", ControlKind::Button, "", 170, 270, 65, 21, "OK", 4, {}}, Slot<&Parts::ok>},
@@ -257,6 +257,7 @@ TDPrefs::Chooser& TDPrefs::ChooserParts() {
         return view.HandleNotify(header, result);
     };
     view.OnWindow = [&tree](HWND window) { tree.Bind(window); };
+    view.SetAccessibleName(tree.Desc().settings.accessibleName);
     return *chooser_;
 }
 

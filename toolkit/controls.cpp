@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/list_box_order.h"
+#include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"
 #include "toolkit/form.h"
@@ -92,6 +93,10 @@ LRESULT CALLBACK Control::ControlProc(HWND window, UINT message, WPARAM wParam, 
 }
 
 LRESULT Control::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (message == WM_GETOBJECT &&
+        AnswerWithName(window_, wParam, lParam, desc_.settings.accessibleName, result))
+        return result;
     return Default(message, wParam, lParam);
 }
 
@@ -244,7 +249,7 @@ LRESULT Edit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == L'\r' || wParam == 27) return 0;
         break;
     }
-    return Default(message, wParam, lParam);
+    return Control::WndProc(message, wParam, lParam);
 }
 
 // ---- Buttons ------------------------------------------------------------------------------------
@@ -551,7 +556,7 @@ LRESULT ListBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(window_, nullptr, TRUE);
         return 0;
     }
-    return Default(message, wParam, lParam);
+    return Control::WndProc(message, wParam, lParam);
 }
 
 void ListBox::Add(std::string_view text) {
@@ -671,7 +676,7 @@ LRESULT TrackBar::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
         return TRUE;
     }
-    return Default(message, wParam, lParam);
+    return Control::WndProc(message, wParam, lParam);
 }
 
 }  // namespace morvane::toolkit

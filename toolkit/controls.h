@@ -72,6 +72,9 @@ struct ControlSettings {
     int32_t pageSize = 0;
     int32_t tickFrequency = 0;
     bool sizingCursor = false;  // the horizontal sizing arrows as the mouse pointer
+    // What assistive technology calls a control that has no caption of its own and no label
+    // just before it; null for the standard object's name.
+    const char* accessibleName = nullptr;
 };
 
 // One row of a form's control table. Places and sizes are in design pixels (96 DPI): the form
@@ -149,6 +152,7 @@ protected:
     // which made each message to a control hundreds of times slower.
     void Subclass();
     static LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
+    // The default procedure's answers, but for the accessible name the table gives.
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
     HWND ParentHandle() const;

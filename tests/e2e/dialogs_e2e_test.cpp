@@ -3,6 +3,7 @@
 // them and read from outside.
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -765,6 +766,82 @@ TEST_F(Dialogs, QuitFromTheTrayMenuWhileTheDialogIsOpenStoresTheSettings) {
     Stored stored;
     for (const auto& [name, v] : read_settings()) stored[name] = v.text;
     EXPECT_EQ(stored, with(kDefaults, {{L"Left", L"300"}, {L"Top", L"200"}}));
+}
+
+// To a screen reader the strip is a read-only meter named after its window, described by the tray
+// tip's text ("Morvane - N% Load / M% Free"), its value the tip's "N%".
+TEST_F(Dialogs, ToAScreenReaderTheStripIsAMeterWhoseValueIsTheTrayTipsLoad) {
+    HWND strip = start();
+    ASSERT_NE(strip, nullptr);
+    AccessibleInfo info;
+    const std::wstring prefix = L"Morvane - ";
+    // Value and description are read one after the other: a tick between them may change both.
+    EXPECT_TRUE(wait_until(
+        [&] {
+            info = accessible(strip);
+            const size_t percent = info.description.find(L"% Load / ");
+            return info.description.rfind(prefix, 0) == 0 && percent != std::wstring::npos &&
+                   info.value ==
+                       info.description.substr(prefix.size(), percent + 1 - prefix.size());
+        },
+        10s))
+        << "value \"" << narrow(info.value) << "\", description \"" << narrow(info.description)
+        << "\"";
+    ASSERT_TRUE(info.found);
+    EXPECT_EQ(info.role, ROLE_SYSTEM_PROGRESSBAR);
+    EXPECT_TRUE(info.state & STATE_SYSTEM_READONLY);
+    EXPECT_EQ(info.name, L"Morvane");
+    EXPECT_NEAR(std::wcstol(info.value.c_str(), nullptr, 10), load_percent(), 3);
+}
+
+// Every control Tab reaches in the dialog and in its folder chooser has a name: its caption, or
+// the one its table row gives where it has no caption and no label just before it.
+TEST_F(Dialogs, EveryTabStopOfThePreferencesAndOfTheChooserHasAnAccessibleName) {
+    HWND strip = start({{L"FixPos", L"1"}});  // the edge buttons enabled
+    ASSERT_NE(strip, nullptr);
+    HWND dialog = open_prefs(strip);
+    ASSERT_NE(dialog, nullptr);
+    const POINT panel{192 + 96 + 6, 135 + 17 + 6};  // GroupBox4, Panel1, plus half a button
+    const struct {
+        POINT at;
+        const wchar_t* name;
+        bool inChooser;
+    } named[] = {
+        {SchemeItem(0), L"Schemes", false},
+        {kEditDir, L"Schemes folder", false},
+        {kDots, L"Choose the schemes folder", false},
+        {kEditDelay, L"Refresh delay (ms)", false},
+        {kTrackBar, L"Refresh delay", false},
+        {{panel.x + 32, panel.y}, L"Top edge", false},
+        {{panel.x, panel.y + 28}, L"Left edge", false},
+        {{panel.x + 66, panel.y + 28}, L"Right edge", false},
+        {{panel.x + 32, panel.y + 56}, L"Bottom edge", false},
+        {kCheckFixPos, L"Fix position on :", false},
+        {kCheckAot, L"Stay Always On Top", false},
+        {kApply, L"Apply", false},
+        {kTree, L"Folders", true},
+        {kChooserOk, L"OK", true},
+        {kChooserCancel, L"Cancel", true},
+    };
+    for (const bool chooser : {false, true}) {
+        if (chooser) {
+            ASSERT_NE(open_chooser(dialog), nullptr);
+        }
+        for (const auto& c : named) {
+            if (c.inChooser != chooser) continue;
+            HWND control = control_at(dialog, c.at.x, c.at.y);
+            EXPECT_EQ(accessible(control).name, c.name)
+                << narrow(class_name(control)) << " \"" << narrow(window_text(control)) << "\"";
+        }
+        const std::vector<HWND> stops = tab_stops(dialog);
+        EXPECT_GE(stops.size(), chooser ? 10u : 12u);
+        for (HWND stop : stops) {
+            EXPECT_NE(accessible(stop).name, L"")
+                << narrow(class_name(stop)) << " \"" << narrow(window_text(stop)) << "\"";
+        }
+    }
+    click_on(dialog, kCancel);
+    EXPECT_TRUE(hides(dialog));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/e2e/driver.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <sddl.h>
 
 #include <cmath>
@@ -417,6 +418,58 @@ void let_wine_draw_frames() {
     const wchar_t no[] = L"N";
     RegSetValueExW(k, L"Decorated", 0, REG_SZ, reinterpret_cast<const BYTE*>(no), sizeof no);
     RegCloseKey(k);
+}
+
+// ---- Accessibility
+// -------------------------------------------------------------------------------
+
+AccessibleInfo accessible(HWND w) {
+    AccessibleInfo info;
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IAccessible* object = nullptr;
+    // __uuidof, not IID_IAccessible: the 64-bit import library's symbol does not hold the IID.
+    if (SUCCEEDED(AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT),
+                                             __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&object))) &&
+        object) {
+        info.found = true;
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        const auto text = [&](HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) {
+            BSTR b = nullptr;
+            std::wstring out;
+            if ((object->*get)(self, &b) == S_OK && b) out.assign(b, SysStringLen(b));
+            SysFreeString(b);
+            return out;
+        };
+        info.name = text(&IAccessible::get_accName);
+        info.value = text(&IAccessible::get_accValue);
+        info.description = text(&IAccessible::get_accDescription);
+        VARIANT v{};
+        if (object->get_accRole(self, &v) == S_OK && v.vt == VT_I4) info.role = v.lVal;
+        VariantClear(&v);
+        if (object->get_accState(self, &v) == S_OK && v.vt == VT_I4) info.state = v.lVal;
+        VariantClear(&v);
+        object->Release();
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    return info;
+}
+
+namespace {
+BOOL CALLBACK add_tab_stop(HWND child, LPARAM stops) {
+    if ((GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(child) &&
+        IsWindowEnabled(child))
+        reinterpret_cast<std::vector<HWND>*>(stops)->push_back(child);
+    return TRUE;
+}
+}  // namespace
+
+std::vector<HWND> tab_stops(HWND form) {
+    std::vector<HWND> stops;
+    EnumChildWindows(form, add_tab_stop, reinterpret_cast<LPARAM>(&stops));
+    return stops;
 }
 
 // ---- Screen

@@ -128,6 +128,21 @@ POINT close_box(HWND w);
 // boxes could not be clicked. Takes effect for programs started afterwards.
 void let_wine_draw_frames();
 
+// ---- Accessibility (MSAA)
+// -------------------------------------------------------------------------------------
+
+// A window's client object (OBJID_CLIENT) as a screen reader reads it, through
+// AccessibleObjectFromWindow: the answers for the object itself (CHILDID_SELF). `found` is false
+// when the window gives no object.
+struct AccessibleInfo {
+    bool found = false;
+    std::wstring name, value, description;
+    long role = 0, state = 0;
+};
+AccessibleInfo accessible(HWND w);
+// The visible, enabled children of `form` that Tab reaches (WS_TABSTOP), in z-order.
+std::vector<HWND> tab_stops(HWND form);
+
 // ---- Screen
 // --------------------------------------------------------------------------------------
 

@@ -1,0 +1,60 @@
+// Accessible objects for assistive technology (MSAA): a window's client object that passes every
+// question to the system's standard object (CreateStdAccessibleObject) except the few its window
+// answers itself. oleacc is loaded at the first WM_GETOBJECT that asks for a client object, so a
+// user without such tools never loads it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace morvane::toolkit {
+
+// What a window says of itself in place of the standard object: an empty text, a zero role, no
+// states leave the standard object's answer.
+class AccessibleSource {
+public:
+    virtual std::wstring AccessibleName() { return {}; }
+    virtual std::wstring AccessibleValue() { return {}; }
+    virtual std::wstring AccessibleDescription() { return {}; }
+    long accessibleRole = 0;
+    long accessibleStates = 0;  // added to the standard object's
+
+protected:
+    ~AccessibleSource() = default;
+};
+
+class PassThroughAccessible;
+
+// A window's own client object, made at the first request and answered while the window lives.
+// Disconnect (the window goes) cuts it from its source: a client that keeps it then gets
+// CO_E_OBJNOTCONNECTED, and it is destroyed at that client's last release.
+class AccessibleObject {
+public:
+    explicit AccessibleObject(AccessibleSource& source) : source_(source) {}
+    ~AccessibleObject() { Disconnect(); }
+    AccessibleObject(const AccessibleObject&) = delete;
+    AccessibleObject& operator=(const AccessibleObject&) = delete;
+
+    // WM_GETOBJECT: true with the answer for OBJID_CLIENT; false for the default procedure's.
+    bool Answer(HWND window, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void Disconnect();
+
+private:
+    AccessibleSource& source_;
+    PassThroughAccessible* object_ = nullptr;  // one reference, held until Disconnect
+};
+
+// WM_GETOBJECT of a window whose only difference from the standard object is its name: true with
+// the answer for OBJID_CLIENT. The object keeps a copy of the name, nothing of the window's owner.
+bool AnswerWithName(HWND window, WPARAM wParam, LPARAM lParam, const char* name, LRESULT& result);
+
+// Tells assistive technology that the value of the window's client object changed.
+inline void AccessibleValueChanged(HWND window) {
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+}
+
+// The pass-through objects alive, for tests of their reference counts.
+long LiveAccessibleObjects();
+
+}  // namespace morvane::toolkit
