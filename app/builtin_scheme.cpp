@@ -166,6 +166,15 @@ std::vector<int32_t> Widths(int32_t source, int32_t target, std::span<const Rang
     return widths;
 }
 
+// A built-in picture's colour in the three of `colours`: the black and dark lines and dots are
+// lines, the tube's nine rows (colours used nowhere else) the bar, everything else face.
+uint32_t InColours(uint32_t pixel, const SchemeColours& colours) {
+    if (pixel == kBlack || pixel == kDarkShadow) return colours.lines;
+    const auto tube = std::span(kBarRows).subspan(2, 9);
+    if (std::find(tube.begin(), tube.end(), pixel) != tube.end()) return colours.bar;
+    return colours.face;
+}
+
 }  // namespace
 
 PixelScaler BuiltinStripScaler(StripSize size) {
@@ -177,6 +186,14 @@ PixelScaler BuiltinStripScaler(StripSize size) {
 const SchemePictures& BuiltinScheme() {
     static const SchemePictures pictures{DrawBack(), DrawBar(), DrawStartPiece(), DrawEndPiece(),
                                          DrawCoverPiece()};
+    return pictures;
+}
+
+SchemePictures BuiltinScheme(const SchemeColours& colours) {
+    SchemePictures pictures = BuiltinScheme();
+    for (Image* image :
+         {&pictures.back, &pictures.bar, &pictures.bbar, &pictures.ebar, &pictures.cache})
+        for (uint32_t& pixel : image->pixels) pixel = InColours(pixel, colours);
     return pictures;
 }
 

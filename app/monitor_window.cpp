@@ -52,6 +52,8 @@ TMorvane::TMorvane(MonitorPorts ports)
         ports_.memory = (ownMemory_ = std::make_unique<toolkit::SystemMemory>()).get();
     if (!ports_.files)
         ports_.files = (ownFiles_ = std::make_unique<toolkit::Win32FileSystem>()).get();
+    if (!ports_.highContrast) ports_.highContrast = toolkit::HighContrastOn;
+    highContrast_ = ports_.highContrast();
 
     frameInfo_.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     frameInfo_.bmiHeader.biPlanes = 1;
@@ -126,8 +128,13 @@ void TMorvane::Apply(const MonitorSettings& settings, ApplyScope scope) {
 }
 
 void TMorvane::LoadScheme() {
+    std::optional<SchemeColours> contrast;
+    if (highContrast_)
+        contrast = SchemeColours{toolkit::SystemColour(COLOR_WINDOW),
+                                 toolkit::SystemColour(COLOR_WINDOWTEXT),
+                                 toolkit::SystemColour(COLOR_HIGHLIGHT)};
     const std::optional<std::string> error =
-        morvane::LoadScheme(strip_, state_, settings_, *ports_.files);
+        morvane::LoadScheme(strip_, state_, settings_, *ports_.files, contrast);
     PrepareFrame();
     // New pictures are shown at once, whether or not the next sample changes the width.
     DrawBar();
@@ -135,7 +142,7 @@ void TMorvane::LoadScheme() {
 }
 
 void TMorvane::PrepareFrame() {
-    frame_.Prepare(strip_, Dpi());
+    frame_.Prepare(Dpi(), highContrast_ || ShowsBuiltinPictures(strip_));
     const StripSize size = frame_.Size();
     frameInfo_.bmiHeader.biWidth = size.Width;
     frameInfo_.bmiHeader.biHeight = -size.Height;  // top-down, as the frame is stored
@@ -152,6 +159,15 @@ RECT TMorvane::DpiRect(const RECT& suggested) {
     const StripSize size = Size();  // a frameless window: its client area is all of it
     const Position corner = startCorner_.value_or(Position{suggested.left, suggested.top});
     return {corner.Left, corner.Top, corner.Left + size.Width, corner.Top + size.Height};
+}
+
+bool TMorvane::ReadContrast() {
+    const bool on = ports_.highContrast();
+    if (!on && !highContrast_) return false;
+    highContrast_ = on;
+    LoadScheme();
+    ForceRedraw();  // the bar's width for the scheme now shown
+    return true;
 }
 
 void TMorvane::DpiChanged() {
@@ -328,20 +344,31 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CONTEXTMENU: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (p.x == -1 && p.y == -1) GetCursorPos(&p);  // from the keyboard
+        // From the keyboard: at the strip's bottom-left corner, wherever the pointer is, on the
+        // work area; the menu then keeps itself on the screen as at the pointer.
+        if (p.x == -1 && p.y == -1) {
+            const RECT strip{Left(), Top(), Left() + Width(), Top() + Height()};
+            const RECT work = toolkit::WorkAreaNear(strip);
+            p = {std::clamp(strip.left, work.left, work.right - 1),
+                 std::clamp(strip.bottom, work.top, work.bottom - 1)};
+        }
         menu_.Popup(p.x, p.y);
         return 0;
     }
     case WM_SYSCOLORCHANGE:
         background_ = toolkit::SystemColour(COLOR_BTNFACE);
-        paintbackground();
+        if (!ReadContrast()) paintbackground();
         return 0;
+    case WM_THEMECHANGED:
+        ReadContrast();
+        break;
     case WM_DISPLAYCHANGE:
         // A monitor removed or the resolution lowered: a strip left wholly off every monitor could
         // never be found again, so it comes back where it starts on a first run.
         if (!toolkit::IsOnSomeMonitor(Left(), Top(), Size().Width, Size().Height)) place();
         return 0;
     case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETHIGHCONTRAST) ReadContrast();
         if (lParam && lstrcmpW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0)
             thousandsSeparator_ = toolkit::ThousandsSeparator();
         return 0;

@@ -40,6 +40,7 @@ struct MonitorPorts {
     std::function<std::unique_ptr<SettingsStore>()> openStore;  // one store per read or write
     MemorySource* memory = nullptr;
     FileSystem* files = nullptr;
+    bool (*highContrast)() = nullptr;  // whether a high-contrast theme is on
 };
 
 // To assistive technology the strip is a read-only meter: its value the load the tray tip shows,
@@ -51,6 +52,9 @@ public:
     // The settings in force, and the state of the last sample.
     const MonitorSettings& Settings() const { return settings_; }
     const MonitorState& State() const { return state_; }
+    // Whether a high-contrast theme was on when last read: the strip is then drawn in the
+    // system's colours. The flag lives as long as the strip.
+    const bool& HighContrast() const { return highContrast_; }
     // The monitor's one way in for settings: takes them over, as `scope` says.
     void Apply(const MonitorSettings& settings, ApplyScope scope = ApplyScope::All);
     void SetWindows(SecondaryWindows windows) { windows_ = std::move(windows); }
@@ -107,6 +111,9 @@ private:
     void ShowFrame(HDC dc) const;
     // Prepares the frame for the pictures and the window's DPI, and sizes the window to it.
     void PrepareFrame();
+    // Reads the high-contrast state again; a strip drawn for it before or now is drawn anew, in
+    // the system colours in force. True when it drew.
+    bool ReadContrast();
     RECT DpiRect(const RECT& suggested) override;
     void DpiChanged() override;
     // No tick may reach for a window that is going.
@@ -130,6 +137,7 @@ private:
     bool sessionSaved_ = false;
     bool writeFailed_ = false;  // a close has already shown that the settings cannot be written
     bool started_ = false;      // the settings have been read: before that, nothing may be written
+    bool highContrast_ = false;
     // While FormCreate runs, the stored corner: a DPI change then (the stored place lies on a
     // monitor of another DPI) takes the new size only, neither the system's corner nor the edge.
     std::optional<Position> startCorner_;

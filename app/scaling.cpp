@@ -131,7 +131,7 @@ Image ScalePixelArt(Image image, int32_t dpi) {
 
 StripFrame::StripFrame() : base_(Strip::kWidth, Strip::kHeight) {}
 
-void StripFrame::Prepare(const Strip& strip, int32_t dpi) {
+void StripFrame::Prepare(int32_t dpi, bool builtin) {
     const StripSize size = StripSizeAt(dpi);
     magnified_ = size != Strip::kSize;
     if (!magnified_) {
@@ -139,9 +139,8 @@ void StripFrame::Prepare(const Strip& strip, int32_t dpi) {
         scaled_ = Image();
         return;
     }
-    scaler_ = ShowsBuiltinPictures(strip)
-                  ? BuiltinStripScaler(size)
-                  : PixelScaler(Strip::kWidth, Strip::kHeight, size.Width, size.Height);
+    scaler_ = builtin ? BuiltinStripScaler(size)
+                      : PixelScaler(Strip::kWidth, Strip::kHeight, size.Width, size.Height);
     scaled_ = Image(size.Width, size.Height);
 }
 

@@ -70,6 +70,9 @@ private:
 // DPI and below, a copy. For pictures drawn once, such as a dialog's.
 Image ScalePixelArt(Image image, int32_t dpi);
 
+// Whether the strip's five pictures are the built-in scheme's.
+bool ShowsBuiltinPictures(const Strip& strip);
+
 // The strip as shown at a DPI: composed at 96 DPI, where every scheme's geometry is defined, and
 // magnified, so every piece lies exactly where it does at 96 DPI, magnified. The built-in scheme is
 // laid out at the scale with crisp edges, its lines kept thin (see BuiltinStripScaler); a scheme's
@@ -80,7 +83,9 @@ public:
 
     // Takes the size and magnification for `dpi` and for the pictures `strip` holds now: after
     // each scheme load and each change of DPI. Allocates the frames.
-    void Prepare(const Strip& strip, int32_t dpi);
+    void Prepare(const Strip& strip, int32_t dpi) { Prepare(dpi, ShowsBuiltinPictures(strip)); }
+    // The same for pictures known to be the built-in scheme's, in its colours or others, or not.
+    void Prepare(int32_t dpi, bool builtin);
     // Composes `strip` and magnifies it; returns Frame(). Allocates nothing.
     const Image& Draw(const Strip& strip, uint32_t background);
 
@@ -94,8 +99,5 @@ private:
     PixelScaler scaler_;
     Image scaled_;
 };
-
-// Whether the strip's five pictures are the built-in scheme's.
-bool ShowsBuiltinPictures(const Strip& strip);
 
 }  // namespace morvane

@@ -1,5 +1,7 @@
 #include "app/scheme.h"
 
+#include <utility>
+
 #include "app/bitmap.h"
 #include "base/error.h"
 
@@ -59,7 +61,18 @@ void LoadBuiltinScheme(Strip& strip) {
 }
 
 std::optional<std::string> LoadScheme(Strip& strip, MonitorState& state,
-                                      const MonitorSettings& settings, FileSystem& fs) {
+                                      const MonitorSettings& settings, FileSystem& fs,
+                                      const std::optional<SchemeColours>& contrast) {
+    if (contrast) {
+        SchemePictures pictures = BuiltinScheme(*contrast);
+        strip.IBack.SetPicture(std::move(pictures.back));
+        strip.Ibar.SetPicture(std::move(pictures.bar));
+        strip.Ibbar.SetPicture(std::move(pictures.bbar));
+        strip.Iebar.SetPicture(std::move(pictures.ebar));
+        strip.ICache.SetPicture(std::move(pictures.cache));
+        SetBarGeometry(strip, state);
+        return std::nullopt;
+    }
     const std::string folder = settings.Dir + settings.Scheme;
     bool complete = true;  // every required piece's file exists
     for (const SchemePiece& piece : kSchemePieces)

@@ -26,6 +26,15 @@ struct SchemePictures {
 };
 const SchemePictures& BuiltinScheme();
 
+// The three colours the built-in scheme is drawn in under a high-contrast theme, 0x00RRGGBB.
+struct SchemeColours {
+    uint32_t face = 0;   // the panel, the track's floor and the light edges
+    uint32_t lines = 0;  // the outlines, the shadows and the grips' dots
+    uint32_t bar = 0;    // the bar's tube
+};
+// The built-in pictures in these colours, laid out alike.
+SchemePictures BuiltinScheme(const SchemeColours& colours);
+
 // A file read a range at a time through the file system.
 class FileByteSource : public ByteSource {
 public:
@@ -51,8 +60,11 @@ void LoadBuiltinScheme(Strip& strip);
 
 // Installs the scheme `settings.Scheme` from folder prefix `settings.Dir` (or the built-in one) and
 // sets MaxBarWidth and PixelsPerPercent. When a file that exists does not load, the built-in scheme
-// is installed instead and the loader's message is returned for the caller to show.
+// is installed instead and the loader's message is returned for the caller to show. With
+// `contrast` (a high-contrast theme is on) the built-in scheme in those colours is installed,
+// whatever the settings name, and no file is read.
 std::optional<std::string> LoadScheme(Strip& strip, MonitorState& state,
-                                      const MonitorSettings& settings, FileSystem& fs);
+                                      const MonitorSettings& settings, FileSystem& fs,
+                                      const std::optional<SchemeColours>& contrast = std::nullopt);
 
 }  // namespace morvane

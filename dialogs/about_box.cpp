@@ -67,4 +67,33 @@ void TDAbout::ShowPicturesAtDpi() {
     smallIcon_ = std::move(iconSmall);
 }
 
+LRESULT TDAbout::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto contrast = [this] { return contrast_ && *contrast_; };
+    switch (message) {
+    case WM_ERASEBKGND:
+        if (!contrast()) break;
+        {
+            RECT r{};
+            GetClientRect(Handle(), &r);
+            FillRect(reinterpret_cast<HDC>(wParam), &r, GetSysColorBrush(COLOR_WINDOW));
+        }
+        return 1;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+        if (!contrast()) break;
+        SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_SETTINGCHANGE:
+        if (wParam != SPI_SETHIGHCONTRAST) break;
+        [[fallthrough]];
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        // The state is read by the strip on the same messages; the box is drawn after both.
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        break;
+    }
+    return Form::WndProc(message, wParam, lParam);
+}
+
 }  // namespace morvane

@@ -15,11 +15,18 @@ public:
         toolkit::Picture* logo = nullptr;  // Image1
     };
 
+    // Where the program keeps whether a high-contrast theme is on: while it is, the box is drawn
+    // in the system's window colours rather than its own black, grey and silver (the logo stays).
+    // Null: never.
+    void FollowContrast(const bool* on) { contrast_ = on; }
+
 private:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DpiChanged() override;
     void ShowPicturesAtDpi();
 
     Parts parts_;
+    const bool* contrast_ = nullptr;
     toolkit::IconHandle bigIcon_;  // the title bar's icons at the window's DPI
     toolkit::IconHandle smallIcon_;
 };

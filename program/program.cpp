@@ -39,7 +39,10 @@ TFDetails& Program::Details() {
 }
 
 TDAbout& Program::About() {
-    if (!about_) about_ = toolkit::Window<TDAbout>::Make();
+    if (!about_) {
+        about_ = toolkit::Window<TDAbout>::Make();
+        about_->FollowContrast(&monitor_->HighContrast());
+    }
     return *about_;
 }
 

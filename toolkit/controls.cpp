@@ -319,6 +319,31 @@ void RadioButton::Command(unsigned code) {
     if (OnClick) OnClick();
 }
 
+LRESULT RadioButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = Control::WndProc(message, wParam, lParam);
+    switch (message) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+        // The button draws these changes at once, by itself: drawn again whole, cue and all.
+        if (GetWindowTextLengthW(window_) == 0) InvalidateRect(window_, nullptr, TRUE);
+        break;
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+        if (GetFocus() == window_ && GetWindowTextLengthW(window_) == 0 &&
+            !(SendMessageW(window_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+            const HDC given = reinterpret_cast<HDC>(wParam);
+            const HDC dc = given ? given : GetDC(window_);
+            RECT r{};
+            GetClientRect(window_, &r);
+            DrawFocusRect(dc, &r);
+            if (!given) ReleaseDC(window_, dc);
+        }
+        break;
+    }
+    return result;
+}
+
 // ---- Containers ---------------------------------------------------------------------------------
 
 Container::Container(Form& form, const ControlDesc& desc, Control* parent, int id)
@@ -445,16 +470,18 @@ void Bevel::Paint(HDC dc) const {
 void Shape::Paint(HDC dc) const {
     const ControlSettings& s = desc_.settings;
     const int pen = Scale(std::max(s.penWidth, 1), Dpi());
+    // The colour of text on a button face (black in the standard scheme), read at each painting
+    // so that the outline follows a change of the system's colours.
+    const COLORREF colour = GetSysColor(COLOR_BTNTEXT);
     PenHandle outline;
     if (s.penStyle == PenStyle::Dotted && pen > 1) {
         // A cosmetic dotted pen is one pixel wide: a wide one has dots and gaps a pen wide.
-        const LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
+        const LOGBRUSH brush{BS_SOLID, colour, 0};
         const DWORD dots[] = {static_cast<DWORD>(pen), static_cast<DWORD>(pen)};
         outline.reset(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT | PS_JOIN_MITER,
-                                   static_cast<DWORD>(pen), &black, 2, dots));
+                                   static_cast<DWORD>(pen), &brush, 2, dots));
     } else {
-        outline.reset(
-            CreatePen(s.penStyle == PenStyle::Dotted ? PS_DOT : PS_SOLID, pen, RGB(0, 0, 0)));
+        outline.reset(CreatePen(s.penStyle == PenStyle::Dotted ? PS_DOT : PS_SOLID, pen, colour));
     }
     const SelectedObject penSelected(dc, outline.get());
     const SelectedObject brushSelected(dc, GetStockObject(NULL_BRUSH));

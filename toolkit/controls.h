@@ -248,6 +248,11 @@ public:
     void Command(unsigned code) override;
     // The radio buttons of its group, in tab order.
     std::vector<RadioButton*> Group() const;
+
+private:
+    // One without a caption has no text to draw the system's focus cue around: it draws its own
+    // around the whole button.
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 // A group box (a frame with a caption, which is a real control of its own) or a panel.

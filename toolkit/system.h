@@ -39,6 +39,9 @@ std::string ThousandsSeparator();
 // A system colour as 0x00RRGGBB.
 uint32_t SystemColour(int index);
 
+// Whether the user's high-contrast theme is on (SPI_GETHIGHCONTRAST).
+bool HighContrastOn();
+
 // The bytes of one of the program's raw-data (RCDATA) resources; throws Error when it is missing.
 std::span<const uint8_t> ResourceData(int id);
 

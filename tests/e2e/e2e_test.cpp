@@ -662,6 +662,32 @@ TEST_F(Morvane, RightClickOpensTheMenuAtThePointer) {
         << "Quit stores the settings";
 }
 
+// The menu asked for by the keyboard opens at the strip's bottom-left corner, not at the pointer.
+TEST_F(Morvane, ShiftF10OpensTheMenuAtTheStripsBottomLeftCorner) {
+    HWND strip = start({{L"Left", L"300"}, {L"Top", L"200"}});
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip_at(strip, 300, 200));
+    click(350, 210);  // activates the strip
+    if (!wait_until([&] { return GetForegroundWindow() == strip; }, 5s)) {
+        ADD_FAILURE() << "a click does not activate the strip";
+        SetForegroundWindow(strip);
+    }
+    pointer_to(700, 500);  // far from the strip
+    chord(VK_SHIFT, VK_F10);
+    HWND menu = nullptr;
+    wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }, 15s);
+    ASSERT_NE(menu, nullptr) << "no pop-up menu after Shift+F10";
+    const RECT mr = window_rect(menu);
+    const RECT sr = window_rect(strip);
+    EXPECT_LE(std::abs(mr.left - sr.left), 3)
+        << "menu at " << describe(mr) << ", strip at " << describe(sr);
+    EXPECT_LE(std::abs(mr.top - sr.bottom), 3)
+        << "menu at " << describe(mr) << ", strip at " << describe(sr);
+    tap(VK_ESCAPE);
+    EXPECT_TRUE(menu_closes(menu)) << "after Esc";
+    EXPECT_TRUE(strip_at(strip, 300, 200, 0s)) << "the keys leave the strip in place";
+}
+
 TEST_F(Morvane, CharacterKeyPlacesTheStripAndCtrlQQuits) {
     HWND strip = start({{L"Left", L"100"}, {L"Top", L"300"}});
     ASSERT_NE(strip, nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -227,6 +228,45 @@ TEST(LoadScheme, ChoosesTheSchemeOrTheBuiltinOne) {
             EXPECT_DOUBLE_EQ(state.PixelsPerPercent, 1.0) << c.name;
         }
     }
+}
+
+// Under a high-contrast theme: the built-in scheme in three colours, whatever the settings name,
+// with the built-in geometry; every pixel takes the colour of its part.
+TEST(LoadScheme, HighContrastDrawsTheBuiltInSchemeInThreeColours) {
+    constexpr SchemeColours kColours{Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9)};
+    FakeFileSystem fs;
+    AddScheme(fs, "C:\\Schemes\\blue", kAll);
+    Strip strip;
+    MonitorState state;
+    EXPECT_EQ(LoadScheme(strip, state, Settings("C:\\Schemes\\", "blue"), fs, kColours),
+              std::nullopt);
+    EXPECT_EQ(state.MaxBarWidth, 136);
+    const SchemePictures& builtin = BuiltinScheme();
+    EXPECT_EQ(fs.bytesRead, 0u);
+    const std::vector<uint32_t> tube = {0x6365CE, 0x9C9AFF, 0xCECFFF, 0xEFEFEF, 0x31309C, 0x00008C};
+    const struct {
+        const char* name;
+        const Image& shown;
+        const Image& builtin;
+    } pieces[] = {{"back", strip.IBack.picture, builtin.back},
+                  {"bar", strip.Ibar.picture, builtin.bar},
+                  {"bbar", strip.Ibbar.picture, builtin.bbar},
+                  {"ebar", strip.Iebar.picture, builtin.ebar},
+                  {"cache", strip.ICache.picture, builtin.cache}};
+    for (const auto& p : pieces) {
+        ASSERT_EQ(p.shown.width, p.builtin.width) << p.name;
+        ASSERT_EQ(p.shown.height, p.builtin.height) << p.name;
+        for (size_t i = 0; i < p.shown.pixels.size(); ++i) {
+            const uint32_t was = p.builtin.pixels[i];
+            const bool line = was == kBlack || was == Rgb(0x52, 0x55, 0x52);
+            const bool bar = std::find(tube.begin(), tube.end(), was) != tube.end();
+            const uint32_t want = line ? kColours.lines : bar ? kColours.bar : kColours.face;
+            ASSERT_EQ(p.shown.pixels[i], want) << p.name << " pixel " << i;
+        }
+    }
+    EXPECT_EQ(strip.Ibar.picture.at(0, 6), kColours.bar);
+    EXPECT_EQ(strip.IBack.picture.at(0, 0), kColours.lines);
+    EXPECT_EQ(strip.IBack.picture.at(2, 2), kColours.face);
 }
 
 TEST(LoadScheme, OptionalPieces) {

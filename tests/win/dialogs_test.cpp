@@ -464,6 +464,90 @@ TEST_F(WindowsTest, PrefsWindowAsDesigned) {
     EXPECT_TRUE(EqualRect(&chooser, &covered));
 }
 
+// The pixels of a window's client area as it draws them on the screen, row by row, 0xBBGGRR.
+std::vector<COLORREF> Shown(HWND window) {
+    UpdateWindow(window);
+    const SIZE size = ClientSize(window);
+    HDC dc = GetDC(window);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+// The edge picker's shapes are drawn in the colour of button text, and follow its change.
+TEST_F(WindowsTest, PrefsEdgeShapesAreDrawnInTheButtonTextColour) {
+    Start();
+    prefs->Show();
+    const HWND panel = prefs->Get("Panel1").Handle();
+    const int width = ClientSize(panel).cx;
+    // Shape1's left line (x 15 and 16, two pixels wide) and Shape2's dotted top (y 14).
+    const auto outline = [&] {
+        const std::vector<COLORREF> pixels = Shown(panel);
+        return std::pair{pixels[30 * width + 15], pixels[14 * width + 15]};
+    };
+    EXPECT_EQ(outline(), std::pair(GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNTEXT)));
+    {
+        const test::SysColoursChanged colours({{COLOR_BTNTEXT, RGB(0, 128, 0)}});
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(outline(), std::pair(RGB(0, 128, 0), RGB(0, 128, 0)));
+    }
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(outline(), std::pair(GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNTEXT)));
+}
+
+// The window procedure under test, and one above it that answers that the focus is hidden.
+WNDPROC g_radioProc = nullptr;
+LRESULT CALLBACK FocusHidden(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_QUERYUISTATE) return UISF_HIDEFOCUS;
+    return CallWindowProcW(g_radioProc, window, message, wParam, lParam);
+}
+
+// A focused radio button without a caption draws a focus cue around itself, unless the window's
+// state hides the focus (as after a mouse click).
+TEST_F(WindowsTest, PrefsTheFocusedEdgeRadioButtonShowsItsFocus) {
+    Start({{"FixPos", "1"}, {"BarPos", "2"}});
+    prefs->Show();
+    toolkit::Control& radio = prefs->Get("RadioTop");
+    const HWND window = radio.Handle();
+    const HWND left = prefs->Get("RadioLeft").Handle();
+    const std::vector<COLORREF> plain = Shown(window), plainLeft = Shown(left);
+    SendMessageW(prefs->Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    prefs->FocusControl(radio);
+    ASSERT_EQ(GetFocus(), window);
+    ASSERT_FALSE(SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+    PumpUntil([] { return false; }, 50);
+    const std::vector<COLORREF> focused = Shown(window);
+    const SIZE size = ClientSize(window);
+    int cue = 0, inside = 0;  // pixels changed on the border, and within it
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            const bool border = x == 0 || y == 0 || x == size.cx - 1 || y == size.cy - 1;
+            const size_t i = static_cast<size_t>(y * size.cx + x);
+            (border ? cue : inside) += focused[i] != plain[i];
+        }
+    EXPECT_GT(cue, size.cx) << "a dotted frame around the button";
+    EXPECT_EQ(inside, 0);
+
+    // Wine keeps the focus shown whatever WM_CHANGEUISTATE says: the button is told it is hidden
+    // as Windows tells it after a click.
+    g_radioProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FocusHidden)));
+    SendMessageW(window, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    PumpUntil([] { return false; }, 50);
+    const std::vector<COLORREF> hidden = Shown(window);
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_radioProc));
+    EXPECT_EQ(hidden, plain) << "the focus hidden";
+    SendMessageW(window, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(Shown(window), focused);
+    prefs->FocusControl(prefs->Get("RadioLeft"));
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(Shown(window), plain) << "the focus gone";
+    EXPECT_NE(Shown(left), plainLeft) << "and on the next one";
+}
+
 TEST_F(WindowsTest, PrefsCentredOnTheFirstShowingThenWhereTheUserLeftIt) {
     Start();
     RunSoon([&] { PostMessageW(prefs->Handle(), WM_CLOSE, 0, 0); });
@@ -798,6 +882,40 @@ TEST_F(WindowsTest, AboutBoxAsDesigned) {
     info.lpszText = hint;
     SendMessageW(tooltip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&info));
     EXPECT_STREQ(hint, L"Copy me in the clipboard");
+}
+
+// Under a high-contrast theme the About box takes the system's window colours, for its face,
+// its labels and its field.
+TEST_F(WindowsTest, AboutBoxInHighContrastTakesTheWindowColours) {
+    Start();
+    const HWND window = about->Handle();
+    bool contrast = true;
+    about->FollowContrast(&contrast);
+    for (const auto& [name, message] :
+         {std::pair{"Label1", WM_CTLCOLORSTATIC}, std::pair{"Label2", WM_CTLCOLORSTATIC},
+          std::pair{"Edit1", WM_CTLCOLOREDIT}}) {
+        const HWND control = about->Get(name).Handle();
+        HDC dc = GetDC(control);
+        const LRESULT brush = SendMessageW(window, message, reinterpret_cast<WPARAM>(dc),
+                                           reinterpret_cast<LPARAM>(control));
+        EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_WINDOWTEXT)) << name;
+        EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_WINDOW)) << name;
+        EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), GetSysColorBrush(COLOR_WINDOW)) << name;
+        ReleaseDC(control, dc);
+    }
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 250, 142);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    EXPECT_EQ(GetPixel(dc, 5, 5), GetSysColor(COLOR_WINDOW)) << "the face";
+    contrast = false;
+    SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 0)) << "black again";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
 }
 
 // ---- The details window -------------------------------------------------------------------------

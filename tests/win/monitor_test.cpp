@@ -204,6 +204,66 @@ TEST_F(MonitorTest, ApplyTakesTheEditedSettingsOver) {
     EXPECT_EQ(monitor->Frame().at(0, 0), Rgb(255, 0, 0));
 }
 
+// The high-contrast state the monitor's port reads.
+bool g_contrast = false;
+
+// Under a high-contrast theme the strip is the built-in scheme in the system's window colours,
+// whatever the scheme chosen, and follows a change of those colours; without it, the strip of
+// before, pixel for pixel.
+TEST_F(MonitorTest, AHighContrastThemeDrawsTheBuiltInStripInTheSystemColours) {
+    files.files["C:\\s\\red\\back.bmp"] = EncodeBitmap24(Image(177, 21, Rgb(255, 0, 0)));
+    files.files["C:\\s\\red\\bar.bmp"] = EncodeBitmap24(Image(100, 13, Rgb(0, 255, 0)));
+    store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
+    g_contrast = false;
+    MonitorPorts ports = test::FakeMonitorPorts(store, memory, files);
+    ports.highContrast = [] { return g_contrast; };
+    auto monitor = toolkit::Window<TMorvane>::Make(std::move(ports));
+    Application::SetMainForm(monitor.get());
+    const Image before = monitor->Frame();
+    ASSERT_EQ(before.at(0, 0), Rgb(255, 0, 0));
+    ASSERT_FALSE(monitor->HighContrast());
+
+    // The outline, the face inside the bevel and the bar's middle row (76 % of 136 pixels).
+    const auto expectColours = [&](COLORREF face, COLORREF lines, COLORREF bar) {
+        const auto rgb = [](COLORREF c) { return Rgb(GetRValue(c), GetGValue(c), GetBValue(c)); };
+        const Image& frame = monitor->Frame();
+        EXPECT_EQ(frame.at(0, 0), rgb(lines));
+        EXPECT_EQ(frame.at(2, 2), rgb(face));
+        EXPECT_EQ(frame.at(100, 10), rgb(bar));
+        for (const uint32_t pixel : frame.pixels)
+            ASSERT_TRUE(pixel == rgb(face) || pixel == rgb(lines) || pixel == rgb(bar)) << pixel;
+    };
+    {
+        const test::SysColoursChanged colours({{COLOR_WINDOW, RGB(1, 2, 3)},
+                                               {COLOR_WINDOWTEXT, RGB(250, 251, 252)},
+                                               {COLOR_HIGHLIGHT, RGB(0, 200, 100)}});
+        g_contrast = true;
+        SendMessageW(monitor->Handle(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+        EXPECT_TRUE(monitor->HighContrast());
+        EXPECT_EQ(monitor->State().MaxBarWidth, 136);
+        expectColours(RGB(1, 2, 3), RGB(250, 251, 252), RGB(0, 200, 100));
+
+        const test::SysColoursChanged other({{COLOR_WINDOW, RGB(0, 0, 0)},
+                                             {COLOR_WINDOWTEXT, RGB(255, 255, 0)},
+                                             {COLOR_HIGHLIGHT, RGB(0, 0, 255)}});
+        expectColours(RGB(0, 0, 0), RGB(255, 255, 0), RGB(0, 0, 255));
+    }
+    g_contrast = false;
+    SendMessageW(monitor->Handle(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+    EXPECT_FALSE(monitor->HighContrast());
+    EXPECT_EQ(monitor->Frame(), before);
+    EXPECT_EQ(monitor->State().MaxBarWidth, 100);
+    SendMessageW(monitor->Handle(), WM_SYSCOLORCHANGE, 0, 0);
+    EXPECT_EQ(monitor->Frame(), before);
+
+    // A theme change reads the state too.
+    g_contrast = true;
+    SendMessageW(monitor->Handle(), WM_THEMECHANGED, 0, 0);
+    expectColours(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT),
+                  GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_TRUE(errors.messages.empty());
+}
+
 TEST_F(MonitorTest, TheSchemeFolderChangingBetweenTwoLoads) {
     const std::string folder = "C:\\s\\red\\";
     files.files[folder + "back.bmp"] = EncodeBitmap24(Image(177, 21, Rgb(255, 0, 0)));

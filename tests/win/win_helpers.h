@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/application.h"
@@ -97,5 +99,28 @@ inline SIZE ClientSize(HWND window) {
     GetClientRect(window, &r);
     return {r.right, r.bottom};
 }
+
+// System colours changed while it lives (SetSysColors, which tells every window), and put back
+// after, for the tests that follow.
+class SysColoursChanged {
+public:
+    SysColoursChanged(std::initializer_list<std::pair<int, COLORREF>> colours) {
+        for (const auto& [index, colour] : colours) {
+            indexes_.push_back(index);
+            old_.push_back(GetSysColor(index));
+            new_.push_back(colour);
+        }
+        SetSysColors(static_cast<int>(indexes_.size()), indexes_.data(), new_.data());
+    }
+    ~SysColoursChanged() {
+        SetSysColors(static_cast<int>(indexes_.size()), indexes_.data(), old_.data());
+    }
+    SysColoursChanged(const SysColoursChanged&) = delete;
+    SysColoursChanged& operator=(const SysColoursChanged&) = delete;
+
+private:
+    std::vector<int> indexes_;
+    std::vector<COLORREF> old_, new_;
+};
 
 }  // namespace morvane::test
