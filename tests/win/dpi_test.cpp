@@ -725,6 +725,27 @@ TEST_F(DpiStripTest, TheBarLiesWhereTheUnscaledOneDoesMagnified) {
     }
 }
 
+// Under a high-contrast theme the strip is the built-in scheme in three system colours, scaled as
+// the built-in scheme is: blocks of those colours, none blended, whatever the scheme chosen.
+TEST_F(DpiStripTest, AHighContrastStripIsScaledAsTheBuiltInScheme) {
+    program.reset();
+    monitor = nullptr;
+    MonitorPorts ports = test::FakeMonitorPorts(store, memory, files);
+    ports.highContrast = [] { return true; };
+    auto strip = toolkit::Window<TMorvane>::Make(std::move(ports));
+    toolkit::Application::SetMainForm(strip.get());
+    const Image& frame = strip->Frame();
+    EXPECT_EQ(frame.width, ScaleLength(177, PrefixDpi()));
+    EXPECT_EQ(frame.height, ScaleLength(21, PrefixDpi()));
+    const uint32_t colours[] = {toolkit::SystemColour(COLOR_WINDOW),
+                                toolkit::SystemColour(COLOR_WINDOWTEXT),
+                                toolkit::SystemColour(COLOR_HIGHLIGHT)};
+    int others = 0;
+    for (const uint32_t pixel : frame.pixels)
+        others += std::find(std::begin(colours), std::end(colours), pixel) == std::end(colours);
+    EXPECT_EQ(others, 0);
+}
+
 TEST_F(DpiStripTest, TheShownStripPaintsItsFrame) {
     monitor->Show();
     UpdateWindow(monitor->Handle());
