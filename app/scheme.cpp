@@ -38,6 +38,15 @@ void LoadOptional(StripImage& image, FileSystem& fs, const std::string& path) {
     }
 }
 
+// The five images take the built-in scheme's pictures, in its colours or others.
+void InstallPictures(Strip& strip, SchemePictures pictures) {
+    strip.IBack.SetPicture(std::move(pictures.back));
+    strip.Ibar.SetPicture(std::move(pictures.bar));
+    strip.Ibbar.SetPicture(std::move(pictures.bbar));
+    strip.Iebar.SetPicture(std::move(pictures.ebar));
+    strip.ICache.SetPicture(std::move(pictures.cache));
+}
+
 void SetBarGeometry(Strip& strip, MonitorState& state) {
     state.MaxBarWidth = strip.Ibar.Width;
     strip.Ibar.Left = strip.Ibbar.Width + Strip::kBarOffset;
@@ -51,25 +60,13 @@ PicturePart LoadBitmapFile(FileSystem& fs, const std::string& path) {
     return DecodeBitmapPart(source, Strip::kWidth, Strip::kHeight);
 }
 
-void LoadBuiltinScheme(Strip& strip) {
-    const SchemePictures& builtin = BuiltinScheme();
-    strip.IBack.SetPicture(builtin.back);
-    strip.Ibar.SetPicture(builtin.bar);
-    strip.Ibbar.SetPicture(builtin.bbar);
-    strip.Iebar.SetPicture(builtin.ebar);
-    strip.ICache.SetPicture(builtin.cache);
-}
+void LoadBuiltinScheme(Strip& strip) { InstallPictures(strip, BuiltinScheme()); }
 
 std::optional<std::string> LoadScheme(Strip& strip, MonitorState& state,
                                       const MonitorSettings& settings, FileSystem& fs,
                                       const std::optional<SchemeColours>& contrast) {
     if (contrast) {
-        SchemePictures pictures = BuiltinScheme(*contrast);
-        strip.IBack.SetPicture(std::move(pictures.back));
-        strip.Ibar.SetPicture(std::move(pictures.bar));
-        strip.Ibbar.SetPicture(std::move(pictures.bbar));
-        strip.Iebar.SetPicture(std::move(pictures.ebar));
-        strip.ICache.SetPicture(std::move(pictures.cache));
+        InstallPictures(strip, BuiltinScheme(*contrast));
         SetBarGeometry(strip, state);
         return std::nullopt;
     }
