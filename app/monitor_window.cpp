@@ -1,7 +1,7 @@
 #include "app/monitor_window.h"
 
-#include <windowsx.h>
 #include <oleacc.h>
+#include <windowsx.h>
 
 #include <algorithm>
 

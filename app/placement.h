@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "app/settings.h"
-#include "base/screen.h"
 #include "app/strip.h"
+#include "base/screen.h"
 
 namespace morvane {
 

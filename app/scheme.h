@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "base/file_system.h"
 #include "app/bitmap.h"
 #include "app/image.h"
 #include "app/sampler.h"
 #include "app/settings.h"
 #include "app/strip.h"
+#include "base/file_system.h"
 
 namespace morvane {
 

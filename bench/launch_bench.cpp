@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/driver.h"
 #include "bench/bench_clock.h"
+#include "tests/e2e/driver.h"
 
 namespace {
 

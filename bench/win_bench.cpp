@@ -5,8 +5,8 @@
 // Absolute times are noisy here, so each figure is also given as a ratio of two measurements taken
 // in turns in the same run. Any failed check prints a FAIL line and makes the exit code 1.
 #include <windows.h>
-#include <psapi.h>
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,13 +17,13 @@
 #include <string>
 
 #include "app/bitmap.h"
+#include "bench/bench_clock.h"
 #include "program/program.h"
 #include "toolkit/application.h"
 #include "toolkit/handles.h"
 #include "toolkit/registry_store.h"
 #include "toolkit/text.h"
 #include "toolkit/win32_file_system.h"
-#include "bench/bench_clock.h"
 
 // Every allocation through new passes here, so that a benchmark can count them.
 static std::atomic<long> g_allocations{0};

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "components/dirtree.h"
 #include "components/dirtree_win32.h"
 #include "components/tree_view_win32.h"
@@ -29,7 +30,6 @@
 #include "toolkit/handles.h"
 #include "toolkit/text.h"
 #include "toolkit/window.h"
-#include "bench/bench_clock.h"
 
 // Every allocation through new passes here, so that the rebuilds can be seen to leave none.
 static std::atomic<long> g_liveBlocks{0};

@@ -2,8 +2,8 @@
 
 #include <shellapi.h>
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 

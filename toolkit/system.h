@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "base/screen.h"
 #include "base/memory_source.h"
+#include "base/screen.h"
 
 namespace morvane::toolkit {
 

@@ -7,7 +7,7 @@ set -eu
 dir=$1
 program=$dir/morvane.exe
 reference=$dir/size_reference.exe
-budget=1.66
+budget=1.70  # with the accessible objects for screen readers (1.66 before them)
 objdump=$(command -v i686-w64-mingw32-objdump || command -v objdump)
 sections() {
     "$objdump" -h "$1" | awk '$1 ~ /^[0-9]+$/ { print $2, $3 }' |

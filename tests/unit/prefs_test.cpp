@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/fixtures/integer_texts.h"
 #include "base/error.h"
+#include "tests/fixtures/integer_texts.h"
 
 namespace morvane {
 namespace {

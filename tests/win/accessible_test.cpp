@@ -10,15 +10,15 @@
 #include <string>
 
 #include "app/monitor_window.h"
+#include "tests/win/monitor_fakes.h"
+#include "tests/win/program_fakes.h"
+#include "tests/win/win_helpers.h"
 #include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 #include "toolkit/system.h"
 #include "toolkit/window.h"
-#include "tests/win/monitor_fakes.h"
-#include "tests/win/program_fakes.h"
-#include "tests/win/win_helpers.h"
 
 namespace morvane {
 namespace {

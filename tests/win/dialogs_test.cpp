@@ -14,9 +14,12 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/fixtures/integer_texts.h"
 #include "base/error.h"
 #include "program/program.h"
+#include "tests/fixtures/integer_texts.h"
+#include "tests/win/monitor_fakes.h"
+#include "tests/win/program_fakes.h"
+#include "tests/win/win_helpers.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/gdi_cache.h"
@@ -24,9 +27,6 @@
 #include "toolkit/text.h"
 #include "toolkit/win32_file_system.h"
 #include "toolkit/window_class.h"
-#include "tests/win/monitor_fakes.h"
-#include "tests/win/program_fakes.h"
-#include "tests/win/win_helpers.h"
 
 namespace morvane {
 namespace {

@@ -10,8 +10,8 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -21,10 +21,10 @@
 #include "tests/contract/dirtree_rig.h"
 #include "tests/contract/tree_contract.h"
 #include "toolkit/application.h"
-#include "toolkit/window.h"
 #include "toolkit/form.h"
 #include "toolkit/text.h"
 #include "toolkit/timer.h"
+#include "toolkit/window.h"
 
 namespace morvane {
 namespace {

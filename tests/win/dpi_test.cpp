@@ -17,6 +17,9 @@
 #include "app/scaling.h"
 #include "components/taskbar_win32.h"
 #include "program/program.h"
+#include "tests/win/monitor_fakes.h"
+#include "tests/win/program_fakes.h"
+#include "tests/win/win_helpers.h"
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"
 #include "toolkit/form.h"
@@ -24,9 +27,6 @@
 #include "toolkit/handles.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
-#include "tests/win/monitor_fakes.h"
-#include "tests/win/program_fakes.h"
-#include "tests/win/win_helpers.h"
 
 namespace morvane {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
 #include "app/scheme.h"
+#include "base/error.h"
 #include "toolkit/text.h"
 #include "toolkit/win32_file_system.h"
 

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "base/error.h"
 #include "app/bitmap.h"
 #include "app/monitor_window.h"
-#include "toolkit/window.h"
-#include "toolkit/application.h"
-#include "toolkit/system.h"
+#include "base/error.h"
 #include "tests/win/monitor_fakes.h"
 #include "tests/win/program_fakes.h"
 #include "tests/win/win_helpers.h"
+#include "toolkit/application.h"
+#include "toolkit/system.h"
+#include "toolkit/window.h"
 
 namespace morvane {
 namespace {

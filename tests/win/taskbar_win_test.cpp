@@ -12,12 +12,12 @@
 
 #include "base/error.h"
 #include "components/taskbar_win32.h"
-#include "toolkit/dpi.h"
-#include "toolkit/icons.h"
 #include "resources/resource_ids.h"
 #include "resources/tray_icon.h"
-#include "toolkit/application.h"
 #include "tests/win/win_helpers.h"
+#include "toolkit/application.h"
+#include "toolkit/dpi.h"
+#include "toolkit/icons.h"
 
 namespace morvane {
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "toolkit/window.h"
+#include "tests/win/win_helpers.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/gdi_cache.h"
@@ -26,8 +26,8 @@
 #include "toolkit/registry_store.h"
 #include "toolkit/system.h"
 #include "toolkit/timer.h"
+#include "toolkit/window.h"
 #include "toolkit/window_class.h"
-#include "tests/win/win_helpers.h"
 
 namespace morvane {
 namespace {
