@@ -321,16 +321,18 @@ void RadioButton::Command(unsigned code) {
 
 LRESULT RadioButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = Control::WndProc(message, wParam, lParam);
+    // A radio button's caption is its table's, never changed: one without it is known by that.
+    if (desc_.text && desc_.text[0]) return result;
     switch (message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_UPDATEUISTATE:
         // The button draws these changes at once, by itself: drawn again whole, cue and all.
-        if (GetWindowTextLengthW(window_) == 0) InvalidateRect(window_, nullptr, TRUE);
+        InvalidateRect(window_, nullptr, TRUE);
         break;
     case WM_PAINT:
     case WM_PRINTCLIENT:
-        if (GetFocus() == window_ && GetWindowTextLengthW(window_) == 0 &&
+        if (GetFocus() == window_ &&
             !(SendMessageW(window_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
             const HDC given = reinterpret_cast<HDC>(wParam);
             const HDC dc = given ? given : GetDC(window_);

@@ -104,15 +104,7 @@ private:
 
 class AccessibleTest : public ::testing::Test {
 protected:
-    toolkit::Window<TMorvane> StartStrip() {
-        MSG msg;  // an earlier test's main window may have ended its loop
-        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        auto monitor =
-            toolkit::Window<TMorvane>::Make(test::FakeMonitorPorts(store, memory, files));
-        Application::SetMainForm(monitor.get());
-        return monitor;
-    }
+    toolkit::Window<TMorvane> StartStrip() { return test::StartMonitor(store, memory, files); }
     void SetLoadFree(uint64_t divisor) {
         memory.status.AvailPhys = memory.status.TotalPhys / divisor;
     }

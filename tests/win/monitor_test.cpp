@@ -35,15 +35,7 @@ using toolkit::Application;
 
 class MonitorTest : public ::testing::Test {
 protected:
-    toolkit::Window<TMorvane> Start() {
-        MSG msg;  // an earlier test's main window may have ended its loop
-        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        auto monitor =
-            toolkit::Window<TMorvane>::Make(test::FakeMonitorPorts(store, memory, files));
-        toolkit::Application::SetMainForm(monitor.get());
-        return monitor;
-    }
+    toolkit::Window<TMorvane> Start() { return test::StartMonitor(store, memory, files); }
 
     ErrorsCaught errors;
     FakeStore store;

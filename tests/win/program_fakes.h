@@ -14,6 +14,8 @@
 #include "program/program.h"
 #include "tests/win/monitor_fakes.h"
 #include "tests/win/win_helpers.h"
+#include "toolkit/application.h"
+#include "toolkit/window.h"
 
 namespace morvane::test {
 
@@ -36,6 +38,18 @@ inline MonitorPorts FakeMonitorPorts(FakeStore& store, FakeMemory& memory, FakeF
     ports.memory = &memory;
     ports.files = &files;
     return ports;
+}
+
+// The monitor alone on these fakes, as the application's main form. A quit left in the queue by an
+// earlier test's main window is taken out first.
+inline toolkit::Window<TMorvane> StartMonitor(FakeStore& store, FakeMemory& memory,
+                                              FakeFiles& files) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    auto monitor = toolkit::Window<TMorvane>::Make(FakeMonitorPorts(store, memory, files));
+    toolkit::Application::SetMainForm(monitor.get());
+    return monitor;
 }
 
 // The program on these fakes; `schemeFolders` null: the preferences dialog lists real folders.
