@@ -320,9 +320,14 @@ void RadioButton::Command(unsigned code) {
 }
 
 LRESULT RadioButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    const LRESULT result = Control::WndProc(message, wParam, lParam);
     // A radio button's caption is its table's, never changed: one without it is known by that.
-    if (desc_.text && desc_.text[0]) return result;
+    const bool ownCue = !desc_.text || !desc_.text[0];
+    // The cue is inverted and drawn on the whole button, but the button paints only where it was
+    // invalid: the whole of it is made invalid first, or a second cue would undo the first.
+    if (ownCue && message == WM_PAINT && !wParam && GetFocus() == window_)
+        InvalidateRect(window_, nullptr, TRUE);
+    const LRESULT result = Control::WndProc(message, wParam, lParam);
+    if (!ownCue) return result;
     switch (message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

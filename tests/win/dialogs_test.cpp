@@ -520,15 +520,26 @@ TEST_F(WindowsTest, PrefsTheFocusedEdgeRadioButtonShowsItsFocus) {
     PumpUntil([] { return false; }, 50);
     const std::vector<COLORREF> focused = Shown(window);
     const SIZE size = ClientSize(window);
-    int cue = 0, inside = 0;  // pixels changed on the border, and within it
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x) {
-            const bool border = x == 0 || y == 0 || x == size.cx - 1 || y == size.cy - 1;
-            const size_t i = static_cast<size_t>(y * size.cx + x);
-            (border ? cue : inside) += focused[i] != plain[i];
-        }
+    // The pixels changed from `before` on the border, and within it.
+    const auto changes = [&](const std::vector<COLORREF>& now,
+                             const std::vector<COLORREF>& before) {
+        std::pair<int, int> counts;
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x) {
+                const bool border = x == 0 || y == 0 || x == size.cx - 1 || y == size.cy - 1;
+                const size_t i = static_cast<size_t>(y * size.cx + x);
+                (border ? counts.first : counts.second) += now[i] != before[i];
+            }
+        return counts;
+    };
+    const auto [cue, inside] = changes(focused, plain);
     EXPECT_GT(cue, size.cx) << "a dotted frame around the button";
     EXPECT_EQ(inside, 0);
+    // Partly painted again, as a window that covered its left half uncovers it: the cue stays.
+    const RECT leftHalf{0, 0, size.cx / 2, size.cy};
+    InvalidateRect(window, &leftHalf, FALSE);
+    UpdateWindow(window);
+    EXPECT_EQ(Shown(window), focused) << "painted again";
 
     // Wine keeps the focus shown whatever WM_CHANGEUISTATE says: the button is told it is hidden
     // as Windows tells it after a click.
@@ -546,6 +557,20 @@ TEST_F(WindowsTest, PrefsTheFocusedEdgeRadioButtonShowsItsFocus) {
     PumpUntil([] { return false; }, 50);
     EXPECT_EQ(Shown(window), plain) << "the focus gone";
     EXPECT_NE(Shown(left), plainLeft) << "and on the next one";
+
+    // Checked while it has the focus, as the arrow keys do: the cue stays around the new look.
+    auto& top = *toolkit::ControlAs<toolkit::RadioButton>(&radio);
+    top.SetChecked(true);
+    PumpUntil([] { return false; }, 50);
+    const std::vector<COLORREF> plainChecked = Shown(window);
+    toolkit::ControlAs<toolkit::RadioButton>(&prefs->Get("RadioRight"))->SetChecked(true);
+    prefs->FocusControl(radio);
+    PumpUntil([] { return false; }, 50);
+    top.SetChecked(true);
+    PumpUntil([] { return false; }, 50);
+    const auto [checkedCue, checkedInside] = changes(Shown(window), plainChecked);
+    EXPECT_GT(checkedCue, size.cx) << "the frame around the checked button";
+    EXPECT_EQ(checkedInside, 0);
 }
 
 TEST_F(WindowsTest, PrefsCentredOnTheFirstShowingThenWhereTheUserLeftIt) {
