@@ -120,8 +120,12 @@ void TMorvane::Apply(const MonitorSettings& settings, ApplyScope scope) {
         const bool stayOnTop = settings.Aot == 1;
         if (StayOnTop() != stayOnTop) SetStayOnTop(stayOnTop);
         timer_.SetInterval(TimerInterval(settings.TimerDelay));
+        settings_ = settings;
+    } else {
+        // Only what the scheme is: the rest is not in force, so it is not taken (nor stored).
+        settings_.Dir = settings.Dir;
+        settings_.Scheme = settings.Scheme;
     }
-    settings_ = settings;
     LoadScheme();
     ForceRedraw();
     if (scope == ApplyScope::All) SnapToEdge();
@@ -161,12 +165,14 @@ RECT TMorvane::DpiRect(const RECT& suggested) {
     return {corner.Left, corner.Top, corner.Left + size.Width, corner.Top + size.Height};
 }
 
-bool TMorvane::ReadContrast() {
+bool TMorvane::ReadContrast(bool coloursChanged) {
+    // A switch sends three messages (the setting, the colours, the theme): drawn once for it.
     const bool on = ports_.highContrast();
-    if (!on && !highContrast_) return false;
+    if (on == highContrast_ && !(on && coloursChanged)) return false;
     highContrast_ = on;
     LoadScheme();
     ForceRedraw();  // the bar's width for the scheme now shown
+    if (windows_.ContrastChanged) windows_.ContrastChanged();
     return true;
 }
 
@@ -314,7 +320,8 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     case WM_DESTROY:
-        accessible_.Disconnect();  // a client may keep the object: it no longer reaches the strip
+        // Destroyed by the system: a client may keep the object, which no longer reaches the strip.
+        accessible_.Disconnect();
         break;
     case kShowTrayIcon:
         if (IsWindowVisible(Handle())) UpdateWindow(Handle());  // the strip drawn first
@@ -357,10 +364,10 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SYSCOLORCHANGE:
         background_ = toolkit::SystemColour(COLOR_BTNFACE);
-        if (!ReadContrast()) paintbackground();
+        if (!ReadContrast(true)) paintbackground();
         return 0;
     case WM_THEMECHANGED:
-        ReadContrast();
+        ReadContrast(false);
         break;
     case WM_DISPLAYCHANGE:
         // A monitor removed or the resolution lowered: a strip left wholly off every monitor could
@@ -368,7 +375,7 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!toolkit::IsOnSomeMonitor(Left(), Top(), Size().Width, Size().Height)) place();
         return 0;
     case WM_SETTINGCHANGE:
-        if (wParam == SPI_SETHIGHCONTRAST) ReadContrast();
+        if (wParam == SPI_SETHIGHCONTRAST) ReadContrast(false);
         if (lParam && lstrcmpW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0)
             thousandsSeparator_ = toolkit::ThousandsSeparator();
         return 0;

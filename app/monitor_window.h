@@ -33,6 +33,8 @@ struct SecondaryWindows {
     std::function<void(const DetailsTexts&)> SetDetailsTexts;
     // Opens the details window (or brings it to the front) under the strip at this place.
     std::function<void(Position strip, StripSize size)> ShowDetails;
+    // The high-contrast state, or its colours, changed: windows drawn for it are drawn anew.
+    std::function<void()> ContrastChanged;
 };
 
 // What the monitor reaches the system through; tests pass their own.
@@ -111,9 +113,9 @@ private:
     void ShowFrame(HDC dc) const;
     // Prepares the frame for the pictures and the window's DPI, and sizes the window to it.
     void PrepareFrame();
-    // Reads the high-contrast state again; a strip drawn for it before or now is drawn anew, in
-    // the system colours in force. True when it drew.
-    bool ReadContrast();
+    // Reads the high-contrast state again; the strip is drawn anew, in the system colours in
+    // force, when the state changed or, while it is on, when `coloursChanged`. True when it drew.
+    bool ReadContrast(bool coloursChanged);
     RECT DpiRect(const RECT& suggested) override;
     void DpiChanged() override;
     // No tick may reach for a window that is going.

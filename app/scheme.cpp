@@ -23,16 +23,10 @@ constexpr SchemePiece kSchemePieces[] = {
     {&Strip::Iebar, "ebar.bmp", false},    // the bar's end
 };
 
-// A piece's picture from its file, decoded by the file's format: the one place that knows the
-// formats. Every piece is a .bmp file.
-PicturePart LoadPiecePicture(FileSystem& fs, const std::string& path) {
-    return LoadBitmapFile(fs, path);
-}
-
 // An optional piece: its picture when the file exists, else width 0 with the old picture kept.
 void LoadOptional(StripImage& image, FileSystem& fs, const std::string& path) {
     if (fs.Exists(path)) {
-        image.SetPicture(LoadPiecePicture(fs, path));
+        image.SetPicture(LoadBitmapFile(fs, path));
     } else {
         image.Width = 0;
     }
@@ -83,7 +77,7 @@ std::optional<std::string> LoadScheme(Strip& strip, MonitorState& state,
             for (const SchemePiece& piece : kSchemePieces) {
                 const std::string path = folder + "\\" + piece.file;
                 if (piece.required)
-                    (strip.*piece.image).SetPicture(LoadPiecePicture(fs, path));
+                    (strip.*piece.image).SetPicture(LoadBitmapFile(fs, path));
                 else
                     LoadOptional(strip.*piece.image, fs, path);
             }

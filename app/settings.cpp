@@ -103,21 +103,19 @@ std::string ReadString(SettingsStore& store, std::string_view name, std::string_
 }
 
 // The stored integer settings, in the order a close writes them (after Top and Left, before Scheme
-// and Dir); start-up reads them after Dir and Scheme, in the order of `readAt`.
+// and Dir); start-up reads them after Dir and Scheme, in the order of kReadOrder.
 struct IntegerSetting {
     const char* name;
     int32_t MonitorSettings::*member;
     int32_t fallback;
-    int readAt;
 };
 constexpr IntegerSetting kIntegerSettings[] = {
-    {"Aot", &MonitorSettings::Aot, 0, 1},
-    {"TimerDelay", &MonitorSettings::TimerDelay, 1500, 0},
-    {"NoMove", &MonitorSettings::NoMove, 0, 2},
-    {"BarPos", &MonitorSettings::BarPos, 1, 3},
-    {"FixPos", &MonitorSettings::FixPos, 0, 4},
+    {"Aot", &MonitorSettings::Aot, 0},       {"TimerDelay", &MonitorSettings::TimerDelay, 1500},
+    {"NoMove", &MonitorSettings::NoMove, 0}, {"BarPos", &MonitorSettings::BarPos, 1},
+    {"FixPos", &MonitorSettings::FixPos, 0},
 };
-constexpr int kIntegerSettingCount = static_cast<int>(std::size(kIntegerSettings));
+constexpr size_t kReadOrder[] = {1, 0, 2, 3, 4};  // TimerDelay first
+static_assert(std::size(kReadOrder) == std::size(kIntegerSettings));
 
 }  // namespace
 
@@ -171,11 +169,9 @@ StoredSettings ReadSettings(SettingsStore& store, int32_t screenWidth, int32_t s
     out.Left = ReadInteger(store, "Left", screenWidth / 2 - stripWidth / 2, errors);
     s.Dir = ReadString(store, "Dir", "", errors);
     s.Scheme = ReadString(store, "Scheme", kBuiltinSchemeName, errors);
-    for (int at = 0; at < kIntegerSettingCount; ++at) {
-        for (const IntegerSetting& setting : kIntegerSettings) {
-            if (setting.readAt == at)
-                s.*setting.member = ReadInteger(store, setting.name, setting.fallback, errors);
-        }
+    for (const size_t index : kReadOrder) {
+        const IntegerSetting& setting = kIntegerSettings[index];
+        s.*setting.member = ReadInteger(store, setting.name, setting.fallback, errors);
     }
     return out;
 }

@@ -84,16 +84,12 @@ LRESULT TDAbout::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-    case WM_SETTINGCHANGE:
-        if (wParam != SPI_SETHIGHCONTRAST) break;
-        [[fallthrough]];
-    case WM_SYSCOLORCHANGE:
-    case WM_THEMECHANGED:
-        // The state is read by the strip on the same messages; the box is drawn after both.
-        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        break;
     }
     return Form::WndProc(message, wParam, lParam);
+}
+
+void TDAbout::ContrastChanged() {
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 }  // namespace morvane

@@ -17,8 +17,9 @@ public:
 
     // Where the program keeps whether a high-contrast theme is on: while it is, the box is drawn
     // in the system's window colours rather than its own black, grey and silver (the logo stays).
-    // Null: never.
+    // Null: never. The program calls ContrastChanged once that state or its colours change.
     void FollowContrast(const bool* on) { contrast_ = on; }
+    void ContrastChanged();
 
 private:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -90,8 +90,8 @@ void RefreshRadios(PrefsControls& controls);
 // anything else changes.
 void StorePrefs(PrefsControls& controls, MonitorSettings& settings);
 // The rest of Apply: Dir := the folder field and Scheme := the selected item (none selected: the
-// scheme as it was). The monitor then takes the settings over: the timer interval, the scheme
-// loaded again, a redraw and the edge, in that order.
+// scheme as it was). The monitor then takes the settings over: stay-on-top, the timer interval,
+// the scheme loaded again, a redraw and the edge, in that order.
 void ApplyPrefs(const PrefsControls& controls, MonitorSettings& settings);
 // The scheme list's double click: Dir := the folder the list was built from and Scheme := the
 // selected item, so that the scheme shown is the one clicked and the pair loads it again at the

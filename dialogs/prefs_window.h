@@ -28,8 +28,6 @@ public:
     std::optional<MonitorSettings> Edit(const MonitorSettings& settings);
     // Apply, and a scheme double-clicked in the list, hand the edited copy over at once.
     std::function<void(const MonitorSettings&, ApplyScope)> OnApply;
-    // The copy the dialog edits.
-    const MonitorSettings& Edited() const { return edited_; }
 
     // Operations of the dialog. InitPrefs(settings) makes `settings` the copy it edits.
     void InitPrefs(const MonitorSettings& settings);

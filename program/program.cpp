@@ -15,6 +15,10 @@ Program::Program(ProgramPorts ports)
         .ShowAbout = [this] { About().ShowModal(); },
         .SetDetailsTexts = [this](const DetailsTexts& texts) { Details().SetTexts(texts); },
         .ShowDetails = [this](Position strip, StripSize size) { Details().ShowUnder(strip, size); },
+        .ContrastChanged =
+            [this] {
+                if (about_) about_->ContrastChanged();
+            },
     });
 }
 

@@ -21,19 +21,16 @@ struct OleaccFunctions {
 // ends. Null when the system lacks any of them.
 const OleaccFunctions* Oleacc() {
     static const OleaccFunctions functions = [] {
-        // COM for the thread from the first request on, for the rest of the process: handing an
-        // object to a client of another process needs it.
-        using Initialize = HRESULT(WINAPI*)(void*, DWORD);
-        if (const auto initialize = LibraryFunction<Initialize>(L"ole32.dll", "CoInitializeEx"))
-            initialize(nullptr, COINIT_APARTMENTTHREADED);
+        // Handing an object to a client of another process needs COM on the thread.
+        EnterComApartmentForGood();
         OleaccFunctions f;
         const HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
         f.createStandard =
             ModuleFunction<decltype(f.createStandard)>(oleacc, "CreateStdAccessibleObject");
         f.resultFromObject =
             ModuleFunction<decltype(f.resultFromObject)>(oleacc, "LresultFromObject");
-        f.allocString = ModuleFunction<decltype(f.allocString)>(LoadLibraryW(L"oleaut32.dll"),
-                                                                "SysAllocStringLen");
+        f.allocString =
+            LibraryFunction<decltype(f.allocString)>(L"oleaut32.dll", "SysAllocStringLen");
         return f;
     }();
     const OleaccFunctions& f = functions;

@@ -27,8 +27,9 @@ protected:
 class PassThroughAccessible;
 
 // A window's own client object, made at the first request and answered while the window lives.
-// Disconnect (the window goes) cuts it from its source: a client that keeps it then gets
-// CO_E_OBJNOTCONNECTED, and it is destroyed at that client's last release.
+// Disconnect cuts it from its source: a client that keeps it then gets CO_E_OBJNOTCONNECTED, and
+// it is destroyed at that client's last release. The owner disconnects it when the system destroys
+// the window; its own destruction, after the owner has destroyed the window, does it otherwise.
 class AccessibleObject {
 public:
     explicit AccessibleObject(AccessibleSource& source) : source_(source) {}

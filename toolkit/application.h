@@ -23,19 +23,6 @@ public:
     static void ShowError(std::string_view message);
     static void SetErrorHandler(std::function<void(const std::string&)> handler);
 
-    // Runs `action`; an exception that leaves it is shown in the error box and goes no further.
-    template <typename Action>
-    static bool Guard(Action&& action) noexcept {
-        try {
-            action();
-            return true;
-        } catch (...) {
-            ReportCurrentException();
-        }
-        return false;
-    }
-    static void ReportCurrentException() noexcept;
-
     // The one entry of every window procedure and system callback the toolkit registers: runs
     // `body` and returns its answer; an exception that leaves it is shown in the error box and
     // answered with `fallback`, so that none crosses into the system.
@@ -48,6 +35,16 @@ public:
         }
         return fallback;
     }
+
+    // Runs `action`; an exception that leaves it is shown in the error box and goes no further.
+    template <typename Action>
+    static bool Guard(Action&& action) noexcept {
+        return Entry(false, [&] {
+            action();
+            return true;
+        });
+    }
+    static void ReportCurrentException() noexcept;
 
     // The main form, set by the program's entry: closing it ends the loop, and every other form's
     // window is owned by its window (so no other form has a taskbar button). Null for none.

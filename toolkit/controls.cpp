@@ -321,34 +321,37 @@ void RadioButton::Command(unsigned code) {
 
 LRESULT RadioButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // A radio button's caption is its table's, never changed: one without it is known by that.
-    const bool ownCue = !desc_.text || !desc_.text[0];
-    // The cue is inverted and drawn on the whole button, but the button paints only where it was
-    // invalid: the whole of it is made invalid first, or a second cue would undo the first.
-    if (ownCue && message == WM_PAINT && !wParam && GetFocus() == window_)
-        InvalidateRect(window_, nullptr, TRUE);
-    const LRESULT result = Control::WndProc(message, wParam, lParam);
-    if (!ownCue) return result;
+    if (desc_.text && desc_.text[0]) return Control::WndProc(message, wParam, lParam);
     switch (message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-    case WM_UPDATEUISTATE:
+    case WM_UPDATEUISTATE: {
         // The button draws these changes at once, by itself: drawn again whole, cue and all.
+        const LRESULT result = Control::WndProc(message, wParam, lParam);
         InvalidateRect(window_, nullptr, TRUE);
-        break;
+        return result;
+    }
     case WM_PAINT:
-    case WM_PRINTCLIENT:
-        if (GetFocus() == window_ &&
-            !(SendMessageW(window_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
-            const HDC given = reinterpret_cast<HDC>(wParam);
-            const HDC dc = given ? given : GetDC(window_);
+    case WM_PRINTCLIENT: {
+        const bool cue = GetFocus() == window_ &&
+                         !(SendMessageW(window_, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+        const HDC given = reinterpret_cast<HDC>(wParam);
+        // The cue is inverted and drawn on the whole button, but the button paints only where it
+        // was invalid: the whole of it is made invalid first, or a second cue would undo the first.
+        if (cue && message == WM_PAINT && !given) InvalidateRect(window_, nullptr, TRUE);
+        const LRESULT result = Control::WndProc(message, wParam, lParam);
+        if (cue) {
             RECT r{};
             GetClientRect(window_, &r);
-            DrawFocusRect(dc, &r);
-            if (!given) ReleaseDC(window_, dc);
+            if (given)
+                DrawFocusRect(given, &r);
+            else
+                DrawFocusRect(WindowDC(window_).get(), &r);
         }
-        break;
+        return result;
     }
-    return result;
+    }
+    return Control::WndProc(message, wParam, lParam);
 }
 
 // ---- Containers ---------------------------------------------------------------------------------

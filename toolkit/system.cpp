@@ -99,13 +99,19 @@ void InitCommonControlClasses(DWORD classes) {
     if (init && init(&controls)) registered |= classes;
 }
 
-ComApartment::ComApartment() {
+namespace {
+
+HRESULT InitializeCom() {
     using Initialize = HRESULT(WINAPI*)(void*, DWORD);
     static const Initialize initialize =
         LibraryFunction<Initialize>(L"ole32.dll", "CoInitializeEx");
-    // S_FALSE (already initialised) must be balanced as well; another threading model must not.
-    uninitialize_ = initialize && SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
+    return initialize ? initialize(nullptr, COINIT_APARTMENTTHREADED) : E_NOTIMPL;
 }
+
+}  // namespace
+
+// S_FALSE (already initialised) must be balanced as well; another threading model must not.
+ComApartment::ComApartment() : uninitialize_(SUCCEEDED(InitializeCom())) {}
 
 ComApartment::~ComApartment() {
     using Uninitialize = void(WINAPI*)();
@@ -113,6 +119,8 @@ ComApartment::~ComApartment() {
         LibraryFunction<Uninitialize>(L"ole32.dll", "CoUninitialize");
     if (uninitialize_ && uninitialize) uninitialize();
 }
+
+void EnterComApartmentForGood() { InitializeCom(); }
 
 BOOL ShellNotifyIcon(DWORD message, NOTIFYICONDATAA* data) {
     static const auto notify =

@@ -82,6 +82,10 @@ private:
     bool uninitialize_ = false;
 };
 
+// COM for the calling thread (single-threaded apartment) until the process ends: for objects
+// handed to other processes, which may call them at any time.
+void EnterComApartmentForGood();
+
 // A function of a loaded module, for the functions that some systems lack; null when it is
 // missing.
 template <typename Function>

@@ -9,8 +9,12 @@ namespace morvane::toolkit {
 namespace {
 
 constexpr wchar_t kClassName[] = L"MorvaneTimer";
-// A message of its own, so that a look for the ticks in the queue finds nothing else.
-UINT g_tickMessage = 0;
+// A message of its own, so that a look for the ticks in the queue finds nothing else. Registered
+// once, by the first timer's constructor, before any worker posts it; 0 if that failed.
+UINT TickMessage() {
+    static const UINT message = RegisterWindowMessageW(L"MorvaneTimerTick");
+    return message;
+}
 
 SuperTimer* TimerOf(HWND window) {
     return reinterpret_cast<SuperTimer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -22,8 +26,7 @@ SuperTimer::SuperTimer()
     : wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       handled_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
     if (!wake_ || !handled_) ThrowLastError("Creating the timer's events");
-    g_tickMessage = RegisterWindowMessageW(L"MorvaneTimerTick");
-    if (g_tickMessage == 0) ThrowLastError("Registering the timer's message");
+    if (TickMessage() == 0) ThrowLastError("Registering the timer's message");
     RegisterWindowClass(kClassName, &SuperTimer::WindowProc);
     // A message-only window: it needs no broadcasts, only the worker's posted ticks.
     window_.reset(CreateWindowOrThrow(0, kClassName, L"", 0, 0, 0, HWND_MESSAGE, nullptr));
@@ -59,8 +62,9 @@ void SuperTimer::SetEnabled(bool enabled) {
 
 void SuperTimer::HandlePendingTick() {
     MSG msg;
-    if (g_tickMessage != 0 && PeekMessageW(&msg, nullptr, g_tickMessage, g_tickMessage, PM_REMOVE))
-        DispatchMessageW(&msg);
+    // A filter of 0 to 0 would take any message: without the tick's message there is no tick.
+    const UINT tick = TickMessage();
+    if (tick != 0 && PeekMessageW(&msg, nullptr, tick, tick, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
 DWORD WINAPI SuperTimer::Run(void* self) {
@@ -76,14 +80,14 @@ void SuperTimer::Loop() noexcept {
         // window handles (or drops) before the next wait begins. A tick the full queue refused
         // is not waited for.
         if (WaitForSingleObject(wake_.get(), wait) == WAIT_TIMEOUT && !stopping_ &&
-            PostMessageW(window_.get(), g_tickMessage, 0, 0))
+            PostMessageW(window_.get(), TickMessage(), 0, 0))
             WaitForSingleObject(handled_.get(), INFINITE);
     }
 }
 
 LRESULT CALLBACK SuperTimer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return Application::Entry<LRESULT>(0, [&]() -> LRESULT {
-        if (message != g_tickMessage) return DefWindowProcW(window, message, wParam, lParam);
+        if (message != TickMessage()) return DefWindowProcW(window, message, wParam, lParam);
         SuperTimer* timer = TimerOf(window);
         if (timer == nullptr || timer->stopping_) return 0;
         // An error is shown before the worker goes on, so no tick comes while its box is open.

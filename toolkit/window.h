@@ -23,8 +23,10 @@ public:
     }
     Window(Window&&) noexcept = default;
     Window& operator=(Window&& other) noexcept {
-        reset();
-        form_ = std::move(other.form_);
+        if (this != &other) {
+            reset();
+            form_ = std::move(other.form_);
+        }
         return *this;
     }
     ~Window() { reset(); }
