@@ -39,6 +39,7 @@ constexpr POINT kTrackBar{192 + 2 + 90, 51 + 50 + 11};              // GroupBox2
 constexpr POINT kCheckFixPos{192 + 10 + 8, 135 + 17 + 8};           // GroupBox4, CheckFixPos
 constexpr POINT kCheckAot{192 + 10 + 8, 135 + 100 + 8};             // GroupBox4, CheckAot
 constexpr POINT kRadioRight{192 + 96 + 66 + 6, 135 + 17 + 28 + 6};  // GroupBox4, Panel1
+constexpr POINT kPanel1{192 + 96 + 6, 135 + 17 + 6};  // GroupBox4, Panel1, plus half a button
 constexpr POINT kOk{170 + 32, 270 + 10}, kCancel{240 + 32, 270 + 10}, kApply{310 + 32, 270 + 10};
 // SchemeList in GroupBox1: item i at 13 pixels a row, below the list's 2-pixel edge.
 POINT SchemeItem(int i) { return {3 + 5 + 30, 51 + 17 + 2 + 13 * i + 6}; }
@@ -330,9 +331,8 @@ TEST_F(Dialogs, TheStripAppearsBeforeTheOtherWindowsAreBuilt) {
 TEST_F(Dialogs, ApplyThenCancelKeepsTheAppliedValues) {
     HWND strip = start({{L"Left", L"300"}, {L"Top", L"200"}});
     ASSERT_NE(strip, nullptr);
-    const POINT p = centre_of(strip);
-    click(p.x, p.y);  // activates the strip: its shortcut Ctrl+P opens the dialog
-    wait_until([&] { return GetForegroundWindow() == strip; }, 5s);
+    // Once the strip is active, its shortcut Ctrl+P opens the dialog.
+    ASSERT_TRUE(click_to_activate(strip)) << "a click does not activate the strip";
     chord(VK_CONTROL, 'P');
     HWND dialog = wait_window(L"TDPrefs");
     ASSERT_NE(dialog, nullptr) << "Ctrl+P opened no dialog";
@@ -776,22 +776,25 @@ TEST_F(Dialogs, ToAScreenReaderTheStripIsAMeterWhoseValueIsTheTrayTipsLoad) {
     AccessibleInfo info;
     const std::wstring prefix = L"Morvane - ";
     // Value and description are read one after the other: a tick between them may change both.
+    // The live load is read at each try too, as it may move while the machine is busy.
+    int load = 0;
     EXPECT_TRUE(wait_until(
         [&] {
             info = accessible(strip);
+            load = load_percent();
             const size_t percent = info.description.find(L"% Load / ");
             return info.description.rfind(prefix, 0) == 0 && percent != std::wstring::npos &&
                    info.value ==
-                       info.description.substr(prefix.size(), percent + 1 - prefix.size());
+                       info.description.substr(prefix.size(), percent + 1 - prefix.size()) &&
+                   std::abs(std::wcstol(info.value.c_str(), nullptr, 10) - load) <= 3;
         },
         10s))
         << "value \"" << narrow(info.value) << "\", description \"" << narrow(info.description)
-        << "\"";
+        << "\", the memory load is " << load << "%";
     ASSERT_TRUE(info.found);
     EXPECT_EQ(info.role, ROLE_SYSTEM_PROGRESSBAR);
     EXPECT_TRUE(info.state & STATE_SYSTEM_READONLY);
     EXPECT_EQ(info.name, L"Morvane");
-    EXPECT_NEAR(std::wcstol(info.value.c_str(), nullptr, 10), load_percent(), 3);
 }
 
 // Every control Tab reaches in the dialog and in its folder chooser has a name: its caption, or
@@ -801,7 +804,6 @@ TEST_F(Dialogs, EveryTabStopOfThePreferencesAndOfTheChooserHasAnAccessibleName) 
     ASSERT_NE(strip, nullptr);
     HWND dialog = open_prefs(strip);
     ASSERT_NE(dialog, nullptr);
-    const POINT panel{192 + 96 + 6, 135 + 17 + 6};  // GroupBox4, Panel1, plus half a button
     const struct {
         POINT at;
         const wchar_t* name;
@@ -812,10 +814,10 @@ TEST_F(Dialogs, EveryTabStopOfThePreferencesAndOfTheChooserHasAnAccessibleName) 
         {kDots, L"Choose the schemes folder", false},
         {kEditDelay, L"Refresh delay (ms)", false},
         {kTrackBar, L"Refresh delay", false},
-        {{panel.x + 32, panel.y}, L"Top edge", false},
-        {{panel.x, panel.y + 28}, L"Left edge", false},
-        {{panel.x + 66, panel.y + 28}, L"Right edge", false},
-        {{panel.x + 32, panel.y + 56}, L"Bottom edge", false},
+        {{kPanel1.x + 32, kPanel1.y}, L"Top edge", false},
+        {{kPanel1.x, kPanel1.y + 28}, L"Left edge", false},
+        {{kPanel1.x + 66, kPanel1.y + 28}, L"Right edge", false},
+        {{kPanel1.x + 32, kPanel1.y + 56}, L"Bottom edge", false},
         {kCheckFixPos, L"Fix position on :", false},
         {kCheckAot, L"Stay Always On Top", false},
         {kApply, L"Apply", false},
@@ -827,14 +829,15 @@ TEST_F(Dialogs, EveryTabStopOfThePreferencesAndOfTheChooserHasAnAccessibleName) 
         if (chooser) {
             ASSERT_NE(open_chooser(dialog), nullptr);
         }
+        const std::vector<HWND> stops = tab_stops(dialog);
         for (const auto& c : named) {
             if (c.inChooser != chooser) continue;
             HWND control = control_at(dialog, c.at.x, c.at.y);
             EXPECT_EQ(accessible(control).name, c.name)
                 << narrow(class_name(control)) << " \"" << narrow(window_text(control)) << "\"";
+            EXPECT_NE(std::find(stops.begin(), stops.end(), control), stops.end())
+                << narrow(c.name) << ": Tab does not reach it";
         }
-        const std::vector<HWND> stops = tab_stops(dialog);
-        EXPECT_GE(stops.size(), chooser ? 10u : 12u);
         for (HWND stop : stops) {
             EXPECT_NE(accessible(stop).name, L"")
                 << narrow(class_name(stop)) << " \"" << narrow(window_text(stop)) << "\"";

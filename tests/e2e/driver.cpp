@@ -397,6 +397,12 @@ std::wstring tree_item_text(HWND tree, HTREEITEM item) {
     return text;
 }
 
+bool click_to_activate(HWND w) {
+    const POINT p = centre_of(w);
+    click(p.x, p.y);
+    return wait_until([&] { return GetForegroundWindow() == w; }, 5s);
+}
+
 POINT close_box(HWND w) {
     RECT r = window_rect(w);
     for (int y = r.top; y < r.top + 40 && y < r.bottom; ++y)

@@ -121,6 +121,9 @@ HWND focus_of(HWND w);
 HTREEITEM tree_item(HWND tree, UINT code, HTREEITEM item = nullptr);
 UINT tree_item_state(HWND tree, HTREEITEM item, UINT mask);
 std::wstring tree_item_text(HWND tree, HTREEITEM item);
+// Clicks the middle of `w` and waits up to 5 s for it to become the foreground window, as a click
+// on a program's window makes it; false when it did not.
+bool click_to_activate(HWND w);
 // A point of `w` that the window itself reports as its close box (WM_NCHITTEST), or {-1, -1}.
 POINT close_box(HWND w);
 // Lets Wine draw the frames of captioned windows itself (HKCU\Software\Wine\X11 Driver,

@@ -667,11 +667,7 @@ TEST_F(Morvane, ShiftF10OpensTheMenuAtTheStripsBottomLeftCorner) {
     HWND strip = start({{L"Left", L"300"}, {L"Top", L"200"}});
     ASSERT_NE(strip, nullptr);
     ASSERT_TRUE(strip_at(strip, 300, 200));
-    click(350, 210);  // activates the strip
-    if (!wait_until([&] { return GetForegroundWindow() == strip; }, 5s)) {
-        ADD_FAILURE() << "a click does not activate the strip";
-        SetForegroundWindow(strip);
-    }
+    ASSERT_TRUE(click_to_activate(strip)) << "a click does not activate the strip";
     pointer_to(700, 500);  // far from the strip
     chord(VK_SHIFT, VK_F10);
     HWND menu = nullptr;
@@ -692,11 +688,7 @@ TEST_F(Morvane, CharacterKeyPlacesTheStripAndCtrlQQuits) {
     HWND strip = start({{L"Left", L"100"}, {L"Top", L"300"}});
     ASSERT_NE(strip, nullptr);
     ASSERT_TRUE(strip_at(strip, 100, 300));
-    click(150, 310);  // activates the strip
-    if (!wait_until([&] { return GetForegroundWindow() == strip; }, 5s)) {
-        ADD_FAILURE() << "a click does not activate the strip";
-        SetForegroundWindow(strip);
-    }
+    ASSERT_TRUE(click_to_activate(strip)) << "a click does not activate the strip";
     tap('X');
     EXPECT_TRUE(strip_at(strip, kCentreLeft, 0)) << "after a character key";
     drag({kCentreLeft + 50, 10}, {kCentreLeft + 80, 50});

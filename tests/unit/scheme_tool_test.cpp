@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/bitmap.h"
@@ -58,35 +59,20 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
               static_cast<std::streamsize>(bytes.size()));
 }
 
-// An 8-bit file of one palette index throughout, with `stored` grey palette entries and a
-// colours-used field of `declared`.
+// An 8-bit file of one palette index throughout, with `stored` grey palette entries (entry i of
+// grey i, modulo 256) and a colours-used field of `declared`, which may differ from it.
 std::vector<uint8_t> Bitmap8(int32_t width, int32_t height, uint32_t stored, uint32_t declared,
                              uint8_t index) {
+    std::vector<uint32_t> greys;
+    for (uint32_t i = 0; i < stored; ++i) greys.push_back((i & 0xFF) * 0x010101u);
     const uint32_t stride = (static_cast<uint32_t>(width) + 3) & ~3u;
-    const uint32_t offset = 54 + 4 * stored;
-    std::vector<uint8_t> out = {'B', 'M'};
-    PutU32(out, offset + stride * height);
-    PutU32(out, 0);
-    PutU32(out, offset);
-    PutU32(out, 40);
-    PutU32(out, width);
-    PutU32(out, height);
-    PutU16(out, 1);
-    PutU16(out, 8);
-    PutU32(out, 0);
-    PutU32(out, stride * height);
-    PutU32(out, 2835);
-    PutU32(out, 2835);
-    PutU32(out, declared);
-    PutU32(out, 0);
-    for (uint32_t i = 0; i < stored; ++i) {
-        for (int c = 0; c < 3; ++c) out.push_back(static_cast<uint8_t>(i));
-        out.push_back(0);
-    }
+    fixtures::Bytes pixels;
     for (int32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < stride; ++x) out.push_back(x < uint32_t(width) ? index : 0);
+        for (uint32_t x = 0; x < stride; ++x) pixels.push_back(x < uint32_t(width) ? index : 0);
     }
-    return out;
+    fixtures::BitmapFile file = fixtures::Paletted(8, width, height, greys, std::move(pixels));
+    file.colorsUsed = declared;
+    return file.Build();
 }
 
 // Inflates a zlib stream of stored and fixed-code deflate blocks, the kinds the tool writes,

@@ -84,8 +84,10 @@ public:
     }
     ~ValueEvents() { UnhookWinEvent(hook_); }
     bool Hooked() const { return hook_ != nullptr; }
-    // The events heard since the last call, once they have had time to arrive.
-    int Take() {
+    // The events heard since the last call: once `expected` of them have come (or 2 s have gone
+    // by), and a short while after for one too many; none expected, the short while alone.
+    int Take(int expected) {
+        PumpUntil([&] { return count_ >= expected; }, 2000);
         PumpUntil([] { return false; }, 150);
         const int count = count_;
         count_ = 0;
@@ -151,7 +153,7 @@ TEST_F(AccessibleTest, TheStripsValueIsTheTipsLoadAndChangesRaiseOneEventEach) {
     };
     for (const auto& c : cases) {
         c.step();
-        EXPECT_EQ(events.Take(), c.events) << c.what;
+        EXPECT_EQ(events.Take(c.events), c.events) << c.what;
         EXPECT_EQ(ClientText(strip, &IAccessible::get_accValue), c.value) << c.what;
     }
 }

@@ -425,19 +425,21 @@ TEST_F(WindowsTest, PrefsWindowAsDesigned) {
     EXPECT_LT(ok.right, cancel.left);
     EXPECT_LT(cancel.right, apply.left);
 
-    // The list and the track bar hold their settings in the table.
+    // The scheme list sorts its items, 13 pixels a row; the delay's track bar runs over 0..65535,
+    // a step of 1 by the arrow keys and of 5000 by the page keys, a tick every 5461.
     const toolkit::Control& schemeList = prefs->Get("SchemeList");
-    EXPECT_EQ((GetWindowLongW(schemeList.Handle(), GWL_STYLE) & LBS_SORT) != 0,
-              schemeList.Desc().settings.sorted);
+    EXPECT_TRUE(GetWindowLongW(schemeList.Handle(), GWL_STYLE) & LBS_SORT);
+    EXPECT_EQ(SendMessageW(schemeList.Handle(), LB_GETITEMHEIGHT, 0, 0), 13);
     const toolkit::Control& trackBar = prefs->Get("TrackBar1");
     const HWND track = trackBar.Handle();
-    const auto& bar = trackBar.Desc().settings;
-    EXPECT_EQ(SendMessageW(track, TBM_GETRANGEMIN, 0, 0), bar.minimum);
-    EXPECT_EQ(SendMessageW(track, TBM_GETRANGEMAX, 0, 0), bar.maximum);
-    EXPECT_EQ(SendMessageW(track, TBM_GETLINESIZE, 0, 0), bar.lineSize);
-    EXPECT_EQ(SendMessageW(track, TBM_GETPAGESIZE, 0, 0), bar.pageSize);
+    EXPECT_EQ(SendMessageW(track, TBM_GETRANGEMIN, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(track, TBM_GETRANGEMAX, 0, 0), 65535);
+    EXPECT_EQ(SendMessageW(track, TBM_GETLINESIZE, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(track, TBM_GETPAGESIZE, 0, 0), 5000);
     EXPECT_TRUE(GetWindowLongW(track, GWL_STYLE) & TBS_AUTOTICKS);
-    ASSERT_TRUE(bar.sizingCursor);
+    EXPECT_EQ(SendMessageW(track, TBM_GETTIC, 0, 0), 5461);
+    EXPECT_EQ(SendMessageW(track, TBM_GETTIC, 1, 0), 2 * 5461);
+    ASSERT_TRUE(trackBar.Desc().settings.sizingCursor);
     SendMessageW(track, WM_SETCURSOR, reinterpret_cast<WPARAM>(track), MAKELPARAM(HTCLIENT, 0));
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEWE));
 
@@ -482,19 +484,24 @@ TEST_F(WindowsTest, PrefsEdgeShapesAreDrawnInTheButtonTextColour) {
     prefs->Show();
     const HWND panel = prefs->Get("Panel1").Handle();
     const int width = ClientSize(panel).cx;
-    // Shape1's left line (x 15 and 16, two pixels wide) and Shape2's dotted top (y 14).
-    const auto outline = [&] {
+    // Shape1's left line (x 15 and 16, two pixels wide), and the dotted line on x 39 (Shape2's
+    // right edge, Shape3's left) from below Shape1's top line to above the dotted cross at y 33:
+    // there only Shape2 draws, some of its dots in `colour`.
+    const auto expectDrawnIn = [&](COLORREF colour, const char* when) {
         const std::vector<COLORREF> pixels = Shown(panel);
-        return std::pair{pixels[30 * width + 15], pixels[14 * width + 15]};
+        EXPECT_EQ(pixels[30 * width + 15], colour) << "Shape1's left line, " << when;
+        int dots = 0;
+        for (int y = 16; y <= 31; ++y) dots += pixels[y * width + 39] == colour;
+        EXPECT_GT(dots, 0) << "Shape2's dotted right edge, " << when;
     };
-    EXPECT_EQ(outline(), std::pair(GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNTEXT)));
+    expectDrawnIn(GetSysColor(COLOR_BTNTEXT), "as shown");
     {
         const test::SysColoursChanged colours({{COLOR_BTNTEXT, RGB(0, 128, 0)}});
         PumpUntil([] { return false; }, 100);
-        EXPECT_EQ(outline(), std::pair(RGB(0, 128, 0), RGB(0, 128, 0)));
+        expectDrawnIn(RGB(0, 128, 0), "the colour changed");
     }
     PumpUntil([] { return false; }, 100);
-    EXPECT_EQ(outline(), std::pair(GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNTEXT)));
+    expectDrawnIn(GetSysColor(COLOR_BTNTEXT), "the colour back");
 }
 
 // The window procedure under test, and one above it that answers that the focus is hidden.
@@ -910,37 +917,54 @@ TEST_F(WindowsTest, AboutBoxAsDesigned) {
 }
 
 // Under a high-contrast theme the About box takes the system's window colours, for its face,
-// its labels and its field.
+// its labels and its field; without it, its own black face.
 TEST_F(WindowsTest, AboutBoxInHighContrastTakesTheWindowColours) {
     Start();
     const HWND window = about->Handle();
-    bool contrast = true;
+    // Static: it outlives the test, should the box still point at it when the program goes.
+    static bool contrast;
+    contrast = true;
     about->FollowContrast(&contrast);
-    for (const auto& [name, message] :
-         {std::pair{"Label1", WM_CTLCOLORSTATIC}, std::pair{"Label2", WM_CTLCOLORSTATIC},
-          std::pair{"Edit1", WM_CTLCOLOREDIT}}) {
-        const HWND control = about->Get(name).Handle();
-        HDC dc = GetDC(control);
-        const LRESULT brush = SendMessageW(window, message, reinterpret_cast<WPARAM>(dc),
-                                           reinterpret_cast<LPARAM>(control));
-        EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_WINDOWTEXT)) << name;
-        EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_WINDOW)) << name;
-        EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), GetSysColorBrush(COLOR_WINDOW)) << name;
-        ReleaseDC(control, dc);
-    }
+    // A window colour of its own, unlike the box's black and the bitmap's fill below.
+    const COLORREF windowColour = RGB(200, 100, 50), fill = RGB(12, 34, 56);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 250, 142);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    EXPECT_EQ(GetPixel(dc, 5, 5), GetSysColor(COLOR_WINDOW)) << "the face";
+    // The box's face erased over the fill: what it paints at (5, 5).
+    const auto face = [&] {
+        const RECT all{0, 0, 250, 142};
+        HBRUSH brush = CreateSolidBrush(fill);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        EXPECT_EQ(GetPixel(dc, 5, 5), fill) << "filled";
+        SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        return GetPixel(dc, 5, 5);
+    };
+    {
+        const test::SysColoursChanged colours({{COLOR_WINDOW, windowColour}});
+        EXPECT_EQ(GetSysColor(COLOR_WINDOW), windowColour);
+        for (const auto& [name, message] :
+             {std::pair{"Label1", WM_CTLCOLORSTATIC}, std::pair{"Label2", WM_CTLCOLORSTATIC},
+              std::pair{"Edit1", WM_CTLCOLOREDIT}}) {
+            const HWND control = about->Get(name).Handle();
+            HDC controlDc = GetDC(control);
+            const LRESULT brush = SendMessageW(window, message, reinterpret_cast<WPARAM>(controlDc),
+                                               reinterpret_cast<LPARAM>(control));
+            EXPECT_EQ(GetTextColor(controlDc), GetSysColor(COLOR_WINDOWTEXT)) << name;
+            EXPECT_EQ(GetBkColor(controlDc), windowColour) << name;
+            EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), GetSysColorBrush(COLOR_WINDOW)) << name;
+            ReleaseDC(control, controlDc);
+        }
+        EXPECT_EQ(face(), windowColour) << "the face";
+    }
     contrast = false;
-    SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 0)) << "black again";
+    EXPECT_EQ(face(), RGB(0, 0, 0)) << "black again";
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
+    about->FollowContrast(&monitor->HighContrast());
 }
 
 // ---- The details window -------------------------------------------------------------------------

@@ -732,8 +732,7 @@ TEST_F(DpiStripTest, AHighContrastStripIsScaledAsTheBuiltInScheme) {
     monitor = nullptr;
     MonitorPorts ports = test::FakeMonitorPorts(store, memory, files);
     ports.highContrast = [] { return true; };
-    auto strip = toolkit::Window<TMorvane>::Make(std::move(ports));
-    toolkit::Application::SetMainForm(strip.get());
+    auto strip = test::StartMonitor(std::move(ports));
     const Image& frame = strip->Frame();
     EXPECT_EQ(frame.width, ScaleLength(177, PrefixDpi()));
     EXPECT_EQ(frame.height, ScaleLength(21, PrefixDpi()));

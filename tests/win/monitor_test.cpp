@@ -209,8 +209,7 @@ TEST_F(MonitorTest, AHighContrastThemeDrawsTheBuiltInStripInTheSystemColours) {
     g_contrast = false;
     MonitorPorts ports = test::FakeMonitorPorts(store, memory, files);
     ports.highContrast = [] { return g_contrast; };
-    auto monitor = toolkit::Window<TMorvane>::Make(std::move(ports));
-    Application::SetMainForm(monitor.get());
+    auto monitor = test::StartMonitor(std::move(ports));
     const Image before = monitor->Frame();
     ASSERT_EQ(before.at(0, 0), Rgb(255, 0, 0));
     ASSERT_FALSE(monitor->HighContrast());

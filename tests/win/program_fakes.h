@@ -40,16 +40,21 @@ inline MonitorPorts FakeMonitorPorts(FakeStore& store, FakeMemory& memory, FakeF
     return ports;
 }
 
-// The monitor alone on these fakes, as the application's main form. A quit left in the queue by an
+// The monitor alone on these ports, as the application's main form. A quit left in the queue by an
 // earlier test's main window is taken out first.
-inline toolkit::Window<TMorvane> StartMonitor(FakeStore& store, FakeMemory& memory,
-                                              FakeFiles& files) {
+inline toolkit::Window<TMorvane> StartMonitor(MonitorPorts ports) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
-    auto monitor = toolkit::Window<TMorvane>::Make(FakeMonitorPorts(store, memory, files));
+    auto monitor = toolkit::Window<TMorvane>::Make(std::move(ports));
     toolkit::Application::SetMainForm(monitor.get());
     return monitor;
+}
+
+// The monitor alone on these fakes.
+inline toolkit::Window<TMorvane> StartMonitor(FakeStore& store, FakeMemory& memory,
+                                              FakeFiles& files) {
+    return StartMonitor(FakeMonitorPorts(store, memory, files));
 }
 
 // The program on these fakes; `schemeFolders` null: the preferences dialog lists real folders.
