@@ -255,6 +255,41 @@ TEST_F(MonitorTest, AHighContrastThemeDrawsTheBuiltInStripInTheSystemColours) {
     EXPECT_TRUE(errors.messages.empty());
 }
 
+// The other windows drawn for high contrast are told when its state changes, or its colours while
+// it is on; a message that changes neither tells them nothing.
+TEST_F(MonitorTest, TheOtherWindowsAreToldOfAContrastChange) {
+    g_contrast = false;
+    MonitorPorts ports = test::FakeMonitorPorts(store, memory, files);
+    ports.highContrast = [] { return g_contrast; };
+    auto monitor = test::StartMonitor(std::move(ports));
+    int told = 0;
+    monitor->SetWindows({.ContrastChanged = [&] { ++told; }});
+    const HWND strip = monitor->Handle();
+    const struct {
+        const char* what;
+        bool on;
+        UINT message;
+        WPARAM wParam;
+        int told;
+    } steps[] = {
+        {"colours changed, high contrast off", false, WM_SYSCOLORCHANGE, 0, 0},
+        {"a theme changed, high contrast off", false, WM_THEMECHANGED, 0, 0},
+        {"switched on, told by the theme", true, WM_THEMECHANGED, 0, 1},
+        {"the setting, already read", true, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 1},
+        {"another setting", true, WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, 1},
+        {"colours changed while on", true, WM_SYSCOLORCHANGE, 0, 2},
+        {"switched off, told by the setting", false, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 3},
+        {"colours changed, off again", false, WM_SYSCOLORCHANGE, 0, 3},
+    };
+    for (const auto& step : steps) {
+        g_contrast = step.on;
+        SendMessageW(strip, step.message, step.wParam, 0);
+        EXPECT_EQ(told, step.told) << step.what;
+        EXPECT_EQ(monitor->HighContrast(), step.on) << step.what;
+    }
+    monitor->SetWindows({});
+}
+
 TEST_F(MonitorTest, TheSchemeFolderChangingBetweenTwoLoads) {
     const std::string folder = "C:\\s\\red\\";
     files.files[folder + "back.bmp"] = EncodeBitmap24(Image(177, 21, Rgb(255, 0, 0)));
