@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "bench/bench_report.h"
 #include "tests/e2e/driver.h"
 
 namespace {
@@ -21,13 +22,8 @@ constexpr int kRuns = 9;
 constexpr int kFolders = 1000;
 constexpr DWORD kSettleMs = 3000;
 
-int g_failures = 0;
-
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::printf("FAIL: %s\n", what);
-    ++g_failures;
-}
+using morvane::bench::Check;
+using morvane::bench::PrintGoal;
 
 using morvane::bench::Seconds;
 
@@ -123,9 +119,9 @@ bool OpenEachWindow(const Launch& strip) {
 
 void Print(double program, double reference, const char* unit, double goal) {
     const double ratio = reference > 0 ? program / reference : 0;
-    std::printf("  %-44s %9.1f %s\n  %-44s %9.1f %s\n  ratio %38.2f   (goal: at most %.2f)\n",
-                "morvane.exe", program, unit, "the least window program", reference, unit, ratio,
-                goal);
+    std::printf("  %-44s %9.1f %s\n  %-44s %9.1f %s\n  ratio %38.2f\n", "morvane.exe", program,
+                unit, "the least window program", reference, unit, ratio);
+    PrintGoal(ratio, goal);
     Check(ratio > 0, "nothing measured");
 }
 
@@ -144,7 +140,7 @@ int main(int argc, char** argv) {
             sets.push_back(launch.WorkingSetKBAt(kSettleMs));
         }
         std::printf("working set %.0f KB\n", Median(sets));
-        return g_failures ? 1 : 0;
+        return morvane::bench::g_failures ? 1 : 0;
     }
     if (argc < 3) {
         std::printf("usage: launch_bench MORVANE.EXE REFERENCE.EXE\n");
@@ -198,6 +194,5 @@ int main(int argc, char** argv) {
         RemoveDirectoryW((schemes + L"scheme" + std::to_wstring(1000 + i)).c_str());
     RemoveDirectoryW(schemes.c_str());
     e2e::clear_settings();
-    std::printf(g_failures ? "%d check(s) FAILED\n" : "all checks passed\n", g_failures);
-    return g_failures ? 1 : 0;
+    return morvane::bench::Summary();
 }

@@ -18,6 +18,7 @@
 
 #include "app/bitmap.h"
 #include "bench/bench_clock.h"
+#include "bench/bench_report.h"
 #include "program/program.h"
 #include "toolkit/application.h"
 #include "toolkit/handles.h"
@@ -51,13 +52,8 @@ namespace {
 using namespace morvane;
 namespace tk = morvane::toolkit;
 
-int g_failures = 0;
-
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::printf("FAIL: %s\n", what);
-    ++g_failures;
-}
+using morvane::bench::Check;
+using morvane::bench::PrintGoal;
 
 constexpr uint64_t kGB = 1024ull * 1024 * 1024;
 constexpr MemoryStatus kHalfFree{0, 16 * kGB, 8 * kGB};     // 51 % shown
@@ -107,9 +103,11 @@ Pair Compare(int calls, A&& a, B&& b) {
     return best;
 }
 
-void PrintRatio(const char* a, const char* b, Pair p) {
+// Prints the two times and their ratio; returns the ratio.
+double PrintRatio(const char* a, const char* b, Pair p) {
     std::printf("  %-44s %10.1f ns\n  %-44s %10.1f ns\n  ratio %48.2f\n", a, p.a, b, p.b,
                 p.a / p.b);
+    return p.a / p.b;
 }
 
 // Runs the message loop while `busy()` holds, for at most `seconds`.
@@ -246,8 +244,7 @@ void StripAtDpi(TMorvane& monitor) {
                       builtin ? "built-in scheme" : "scheme of bitmaps");
         std::snprintf(reference, sizeof reference, "bare paint of a %dx%d frame", frame.width,
                       frame.height);
-        PrintRatio(label, reference, p);
-        std::printf("  (goal: at most 1.20)\n");
+        PrintGoal(PrintRatio(label, reference, p), 1.20);
     }
 }
 
@@ -426,8 +423,8 @@ void SchemeListFills(TMorvane& monitor, TDPrefs& prefs) {
             fill.a = std::min(fill.a, (t1 - t0) * 1e9);
             fill.b = std::min(fill.b, (t2 - t1) * 1e9);
         }
-        PrintRatio("InitPrefs, dialog hidden", "bare FindFirstFileW/FindNextFileW", fill);
-        std::printf("  (goal: at most 1.50)\n");
+        PrintGoal(PrintRatio("InitPrefs, dialog hidden", "bare FindFirstFileW/FindNextFileW", fill),
+                  1.50);
         const int items = prefs.Get<tk::ListBox>("SchemeList").Count();
         Check(items == count + 1 + (folder.extra ? 1 : 0),
               "the list does not hold every folder and <none>");
@@ -455,8 +452,9 @@ void SchemeListFills(TMorvane& monitor, TDPrefs& prefs) {
             shown.b = std::min(shown.b, (t3 - t2) * 1e9);
         }
         DestroyWindow(bare);
-        PrintRatio("dialog filled and shown", "bare listing + a bare window shown", shown);
-        std::printf("  (goal: at most 1.50)\n");
+        PrintGoal(
+            PrintRatio("dialog filled and shown", "bare listing + a bare window shown", shown),
+            1.50);
     }
 }
 
@@ -471,8 +469,7 @@ void ControlMessages(TDPrefs& prefs) {
     Pair p = Compare(
         20000, [&] { SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0); },
         [&] { SendMessageW(plainEdit, WM_GETTEXTLENGTH, 0, 0); });
-    PrintRatio("WM_GETTEXTLENGTH to EditDelay", "the same to a plain EDIT", p);
-    std::printf("  (goal: at most 2.00)\n");
+    PrintGoal(PrintRatio("WM_GETTEXTLENGTH to EditDelay", "the same to a plain EDIT", p), 2.00);
     const HWND plainTree = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD, 0, 0, 50, 50, parent,
                                            nullptr, nullptr, nullptr);
     // The chooser opened and closed again ("..."): its tree's window is made at the first opening.
@@ -482,8 +479,8 @@ void ControlMessages(TDPrefs& prefs) {
     p = Compare(
         20000, [&] { SendMessageW(tree, TVM_GETCOUNT, 0, 0); },
         [&] { SendMessageW(plainTree, TVM_GETCOUNT, 0, 0); });
-    PrintRatio("TVM_GETCOUNT to the chooser's tree", "the same to a plain tree view", p);
-    std::printf("  (goal: at most 2.00)\n");
+    PrintGoal(PrintRatio("TVM_GETCOUNT to the chooser's tree", "the same to a plain tree view", p),
+              2.00);
     DestroyWindow(plainEdit);
     DestroyWindow(plainTree);
 }
@@ -614,7 +611,7 @@ int main(int argc, char** argv) {
     const Resources bare = Measure();
     tk::Application::SetErrorHandler([](const std::string& message) {
         std::printf("FAIL: error shown: %s\n", message.c_str());
-        ++g_failures;
+        ++bench::g_failures;
     });
     // A key of its own, so the user's settings stay as they are.
     static const std::string key = std::string(kSettingsKey) + "Bench";
@@ -652,6 +649,5 @@ int main(int argc, char** argv) {
     });
     RegDeleteTreeW(HKEY_CURRENT_USER, tk::Widen(key).c_str());
 
-    std::printf(g_failures ? "%d check(s) FAILED\n" : "all checks passed\n", g_failures);
-    return g_failures ? 1 : 0;
+    return morvane::bench::Summary();
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/bench_clock.h"
+#include "bench/bench_report.h"
 #include "components/dirtree.h"
 #include "components/dirtree_win32.h"
 #include "components/tree_view_win32.h"
@@ -59,13 +60,8 @@ constexpr int kFolders = 10000;
 constexpr int kDepth = 20;
 constexpr int kRounds = 3;
 
-int g_failures = 0;
-
-void Check(bool ok, const char* what) {
-    if (ok) return;
-    std::printf("FAIL: %s\n", what);
-    ++g_failures;
-}
+using morvane::bench::Check;
+using morvane::bench::PrintGoal;
 
 using morvane::bench::Seconds;
 
@@ -361,7 +357,7 @@ void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
         "1. Expanding a folder of %d subfolders, every other one with a subfolder;\n"
         "   the shell's names and icons (SHGetFileInfoW) measured apart\n",
         kFolders);
-    ExpandFolder(host, m, folders, folders.big, kFolders, false);
+    const Pair expanded = ExpandFolder(host, m, folders, folders.big, kFolders, false);
     // Two parts of the component's time measured alone: sorting the names in the locale's order,
     // and the difference the upper-cased probe paths make.
     std::vector<std::string> names;
@@ -442,10 +438,10 @@ void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
     // of a folder the shell may name otherwise, and the icons only for the rows drawn.
     std::printf("  SHGetFileInfoW x3 per folder: %.2f ms, so %.1f s for the %d folders\n",
                 shell * 1e3, shell * kFolders, kFolders);
-    std::printf("  (goal: at most 1.20)\n");
+    PrintGoal(expanded.a / expanded.b, 1.20);
     std::printf("1b. %d subfolders in mixed case\n", kMixed);
-    ExpandFolder(host, m, folders, folders.mixed, kMixed, false);
-    std::printf("  (goal: at most 1.20)\n");
+    const Pair mixed = ExpandFolder(host, m, folders, folders.mixed, kMixed, false);
+    PrintGoal(mixed.a / mixed.b, 1.20);
 
     // The component as the program has it, with the system's shell: its time must grow with the
     // folder, not with its square.
@@ -455,13 +451,15 @@ void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
     const double growth = medium.a / small.a;
     std::printf(
         "  %d subfolders %.2f s, %d subfolders %.2f s: %.1f x the time for %.0f x the"
-        " folders\n  (goal: at most 12.0)\n",
+        " folders\n",
         kSmall, small.a, kMedium, medium.a, growth, double(kMedium) / kSmall);
+    PrintGoal(growth, 12.0, "%.1f");
     Check(growth <= 12.0, "opening a folder grows faster than the folder");
     std::printf("1d. %d subfolders opened with the system's shell, beside the listing and probes\n",
                 kFolders);
     const Pair big = ExpandFolder(host, m, folders, folders.big, kFolders, true);
-    std::printf("  component %.2f s, straight %.2f s\n  (goal: at most 1.30)\n", big.a, big.b);
+    std::printf("  component %.2f s, straight %.2f s\n", big.a, big.b);
+    PrintGoal(big.a / big.b, 1.30);
 }
 
 // A plain tree view in the tree's place holding its rows as they stand (captions, icons, buttons,
@@ -526,7 +524,7 @@ void NavigateDeep(Host& host, Machine& m, const Folders& folders) {
     const int levels = TCustomDirTree::CountBackslashes(deep);
     std::printf("2. Navigating to a folder %d levels down (%d listings from the drive)\n", kDepth,
                 levels);
-    const char* goals[2][2] = {{"2.00", "1.30"}, {"2.00", "1.50"}};
+    constexpr double kGoals[2][2] = {{2.00, 1.30}, {2.00, 1.50}};
     for (bool shown : {false, true}) {
         if (shown) {
             ShowWindow(host.Handle(), SW_SHOW);
@@ -585,7 +583,7 @@ void NavigateDeep(Host& host, Machine& m, const Folders& folders) {
             if (shown)
                 PrintRatio("component, shown and painted", "straight + the same rows drawn",
                            {p.a, p.b + plain});
-            std::printf("  (goal: at most %s)\n", goals[shown][system]);
+            PrintGoal(p.a / (p.b + plain), kGoals[shown][system]);
         }
     }
     ShowWindow(host.Handle(), SW_HIDE);
@@ -656,7 +654,7 @@ void HundredRebuilds(Host& host, Machine& m, const Folders& folders) {
 int main() {
     tk::Application::SetErrorHandler([](const std::string& message) {
         std::printf("FAIL: error shown: %s\n", message.c_str());
-        ++g_failures;
+        ++bench::g_failures;
     });
     tk::Application::Guard([] {
         const double t0 = Seconds();
@@ -670,6 +668,5 @@ int main() {
         NavigateDeep(host, machine, folders);
         HundredRebuilds(host, machine, folders);
     });
-    std::printf(g_failures ? "%d check(s) FAILED\n" : "all checks passed\n", g_failures);
-    return g_failures ? 1 : 0;
+    return morvane::bench::Summary();
 }

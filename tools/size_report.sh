@@ -17,8 +17,8 @@ p=$(stat -c %s "$program")
 r=$(stat -c %s "$reference")
 rsrc=$(sections "$program" | awk '$1 == ".rsrc" { print $2 }')
 awk -v p="$p" -v r="$r" -v rsrc="${rsrc:-0}" -v budget="$budget" 'BEGIN {
-    printf "size: morvane.exe %d bytes (%.1f KB, of which resources %.1f KB) beside size_reference.exe %d bytes (%.1f KB): %.3f times (goal: at most %s)\n",
-        p, p / 1024, rsrc / 1024, r, r / 1024, p / r, budget
+    printf "size: morvane.exe %d bytes (%.1f KB, of which resources %.1f KB) beside size_reference.exe %d bytes (%.1f KB): %.3f times (goal: at most %s)%s\n",
+        p, p / 1024, rsrc / 1024, r, r / 1024, p / r, budget, (p / r > budget ? "   MISSED" : "")
 }'
 echo "  section        morvane.exe  size_reference.exe"
 join -a 1 -a 2 -e 0 -o 0,1.2,2.2 <(sections "$program" | sort) <(sections "$reference" | sort) |
