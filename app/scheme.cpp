@@ -10,8 +10,9 @@ namespace {
 
 // The pieces of a scheme folder, in the order they load: each one's strip image and file; back and
 // bar are required.
+using StripSlot = StripImage Strip::*;  // which of the strip's images a piece loads into
 struct SchemePiece {
-    StripImage Strip::*image;
+    StripSlot image;
     const char* file;
     bool required;
 };

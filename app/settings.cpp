@@ -104,9 +104,10 @@ std::string ReadString(SettingsStore& store, std::string_view name, std::string_
 
 // The stored integer settings, in the order a close writes them (after Top and Left, before Scheme
 // and Dir); start-up reads them after Dir and Scheme, in the order of kReadOrder.
+using IntegerField = int32_t MonitorSettings::*;
 struct IntegerSetting {
     const char* name;
-    int32_t MonitorSettings::*member;
+    IntegerField member;
     int32_t fallback;
 };
 constexpr IntegerSetting kIntegerSettings[] = {

@@ -135,8 +135,8 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     monitor.Timer();
     long before = g_allocations;
     const long widthBefore = monitor.State().LastBarWidth;
-    Pair real = Compare(
-        kCalls, [&] { monitor.Timer(); }, [] { BareQuery(); });
+    const auto timer = [&] { monitor.Timer(); };
+    Pair real = Compare(kCalls, timer, BareQuery);
     const long realAllocations = g_allocations - before;
     PrintRatio("tick, GlobalMemoryStatusEx", "bare GlobalMemoryStatusEx", real);
     if (monitor.State().LastBarWidth != widthBefore)
@@ -145,8 +145,7 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     memory.mode = BenchMemory::Fixed;
     monitor.Timer();
     before = g_allocations;
-    Pair fixed = Compare(
-        kCalls, [&] { monitor.Timer(); }, [] { BareQuery(); });
+    Pair fixed = Compare(kCalls, timer, BareQuery);
     const long fixedAllocations = g_allocations - before;
     PrintRatio("tick, fixed status (no system call)", "bare GlobalMemoryStatusEx", fixed);
     MonitorState state = monitor.State();
@@ -155,7 +154,7 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
         asm volatile("" : "+m"(status));  // a status the compiler cannot see through
         Sample(state, status, true);
     };
-    Pair sample = Compare(kCalls, sampleOnly, [] { BareQuery(); });
+    Pair sample = Compare(kCalls, sampleOnly, BareQuery);
     PrintRatio("Sample() alone, fixed status", "bare GlobalMemoryStatusEx", sample);
     std::printf("  heap allocations in %d unchanged ticks: %ld (system), %ld (fixed)\n",
                 kRounds * kCalls, realAllocations, fixedAllocations);
@@ -186,13 +185,14 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     PrintRatio("tick, width changed", "bare GetDC + SetDIBitsToDevice + ReleaseDC", withDC);
     const std::string hints[2] = {"Morvane - 51% Load / 49% Free", "Morvane - 76% Load / 24% Free"};
     int turn = 0;
-    Pair hint = Compare(
-        kDrawCalls, [&] { monitor.Tray().SetHint(hints[++turn & 1]); }, [&] { blit(dc.get()); });
+    const auto bareBlit = [&] { blit(dc.get()); };
+    const auto setHint = [&] { monitor.Tray().SetHint(hints[++turn & 1]); };
+    Pair hint = Compare(kDrawCalls, setHint, bareBlit);
     PrintRatio("tray hint update alone", "bare SetDIBitsToDevice 177x21x32", hint);
     Strip strip = monitor.Images();
     Image out(Strip::kWidth, Strip::kHeight);
-    Pair compose = Compare(
-        kDrawCalls, [&] { strip.Compose(out, 0); }, [&] { blit(dc.get()); });
+    const auto composeOnly = [&] { strip.Compose(out, 0); };
+    Pair compose = Compare(kDrawCalls, composeOnly, bareBlit);
     PrintRatio("Strip::Compose alone", "bare SetDIBitsToDevice 177x21x32", compose);
     std::printf("  heap allocations in %d changing ticks: %ld\n", kRounds * kDrawCalls,
                 drawAllocations);

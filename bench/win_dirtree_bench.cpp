@@ -322,8 +322,8 @@ Pair ExpandFolder(Host& host, Machine& m, const Folders& folders, const std::wst
         listed = TreeView_GetCount(plain) - 1;
         TreeView_Expand(plain, parent, TVE_EXPAND);
     };
-    Pair p = Compare(
-        prepare, [&] { tree.view.Expand(node); }, preparePlain, straight);
+    const auto expand = [&] { tree.view.Expand(node); };
+    Pair p = Compare(prepare, expand, preparePlain, straight);
     Check(node != nullptr && tree.view.Expanded(node), "the folder did not open");
     size_t children = 0, placeholders = 0;
     for (TreeNode n = tree.view.FirstChild(node); n; n = tree.view.NextSibling(n)) {

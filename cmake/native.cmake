@@ -15,7 +15,11 @@ target_compile_definitions(unit_tests PRIVATE
   MORVANE_SCHEME_TOOL="$<TARGET_FILE:morvane-scheme>"
   MORVANE_MAKE_SCHEMES="$<TARGET_FILE:make_schemes>")
 add_dependencies(unit_tests morvane-scheme make_schemes)
-add_test(NAME unit COMMAND unit_tests)
+# The public bitmap suite lies beside the repository, never in it: where it is missing its tests
+# skip, and ctest counts them as skipped, not passed.
+add_test(NAME unit COMMAND unit_tests --gtest_filter=-BitmapSuite.*)
+add_test(NAME bitmap_suite COMMAND unit_tests --gtest_filter=BitmapSuite.*)
+set_tests_properties(bitmap_suite PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 
 find_package(benchmark QUIET)
 if(benchmark_FOUND AND NOT MORVANE_SANITIZE)
@@ -52,3 +56,8 @@ add_custom_target(docs
   DEPENDS morvane-scheme
   COMMENT "Drawing the pictures of docs/schemes.md into docs/images/")
 add_test(NAME docs_pictures COMMAND ${SCHEME_DOCS_COMMAND} --check ${SCHEME_DOCS_ARGUMENTS})
+
+# The set-up script's installs ask no question, also through sudo.
+add_test(NAME setup_script COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/setup_test.sh)
+# The layout check skips, and says why, on a clang-format it was not made for.
+add_test(NAME format_check COMMAND ${CMAKE_SOURCE_DIR}/tests/scripts/format_check_test.sh)

@@ -55,8 +55,9 @@ public:
 
 // A check box that shows an on/off setting: checked when the setting is 1; OK stores 1 or 0.
 struct CheckSetting {
+    using Field = int32_t MonitorSettings::*;
     CheckControl& control;
-    int32_t MonitorSettings::*setting;
+    Field setting;
 };
 
 // The dialog's controls as its logic sees them (made with designated initialisers).

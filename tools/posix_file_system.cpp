@@ -40,7 +40,7 @@ std::string PosixFileSystem::NativePath(const std::string& path) {
 }
 
 bool PosixFileSystem::Exists(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     return ::lstat(NativePath(path).c_str(), &info) == 0;
 }
 
@@ -48,7 +48,7 @@ std::vector<uint8_t> PosixFileSystem::ReadFile(const std::string& path, uint64_t
                                                uint64_t maxBytes) {
     FileDescriptor file{::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) Fail("Cannot open file", path, errno);
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(file.fd, &info) != 0) Fail("Cannot open file", path, errno);
     // Only regular files are read: a folder or a device of the name fails here, never blocks.
     if (S_ISDIR(info.st_mode)) Fail("Cannot open file", path, EISDIR);
@@ -89,7 +89,7 @@ uint32_t PosixFileSearch::FindFirst(const std::string& pattern, FoundEntry& firs
     if (!listing) return kErrorPathNotFound;
     std::vector<FoundEntry> entries;
     while (const dirent* entry = ::readdir(listing)) {
-        struct stat info {};
+        struct stat info = {};
         const std::string path = folder + '/' + entry->d_name;
         const bool isFolder = ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
         entries.push_back({entry->d_name, isFolder ? kAttrDirectory : 0u});
