@@ -314,12 +314,23 @@ void RadioButton::SetChecked(bool checked) {
 }
 
 void RadioButton::Command(unsigned code) {
-    if (code != BN_CLICKED) return;
+    if (code != BN_CLICKED || focusing_) return;
     SetChecked(true);
     if (OnClick) OnClick();
 }
 
 LRESULT RadioButton::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // An unchecked radio button reports a click when it gets the focus (Windows; Wine from 9 on,
+    // which ignores BM_SETDONTCLICK): Tab or the program's focus would choose it. Only a click or
+    // an arrow key chooses, so that report is ignored.
+    const bool focus = message == WM_SETFOCUS;
+    if (focus) focusing_ = true;
+    const LRESULT result = CaptionlessWndProc(message, wParam, lParam);
+    if (focus) focusing_ = false;
+    return result;
+}
+
+LRESULT RadioButton::CaptionlessWndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // A radio button's caption is its table's, never changed: one without it is known by that.
     if (desc_.text && desc_.text[0]) return Control::WndProc(message, wParam, lParam);
     switch (message) {

@@ -250,9 +250,11 @@ public:
     std::vector<RadioButton*> Group() const;
 
 private:
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // One without a caption has no text to draw the system's focus cue around: it draws its own
     // around the whole button.
-    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT CaptionlessWndProc(UINT message, WPARAM wParam, LPARAM lParam);
+    bool focusing_ = false;  // within WM_SETFOCUS: a click reported now is the focus's, not a click
 };
 
 // A group box (a frame with a caption, which is a real control of its own) or a panel.

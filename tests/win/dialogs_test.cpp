@@ -187,6 +187,24 @@ TEST_F(WindowsTest, PrefsTabFollowsTheTabOrderOfEachParent) {
               (std::vector<std::string>{"dirtree1", "Button5", "Button6", "Button1", "Button3"}));
 }
 
+// Windows reports a click from a radio button that gets the focus unchecked: Tab into the edges
+// when none is checked (BarPos outside 1 to 4) must not choose one.
+TEST_F(WindowsTest, PrefsTabIntoTheEdgesWithNoneCheckedChoosesNone) {
+    Start({{"FixPos", "1"}, {"BarPos", "7"}});
+    prefs->Show();
+    TabWalk(*prefs, 6);
+    toolkit::Control* focused = prefs->FocusedControl();
+    ASSERT_NE(toolkit::ControlAs<toolkit::RadioButton>(focused), nullptr)
+        << (focused ? focused->Name() : "(none)");
+    for (const char* edge : {"RadioTop", "RadioLeft", "RadioRight", "RadioBottom"})
+        EXPECT_FALSE(Checked(*prefs, edge)) << edge;
+    // The arrow keys still choose.
+    Press(VK_DOWN);
+    EXPECT_EQ(Checked(*prefs, "RadioTop") + Checked(*prefs, "RadioLeft") +
+                  Checked(*prefs, "RadioRight") + Checked(*prefs, "RadioBottom"),
+              1);
+}
+
 TEST_F(WindowsTest, PrefsEnterAndEscMeanOnlyWhatTheirHandlersSay) {
     Start();
     std::vector<std::string> steps;
