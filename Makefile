@@ -8,6 +8,9 @@ ASAN   := build/asan
 WIN32  := build/i686
 WIN64  := build/x86_64
 FUZZ   := build/fuzz
+# The toolchain file of build $(1) for mingw-w64's $(2), given only when the build is first
+# configured: CMake reads it then, and warns that it was not used when it is given again.
+toolchain = $(if $(wildcard $(1)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$(2).cmake)
 # ON: compiler warnings are errors (CI sets it).
 WERROR ?= OFF
 # Total seconds of `make fuzz`, shared among its targets (see tests/fuzz/run.sh).
@@ -29,11 +32,11 @@ asan: deps
 	$(CMAKE) --build $(ASAN) -j$(JOBS)
 
 win32: deps
-	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DMORVANE_WERROR=$(WERROR) >/dev/null
+	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release $(call toolchain,$(WIN32),i686) -DMORVANE_WERROR=$(WERROR) >/dev/null
 	$(CMAKE) --build $(WIN32) -j$(JOBS)
 
 win64: deps
-	$(CMAKE) -S . -B $(WIN64) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DMORVANE_WERROR=$(WERROR) >/dev/null
+	$(CMAKE) -S . -B $(WIN64) -DCMAKE_BUILD_TYPE=Release $(call toolchain,$(WIN64),x86_64) -DMORVANE_WERROR=$(WERROR) >/dev/null
 	$(CMAKE) --build $(WIN64) -j$(JOBS)
 
 # The 32- and the 64-bit build's Windows suites run side by side, each its own Wine prefixes and
@@ -53,7 +56,7 @@ format: deps
 
 # Only the program and its closing helper are built; see tools/run.sh.
 run: deps
-	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release $(call toolchain,$(WIN32),i686) >/dev/null
 	$(CMAKE) --build $(WIN32) -j$(JOBS) --target morvane morvane-close
 	@tools/run.sh $(WIN32)/morvane.exe $(WIN32)/morvane-close.exe
 
@@ -65,7 +68,7 @@ screenshot:
 # tools/make_screenshots.sh). Not part of `make test`.
 screenshots:
 	@tools/setup.sh screenshots
-	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release $(call toolchain,$(WIN32),i686) >/dev/null
 	$(CMAKE) --build $(WIN32) -j$(JOBS) --target screenshots
 
 bench: native win32
@@ -85,9 +88,9 @@ soak: win32
 
 # The zip for Windows users (build/morvane-VERSION.zip): only the programs it holds are built.
 dist: deps
-	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	$(CMAKE) -S . -B $(WIN32) -DCMAKE_BUILD_TYPE=Release $(call toolchain,$(WIN32),i686) >/dev/null
 	$(CMAKE) --build $(WIN32) -j$(JOBS) --target morvane morvane-scheme
-	$(CMAKE) -S . -B $(WIN64) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
+	$(CMAKE) -S . -B $(WIN64) -DCMAKE_BUILD_TYPE=Release $(call toolchain,$(WIN64),x86_64) >/dev/null
 	$(CMAKE) --build $(WIN64) -j$(JOBS) --target morvane
 	@tools/make_dist.sh build $(WIN32) $(WIN64)
 

@@ -6,7 +6,9 @@
 # drives it and asks for each picture, which this script takes from the X display with
 # ImageMagick's import, cut to the window with a margin of desktop.
 #   make_screenshots.sh MORVANE_EXE E2E_TESTS_EXE [OUT_DIR]   (make screenshots)
-# OUT_DIR: docs/screenshots by default. SCHEME=NAME: the sample scheme (capsule by default).
+# OUT_DIR: docs/screenshots by default, docs/screenshots/200 with MORVANE_DPI=192 (the screen at
+# 200 %; any other DPI: docs/screenshots/ and its percentage). SCHEME=NAME: the sample scheme
+# (capsule by default).
 # FRAMES=wm: the window manager draws the title bars instead of Wine.
 set -u
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +22,8 @@ if [ "${1:-}" != --inside ]; then
         fail "ImageMagick is missing"
     fi
     out=${3:-$source_dir/docs/screenshots}
+    dpi=${MORVANE_DPI:-96}
+    [ -n "${3:-}" ] || [ "$dpi" = 96 ] || out=$out/$((dpi * 100 / 96))
     mkdir -p "$out" || fail "cannot make $out"
     # The private display: the user's own has other windows on it.
     unset MORVANE_USE_DISPLAY

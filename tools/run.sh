@@ -118,6 +118,18 @@ if [ -n "$schemes" ] && ! wine reg query "$key" >/dev/null 2>&1; then
         say "first run: the schemes folder is $folder (the sample schemes)"
 fi
 
+# SCHEME=NAME: start with that sample scheme, chosen as Preferences... would choose it.
+if [ -n "${SCHEME:-}" ]; then
+    if [ -n "$schemes" ] && [ -f "$schemes/$SCHEME/back.bmp" ]; then
+        folder=$(winepath -w "$schemes/" 2>/dev/null)
+        wine reg add "$key" /v Dir /t REG_SZ /d "$folder" /f >/dev/null 2>&1 &&
+            wine reg add "$key" /v Scheme /t REG_SZ /d "$SCHEME" /f >/dev/null 2>&1 &&
+            say "the scheme is $SCHEME, from $folder"
+    else
+        say "no sample scheme $SCHEME in schemes/; the stored scheme is kept" >&2
+    fi
+fi
+
 # The program in a session of its own as well: Ctrl+C becomes a close request, not a kill.
 setsid wine "$exe" &
 wine_pid=$!
@@ -144,4 +156,4 @@ stop_wine
 stop_display
 say "Morvane has ended. Its settings: HKEY_CURRENT_USER\\Software\\Velquist\\Morvane in the Wine"
 say "prefix ${WINEPREFIX#"$(pwd)"/}; to read them:"
-say "  WINEPREFIX=\"$WINEPREFIX\" wine reg query 'HKCU\\Software\\Velquist\\Morvane'"
+say "  WINEDEBUG=-all WINEPREFIX=\"$WINEPREFIX\" wine reg query 'HKCU\\Software\\Velquist\\Morvane'"
