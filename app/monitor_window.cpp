@@ -41,7 +41,7 @@ TMorvane::TMorvane(MonitorPorts ports)
                       {"N1", "-", 0, nullptr},
                       {"ShowDetails1", "&Show Details", 'I', [this] { ShowDetails(); }},
                       {"N3", "-", 0, nullptr},
-                      {"Prefs1", "Preferences...", 'P', [this] { EditPreferences(); }},
+                      {"Prefs1", "&Preferences...", 'P', [this] { EditPreferences(); }},
                       {"Quit1", "&Quit", 'Q', [this] { Quit(); }},
                       {"N2", "-", 0, nullptr},
                       {"Cancel1", "&Cancel", 0, nullptr},
@@ -98,10 +98,6 @@ void TMorvane::FormCreate() {
     if (!toolkit::IsOnSomeMonitor(position.Left, position.Top, size.Width, size.Height))
         position = PlaceTopCentre(screen, size);
     startCorner_ = position;
-    struct Started {
-        std::optional<Position>& corner;
-        ~Started() { corner.reset(); }
-    } started{startCorner_};
     MoveTo(position);
     if (settings_.Aot == 1) SetStayOnTop(true);  // a new window is not on top
     for (const std::string& error : stored.errors) toolkit::Application::ShowError(error);
@@ -157,11 +153,14 @@ void TMorvane::PrepareFrame() {
 }
 
 // Moved onto a monitor of another DPI: the strip keeps the top-left corner the system gives it and
-// takes the size of its picture at the new DPI; a strip pinned to an edge goes back onto it. At
-// start-up the strip stays at its stored corner and is not moved to its edge.
+// takes the size of its picture at the new DPI; a strip pinned to an edge goes back onto it. Until
+// start-up has placed it, the strip stays at its stored corner and is not moved to its edge.
 RECT TMorvane::DpiRect(const RECT& suggested) {
     const StripSize size = Size();  // a frameless window: its client area is all of it
-    const Position corner = startCorner_.value_or(Position{suggested.left, suggested.top});
+    std::optional<Position> start;
+    if (!placed_) start = startCorner_.value_or(CurrentPosition());
+    const Position corner = PlaceAfterDpiChange(start, Position{suggested.left, suggested.top},
+                                                settings_, toolkit::PrimaryScreenSize(), size);
     return {corner.Left, corner.Top, corner.Left + size.Width, corner.Top + size.Height};
 }
 
@@ -179,8 +178,7 @@ bool TMorvane::ReadContrast(bool coloursChanged) {
 void TMorvane::DpiChanged() {
     PrepareFrame();
     DrawBar();
-    if (!startCorner_) SnapToEdge();
-    tray_->RefreshIcon();  // the tray's picture for the new DPI
+    if (tray_) tray_->RefreshIcon();  // the tray's picture for the new DPI
 }
 
 void TMorvane::Timer() { SampleAndDraw(); }
@@ -324,6 +322,9 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         accessible_.Disconnect();
         break;
     case kShowTrayIcon:
+        // The loop runs: every message sent before it, for the window's first place, is handled.
+        placed_ = true;
+        startCorner_.reset();
         if (IsWindowVisible(Handle())) UpdateWindow(Handle());  // the strip drawn first
         tray_->RefreshIcon();
         tray_->SetShowIcon(true);
@@ -350,16 +351,19 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (reinterpret_cast<HWND>(lParam) != Handle()) EndDrag();
         return 0;
     case WM_CONTEXTMENU: {
-        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        // From the keyboard: at the strip's bottom-left corner, wherever the pointer is, on the
-        // work area; the menu then keeps itself on the screen as at the pointer.
-        if (p.x == -1 && p.y == -1) {
-            const RECT strip{Left(), Top(), Left() + Width(), Top() + Height()};
-            const RECT work = toolkit::WorkAreaNear(strip);
-            p = {std::clamp(strip.left, work.left, work.right - 1),
-                 std::clamp(strip.bottom, work.top, work.bottom - 1)};
+        const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (p.x != -1 || p.y != -1) {
+            menu_.Popup(p.x, p.y);
+            return 0;
         }
-        menu_.Popup(p.x, p.y);
+        // From the keyboard: at the strip's left edge, wherever the pointer is, on the work
+        // area, and beside the strip, never over it: below it, or above it where there is more
+        // room there (a strip pinned to the bottom edge).
+        const RECT strip{Left(), Top(), Left() + Width(), Top() + Height()};
+        const RECT work = toolkit::WorkAreaNear(strip);
+        const MenuAnchor at = KeyboardMenuAnchor({strip.left, strip.top, strip.right, strip.bottom},
+                                                 {work.left, work.top, work.right, work.bottom});
+        menu_.PopupBeside(at.X, at.Y, at.Above, strip);
         return 0;
     }
     case WM_SYSCOLORCHANGE:

@@ -64,6 +64,8 @@ public:
     const toolkit::SuperTimer& SampleTimer() const { return timer_; }
     void SetSampling(bool enabled) { timer_.SetEnabled(enabled); }
     TWinTaskbar& Tray() { return *tray_; }
+    // The pop-up menu (PopupMenu1), for tests.
+    const toolkit::PopupMenu& Menu() const { return menu_; }
 
     // Operations used across the program.
     void Timer();
@@ -140,8 +142,11 @@ private:
     bool writeFailed_ = false;  // a close has already shown that the settings cannot be written
     bool started_ = false;      // the settings have been read: before that, nothing may be written
     bool highContrast_ = false;
-    // While FormCreate runs, the stored corner: a DPI change then (the stored place lies on a
-    // monitor of another DPI) takes the new size only, neither the system's corner nor the edge.
+    // Until start-up has placed the strip (the message loop has begun: kShowTrayIcon), a DPI
+    // change takes the new size only, neither the system's corner nor the edge: the system may
+    // have reckoned its corner while the window still sat where it was made. The corner kept is
+    // the stored one once read, before that the window's own.
+    bool placed_ = false;
     std::optional<Position> startCorner_;
     toolkit::SuperTimer timer_;        // SuperTimer1
     toolkit::PopupMenu menu_;          // PopupMenu1

@@ -1,6 +1,8 @@
 // Placement of the strip: dragging, the top-centre place and the pinned edge.
 #include "app/placement.h"
 
+#include <algorithm>
+
 #include "base/int32.h"
 
 namespace morvane {
@@ -75,6 +77,21 @@ Position SnapToEdge(const MonitorSettings& settings, Position current, ScreenSiz
         break;
     }
     return current;
+}
+
+Position PlaceAfterDpiChange(const std::optional<Position>& startCorner, Position suggested,
+                             const MonitorSettings& settings, ScreenSize screen, StripSize strip) {
+    if (startCorner) return *startCorner;
+    return SnapToEdge(settings, suggested, screen, strip);
+}
+
+MenuAnchor KeyboardMenuAnchor(ScreenRect strip, ScreenRect area) {
+    const int64_t right = std::max(int64_t{area.Left}, int64_t{area.Right} - 1);
+    const int32_t x = static_cast<int32_t>(std::clamp<int64_t>(strip.Left, area.Left, right));
+    const int64_t roomBelow = int64_t{area.Bottom} - strip.Bottom;
+    const int64_t roomAbove = int64_t{strip.Top} - area.Top;
+    if (roomBelow >= roomAbove) return {x, std::max(strip.Bottom, area.Top), false};
+    return {x, std::min(strip.Top, area.Bottom), true};
 }
 
 Position DetailsPlace(Position strip, StripSize size, int32_t width, int32_t height,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "app/settings.h"
 #include "app/strip.h"
@@ -43,6 +44,14 @@ Position PlaceTopCentre(ScreenSize screen, StripSize strip);
 Position SnapToEdge(const MonitorSettings& settings, Position current, ScreenSize screen,
                     StripSize strip);
 
+// The strip's place after a change of its DPI, at which it is `strip` large. `startCorner` is set
+// until start-up has placed the strip (the stored corner, once read): the system reckoned its
+// `suggested` corner for a strip that start-up is still moving, so the strip keeps `startCorner`
+// and takes the new size only. Afterwards it takes the suggested corner and, pinned, goes back onto
+// its edge as SnapToEdge does.
+Position PlaceAfterDpiChange(const std::optional<Position>& startCorner, Position suggested,
+                             const MonitorSettings& settings, ScreenSize screen, StripSize strip);
+
 // A rectangle in screen pixels; Right and Bottom lie just outside it.
 struct ScreenRect {
     int32_t Left = 0;
@@ -50,6 +59,18 @@ struct ScreenRect {
     int32_t Right = 0;
     int32_t Bottom = 0;
 };
+
+// Where the pop-up menu asked for from the keyboard opens for the strip on `area` (the usable part
+// of its monitor): at the strip's left edge, moved onto `area`, and beside the strip, never over
+// it: below it when there is at least as much room below it on `area` as above it, else above it.
+// (X, Y) is the menu's top-left corner, or its bottom-left corner when Above.
+struct MenuAnchor {
+    int32_t X = 0;
+    int32_t Y = 0;
+    bool Above = false;
+    friend bool operator==(const MenuAnchor&, const MenuAnchor&) = default;
+};
+MenuAnchor KeyboardMenuAnchor(ScreenRect strip, ScreenRect area);
 
 // Where the details window of `width` x `height` pixels opens for the strip at `strip`, `size`
 // large, on `area` (the usable part of the strip's monitor): directly below the strip (its top +

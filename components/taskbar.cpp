@@ -29,9 +29,10 @@ TCustomWinTaskbar::TCustomWinTaskbar(Component* owner, TrayShell& shell)
         NotifyData.cbSize = sizeof(NotifyIconData);
         NotifyData.hWnd = messageWindow_;
         NotifyData.uID = 0;
-        NotifyData.uFlags = kNifMessage | kNifIcon | kNifTip;
+        NotifyData.uFlags = kNifMessage | kNifIcon | kNifTip | kNifShowTip;
         NotifyData.uCallbackMessage = kTrayCallbackMessage;
         NotifyData.hIcon = 0;
+        NotifyData.uVersion = kNotifyIconVersion4;
         CopyTip(hint_);
     } catch (...) {
         shell_.DestroyMessageWindow(messageWindow_);
@@ -54,11 +55,19 @@ void TCustomWinTaskbar::CopyTip(std::string_view text) {
     std::memcpy(NotifyData.szTip, tip.data(), length);
 }
 
+void TCustomWinTaskbar::AddIcon() {
+    shell_.NotifyIcon(kNimAdd, NotifyData);
+    shell_.NotifyIcon(kNimSetVersion, NotifyData);
+}
+
 void TCustomWinTaskbar::UpdateIcon() {
     if (showIcon_ && icon_ != 0) {
-        const uint32_t request = NotifyData.hIcon == 0 ? kNimAdd : kNimModify;
+        const bool absent = NotifyData.hIcon == 0;
         NotifyData.hIcon = icon_;
-        shell_.NotifyIcon(request, NotifyData);
+        if (absent)
+            AddIcon();
+        else
+            shell_.NotifyIcon(kNimModify, NotifyData);
     } else {
         NotifyData.hIcon = 0;
         shell_.NotifyIcon(kNimDelete, NotifyData);
@@ -100,6 +109,11 @@ void TCustomWinTaskbar::RefreshIcon() {
 void TCustomWinTaskbar::ShowPopupMenu(int32_t x, int32_t y) {
     if (popupMenu_ == nullptr) return;
     shell_.SetForeground(OwnerWindow());
+    menuOpen_ = true;
+    struct Closed {
+        bool& open;
+        ~Closed() { open = false; }
+    } closed{menuOpen_};
     popupMenu_->Popup(x, y);
     // Asked again: a command of the menu may have made the form re-create its window.
     shell_.Post(OwnerWindow(), kWmUser, 0, 0);
@@ -114,7 +128,7 @@ void TCustomWinTaskbar::WndProc(TrayMessage& message) {
         if (taskbarCreated_ != 0 && message.Msg == taskbarCreated_ && NotifyData.hIcon != 0) {
             AskIcon();
             NotifyData.hIcon = icon_;
-            if (icon_ != 0) shell_.NotifyIcon(kNimAdd, NotifyData);
+            if (icon_ != 0) AddIcon();
         } else if (message.Msg == kWmDpiChanged) {
             RefreshIcon();
         }
@@ -124,7 +138,12 @@ void TCustomWinTaskbar::WndProc(TrayMessage& message) {
     }
     const int32_t x = cursor.X;
     const int32_t y = cursor.Y;
+    // The icon's place for a keyboard event: two signed 16-bit halves.
+    const auto anchorX = static_cast<int16_t>(message.WParam & 0xFFFF);
+    const auto anchorY = static_cast<int16_t>((message.WParam >> 16) & 0xFFFF);
     const ShiftState none = ShiftState::None;
+    const intptr_t previous = lastEvent_;
+    lastEvent_ = message.LParam;
     switch (message.LParam) {
     case kWmMouseMove:
         MouseMove(none, x, y);
@@ -151,6 +170,13 @@ void TCustomWinTaskbar::WndProc(TrayMessage& message) {
     case kWmRButtonDblClk:
     case kWmMButtonDblClk:
         DblClick();
+        break;
+    case kNinKeySelect:
+        KeySelect(anchorX, anchorY);
+        break;
+    case kWmContextMenu:
+        // After a right click the shell sends one too: the press has opened the menu already.
+        if (previous != kWmRButtonDown && previous != kWmRButtonUp) KeySelect(anchorX, anchorY);
         break;
     default:
         break;
@@ -180,6 +206,12 @@ void TCustomWinTaskbar::MouseMove(ShiftState shift, int32_t x, int32_t y) {
 
 void TCustomWinTaskbar::MouseUp(MouseButton button, ShiftState shift, int32_t x, int32_t y) {
     if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TCustomWinTaskbar::KeySelect(int32_t, int32_t) {}
+
+void TWinTaskbar::KeySelect(int32_t x, int32_t y) {
+    if (!MenuOpen()) ShowPopupMenu(x, y);
 }
 
 void TWinTaskbar::DblClick() {

@@ -1,7 +1,8 @@
 // The tray icon component: keeps one notification-area icon with a tip for the form that owns it,
 // turns the shell's mouse notifications for the icon into events, and opens a pop-up menu on a
-// right-button press. TCustomWinTaskbar holds the icon, the shell record, the hidden message window
-// and the mouse dispatch; TWinTaskbar publishes the properties and adds clicks and the menu.
+// right-button press, and from the keyboard (Enter, Space, Shift+F10 or the menu key on the icon).
+// TCustomWinTaskbar holds the icon, the shell record, the hidden message window and the mouse
+// dispatch; TWinTaskbar publishes the properties and adds clicks and the menu.
 //
 // The operating system is reached through TrayShell; the Win32 one is in taskbar_win32.h.
 #pragma once
@@ -17,16 +18,24 @@
 namespace morvane {
 
 constexpr uint32_t kWmUser = 1024;
-// The message the shell sends to the message window about the icon; lParam is the mouse message.
+// The message the shell sends to the message window about the icon. lParam is the mouse message or
+// the keyboard event (in its low word, the icon's id 0 in the high one); for a keyboard event
+// wParam holds the icon's place on the screen, x in its low word and y in its high one.
 constexpr uint32_t kTrayCallbackMessage = kWmUser + 123;
 
 // Shell_NotifyIcon requests and record flags.
 constexpr uint32_t kNimAdd = 0;
 constexpr uint32_t kNimModify = 1;
 constexpr uint32_t kNimDelete = 2;
+constexpr uint32_t kNimSetVersion = 4;
 constexpr uint32_t kNifMessage = 1;
 constexpr uint32_t kNifIcon = 2;
 constexpr uint32_t kNifTip = 4;
+// With version 4 the shell shows the standard tip only for an icon that asks for it.
+constexpr uint32_t kNifShowTip = 0x80;
+// The shell's behaviour asked for after each add (Windows Vista and later): keyboard events, and
+// with them the icon's place in wParam.
+constexpr uint32_t kNotifyIconVersion4 = 4;
 
 // Mouse messages the shell reports in lParam of kTrayCallbackMessage.
 constexpr intptr_t kWmMouseMove = 512;
@@ -39,23 +48,36 @@ constexpr intptr_t kWmRButtonDblClk = 518;
 constexpr intptr_t kWmMButtonDown = 519;
 constexpr intptr_t kWmMButtonUp = 520;
 constexpr intptr_t kWmMButtonDblClk = 521;
+// Events the shell reports besides: a left click chosen (after WM_LBUTTONUP), Enter or Space on the
+// icon (Enter may come twice), and Shift+F10 or the menu key on it (also after a WM_RBUTTONUP).
+constexpr intptr_t kNinSelect = kWmUser;
+constexpr intptr_t kNinKeySelect = kWmUser + 1;
+constexpr intptr_t kWmContextMenu = 0x007B;
 
 // Sent to a top-level window whose DPI has changed; the new DPI is in the low word of wParam.
 constexpr uint32_t kWmDpiChanged = 0x02E0;
 
-// Bytes of tip text the record holds, the terminating zero not counted.
+// Bytes of tip text the record takes, the terminating zero not counted.
 constexpr size_t kMaxTipBytes = 63;
 
-// The shell's NOTIFYICONDATAA record in its first form, member for member: 88 bytes on 32-bit
-// Windows, 104 on 64-bit. The Win32 layer checks the layout against the system header.
+// The shell's NOTIFYICONDATAA record in its third form, the least that version 4 takes, member for
+// member: 504 bytes on 32-bit Windows, 520 on 64-bit. The Win32 layer checks the layout against
+// the system header.
 struct NotifyIconData {
     uint32_t cbSize = sizeof(NotifyIconData);
     uintptr_t hWnd = 0;
     uint32_t uID = 0;
     uint32_t uFlags = 0;
     uint32_t uCallbackMessage = 0;
-    uintptr_t hIcon = 0;                // 0 while the icon is not in the notification area
-    char szTip[kMaxTipBytes + 1] = {};  // zero-terminated, in the shell's ANSI code page
+    uintptr_t hIcon = 0;   // 0 while the icon is not in the notification area
+    char szTip[128] = {};  // zero-terminated, in the shell's ANSI code page; kMaxTipBytes at most
+    uint32_t dwState = 0;
+    uint32_t dwStateMask = 0;
+    char szInfo[256] = {};
+    uint32_t uVersion = 0;  // shares its place with uTimeout, which only balloon tips use
+    char szInfoTitle[64] = {};
+    uint32_t dwInfoFlags = 0;
+    uint32_t guidItem[4] = {};
 };
 
 // One message of the message window: number, parameters and the result slot.
@@ -127,10 +149,12 @@ public:
     // before showing the icon and whenever the DPI may have changed.
     void RefreshIcon();
     // The procedure of MessageWindow. Reads the cursor first, for every message. The callback
-    // message is dispatched by its lParam and answers 0; the shell's restart broadcast re-adds a
-    // shown icon, first asking OnIconDpi for its picture at the current DPI; a DPI change of the
-    // window runs RefreshIcon; every message but the callback goes to the default procedure with
-    // its result.
+    // message is dispatched by its lParam and answers 0: mouse messages at the cursor, keyboard
+    // events (NIN_KEYSELECT; WM_CONTEXTMENU unless it follows a right press or release, whose own
+    // it then is) at the icon's place in wParam. The shell's restart broadcast re-adds a shown
+    // icon, first asking OnIconDpi for its picture at the current DPI; a DPI change of the window
+    // runs RefreshIcon; every message but the callback goes to the default procedure with its
+    // result.
     void WndProc(TrayMessage& message);
 
     // Clears the pop-up menu when it is the component being removed.
@@ -169,6 +193,11 @@ protected:
     virtual void MouseDown(MouseButton button, ShiftState shift, int32_t x, int32_t y);
     virtual void MouseMove(ShiftState shift, int32_t x, int32_t y);
     virtual void MouseUp(MouseButton button, ShiftState shift, int32_t x, int32_t y);
+    // The keyboard chose the icon (Enter, Space, Shift+F10 or the menu key); (x, y) is the icon's
+    // place on the screen, as the shell gives it. Does nothing here.
+    virtual void KeySelect(int32_t x, int32_t y);
+    // Whether ShowPopupMenu has the menu open now.
+    bool MenuOpen() const { return menuOpen_; }
 
     NotifyEvent OnDblClick;
     // Places the picture for a DPI with PlaceIcon; see RefreshIcon. Unset: the picture stays.
@@ -184,6 +213,8 @@ protected:
 private:
     void CopyTip(std::string_view text);
     void AskIcon();
+    // NIM_ADD, then NIM_SETVERSION: the shell forgets the version with the icon.
+    void AddIcon();
 
     TrayShell& shell_;
     std::string hint_;
@@ -191,6 +222,8 @@ private:
     FormComponent* ownerForm_;
     PopupMenuComponent* popupMenu_ = nullptr;
     bool showIcon_ = false;
+    bool menuOpen_ = false;
+    intptr_t lastEvent_ = 0;  // the previous callback message's lParam
     uint32_t taskbarCreated_ = 0;
     uintptr_t messageWindow_ = 0;
 };
@@ -221,6 +254,9 @@ protected:
     void MouseDown(MouseButton button, ShiftState shift, int32_t x, int32_t y) override;
     // A left-button release clears IgnoreNextClick if set, else runs Click; others do nothing.
     void MouseUp(MouseButton button, ShiftState shift, int32_t x, int32_t y) override;
+    // Opens the pop-up menu at the icon's place, unless it is open already (Enter may come twice,
+    // the second time while the menu is open).
+    void KeySelect(int32_t x, int32_t y) override;
     // With OnClick set: the owner's window to the foreground, then OnClick.
     virtual void Click();
 

@@ -18,8 +18,8 @@
 
 namespace morvane {
 
-// The portable record is the system's first-form NOTIFYICONDATAA, member for member.
-static_assert(sizeof(NotifyIconData) == NOTIFYICONDATAA_V1_SIZE);
+// The portable record is the system's third-form NOTIFYICONDATAA, member for member.
+static_assert(sizeof(NotifyIconData) == NOTIFYICONDATAA_V3_SIZE);
 static_assert(offsetof(NotifyIconData, cbSize) == offsetof(NOTIFYICONDATAA, cbSize));
 static_assert(offsetof(NotifyIconData, hWnd) == offsetof(NOTIFYICONDATAA, hWnd));
 static_assert(offsetof(NotifyIconData, uID) == offsetof(NOTIFYICONDATAA, uID));
@@ -28,15 +28,27 @@ static_assert(offsetof(NotifyIconData, uCallbackMessage) ==
               offsetof(NOTIFYICONDATAA, uCallbackMessage));
 static_assert(offsetof(NotifyIconData, hIcon) == offsetof(NOTIFYICONDATAA, hIcon));
 static_assert(offsetof(NotifyIconData, szTip) == offsetof(NOTIFYICONDATAA, szTip));
-static_assert(sizeof(NotifyIconData::szTip) == 64);
+static_assert(sizeof(NotifyIconData::szTip) == sizeof(NOTIFYICONDATAA::szTip));
+static_assert(offsetof(NotifyIconData, dwState) == offsetof(NOTIFYICONDATAA, dwState));
+static_assert(offsetof(NotifyIconData, szInfo) == offsetof(NOTIFYICONDATAA, szInfo));
+static_assert(offsetof(NotifyIconData, uVersion) == offsetof(NOTIFYICONDATAA, uVersion));
+static_assert(offsetof(NotifyIconData, szInfoTitle) == offsetof(NOTIFYICONDATAA, szInfoTitle));
+static_assert(offsetof(NotifyIconData, dwInfoFlags) == offsetof(NOTIFYICONDATAA, dwInfoFlags));
+static_assert(offsetof(NotifyIconData, guidItem) == offsetof(NOTIFYICONDATAA, guidItem));
+static_assert(sizeof(NotifyIconData::guidItem) == sizeof(GUID));
 static_assert(sizeof(uintptr_t) == sizeof(HWND) && sizeof(uintptr_t) == sizeof(HICON));
-static_assert(kNimAdd == NIM_ADD && kNimModify == NIM_MODIFY && kNimDelete == NIM_DELETE);
-static_assert(kNifMessage == NIF_MESSAGE && kNifIcon == NIF_ICON && kNifTip == NIF_TIP);
+static_assert(kNimAdd == NIM_ADD && kNimModify == NIM_MODIFY && kNimDelete == NIM_DELETE &&
+              kNimSetVersion == NIM_SETVERSION);
+static_assert(kNifMessage == NIF_MESSAGE && kNifIcon == NIF_ICON && kNifTip == NIF_TIP &&
+              kNifShowTip == NIF_SHOWTIP);
+static_assert(kNotifyIconVersion4 == NOTIFYICON_VERSION_4);
+static_assert(kNinSelect == NIN_SELECT && kNinKeySelect == NIN_KEYSELECT &&
+              kWmContextMenu == WM_CONTEXTMENU);
 static_assert(kWmUser == WM_USER);
 static_assert(kWmDpiChanged == WM_DPICHANGED);
 static_assert(kWmMouseMove == WM_MOUSEMOVE && kWmMButtonDblClk == WM_MBUTTONDBLCLK);
 #ifndef _WIN64
-static_assert(sizeof(NotifyIconData) == 88);
+static_assert(sizeof(NotifyIconData) == 504);
 #endif
 
 namespace {

@@ -29,15 +29,24 @@ PopupMenu::PopupMenu(Component* owner, std::vector<MenuItem> items)
     }
 }
 
-void PopupMenu::Popup(int32_t x, int32_t y) {
+void PopupMenu::Popup(int32_t x, int32_t y) { Track(x, y, 0, nullptr); }
+
+void PopupMenu::PopupBeside(int32_t x, int32_t y, bool above, const RECT& exclude) {
+    TPMPARAMS params{sizeof params, exclude};
+    // TPM_VERTICAL: where the menu would cover the rectangle, it moves above or below it first.
+    // (Wine 8 ignores the rectangle: the caller's corner keeps the menu off it there.)
+    Track(x, y, TPM_VERTICAL | (above ? TPM_BOTTOMALIGN : 0), &params);
+}
+
+void PopupMenu::Track(int32_t x, int32_t y, UINT flags, TPMPARAMS* params) {
     FormComponent* form = Owner() ? Owner()->AsForm() : nullptr;
     const HWND owner = form ? reinterpret_cast<HWND>(form->WindowHandle()) : nullptr;
     UINT id = 0;
     bool quitting = false;
     {
         const Application::MenuLoop loop;
-        id = TrackPopupMenuEx(menu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, x, y,
-                              owner, nullptr);
+        id = TrackPopupMenuEx(menu_.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY | flags,
+                              x, y, owner, params);
         quitting = loop.Quitting();
     }
     if (id && !quitting) Run(id);

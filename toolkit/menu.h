@@ -26,6 +26,10 @@ public:
     // Opens the menu at a screen position for the owner form's window, returns when it has
     // closed, then runs the chosen item's handler.
     void Popup(int32_t x, int32_t y) override;
+    // The same with (x, y) the menu's top-left corner, or its bottom-left one when `above`; where
+    // the menu does not fit there, the system keeps it off `exclude` (screen pixels), moving it
+    // above or below that first.
+    void PopupBeside(int32_t x, int32_t y, bool above, const RECT& exclude);
 
     // Runs the item whose shortcut a key-down message is; true when it was one.
     bool HandleShortcut(const MSG& msg);
@@ -34,6 +38,7 @@ public:
     HMENU Handle() const { return menu_.get(); }
 
 private:
+    void Track(int32_t x, int32_t y, UINT flags, TPMPARAMS* params);
     void Run(UINT id);
 
     std::vector<MenuItem> items_;

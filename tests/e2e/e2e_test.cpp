@@ -635,7 +635,7 @@ TEST_F(Morvane, RightClickOpensTheMenuAtThePointer) {
                                                 L"-",
                                                 L"&Show Details\tCtrl+I",
                                                 L"-",
-                                                L"Preferences...\tCtrl+P",
+                                                L"&Preferences...\tCtrl+P",
                                                 L"&Quit\tCtrl+Q",
                                                 L"-",
                                                 L"&Cancel"};

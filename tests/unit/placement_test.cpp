@@ -110,6 +110,37 @@ TEST(SnapToEdge, MovesOnlyTheCoordinateAcrossThePinnedEdge) {
         EXPECT_EQ(SnapToEdge(c.settings, start, kScreen, Strip::kSize), c.expected) << c.name;
 }
 
+// A DPI change to 96 DPI while the strip still sits at (0, 0), where its window was made, with Top
+// and Left 300 stored: until start-up has placed it the strip keeps the stored corner, pinned or
+// not; afterwards it takes the system's corner and goes back onto its edge.
+TEST(PlaceAfterDpiChange, KeepsTheStoredCornerUntilStartUpHasPlacedTheStrip) {
+    const Position stored{300, 300}, suggested{0, 0};
+    const struct {
+        const char* name;
+        MonitorSettings settings;
+        Position starting;  // start-up not done
+        Position started;   // start-up done
+    } cases[] = {
+        {"free", Options(0, 0, 1), stored, {0, 0}},
+        {"top", Options(0, 1, 1), stored, {0, 0}},
+        {"right", Options(0, 1, 2), stored, {847, 0}},
+        {"bottom", Options(0, 1, 3), stored, {0, 747}},
+        {"left", Options(0, 1, 4), stored, {0, 0}},
+        {"edge 5", Options(0, 1, 5), stored, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlaceAfterDpiChange(stored, suggested, c.settings, kScreen, Strip::kSize),
+                  c.starting)
+            << c.name;
+        EXPECT_EQ(PlaceAfterDpiChange(std::nullopt, suggested, c.settings, kScreen, Strip::kSize),
+                  c.started)
+            << c.name;
+    }
+    // Pinned after start-up: the edge is reckoned in the size of the new DPI.
+    EXPECT_EQ(PlaceAfterDpiChange(std::nullopt, {500, 400}, Options(0, 1, 3), kScreen, {266, 32}),
+              (Position{500, 768 - 32}));
+}
+
 // The strip's and a window's rectangles share a pixel.
 bool Overlap(Position a, int64_t aWidth, int64_t aHeight, Position b, int64_t bWidth,
              int64_t bHeight) {
@@ -163,6 +194,39 @@ TEST(DetailsPlace, AWindowLargerThanTheAreaKeepsItsLeftAndTopEdgesOnIt) {
     EXPECT_EQ(DetailsPlace({50, 50}, Strip::kSize, 206, 88, {0, 0, 100, 50}), (Position{0, 0}));
     EXPECT_EQ(DetailsPlace({500, 10}, Strip::kSize, 206, 88, {400, 20, 500, 60}),
               (Position{400, 20}));
+}
+
+// On a 1024 x 768 work area, unless a case says otherwise; the strip 177 x 21 at the given corner.
+TEST(KeyboardMenuAnchor, BesideTheStripOnTheSideWithMoreRoom) {
+    constexpr ScreenRect kFull{0, 0, 1024, 768};
+    const struct {
+        const char* name;
+        Position strip;
+        ScreenRect area;
+        MenuAnchor expected;
+    } cases[] = {
+        {"free, upper half: below", {300, 300}, kFull, {300, 321, false}},
+        {"top edge: below", {300, 0}, kFull, {300, 21, false}},
+        {"right edge: below", {847, 300}, kFull, {847, 321, false}},
+        {"left edge: below", {0, 300}, kFull, {0, 321, false}},
+        {"bottom edge: above", {300, 747}, kFull, {300, 747, true}},
+        {"bottom-right corner: above", {847, 747}, kFull, {847, 747, true}},
+        {"free, lower half: above", {300, 500}, kFull, {300, 500, true}},
+        {"as much room either way: below", {300, 373}, kFull, {300, 394, false}},
+        {"partly off the left: moved onto the area", {-100, 300}, kFull, {0, 321, false}},
+        {"off the right", {1100, 300}, kFull, {1023, 321, false}},
+        {"partly off the bottom: above, at its top", {300, 760}, kFull, {300, 760, true}},
+        {"partly off the top: below, on the area", {300, -30}, kFull, {300, 0, false}},
+        {"above a taskbar at the bottom", {300, 700}, {0, 0, 1024, 728}, {300, 700, true}},
+        {"second monitor, its bottom", {1100, 747}, {1024, 0, 2048, 768}, {1100, 747, true}},
+    };
+    for (const auto& c : cases) {
+        const ScreenRect strip{c.strip.Left, c.strip.Top, c.strip.Left + Strip::kWidth,
+                               c.strip.Top + Strip::kHeight};
+        const MenuAnchor got = KeyboardMenuAnchor(strip, c.area);
+        EXPECT_EQ(got, c.expected) << c.name << ": got (" << got.X << ", " << got.Y << ", "
+                                   << (got.Above ? "above" : "below") << ")";
+    }
 }
 
 // At 150 % the strip is 266 x 32: the edges, the top centre and the details window use that size.

@@ -31,6 +31,10 @@ public:
 
     bool NotifyIcon(uint32_t message, const NotifyIconData& data) override {
         static const char* const names[] = {"add", "modify", "delete"};
+        if (message == kNimSetVersion) {
+            log.push_back("setversion " + std::to_string(data.uVersion));
+            return true;
+        }
         std::string entry = message < 3 ? names[message] : "notify " + std::to_string(message);
         entry += " icon=" + std::to_string(data.hIcon) + " tip=" + std::string(data.szTip);
         log.push_back(entry);
@@ -153,10 +157,13 @@ TEST_F(TaskbarTest, CreationFillsTheRecordAndShowsNothing) {
     EXPECT_EQ(taskbar.MessageWindow(), kMessageWindow);
 
     const NotifyIconData& data = taskbar.GetNotifyData();
-    EXPECT_EQ(data.cbSize, sizeof(void*) == 4 ? 88u : 104u);
+    // The third form of the record, the least that version 4 takes.
+    EXPECT_EQ(data.cbSize, sizeof(void*) == 4 ? 504u : 520u);
     EXPECT_EQ(data.hWnd, kMessageWindow);
     EXPECT_EQ(data.uID, 0u);
-    EXPECT_EQ(data.uFlags, 7u);
+    // NIF_MESSAGE, NIF_ICON, NIF_TIP and NIF_SHOWTIP, without which version 4 shows no tip.
+    EXPECT_EQ(data.uFlags, 0x87u);
+    EXPECT_EQ(data.uVersion, 4u);
     EXPECT_EQ(data.uCallbackMessage, 1147u);
     EXPECT_EQ(data.hIcon, 0u);
     EXPECT_STREQ(data.szTip, "");
@@ -191,7 +198,8 @@ TEST_F(TaskbarTest, SettingUpTheProgramsInstance) {
     taskbar.SetPopUpMenu(&menu);
     EXPECT_EQ(shell.log.size(), 1u);
     taskbar.SetShowIcon(true);
-    EXPECT_EQ(shell.log, (Log{"delete icon=0 tip=Morvane", "add icon=1041 tip=Morvane"}));
+    EXPECT_EQ(shell.log,
+              (Log{"delete icon=0 tip=Morvane", "add icon=1041 tip=Morvane", "setversion 4"}));
     EXPECT_EQ(taskbar.GetNotifyData().hIcon, kIconA + kCopyOffset);
 
     shell.log.clear();
@@ -245,12 +253,15 @@ TEST_F(TaskbarTest, ShowIconAndIconWrites) {
     EXPECT_EQ(shell.log, (Log{
                              "delete icon=0 tip=tip",
                              "add icon=1041 tip=tip",
+                             "setversion 4",
                              "modify icon=2042 tip=tip",
                              "delete icon=0 tip=tip",
                              "delete icon=0 tip=tip",
                              "add icon=2042 tip=tip",
+                             "setversion 4",
                              "delete icon=0 tip=tip",
                              "add icon=3041 tip=tip",
+                             "setversion 4",
                          }));
 }
 
@@ -282,8 +293,9 @@ TEST_F(TaskbarTest, ShellRestartReaddsAShownIcon) {
     shell.defaultResult = 5;
     auto taskbar = Shown("Morvane - 1% Load / 99% Free");
     EXPECT_EQ(Send(*taskbar, kTaskbarCreated, 3, 4), 5);
-    EXPECT_EQ(shell.log, (Log{"cursor", "add icon=1041 tip=Morvane - 1% Load / 99% Free",
-                              "default 900 " + std::to_string(kTaskbarCreated) + " 4 3"}));
+    EXPECT_EQ(shell.log,
+              (Log{"cursor", "add icon=1041 tip=Morvane - 1% Load / 99% Free", "setversion 4",
+                   "default 900 " + std::to_string(kTaskbarCreated) + " 4 3"}));
 
     taskbar->SetShowIcon(false);
     shell.log.clear();
@@ -339,7 +351,8 @@ TEST_F(TaskbarTest, RefreshIconPlacesThePictureOfTheShellsDpi) {
         if (!c.shown) {
             shell.log.clear();
             taskbar->SetShowIcon(true);
-            EXPECT_EQ(shell.log, (Log{"add icon=" + std::to_string(copy) + " tip=Morvane"}));
+            EXPECT_EQ(shell.log,
+                      (Log{"add icon=" + std::to_string(copy) + " tip=Morvane", "setversion 4"}));
         }
     }
 }
@@ -359,8 +372,9 @@ TEST_F(TaskbarTest, ShellRestartReaddsTheIconDrawnForTheDpiOfNow) {
     shell.dpi = 120;
     EXPECT_EQ(Send(*taskbar, kTaskbarCreated), 0);
     const std::string copy = std::to_string(kIconB + 2 * kCopyOffset);
-    EXPECT_EQ(shell.log, (Log{"cursor", "dpi 900", "add icon=" + copy + " tip=Morvane",
-                              "default 900 " + std::to_string(kTaskbarCreated) + " 0 0"}));
+    EXPECT_EQ(shell.log,
+              (Log{"cursor", "dpi 900", "add icon=" + copy + " tip=Morvane", "setversion 4",
+                   "default 900 " + std::to_string(kTaskbarCreated) + " 0 0"}));
     EXPECT_EQ(asked, (std::vector<uint32_t>{120}));
     EXPECT_EQ(taskbar->GetNotifyData().hIcon, kIconB + 2 * kCopyOffset);
 
@@ -405,6 +419,9 @@ protected:
     void MouseUp(MouseButton b, ShiftState s, int32_t x, int32_t y) override {
         calls.push_back("MouseUp " + Args(b, s, x, y));
     }
+    void KeySelect(int32_t x, int32_t y) override {
+        calls.push_back("KeySelect " + std::to_string(x) + " " + std::to_string(y));
+    }
 
 private:
     static std::string Args(MouseButton b, ShiftState s, int32_t x, int32_t y) {
@@ -418,11 +435,27 @@ TEST_F(TaskbarTest, CallbackDispatchTable) {
         intptr_t lParam;
         std::optional<std::string> call;
     } cases[] = {
-        {511, std::nullopt},        {512, "MouseMove 0 10 20"}, {513, "MouseDown 0 0 10 20"},
-        {514, "MouseUp 0 0 10 20"}, {515, "DblClick"},          {516, "MouseDown 1 0 10 20"},
-        {517, "MouseUp 1 0 10 20"}, {518, "DblClick"},          {519, "MouseDown 2 0 10 20"},
-        {520, "MouseUp 2 0 10 20"}, {521, "DblClick"},          {522, std::nullopt},
-        {0, std::nullopt},          {-1, std::nullopt},         {512 + 0x10000, std::nullopt},
+        {511, std::nullopt},
+        {512, "MouseMove 0 10 20"},
+        {513, "MouseDown 0 0 10 20"},
+        {514, "MouseUp 0 0 10 20"},
+        {515, "DblClick"},
+        {516, "MouseDown 1 0 10 20"},
+        {517, "MouseUp 1 0 10 20"},
+        {518, "DblClick"},
+        {519, "MouseDown 2 0 10 20"},
+        {520, "MouseUp 2 0 10 20"},
+        {521, "DblClick"},
+        {522, std::nullopt},
+        {0, std::nullopt},
+        {-1, std::nullopt},
+        {512 + 0x10000, std::nullopt},
+        // The keyboard's events at the icon's place in wParam (x 7, y 0); a left click's own
+        // NIN_SELECT does nothing.
+        {kNinKeySelect, "KeySelect 7 0"},
+        {kWmContextMenu, "KeySelect 7 0"},
+        {kNinSelect, std::nullopt},
+        {kNinKeySelect + 0x10000, std::nullopt},
     };
     DispatchTaskbar taskbar(&form, shell);
     for (const auto& c : cases) {
@@ -588,6 +621,81 @@ TEST_F(TaskbarTest, RightPressOpensTheMenuAtTheCursor) {
     shell.log.clear();
     taskbar->ShowPopupMenu(-5, 6);
     EXPECT_EQ(shell.log, (Log{"foreground 78", "popup -5,6", "post 78 1024 0 0"}));
+}
+
+// What the shell sends, with version 4, for each key on the icon (Win+B and the arrows reach it,
+// and send nothing) and for the mouse: the keyboard's menu opens at the icon's place, which the
+// shell puts in wParam, the mouse's at the cursor (10, 20); each opens once.
+TEST_F(TaskbarTest, TheKeyboardOpensTheMenuAtTheIconsPlace) {
+    constexpr intptr_t RD = kWmRButtonDown, RU = kWmRButtonUp, LD = kWmLButtonDown,
+                       LU = kWmLButtonUp, Key = kNinKeySelect, Menu = kWmContextMenu;
+    const auto at = [](int16_t x, int16_t y) {
+        return static_cast<uintptr_t>(static_cast<uint16_t>(x)) |
+               static_cast<uintptr_t>(static_cast<uint16_t>(y)) << 16;
+    };
+    const uintptr_t icon = at(600, 740), leftMonitor = at(-300, 700);
+    const Log once{"foreground 77", "popup 600,740", "post 77 1024 0 0"};
+    const struct {
+        const char* name;
+        std::vector<intptr_t> messages;
+        uintptr_t wParam;
+        bool secondWhileOpen;  // the last message comes again while the menu is open
+        Log expected;
+    } cases[] = {
+        {"Enter, twice", {Key}, icon, true, once},
+        {"Space", {Key}, icon, false, once},
+        {"Shift+F10 or the menu key", {Menu}, icon, false, once},
+        {"Shift+F10 while the menu is open", {Menu}, icon, true, once},
+        {"Enter on a monitor left of the primary one",
+         {Key},
+         leftMonitor,
+         false,
+         {"foreground 77", "popup -300,700", "post 77 1024 0 0"}},
+        {"a right click: the press opens it, not the click's own WM_CONTEXTMENU",
+         {RD, RU, Menu},
+         icon,
+         false,
+         {"foreground 77", "popup 10,20", "post 77 1024 0 0"}},
+        {"a right click, then Shift+F10",
+         {RD, RU, Menu, Menu},
+         icon,
+         false,
+         {"foreground 77", "popup 10,20", "post 77 1024 0 0", "foreground 77", "popup 600,740",
+          "post 77 1024 0 0"}},
+        {"Shift+F10, then a right click",
+         {Menu, RD, RU, Menu},
+         icon,
+         false,
+         {"foreground 77", "popup 600,740", "post 77 1024 0 0", "foreground 77", "popup 10,20",
+          "post 77 1024 0 0"}},
+        {"a left click and its NIN_SELECT", {LD, LU, kNinSelect}, icon, false, {}},
+        {"a left click, then Shift+F10", {LD, LU, kNinSelect, Menu}, icon, false, once},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeShell caseShell;
+        TWinTaskbar taskbar(&form, caseShell);
+        FakeMenu menu(&form, caseShell.log);
+        taskbar.SetPopUpMenu(&menu);
+        if (c.secondWhileOpen) {
+            menu.whilePopped = [&] {
+                TrayMessage again{kTrayCallbackMessage, c.wParam, c.messages.back(), -1};
+                taskbar.WndProc(again);
+                EXPECT_EQ(again.Result, 0);
+            };
+        }
+        caseShell.cursor = {10, 20};
+        caseShell.log.clear();
+        for (intptr_t m : c.messages)
+            EXPECT_EQ(Send(taskbar, kTrayCallbackMessage, m, c.wParam), 0);
+        std::erase(caseShell.log, "cursor");
+        EXPECT_EQ(caseShell.log, c.expected);
+    }
+
+    // Without a menu a key does nothing, not even the foreground request.
+    auto taskbar = Shown();
+    for (intptr_t m : {Key, Menu}) Send(*taskbar, kTrayCallbackMessage, m, icon);
+    EXPECT_EQ(shell.log, (Log{"cursor", "cursor"}));
 }
 
 TEST_F(TaskbarTest, RightPressWithoutMenuDoesNothing) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -830,13 +831,67 @@ TEST_F(DpiStartTest, ADpiChangeDuringStartUpKeepsTheStoredCornerAndTakesTheNewSi
     EXPECT_EQ(r.bottom - r.top, ScaleLength(21, g_startDpi));
     EXPECT_EQ(monitor->Frame().width, ScaleLength(177, g_startDpi));
 
-    // Once started, a DPI change takes the system's corner and goes back onto the pinned edge.
+    // Once started (the loop has run), a DPI change takes the system's corner and goes back onto
+    // the pinned edge.
+    ASSERT_TRUE(test::PumpUntil([&] { return monitor->Tray().ShowIcon(); }));
     RECT suggested{400, 200, 500, 220};
     SendMessageW(monitor->Handle(), WM_DPICHANGED, MAKEWPARAM(PrefixDpi(), PrefixDpi()),
                  reinterpret_cast<LPARAM>(&suggested));
     const RECT later = StripRect(*monitor);
     EXPECT_EQ(later.left, 400);
     EXPECT_EQ(later.top, 0);
+}
+
+// The rectangle of a DPI change sent while the strip's window was being made.
+RECT g_earlyRect{};
+
+// A DPI change sent right after the strip's window is made, while it still sits at (0, 0), with the
+// rectangle the system reckons from there: like any message sent then, it is handled once the loop
+// runs, after start-up has moved the strip. The strip takes the new size only and keeps the stored
+// corner, pinned or not, and stores it.
+TEST_F(DpiStartTest, ADpiChangeSentBeforeStartUpMovedTheStripKeepsTheStoredCorner) {
+    const int sent = PrefixDpi() == 96 ? 144 : 96;
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> pinned;
+    } cases[] = {
+        {"free", {}},
+        {"pinned right", {{"FixPos", "1"}, {"BarPos", "2"}}},
+        {"pinned to the bottom", {{"FixPos", "1"}, {"BarPos", "3"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> stored = c.pinned;
+        stored["Left"] = "300";
+        stored["Top"] = "300";
+        bool sentEarly = false;
+        store.onRead = [&] {
+            if (sentEarly) return;
+            sentEarly = true;
+            const HWND strip = FindWindowW(L"TMorvane", nullptr);
+            ASSERT_NE(strip, nullptr);
+            const RECT made = WindowRect(strip);
+            EXPECT_EQ(made.left, 0);
+            EXPECT_EQ(made.top, 0);
+            g_earlyRect = {made.left, made.top, made.left + ScaleLength(177, sent),
+                           made.top + ScaleLength(21, sent)};
+            PostMessageW(strip, WM_DPICHANGED, MAKEWPARAM(sent, sent),
+                         reinterpret_cast<LPARAM>(&g_earlyRect));
+        };
+        Start(stored, false);
+        store.onRead = nullptr;
+        ASSERT_TRUE(sentEarly);
+        ASSERT_TRUE(test::PumpUntil([&] { return monitor->Tray().ShowIcon(); }));
+        EXPECT_EQ(monitor->Dpi(), sent);
+        const RECT r = StripRect(*monitor);
+        EXPECT_EQ(r.left, 300);
+        EXPECT_EQ(r.top, 300);
+        EXPECT_EQ(r.right - r.left, ScaleLength(177, sent));
+        EXPECT_EQ(r.bottom - r.top, ScaleLength(21, sent));
+        monitor->Close();
+        EXPECT_EQ(store.values["Left"], "300");
+        EXPECT_EQ(store.values["Top"], "300");
+    }
 }
 
 TEST(DpiTrayTest, TheTrayIconIsTheShellsSmallIconSizeAtThePrefixDpi) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "tests/win/program_fakes.h"
 #include "tests/win/win_helpers.h"
 #include "toolkit/application.h"
+#include "toolkit/menu.h"
 #include "toolkit/system.h"
 #include "toolkit/window.h"
 
@@ -361,6 +363,114 @@ TEST_F(MonitorTest, FailedWriteKeepsTheStripOpen) {
     errors.messages.clear();
     EXPECT_EQ(SendMessageW(monitor->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
     EXPECT_TRUE(errors.messages.empty());
+}
+
+// The strip's menu opened as Shift+F10 and the menu key open it (WM_CONTEXTMENU at (-1, -1)). The
+// menu runs its own loop on this thread, which dispatches the timer below: once the menu is on the
+// screen its rectangle is taken and its window handed to `whileOpen`, which closes it. A menu that
+// stays open 10 s (or never opens) is ended.
+struct KeyboardMenu {
+    std::function<void(HWND)> whileOpen;
+    std::optional<RECT> rect;
+    DWORD start = 0;
+} g_keyboardMenu;
+
+BOOL CALLBACK FindShownMenu(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (lstrcmpW(name, L"#32768") != 0 || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+void CALLBACK WatchMenu(HWND, UINT, UINT_PTR, DWORD) {
+    if (GetTickCount() - g_keyboardMenu.start > 10000) {
+        EndMenu();
+        return;
+    }
+    if (g_keyboardMenu.rect) return;
+    HWND menu = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindShownMenu, reinterpret_cast<LPARAM>(&menu));
+    if (!menu) return;
+    RECT r{};
+    GetWindowRect(menu, &r);
+    g_keyboardMenu.rect = r;
+    g_keyboardMenu.start = GetTickCount();
+    g_keyboardMenu.whileOpen(menu);
+}
+
+std::optional<RECT> OpenMenuFromKeyboard(TMorvane& strip, std::function<void(HWND)> whileOpen) {
+    g_keyboardMenu = {std::move(whileOpen), std::nullopt, GetTickCount()};
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, WatchMenu);
+    SendMessageW(strip.Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(strip.Handle()),
+                 MAKELPARAM(-1, -1));
+    KillTimer(nullptr, timer);
+    return g_keyboardMenu.rect;
+}
+
+// From the top, each item with an access letter of its own: every command is reached by its key.
+TEST_F(MonitorTest, EachMenuItemHasAnAccessLetterOfItsOwn) {
+    auto monitor = Start();
+    std::vector<std::string> captions;
+    std::string letters;
+    for (const toolkit::MenuItem& item : monitor->Menu().Items()) {
+        captions.push_back(item.caption);
+        if (item.caption == "-") continue;
+        const size_t amp = item.caption.find('&');
+        ASSERT_LT(amp + 1, item.caption.size()) << item.caption << " has no access letter";
+        const char letter = static_cast<char>(std::toupper(item.caption[amp + 1]));
+        EXPECT_EQ(letters.find(letter), std::string::npos) << item.caption;
+        letters += letter;
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"&About...", "-", "&Show Details", "-",
+                                                  "&Preferences...", "&Quit", "-", "&Cancel"}));
+
+    // P in the open menu runs Preferences...
+    int edits = 0;
+    monitor->SetWindows(
+        {.EditPrefs = [&](const MonitorSettings&) -> std::optional<MonitorSettings> {
+            ++edits;
+            return std::nullopt;
+        }});
+    const std::optional<RECT> menu =
+        OpenMenuFromKeyboard(*monitor, [](HWND menu) { PostMessageW(menu, WM_CHAR, 'p', 0); });
+    monitor->SetWindows({});
+    ASSERT_TRUE(menu) << "no menu";
+    EXPECT_EQ(edits, 1);
+}
+
+// From the keyboard the menu opens beside the strip, never over it, wherever the strip is pinned.
+TEST_F(MonitorTest, TheMenuFromTheKeyboardNeverCoversTheStrip) {
+    const struct {
+        const char* name;
+        std::map<std::string, std::string> stored;
+    } cases[] = {
+        {"free", {{"Left", "300"}, {"Top", "300"}}},
+        {"top", {{"Left", "300"}, {"Top", "300"}, {"FixPos", "1"}, {"BarPos", "1"}}},
+        {"right", {{"Left", "300"}, {"Top", "300"}, {"FixPos", "1"}, {"BarPos", "2"}}},
+        {"bottom", {{"Left", "300"}, {"Top", "300"}, {"FixPos", "1"}, {"BarPos", "3"}}},
+        {"left", {{"Left", "300"}, {"Top", "300"}, {"FixPos", "1"}, {"BarPos", "4"}}},
+        {"bottom-right corner",
+         {{"Left", "847"}, {"Top", "300"}, {"FixPos", "1"}, {"BarPos", "3"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store = {};
+        store.values = c.stored;
+        auto monitor = Start();
+        monitor->SnapToEdge();
+        const RECT strip{monitor->Left(), monitor->Top(), monitor->Left() + monitor->Width(),
+                         monitor->Top() + monitor->Height()};
+        const std::optional<RECT> menu = OpenMenuFromKeyboard(*monitor, [](HWND) { EndMenu(); });
+        ASSERT_TRUE(menu) << "no menu";
+        RECT both{};
+        EXPECT_FALSE(IntersectRect(&both, &strip, &*menu))
+            << "menu (" << menu->left << "," << menu->top << ")-(" << menu->right << ","
+            << menu->bottom << ") over the strip (" << strip.left << "," << strip.top << ")-("
+            << strip.right << "," << strip.bottom << ")";
+        EXPECT_GE(menu->top, 0);
+        EXPECT_LE(menu->bottom, GetSystemMetrics(SM_CYSCREEN));
+    }
 }
 
 TEST_F(MonitorTest, SessionEndBeforeTheSettingsAreReadWritesNothing) {

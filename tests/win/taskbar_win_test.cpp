@@ -63,11 +63,17 @@ private:
     HWND window_;
 };
 
+// Records where it was opened; while "open", dispatches what is already in the queue, as a
+// menu's own loop does.
 class TestMenu : public PopupMenuComponent {
 public:
     using PopupMenuComponent::PopupMenuComponent;
     std::vector<POINT> pops;
-    void Popup(int32_t x, int32_t y) override { pops.push_back(POINT{x, y}); }
+    void Popup(int32_t x, int32_t y) override {
+        pops.push_back(POINT{x, y});
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
 };
 
 struct Notice {
@@ -75,6 +81,7 @@ struct Notice {
     uintptr_t icon;
     std::string tip;
     bool answer;
+    uint32_t version;
 };
 
 // The real message window and system calls; the shell's icon calls recorded and, if asked, made.
@@ -84,7 +91,7 @@ public:
     std::vector<Notice> notices;
     bool NotifyIcon(uint32_t message, const NotifyIconData& data) override {
         const bool answer = reachShell && Win32TrayShell::NotifyIcon(message, data);
-        notices.push_back({message, data.hIcon, data.szTip, answer});
+        notices.push_back({message, data.hIcon, data.szTip, answer, data.uVersion});
         return answer;
     }
 };
@@ -185,23 +192,73 @@ TEST_F(TaskbarWinTest, PostedNotificationsAreDispatched) {
     EXPECT_EQ(menu.pops[0].y, 45);
 }
 
+// The shell's messages for each key on the icon, as version 4 sends them: the event in lParam's low
+// word, the icon's id (0) in its high word, and for the keyboard the icon's place in wParam. The
+// keyboard's menu opens there, once; a right click's at the cursor, on the press only.
+TEST_F(TaskbarWinTest, TheShellsKeyboardMessagesOpenTheMenuAtTheIcon) {
+    TWinTaskbar taskbar(&form, shell);
+    TestMenu menu(&form);
+    taskbar.SetPopUpMenu(&menu);
+    ASSERT_TRUE(SetCursorPos(123, 45));
+    const WPARAM icon = MAKEWPARAM(1000, 750), left = MAKEWPARAM(-40, 300);
+    const struct {
+        const char* name;
+        std::vector<std::pair<LPARAM, WPARAM>> messages;
+        std::vector<POINT> pops;
+    } cases[] = {
+        {"Enter: kNinKeySelect twice",
+         {{kNinKeySelect, icon}, {kNinKeySelect, icon}},
+         {{1000, 750}}},
+        {"Space", {{kNinKeySelect, icon}}, {{1000, 750}}},
+        {"Shift+F10 or the menu key", {{WM_CONTEXTMENU, icon}}, {{1000, 750}}},
+        {"on a monitor left of the primary one", {{WM_CONTEXTMENU, left}}, {{-40, 300}}},
+        {"a right click",
+         {{WM_RBUTTONDOWN, icon}, {WM_RBUTTONUP, icon}, {WM_CONTEXTMENU, icon}},
+         {{123, 45}}},
+        {"a left click", {{WM_LBUTTONDOWN, icon}, {WM_LBUTTONUP, icon}, {kNinSelect, icon}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu.pops.clear();
+        TestForm::userMessages = 0;
+        for (const auto& [lParam, wParam] : c.messages)
+            PostMessageW(Window(taskbar), kTrayCallbackMessage, wParam, MAKELPARAM(lParam, 0));
+        // Until every one has been handled, and the owner's WM_USER after each menu.
+        const HWND owner = reinterpret_cast<HWND>(form.WindowHandle());
+        ASSERT_TRUE(PumpUntil([&] {
+            MSG msg;
+            return !PeekMessageW(&msg, Window(taskbar), 0, 0, PM_NOREMOVE) &&
+                   !PeekMessageW(&msg, owner, 0, 0, PM_NOREMOVE);
+        }));
+        ASSERT_EQ(menu.pops.size(), c.pops.size());
+        for (size_t i = 0; i < c.pops.size(); ++i) {
+            EXPECT_EQ(menu.pops[i].x, c.pops[i].x);
+            EXPECT_EQ(menu.pops[i].y, c.pops[i].y);
+        }
+        EXPECT_EQ(TestForm::userMessages, static_cast<int>(c.pops.size()));
+    }
+}
+
 TEST_F(TaskbarWinTest, ShellRestartBroadcastReaddsTheIcon) {
     TWinTaskbar taskbar(&form, shell);
     taskbar.SetHint("Morvane");
     taskbar.PlaceIcon(reinterpret_cast<uintptr_t>(icon.get()));
     taskbar.SetShowIcon(true);
-    ASSERT_EQ(shell.notices.size(), 2u);
+    ASSERT_EQ(shell.notices.size(), 3u);
 
     const UINT restarted = RegisterWindowMessageW(L"TaskbarCreated");
     ASSERT_NE(restarted, 0u);
     EXPECT_EQ(shell.TaskbarCreatedMessage(), restarted);
     PostMessageW(HWND_BROADCAST, restarted, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return shell.notices.size() == 3; }));
-    EXPECT_EQ(shell.notices[2].message, kNimAdd);
+    ASSERT_TRUE(PumpUntil([&] { return shell.notices.size() == 5; }));
+    EXPECT_EQ(shell.notices[3].message, kNimAdd);
     // The component's own copy of the picture.
-    EXPECT_EQ(shell.notices[2].icon, taskbar.Icon());
+    EXPECT_EQ(shell.notices[3].icon, taskbar.Icon());
     EXPECT_NE(taskbar.Icon(), reinterpret_cast<uintptr_t>(icon.get()));
-    EXPECT_EQ(shell.notices[2].tip, "Morvane");
+    EXPECT_EQ(shell.notices[3].tip, "Morvane");
+    // The shell forgot the version with the icon: it is asked for again.
+    EXPECT_EQ(shell.notices[4].message, kNimSetVersion);
+    EXPECT_EQ(shell.notices[4].version, kNotifyIconVersion4);
 }
 
 TEST_F(TaskbarWinTest, ShellRestartReaddsTheTrayIconLoadedForTheDpi) {
@@ -215,14 +272,14 @@ TEST_F(TaskbarWinTest, ShellRestartReaddsTheTrayIconLoadedForTheDpi) {
     };
     taskbar.RefreshIcon();
     taskbar.SetShowIcon(true);
-    ASSERT_EQ(shell.notices.size(), 1u);
+    ASSERT_EQ(shell.notices.size(), 2u);
     const uintptr_t first = shell.notices[0].icon;
 
     SendMessageW(Window(taskbar), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
-    ASSERT_EQ(shell.notices.size(), 2u);
-    EXPECT_EQ(shell.notices[1].message, kNimAdd);
-    EXPECT_NE(shell.notices[1].icon, first);  // loaded again
-    EXPECT_EQ(shell.notices[1].icon, taskbar.Icon());
+    ASSERT_EQ(shell.notices.size(), 4u);
+    EXPECT_EQ(shell.notices[2].message, kNimAdd);
+    EXPECT_NE(shell.notices[2].icon, first);  // loaded again
+    EXPECT_EQ(shell.notices[2].icon, taskbar.Icon());
     // This test program is not DPI aware, as the program: the system shows it at 96 DPI.
     EXPECT_EQ(asked, (std::vector<uint32_t>{96, 96}));
     EXPECT_EQ(shell.IconDpi(taskbar.MessageWindow()), 96u);
@@ -263,13 +320,16 @@ TEST_F(TaskbarWinTest, TheShellTakesTheRecord) {
         taskbar.SetShowIcon(true);
         taskbar.SetHint("Morvane - 58% Load / 42% Free");
     }
-    ASSERT_EQ(shell.notices.size(), 5u);
-    const uint32_t expected[] = {kNimDelete, kNimDelete, kNimAdd, kNimModify, kNimDelete};
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(shell.notices[i].message, expected[i]);
+    const uint32_t expected[] = {kNimDelete,     kNimDelete, kNimAdd,
+                                 kNimSetVersion, kNimModify, kNimDelete};
+    ASSERT_EQ(shell.notices.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(shell.notices[i].message, expected[i]);
+    EXPECT_EQ(shell.notices[3].version, kNotifyIconVersion4);
     if (!trayExists) GTEST_SKIP() << "no notification area in this session";
-    EXPECT_TRUE(shell.notices[2].answer);
-    EXPECT_TRUE(shell.notices[3].answer);
-    EXPECT_TRUE(shell.notices[4].answer);
+    // Taken whole, version 4 included.
+    for (size_t i = 2; i < std::size(expected); ++i)
+        EXPECT_TRUE(shell.notices[i].answer) << "notice " << i;
 }
 
 TEST(TrayShellTest, TipTextIsAnsiAndFitsTheRecord) {
