@@ -265,28 +265,46 @@ TDPrefs::Chooser& TDPrefs::ChooserParts() {
     Win32TreeView& view = chooser_->view;
     toolkit::HostedControl& tree = *parts_->tree;
     tree.OnNotify = [this, &view](NMHDR& header, LRESULT& result) {
-        if (header.hwndFrom == view.Handle()) {
-            if (header.code == NM_RETURN) {
-                // Enter in the tree is the chooser's OK.
-                ChooserOkClicked();
-                result = TRUE;
-                return true;
-            }
-            if (header.code == TVN_SELCHANGINGW && focusingTree_) {
-                // A tree view that gets the focus with nothing selected selects its first item:
-                // opening the chooser selects nothing.
-                result = TRUE;
-                return true;
-            }
+        if (header.hwndFrom == view.Handle() && header.code == TVN_SELCHANGINGW && focusingTree_) {
+            // A tree view that gets the focus with nothing selected selects its first item:
+            // opening the chooser selects nothing.
+            result = TRUE;
+            return true;
         }
         return view.HandleNotify(header, result);
     };
+    tree.OnKey = [this](unsigned key) { return TreeKeyDown(key); };
     view.OnWindow = [&tree](HWND window) { tree.Bind(window); };
     view.SetAccessibleName(tree.Desc().settings.accessibleName);
     return *chooser_;
 }
 
 Tdirtree& TDPrefs::FolderTree() { return ChooserParts().tree; }
+
+bool TDPrefs::TreeKeyDown(unsigned key) {
+    switch (key) {
+    case VK_RETURN:
+        // Enter in the tree is the chooser's OK.
+        ChooserOkClicked();
+        return true;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT: {
+        // With nothing selected (the first opening) a tree view takes no key: the first one
+        // selects the first item, as the focus does when it comes by Tab or a click.
+        TreeView& items = FolderTree().Items();
+        if (items.Selected() || !items.FirstRoot()) return false;
+        items.Select(items.FirstRoot());
+        return true;
+    }
+    }
+    return false;
+}
 
 void TDPrefs::MakeTreeWindow() {
     Chooser& chooser = ChooserParts();

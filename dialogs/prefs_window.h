@@ -69,6 +69,8 @@ private:
     void OkClicked();         // Button1
     void ApplyClicked();      // Button4
     void ChooserOkClicked();  // Button5
+    // A key in the folder tree, before the tree sees it: true when taken here.
+    bool TreeKeyDown(unsigned key);
     // StorePrefs for OK and Apply; a delay that does not convert focuses EditDelay and throws on.
     void StoreControls();
     // Hides the folder chooser (Button6, its Cancel); its focused control, if any, hands the focus

@@ -368,6 +368,9 @@ public:
     void Bind(HWND window);
     // The control's notifications (WM_NOTIFY), for its maker.
     std::function<bool(NMHDR& header, LRESULT& result)> OnNotify;
+    // A key went down while it has the focus, before the control sees it (Tab aside, which moves
+    // the focus): true when the form's owner took it, and the control never sees it.
+    std::function<bool(unsigned key)> OnKey;
     bool Notify(NMHDR& header, LRESULT& result) override {
         return OnNotify && OnNotify(header, result);
     }

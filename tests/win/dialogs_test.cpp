@@ -937,6 +937,8 @@ TEST_F(ChooserTest, TheOpenChoosersTreeHasTheFocusAndEnterThereIsTheChoosersOk) 
     toolkit::Control& tree = prefs->Get("dirtree1");
     EXPECT_EQ(GetFocus(), tree.Handle());
     EXPECT_EQ(Tree().Directory(), "?") << "the focus selects nothing";
+    Press(VK_DOWN);
+    EXPECT_EQ(Tree().Directory(), Paths().front()) << "the first key selects the first drive";
     Tree().SetDirectory("C:\\Morvane Chooser\\Schemes");
     Press(VK_RETURN);
     EXPECT_FALSE(Chooser().Visible());
