@@ -43,7 +43,10 @@ struct TDPrefs::Parts {
     toolkit::Label* notice = nullptr;    // Label4
     toolkit::ListBox* schemeList = nullptr;
     toolkit::Edit* editDir = nullptr;
-    toolkit::Button* chooseFolder = nullptr;  // Button2, "..."
+    toolkit::Button* chooseFolder = nullptr;    // Button2, "..."
+    toolkit::Label* contrastNote = nullptr;     // shown while high contrast is on
+    toolkit::Control* timerGroup = nullptr;     // GroupBox2
+    toolkit::Control* positionGroup = nullptr;  // GroupBox4
     toolkit::Edit* editDelay = nullptr;
     toolkit::TrackBar* delayBar = nullptr;  // TrackBar1
     toolkit::CheckBox* checkNoMove = nullptr;
@@ -66,6 +69,13 @@ namespace {
 using Parts = TDPrefs::Parts;
 using toolkit::Slot;
 
+// While high contrast is on, the strip shows the built-in scheme whatever is chosen here: a note
+// under a shorter scheme list says so (ShowContrastState).
+constexpr char kContrastNoteText[] = "High contrast is on: the strip\rshows the built-in scheme.";
+// The scheme list's height, eleven rows, and nine above the note.
+constexpr int kSchemeListHeight = 147;
+constexpr int kSchemeListHeightWithNote = 121;
+
 // In creation order: a later sibling lies above an earlier one (CheckFixPos over Panel1, GroupBox3
 // over GroupBox2 and GroupBox4). The folder tree is the component's own control, its window made
 // when the chooser first opens.
@@ -76,15 +86,16 @@ const toolkit::BoundControlDesc<Parts> kControls[] = {
     {{"Image1", ControlKind::Picture, "", 2, 2, 375, 42, "", kNoTab, {}}, Slot<&Parts::header>},
     {{"GroupBox1", ControlKind::GroupBox, "", 3, 51, 185, 211, " Scheme Options ", 0, {}}},
     {{"Label3", ControlKind::Label, "GroupBox1", 5, 170, 79, 13, "Schemes folder :", kNoTab, {}}},
-    {{"SchemeList", ControlKind::ListBox, "GroupBox1", 5, 17, 174, 147, "", 0, {.sorted = true, .itemHeight = 13, .accessibleName = "Schemes"}}, Slot<&Parts::schemeList>},
+    {{"SchemeList", ControlKind::ListBox, "GroupBox1", 5, 17, 174, kSchemeListHeight, "", 0, {.sorted = true, .itemHeight = 13, .accessibleName = "Schemes"}}, Slot<&Parts::schemeList>},
     {{"EditDir", ControlKind::Edit, "GroupBox1", 6, 185, 150, 21, "", 1, {.accessibleName = "Schemes folder"}}, Slot<&Parts::editDir>},
     {{"Button2", ControlKind::Button, "GroupBox1", 158, 185, 21, 21, "...", 2, {.accessibleName = "Choose the schemes folder"}}, Slot<&Parts::chooseFolder>},
-    {{"GroupBox2", ControlKind::GroupBox, "", 192, 51, 185, 80, " Timer Options ", 1, {}}},
+    {{"ContrastNote", ControlKind::Label, "GroupBox1", 5, 141, 174, 26, kContrastNoteText, kNoTab, {.hidden = true}}, Slot<&Parts::contrastNote>},
+    {{"GroupBox2", ControlKind::GroupBox, "", 192, 51, 185, 80, " Timer Options ", 1, {}}, Slot<&Parts::timerGroup>},
     {{"Label1", ControlKind::Label, "GroupBox2", 10, 25, 71, 13, "Refresh delay :", kNoTab, {}}},
     {{"Label2", ControlKind::Label, "GroupBox2", 131, 25, 19, 13, "(ms)", kNoTab, {}}},
     {{"EditDelay", ControlKind::Edit, "GroupBox2", 86, 16, 40, 21, "", 0, {.accessibleName = "Refresh delay (ms)"}}, Slot<&Parts::editDelay>},
     {{"TrackBar1", ControlKind::TrackBar, "GroupBox2", 2, 50, 181, 22, "", 1, {.minimum = 0, .maximum = 65535, .lineSize = 1, .pageSize = 5000, .tickFrequency = 5461, .sizingCursor = true, .accessibleName = "Refresh delay"}}, Slot<&Parts::delayBar>},
-    {{"GroupBox4", ControlKind::GroupBox, "", 192, 135, 185, 127, " Position Options ", 3, {}}},
+    {{"GroupBox4", ControlKind::GroupBox, "", 192, 135, 185, 127, " Position Options ", 3, {}}, Slot<&Parts::positionGroup>},
     {{"CheckNoMove", ControlKind::CheckBox, "GroupBox4", 10, 84, 80, 17, "Don't move !", 0, {}}, Slot<&Parts::checkNoMove>},
     {{"Panel1", ControlKind::Panel, "GroupBox4", 96, 17, 79, 69, "", 1, {}}},
     {{"Shape1", ControlKind::Shape, "Panel1", 15, 14, 50, 40, "", kNoTab, {.penWidth = 2}}},
@@ -253,15 +264,47 @@ TDPrefs::Chooser& TDPrefs::ChooserParts() {
     // selection, drawing; each window it makes (a border change makes another) is taken in.
     Win32TreeView& view = chooser_->view;
     toolkit::HostedControl& tree = *parts_->tree;
-    tree.OnNotify = [&view](NMHDR& header, LRESULT& result) {
+    tree.OnNotify = [this, &view](NMHDR& header, LRESULT& result) {
+        if (header.hwndFrom == view.Handle() && header.code == TVN_SELCHANGINGW && focusingTree_) {
+            // A tree view that gets the focus with nothing selected selects its first item:
+            // opening the chooser selects nothing.
+            result = TRUE;
+            return true;
+        }
         return view.HandleNotify(header, result);
     };
+    tree.OnKey = [this](unsigned key) { return TreeKeyDown(key); };
     view.OnWindow = [&tree](HWND window) { tree.Bind(window); };
     view.SetAccessibleName(tree.Desc().settings.accessibleName);
     return *chooser_;
 }
 
 Tdirtree& TDPrefs::FolderTree() { return ChooserParts().tree; }
+
+bool TDPrefs::TreeKeyDown(unsigned key) {
+    switch (key) {
+    case VK_RETURN:
+        // Enter in the tree is the chooser's OK.
+        ChooserOkClicked();
+        return true;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT: {
+        // With nothing selected (the first opening) a tree view takes no key: the first one
+        // selects the first item, as the focus does when it comes by Tab or a click.
+        TreeView& items = FolderTree().Items();
+        if (items.Selected() || !items.FirstRoot()) return false;
+        items.Select(items.FirstRoot());
+        return true;
+    }
+    }
+    return false;
+}
 
 void TDPrefs::MakeTreeWindow() {
     Chooser& chooser = ChooserParts();
@@ -308,6 +351,7 @@ void TDPrefs::FormCreate() {
 void TDPrefs::FormShow() {
     InitPrefs();
     HideChooser();
+    ShowContrastState();
 }
 
 void TDPrefs::FormKeyDown(unsigned key) {
@@ -327,12 +371,20 @@ void TDPrefs::EditDirKeyDown(unsigned key) {
 }
 
 void TDPrefs::ToggleChooser() {
-    if (parts_->chooser->Visible()) {
+    Parts& c = *parts_;
+    if (c.chooser->Visible()) {
         HideChooser();
         return;
     }
     MakeTreeWindow();
-    parts_->chooser->SetVisible(true);
+    c.chooser->SetVisible(true);
+    ShowCoveredGroups(false);
+    // The tree has the focus, so that a screen reader says where the user is.
+    if (c.tree->Handle()) {
+        focusingTree_ = true;
+        FocusControl(*c.tree);
+        focusingTree_ = false;
+    }
 }
 
 void TDPrefs::EditDelayKeyDown(unsigned key) {
@@ -346,7 +398,9 @@ void TDPrefs::StoreControls() {
         StorePrefs();
     } catch (...) {
         // Only the delay's conversion fails here: its field gets the focus, to be put right, and
-        // keeps it once the error box has closed (the form restores the focus it had).
+        // keeps it once the error box has closed (the form restores the focus it had). An open
+        // chooser, which covers the field, closes.
+        if (parts_->chooser->Visible()) HideChooser();
         FocusControl(*parts_->editDelay);
         throw;
     }
@@ -371,13 +425,48 @@ void TDPrefs::ChooserOkClicked() {
 }
 
 void TDPrefs::HideChooser() {
-    toolkit::Control& chooser = *parts_->chooser;
+    Parts& c = *parts_;
+    toolkit::Control& chooser = *c.chooser;
     // A hidden control keeps the focus it had, and keys would still reach it: the focus goes to
     // "...", which opens the chooser again.
     const toolkit::Control* focused = FocusedControl();
     while (focused && focused != &chooser) focused = focused->Parent();
-    if (focused) FocusControl(*parts_->chooseFolder);
+    if (focused) FocusControl(*c.chooseFolder);
+    // The covered groups first, beneath it, so that nothing shows through in between.
+    ShowCoveredGroups(true);
     chooser.SetVisible(false);
+}
+
+// The groups the open chooser covers are hidden under it, and each of their controls too, so that
+// a screen reader finds none of them however it asks (some read a control's own visible flag):
+// nothing changes on the screen, the chooser lies above them. Shown again, each control is as its
+// table made it.
+void TDPrefs::ShowCoveredGroups(bool shown) {
+    if (coveredHidden_ == !shown) return;
+    coveredHidden_ = !shown;
+    const auto show = [shown](auto& self, toolkit::Control& control) -> void {
+        const bool visible = shown && !control.Desc().settings.hidden;
+        if (!shown) control.SetVisible(false);  // the group before what it holds
+        for (toolkit::Control* child : control.Children())
+            if (child->Handle()) self(self, *child);
+        if (shown) control.SetVisible(visible);  // what it holds before the group
+    };
+    show(show, *parts_->timerGroup);
+    show(show, *parts_->positionGroup);
+}
+
+void TDPrefs::FollowContrast(const bool* on) {
+    contrast_ = on;
+    ShowContrastState();
+}
+
+void TDPrefs::ShowContrastState() {
+    const bool on = contrast_ && *contrast_;
+    Parts& c = *parts_;
+    if (c.contrastNote->Visible() == on) return;
+    c.schemeList->SetSize(c.schemeList->Desc().width,
+                          on ? kSchemeListHeightWithNote : kSchemeListHeight);
+    c.contrastNote->SetVisible(on);
 }
 
 }  // namespace morvane

@@ -43,6 +43,12 @@ public:
     // on a line of its own after a carriage return alone.
     static const char* const kNoticeText;
 
+    // Where the program keeps whether a high-contrast theme is on: while it is, the strip shows the
+    // built-in scheme whatever is chosen, and a note in the scheme options says so. Null: never.
+    // The program calls ContrastChanged once that state or its colours change.
+    void FollowContrast(const bool* on);
+    void ContrastChanged() { ShowContrastState(); }
+
     // The folder chooser's tree (dirtree1, in GroupBox3), made when first asked for; it lives,
     // with its selection, as long as the dialog. Its window is made when the chooser first opens.
     Tdirtree& FolderTree();
@@ -63,11 +69,18 @@ private:
     void OkClicked();         // Button1
     void ApplyClicked();      // Button4
     void ChooserOkClicked();  // Button5
+    // A key in the folder tree, before the tree sees it: true when taken here.
+    bool TreeKeyDown(unsigned key);
     // StorePrefs for OK and Apply; a delay that does not convert focuses EditDelay and throws on.
     void StoreControls();
     // Hides the folder chooser (Button6, its Cancel); its focused control, if any, hands the focus
     // to "...".
     void HideChooser();
+
+    // GroupBox2 and GroupBox4, which the open chooser covers, hidden under it or shown.
+    void ShowCoveredGroups(bool shown);
+    // The contrast note shown, above a shorter scheme list, exactly while high contrast is on.
+    void ShowContrastState();
 
     struct Ports;
     struct Chooser;
@@ -79,6 +92,9 @@ private:
     std::unique_ptr<Parts> parts_;
     std::unique_ptr<Ports> ports_;  // the controls as the logic sees them
     std::unique_ptr<Chooser> chooser_;
+    const bool* contrast_ = nullptr;
+    bool focusingTree_ = false;   // the chooser opening gives the tree the focus
+    bool coveredHidden_ = false;  // GroupBox2 and GroupBox4 hidden under the open chooser
 };
 
 }  // namespace morvane

@@ -18,6 +18,7 @@ Program::Program(ProgramPorts ports)
         .ContrastChanged =
             [this] {
                 if (about_) about_->ContrastChanged();
+                if (prefs_) prefs_->ContrastChanged();
             },
     });
 }
@@ -30,6 +31,7 @@ TDPrefs& Program::Prefs() {
         prefs_->OnApply = [this](const MonitorSettings& settings, ApplyScope scope) {
             monitor_->Apply(settings, scope);
         };
+        prefs_->FollowContrast(&monitor_->HighContrast());
     }
     return *prefs_;
 }

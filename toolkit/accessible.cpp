@@ -3,6 +3,7 @@
 #include <oleacc.h>
 
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "toolkit/system.h"
@@ -53,7 +54,8 @@ bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 class PassThroughAccessible final : public IAccessible {
 public:
     // Null when oleacc or the standard object cannot be had.
-    static PassThroughAccessible* Make(HWND window, AccessibleSource* source, std::wstring name) {
+    static PassThroughAccessible* Make(HWND window, AccessibleSource* source,
+                                       std::optional<std::wstring> name = {}, long role = 0) {
         const OleaccFunctions* oleacc = Oleacc();
         IAccessible* standard = nullptr;
         if (!oleacc ||
@@ -61,7 +63,8 @@ public:
                                           reinterpret_cast<void**>(&standard))) ||
             !standard)
             return nullptr;
-        auto* object = new (std::nothrow) PassThroughAccessible(standard, source, std::move(name));
+        auto* object =
+            new (std::nothrow) PassThroughAccessible(standard, source, std::move(name), role);
         if (!object) standard->Release();
         return object;
     }
@@ -114,7 +117,11 @@ public:
 
     // What the window says itself.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
-        if (standard_ && out && IsSelf(child) && !name_.empty()) return Answer(name_, out);
+        if (standard_ && out && IsSelf(child) && name_) {
+            if (!name_->empty()) return Answer(*name_, out);
+            *out = nullptr;  // no name
+            return S_FALSE;
+        }
         return Text(child, out, &AccessibleSource::AccessibleName, &IAccessible::get_accName);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override {
@@ -126,9 +133,10 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
         if (!standard_) return CO_E_OBJNOTCONNECTED;
-        if (out && IsSelf(child) && source_ && source_->accessibleRole) {
+        const long role = source_ && source_->accessibleRole ? source_->accessibleRole : role_;
+        if (out && IsSelf(child) && role) {
             out->vt = VT_I4;
-            out->lVal = source_->accessibleRole;
+            out->lVal = role;
             return S_OK;
         }
         return standard_->get_accRole(child, out);
@@ -195,8 +203,9 @@ public:
 #undef MORVANE_PASS
 
 private:
-    PassThroughAccessible(IAccessible* standard, AccessibleSource* source, std::wstring name)
-        : standard_(standard), source_(source), name_(std::move(name)) {
+    PassThroughAccessible(IAccessible* standard, AccessibleSource* source,
+                          std::optional<std::wstring> name, long role)
+        : standard_(standard), source_(source), name_(std::move(name)), role_(role) {
         ++g_live;
     }
     ~PassThroughAccessible() {
@@ -228,12 +237,13 @@ private:
     long refs_ = 1;
     IAccessible* standard_;
     AccessibleSource* source_;
-    std::wstring name_;  // of an object made with a name
+    std::optional<std::wstring> name_;  // of an object made with a name; empty: no name
+    long role_;                         // of an object made with a role; 0: the standard's
 };
 
 bool AccessibleObject::Answer(HWND window, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (!IsClientRequest(lParam)) return false;
-    if (!object_) object_ = PassThroughAccessible::Make(window, &source_, {});
+    if (!object_) object_ = PassThroughAccessible::Make(window, &source_);
     if (!object_) return false;
     result = object_->Result(wParam);
     return true;
@@ -246,10 +256,12 @@ void AccessibleObject::Disconnect() {
     object_ = nullptr;
 }
 
-bool AnswerWithName(HWND window, WPARAM wParam, LPARAM lParam, const char* name, LRESULT& result) {
+bool AnswerWithName(HWND window, WPARAM wParam, LPARAM lParam, const char* name, LRESULT& result,
+                    long role) {
     if (!name || !IsClientRequest(lParam)) return false;
     try {
-        PassThroughAccessible* object = PassThroughAccessible::Make(window, nullptr, Widen(name));
+        PassThroughAccessible* object =
+            PassThroughAccessible::Make(window, nullptr, Widen(name), role);
         if (!object) return false;
         result = object->Result(wParam);
         object->Release();

@@ -46,9 +46,12 @@ private:
     PassThroughAccessible* object_ = nullptr;  // one reference, held until Disconnect
 };
 
-// WM_GETOBJECT of a window whose only difference from the standard object is its name: true with
-// the answer for OBJID_CLIENT. The object keeps a copy of the name, nothing of the window's owner.
-bool AnswerWithName(HWND window, WPARAM wParam, LPARAM lParam, const char* name, LRESULT& result);
+// WM_GETOBJECT of a window whose only differences from the standard object are its name and, when
+// `role` is not 0, its role: true with the answer for OBJID_CLIENT. An empty name is no name: the
+// object is read by its role alone. The object keeps a copy of the name, nothing of the window's
+// owner.
+bool AnswerWithName(HWND window, WPARAM wParam, LPARAM lParam, const char* name, LRESULT& result,
+                    long role = 0);
 
 // Tells assistive technology that the value of the window's client object changed.
 inline void AccessibleValueChanged(HWND window) {

@@ -1,11 +1,14 @@
 #include "toolkit/controls.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "base/error.h"
 #include "base/list_box_order.h"
+#include "base/spoken_text.h"
 #include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"
@@ -93,11 +96,35 @@ LRESULT CALLBACK Control::ControlProc(HWND window, UINT message, WPARAM wParam, 
 }
 
 LRESULT Control::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (message == WM_GETOBJECT &&
-        AnswerWithName(window_, wParam, lParam, desc_.settings.accessibleName, result))
-        return result;
+    if (message == WM_GETOBJECT)
+        if (const std::optional<std::string> name = AccessibleName()) {
+            LRESULT result = 0;
+            if (AnswerWithName(window_, wParam, lParam, name->c_str(), result)) return result;
+        }
     return Default(message, wParam, lParam);
+}
+
+std::optional<std::string> Control::AccessibleName() const {
+    if (desc_.settings.accessibleName) return desc_.settings.accessibleName;
+    switch (desc_.kind) {
+    case ControlKind::Label:
+    case ControlKind::Button:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+    case ControlKind::GroupBox: {
+        // The caption, read as one trimmed line; the standard object reads one that is one.
+        const std::string caption = Text();
+        std::string spoken = SpokenText(caption);
+        if (spoken == caption && desc_.kind != ControlKind::GroupBox) return std::nullopt;
+        return spoken;
+    }
+    default:
+        return std::nullopt;  // an edit field's text is its value, not its name
+    }
+}
+
+DWORD Control::TabStopStyle() const {
+    return desc_.tab != kNoTab && desc_.settings.tabStop ? WS_TABSTOP : 0;
 }
 
 LRESULT Control::Default(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -229,7 +256,7 @@ void Label::FitText() {
 Edit::Edit(Form& form, const ControlDesc& desc, Control* parent, int id)
     : Control(form, desc, parent, id) {
     const ControlSettings& s = desc.settings;
-    CreateWindowed(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP | (s.centred ? ES_CENTER : ES_LEFT),
+    CreateWindowed(L"EDIT", ES_AUTOHSCROLL | TabStopStyle() | (s.centred ? ES_CENTER : ES_LEFT),
                    s.border ? WS_EX_CLIENTEDGE : 0, text_);
 }
 
@@ -256,7 +283,7 @@ LRESULT Edit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 Button::Button(Form& form, const ControlDesc& desc, Control* parent, int id)
     : Control(form, desc, parent, id) {
-    CreateWindowed(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, text_);
+    CreateWindowed(L"BUTTON", BS_PUSHBUTTON | TabStopStyle(), 0, text_);
 }
 
 void Button::Command(unsigned code) {
@@ -271,7 +298,7 @@ void Button::Click() { SendMessageW(window_, BM_CLICK, 0, 0); }
 CheckBox::CheckBox(Form& form, const ControlDesc& desc, Control* parent, int id)
     : Control(form, desc, parent, id) {
     if (desc.kind == ControlKind::CheckBox)
-        CreateWindowed(L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0, text_);
+        CreateWindowed(L"BUTTON", BS_AUTOCHECKBOX | TabStopStyle(), 0, text_);
 }
 
 bool CheckBox::Checked() const { return SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -289,7 +316,7 @@ RadioButton::RadioButton(Form& form, const ControlDesc& desc, Control* parent, i
     : CheckBox(form, desc, parent, id) {
     // Not an automatic radio button: the group is the parent's radio buttons, whatever the
     // z-order says, so checking is done here.
-    CreateWindowed(L"BUTTON", BS_RADIOBUTTON | WS_TABSTOP, 0, text_);
+    CreateWindowed(L"BUTTON", BS_RADIOBUTTON | TabStopStyle(), 0, text_);
 }
 
 std::vector<RadioButton*> RadioButton::Group() const {
@@ -384,7 +411,29 @@ Container::Container(Form& form, const ControlDesc& desc, Control* parent, int i
                                    window_, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!caption_) ThrowLastError("Creating the frame of " + name_);
         SendMessageW(caption_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
+        SetWindowLongPtrW(caption_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        captionPrevious_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            caption_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Container::CaptionProc)));
     }
+}
+
+// The frame draws the caption, but the group is the container, which holds the controls: the
+// frame is read by its role alone, so that the group's name is read once.
+LRESULT CALLBACK Container::CaptionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Application::Entry<LRESULT>(0, [&]() -> LRESULT {
+        auto* self = reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (!self) return DefWindowProcW(window, message, wParam, lParam);
+        const WNDPROC previous = self->captionPrevious_;
+        if (message == WM_NCDESTROY) {
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            self->caption_ = nullptr;
+        } else if (message == WM_GETOBJECT) {
+            LRESULT result = 0;
+            if (AnswerWithName(window, wParam, lParam, "", result)) return result;
+        }
+        return CallWindowProcW(previous, window, message, wParam, lParam);
+    });
 }
 
 void Container::SetText(std::string_view text) {
@@ -416,6 +465,17 @@ LRESULT CALLBACK Container::ContainerProc(HWND window, UINT message, WPARAM wPar
         case WM_CTLCOLORSCROLLBAR:
             // The form handles its controls' notifications, wherever they sit.
             return SendMessageW(GetParent(window), message, wParam, lParam);
+        case WM_GETOBJECT:
+            // A group box is a group of the controls it holds, named by its caption.
+            if (auto* self = reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+                self && self->caption_) {
+                LRESULT result = 0;
+                if (AnswerWithName(window, wParam, lParam,
+                                   self->AccessibleName().value_or("").c_str(), result,
+                                   ROLE_SYSTEM_GROUPING))
+                    return result;
+            }
+            break;
         case WM_PAINT:
             if (auto* self =
                     reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
@@ -546,7 +606,7 @@ void Picture::Paint(HDC dc) const {
 ListBox::ListBox(Form& form, const ControlDesc& desc, Control* parent, int id)
     : Control(form, desc, parent, id) {
     const ControlSettings& s = desc.settings;
-    CreateWindowed(L"LISTBOX", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP | (s.sorted ? LBS_SORT : 0),
+    CreateWindowed(L"LISTBOX", LBS_NOTIFY | WS_VSCROLL | TabStopStyle() | (s.sorted ? LBS_SORT : 0),
                    s.border ? WS_EX_CLIENTEDGE : 0, "");
     FitRows();
 }
@@ -554,6 +614,11 @@ ListBox::ListBox(Form& form, const ControlDesc& desc, Control* parent, int id)
 void ListBox::ApplyDpi() {
     Control::ApplyDpi();
     // The new font set the box's item height: the table's goes on after it.
+    FitRows();
+}
+
+void ListBox::SetSize(int width, int height) {
+    Control::SetSize(width, height);
     FitRows();
 }
 
@@ -566,7 +631,8 @@ void ListBox::FitRows() {
     // each of the scaled item height: the scaled height, rounded, can hold one row fewer (ten
     // rows of 20 pixels at 150 %, where 96 DPI shows eleven of 13).
     const int designFrame = s.border ? 4 : 0;
-    const int rows = std::max(1, (desc_.height - designFrame) / s.itemHeight);
+    const int rows =
+        std::max(1, (static_cast<int>(design_.bottom - design_.top) - designFrame) / s.itemHeight);
     RECT window{}, client{};
     GetWindowRect(window_, &window);
     GetClientRect(window_, &client);
@@ -694,9 +760,9 @@ void ListBox::Command(unsigned code) {
 TrackBar::TrackBar(Form& form, const ControlDesc& desc, Control* parent, int id)
     : Control(form, desc, parent, id) {
     const ControlSettings& s = desc.settings;
-    CreateWindowed(TRACKBAR_CLASSW,
-                   TBS_HORZ | TBS_BOTTOM | WS_TABSTOP | (s.tickFrequency > 0 ? TBS_AUTOTICKS : 0),
-                   0, "");
+    CreateWindowed(
+        TRACKBAR_CLASSW,
+        TBS_HORZ | TBS_BOTTOM | TabStopStyle() | (s.tickFrequency > 0 ? TBS_AUTOTICKS : 0), 0, "");
     SendMessageW(window_, TBM_SETRANGEMIN, FALSE, s.minimum);
     SendMessageW(window_, TBM_SETRANGEMAX, TRUE, s.maximum);
     SendMessageW(window_, TBM_SETLINESIZE, 0, s.lineSize);

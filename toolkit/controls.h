@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -115,7 +116,7 @@ public:
     RECT Bounds() const;
     // Gives the control a new size in design pixels, kept across DPI changes; its top-left
     // corner stays.
-    void SetSize(int width, int height);
+    virtual void SetSize(int width, int height);
     bool Visible() const;  // the control's own flag, not its parents'
     void SetVisible(bool visible);
     bool Enabled() const;
@@ -152,8 +153,13 @@ protected:
     // which made each message to a control hundreds of times slower.
     void Subclass();
     static LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
-    // The default procedure's answers, but for the accessible name the table gives.
+    // The default procedure's answers, but for the accessible name (AccessibleName).
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The name assistive technology reads, when it is not the standard object's: the table's, or
+    // a caption that is not one trimmed line already, read as one.
+    std::optional<std::string> AccessibleName() const;
+    // WS_TABSTOP for a control the table gives a tab order and lets Tab reach.
+    DWORD TabStopStyle() const;
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
     HWND ParentHandle() const;
     void Invalidate() const;  // graphic controls: their parent redraws their rectangle
@@ -269,7 +275,9 @@ public:
 
 private:
     static LRESULT CALLBACK ContainerProc(HWND, UINT, WPARAM, LPARAM);
-    HWND caption_ = nullptr;
+    static LRESULT CALLBACK CaptionProc(HWND, UINT, WPARAM, LPARAM);
+    HWND caption_ = nullptr;  // a group box's frame and caption
+    WNDPROC captionPrevious_ = nullptr;
 };
 
 class Bevel : public Control {
@@ -309,6 +317,8 @@ public:
     ListBox(Form& form, const ControlDesc& desc, Control* parent, int id);
     void Clear();
     void Add(std::string_view text);  // lands in its sorted place when the list is sorted
+    // As many whole rows of the table's item height as `height` holds at 96 DPI.
+    void SetSize(int width, int height) override;
     // Replaces the items with these, a sorted list putting them where one LB_ADDSTRING each, in
     // this order, would; nothing changes when they are the ones it was given last time.
     void SetItems(const std::vector<std::string>& items);
@@ -324,8 +334,8 @@ public:
 private:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void HoldRedraw();
-    // The table's item height at the form's DPI, and the box as many whole rows high as the
-    // table's height holds at 96 DPI.
+    // The table's item height at the form's DPI, and the box as many whole rows high as its
+    // design height holds at 96 DPI.
     void FitRows();
     bool redrawHeld_ = false;
     // What SetItems was given, and the items as they stand in the box; cleared by Clear and Add.
@@ -360,6 +370,9 @@ public:
     void Bind(HWND window);
     // The control's notifications (WM_NOTIFY), for its maker.
     std::function<bool(NMHDR& header, LRESULT& result)> OnNotify;
+    // A key went down while it has the focus, before the control sees it (Tab aside, which moves
+    // the focus): true when the form's owner took it, and the control never sees it.
+    std::function<bool(unsigned key)> OnKey;
     bool Notify(NMHDR& header, LRESULT& result) override {
         return OnNotify && OnNotify(header, result);
     }

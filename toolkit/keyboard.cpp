@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/tab_order.h"
+#include "toolkit/application.h"
 #include "toolkit/menu.h"
 
 namespace morvane::toolkit {
@@ -29,6 +30,13 @@ Form::KeyRoute Form::RouteKey(const MSG& msg) {
     if (controls_.empty()) return KeyRoute::Normal;
     if (msg.message == WM_KEYDOWN) {
         Control* focused = FocusedControl();
+        if (auto* hosted = ControlAs<HostedControl>(focused);
+            hosted && hosted->OnKey && msg.wParam != VK_TAB) {
+            bool taken = false;
+            const unsigned key = static_cast<unsigned>(msg.wParam);
+            Application::Guard([&] { taken = hosted->OnKey(key); });
+            if (taken) return KeyRoute::Handled;
+        }
         switch (msg.wParam) {
         case VK_TAB:
             SelectNext(!KeyDown(VK_SHIFT));

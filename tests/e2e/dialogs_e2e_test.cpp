@@ -406,8 +406,9 @@ TEST_F(Dialogs, ADoubleClickOnASchemeLoadsItAtOnce) {
                    {{L"Left", L"300"}, {L"Top", L"200"}, {L"Dir", dir}, {L"Scheme", L"test"}}));
 }
 
-// The folder chooser, worked with the keyboard as a user does: Tab into the tree, Home to the first
-// drive, Right to open it, a letter to go to the folder that begins with it, Down into an open one.
+// The folder chooser, worked with the keyboard as a user does: opened, it gives its tree the focus;
+// Home to the first drive, Right to open it, a letter to go to the folder that begins with it, Down
+// into an open one.
 TEST_F(Dialogs, TheChoosersFolderShowsLowerCasedAndTheDialogsOkStoresItAndShowsItsScheme) {
     scheme_folder();
     HWND strip = start({{L"Scheme", L"Sunset"}, {L"Left", L"300"}, {L"Top", L"200"}});
@@ -436,9 +437,8 @@ TEST_F(Dialogs, TheChoosersFolderShowsLowerCasedAndTheDialogsOkStoresItAndShowsI
     EXPECT_TRUE(has(L"C:") && has(L"Z:")) << "drives: " << ::testing::PrintToString(drives);
     EXPECT_EQ(tree_item(tree, TVGN_CARET), nullptr) << "no folder preselected";
 
-    tap(VK_TAB);  // from "...", which the click focused, to the tree
     ASSERT_TRUE(wait_until([&] { return focus_of(dialog) == tree; }))
-        << "Tab does not reach the tree";
+        << "the open chooser's tree has no focus";
     tap(VK_HOME);
     const HTREEITEM c = tree_item(tree, TVGN_ROOT);
     ASSERT_TRUE(selected(tree, [&](HTREEITEM item) { return item == c; }));
@@ -499,7 +499,6 @@ TEST_F(Dialogs, TheDotsTwiceTheChoosersCancelAndTheDialogsCancelChangeNothing) {
 
     // A drive chosen, then the chooser's Cancel.
     ASSERT_NE(open_chooser(dialog), nullptr);
-    tap(VK_TAB);
     ASSERT_TRUE(wait_until([&] { return focus_of(dialog) == tree; }));
     tap(VK_HOME);
     const HTREEITEM c = tree_item(tree, TVGN_ROOT);
@@ -599,9 +598,10 @@ TEST_F(Dialogs, ADoubleClickAfterEnterInTheFolderFieldLoadsFromTheListedFolder) 
     EXPECT_TRUE(strip_shows_sunset(strip));
 }
 
-// The chooser's OK or Cancel reached by Tab and pressed by Enter or Space: the chooser hides and
-// the focus goes to "...", so that the next Enter opens it again rather than pressing the hidden
-// button; "..." keeps the focus, and the Enter after closes the chooser.
+// The chooser's OK or Cancel reached by Tab from its tree and pressed by Enter or Space: the
+// chooser hides and the focus goes to "...", so that the next Enter opens it again rather than
+// pressing the hidden button; the open chooser's tree has the focus, and Enter there is the
+// chooser's OK, which hands the focus back to "...".
 TEST_F(Dialogs, AChooserButtonPressedByKeyHandsTheFocusToTheDots) {
     HWND strip = start({{L"Dir", scheme_folder()}});
     ASSERT_NE(strip, nullptr);
@@ -625,7 +625,6 @@ TEST_F(Dialogs, AChooserButtonPressedByKeyHandsTheFocusToTheDots) {
         ASSERT_NE(tree, nullptr) << c.name;
         HWND button = control_at(dialog, c.button.x, c.button.y);
         ASSERT_EQ(class_name(button), L"Button") << c.name;
-        tap(VK_TAB);
         ASSERT_TRUE(wait_until([&] { return focus_of(dialog) == tree; })) << c.name;
         for (int i = 0; i < c.tabs; ++i) tap(VK_TAB);
         ASSERT_TRUE(wait_until([&] { return focus_of(dialog) == button; })) << c.name;
@@ -636,11 +635,14 @@ TEST_F(Dialogs, AChooserButtonPressedByKeyHandsTheFocusToTheDots) {
             << (IsWindowVisible(focus_of(dialog)) ? "" : ", hidden");
     }
     tap(VK_RETURN);
-    EXPECT_NE(shown_tree(dialog), nullptr) << "Enter on \"...\" opens the chooser again";
-    EXPECT_TRUE(wait_until([&] { return focus_of(dialog) == dots; }))
+    HWND tree = shown_tree(dialog);
+    EXPECT_NE(tree, nullptr) << "Enter on \"...\" opens the chooser again";
+    EXPECT_TRUE(wait_until([&] { return focus_of(dialog) == tree; }))
         << "the focus is on \"" << narrow(window_text(focus_of(dialog))) << "\"";
     tap(VK_RETURN);
-    EXPECT_TRUE(chooser_hides(dialog)) << "Enter on \"...\" closes the chooser";
+    EXPECT_TRUE(chooser_hides(dialog)) << "Enter in the tree is the chooser's OK";
+    EXPECT_TRUE(wait_until([&] { return focus_of(dialog) == dots; }))
+        << "the focus is on \"" << narrow(window_text(focus_of(dialog))) << "\"";
     click_on(dialog, kCancel);
     EXPECT_TRUE(hides(dialog));
 }

@@ -253,5 +253,91 @@ TEST_F(AccessibleTest, ControlsAnswerTheNameOfTheirRowOrTheirCaption) {
     DrainQueue();
 }
 
+long State(HWND window) {
+    IAccessible* object = ClientObject(window);
+    if (!object) return -1;
+    VARIANT state{};
+    const HRESULT hr = object->get_accState(Self(), &state);
+    object->Release();
+    return hr == S_OK && state.vt == VT_I4 ? state.lVal : -1;
+}
+
+long ClientRole(HWND window) {
+    IAccessible* object = ClientObject(window);
+    if (!object) return -1;
+    const long role = Role(object);
+    object->Release();
+    return role;
+}
+
+// The system's group box that draws a group box's frame and caption, a child of the container.
+HWND FrameOf(HWND container) {
+    for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if ((GetWindowLongW(w, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) return w;
+    return nullptr;
+}
+
+// The program's dialogs on fakes, as a screen reader reads them.
+class DialogsReadTest : public test::ProgramTest {
+protected:
+    toolkit::ComApartment com;
+};
+
+// A group box is read once, as a group named by its caption without the blanks around it; the
+// frame that draws the caption has no name of its own. The notice under the groups is read as one
+// line, and the About box's field by what it holds.
+TEST_F(DialogsReadTest, EachGroupAndTextIsReadOnceAsOneTrimmedLine) {
+    Start();
+    const struct {
+        const char* group;
+        const wchar_t* name;
+    } groups[] = {
+        {"GroupBox1", L"Scheme Options"},
+        {"GroupBox2", L"Timer Options"},
+        {"GroupBox4", L"Position Options"},
+        {"GroupBox3", L"Schemes Folder"},
+    };
+    for (const auto& g : groups) {
+        const HWND container = prefs->Get(g.group).Handle();
+        EXPECT_EQ(ClientText(container, &IAccessible::get_accName), g.name) << g.group;
+        EXPECT_EQ(ClientRole(container), ROLE_SYSTEM_GROUPING) << g.group;
+        const HWND frame = FrameOf(container);
+        ASSERT_NE(frame, nullptr) << g.group;
+        EXPECT_EQ(ClientText(frame, &IAccessible::get_accName), L"") << g.group << "'s frame";
+    }
+    const struct {
+        toolkit::Form* form;
+        const char* control;
+        const wchar_t* name;
+    } texts[] = {
+        {prefs, "Label4", L"Morvane 2.0 (c) 2001-2026 Velquist"},
+        {prefs, "Label3", L"Schemes folder :"},
+        {prefs, "Button1", L"OK"},
+        {about, "Edit1", L"Web address"},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(ClientText(t.form->Get(t.control).Handle(), &IAccessible::get_accName), t.name)
+            << t.control;
+}
+
+// While the folder chooser covers the timer and position options, a screen reader finds their
+// groups and controls hidden; they are shown again once it closes.
+TEST_F(DialogsReadTest, TheControlsUnderTheOpenChooserAreHidden) {
+    Start();
+    prefs->Show();
+    const char* const covered[] = {"GroupBox2", "GroupBox4", "EditDelay", "CheckAot"};
+    const auto invisible = [&](const char* name) {
+        const long state = State(prefs->Get(name).Handle());
+        return state != -1 && (state & STATE_SYSTEM_INVISIBLE) != 0;
+    };
+    for (const char* name : covered) EXPECT_FALSE(invisible(name)) << name << ", before";
+    SendMessageW(prefs->Get("Button2").Handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(prefs->Get("GroupBox3").Visible());
+    for (const char* name : covered) EXPECT_TRUE(invisible(name)) << name << ", the chooser open";
+    EXPECT_FALSE(invisible("dirtree1"));
+    SendMessageW(prefs->Get("Button2").Handle(), BM_CLICK, 0, 0);
+    for (const char* name : covered) EXPECT_FALSE(invisible(name)) << name << ", closed again";
+}
+
 }  // namespace
 }  // namespace morvane

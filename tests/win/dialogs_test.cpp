@@ -598,6 +598,127 @@ TEST_F(WindowsTest, PrefsTheFocusedEdgeRadioButtonShowsItsFocus) {
     EXPECT_EQ(checkedInside, 0);
 }
 
+// A window's client area as it shows on the screen, 0x00RRGGBB row by row.
+std::vector<uint32_t> OnScreen(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const SIZE size = ClientSize(window);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB};
+    HDC dc = GetDC(window);
+    HDC memory = CreateCompatibleDC(dc);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* first = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> pixels(first, first + static_cast<size_t>(size.cx) * size.cy);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+// While the folder chooser is open, the groups it covers are hidden under it with their controls,
+// out of a screen reader's reach: the screen shows what it showed with them beneath the chooser,
+// and they are back once it closes. (Tab passes them by either way: PrefsTabFollows...)
+TEST_F(WindowsTest, PrefsTheOpenChooserHidesTheGroupsItCovers) {
+    Start();
+    prefs->Show();
+    const char* const groups[] = {"GroupBox2", "GroupBox4"};
+    const char* const controls[] = {"EditDelay", "TrackBar1", "CheckNoMove",
+                                    "RadioTop",  "CheckAot",  "CheckFixPos"};
+    const auto expectShown = [&](bool shown, const char* when) {
+        for (const char* name : groups)
+            EXPECT_EQ(prefs->Get(name).Visible(), shown) << name << when;
+        for (const char* name : controls)
+            EXPECT_EQ(prefs->Get(name).Visible(), shown) << name << when;  // its own flag
+    };
+    Click(*prefs, "Button2");
+    ASSERT_TRUE(prefs->Get("GroupBox3").Visible());
+    expectShown(false, ", the chooser open");
+    const std::vector<uint32_t> hidden = OnScreen(prefs->Handle());
+    for (const char* name : groups) prefs->Get(name).SetVisible(true);
+    EXPECT_EQ(OnScreen(prefs->Handle()), hidden) << "the same screen with the groups beneath it";
+    for (const char* name : groups) prefs->Get(name).SetVisible(false);
+    Click(*prefs, "Button2");
+    ASSERT_FALSE(prefs->Get("GroupBox3").Visible());
+    expectShown(true, ", the chooser closed");
+}
+
+// With the chooser open, OK with a delay that does not convert closes the chooser, so that the
+// delay field it covered is in sight with the focus.
+TEST_F(WindowsTest, PrefsABadDelayWithTheChooserOpenShowsTheDelayField) {
+    Start();
+    std::vector<std::string> steps;
+    RunSoon([&] {
+        SetText(*prefs, "EditDelay", "abc");
+        Click(*prefs, "Button2");
+        Click(*prefs, "Button1");
+        if (!prefs->Get("GroupBox3").Visible() && prefs->Get("GroupBox2").Visible())
+            steps.push_back("the chooser closed");
+        if (prefs->FocusedControl() == &prefs->Get("EditDelay")) steps.push_back("delay focused");
+        Click(*prefs, "Button3");
+    });
+    EXPECT_EQ(prefs->Edit(monitor->Settings()), std::nullopt);
+    EXPECT_EQ(steps, (std::vector<std::string>{"the chooser closed", "delay focused"}));
+    EXPECT_EQ(errors.messages, std::vector<std::string>{"'abc' is not a valid integer value"});
+}
+
+// The state of high contrast that the monitor's port gives.
+bool g_highContrast = false;
+
+// While high contrast is on, the strip shows the built-in scheme, whatever the choice: a note in
+// the scheme options says so, over a list two rows shorter, for as long as it is on; with it off
+// the dialog is as designed, and the chosen scheme stays the setting.
+TEST_F(WindowsTest, PrefsSaysWhileHighContrastIsOnThatTheStripShowsTheBuiltInScheme) {
+    search.folders["C:\\S\\*.*"] = {{"blue", kAttrDirectory}};
+    g_highContrast = false;
+    DrainQueue();
+    ProgramPorts ports;
+    ports.monitor = test::FakeMonitorPorts(store, memory, files);
+    ports.monitor.highContrast = [] { return g_highContrast; };
+    ports.schemeFolders = &search;
+    store.values = {{"Dir", "C:\\S\\"}, {"Scheme", "blue"}};
+    program = std::make_unique<Program>(ports);
+    monitor = &program->Monitor();
+    prefs = &program->Prefs();
+    toolkit::Control& note = prefs->Get("ContrastNote");
+    const HWND list = prefs->Get("SchemeList").Handle();
+    const struct {
+        const char* what;
+        bool on;
+        int rows;
+    } steps[] = {
+        {"off", false, 11},
+        {"switched on", true, 9},
+        {"switched off", false, 11},
+        {"on again", true, 9},
+    };
+    bool shownWithNote = false;
+    for (const auto& step : steps) {
+        g_highContrast = step.on;
+        SendMessageW(monitor->Handle(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+        EXPECT_EQ(note.Visible(), step.on) << step.what;
+        EXPECT_EQ(ClientSize(list).cy, step.rows * 13) << step.what;
+    }
+    EXPECT_EQ(note.Text(), "High contrast is on: the strip\rshows the built-in scheme.");
+    EXPECT_EQ(note.Parent(), &prefs->Get("GroupBox1"));
+    // Shown while it is on, the dialog keeps the note; the scheme chosen is stored all the same.
+    RunSoon([&] {
+        if (note.Visible() && ClientSize(list).cy == 9 * 13) shownWithNote = true;
+        Click(*prefs, "Button1");
+    });
+    monitor->EditPreferences();
+    EXPECT_TRUE(shownWithNote) << "the note in the dialog shown";
+    EXPECT_EQ(monitor->Settings().Scheme, "blue");
+    g_highContrast = false;
+    SendMessageW(monitor->Handle(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+    EXPECT_FALSE(note.Visible());
+    EXPECT_TRUE(errors.messages.empty()) << ::testing::PrintToString(errors.messages);
+}
+
 TEST_F(WindowsTest, PrefsCentredOnTheFirstShowingThenWhereTheUserLeftIt) {
     Start();
     RunSoon([&] { PostMessageW(prefs->Handle(), WM_CLOSE, 0, 0); });
@@ -821,6 +942,38 @@ TEST_F(ChooserTest, CancelAndOkWithoutAFolderLeaveTheFieldAndTheListAsTheyWere) 
     EXPECT_EQ(monitor->Settings().Dir, "C:\\Morvane Chooser\\Schemes\\");
 }
 
+// "..." pressed by the keyboard opens the chooser with its tree focused and, at the first opening,
+// nothing selected in it; Enter in the tree is the chooser's OK, which hands the focus back to
+// "...".
+TEST_F(ChooserTest, TheOpenChoosersTreeHasTheFocusAndEnterThereIsTheChoosersOk) {
+    Start({{"Scheme", "green"}});
+    prefs->Show();
+    toolkit::Control& dots = prefs->Get("Button2");
+    prefs->FocusControl(dots);
+    Press(VK_RETURN);
+    ASSERT_TRUE(Chooser().Visible());
+    toolkit::Control& tree = prefs->Get("dirtree1");
+    EXPECT_EQ(GetFocus(), tree.Handle());
+    EXPECT_EQ(Tree().Directory(), "?") << "the focus selects nothing";
+    Press(VK_DOWN);
+    EXPECT_EQ(Tree().Directory(), Paths().front()) << "the first key selects the first drive";
+    Tree().SetDirectory("C:\\Morvane Chooser\\Schemes");
+    Press(VK_RETURN);
+    EXPECT_FALSE(Chooser().Visible());
+    EXPECT_EQ(Text(*prefs, "EditDir"), "c:\\morvane chooser\\schemes\\");
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"<none>", "Blue", "green"}));
+    EXPECT_EQ(prefs->FocusedControl(), &dots);
+    EXPECT_EQ(monitor->Settings().Dir, "") << "the setting waits for the dialog's OK or Apply";
+
+    // Opened again by the mouse, the tree has the focus and its choice; the keys move it.
+    Click(*prefs, "Button2");
+    EXPECT_EQ(GetFocus(), tree.Handle());
+    EXPECT_EQ(Tree().Directory(), "C:\\MORVANE CHOOSER\\SCHEMES\\");
+    Press(VK_HOME);
+    EXPECT_EQ(Tree().Directory().substr(1), ":\\") << "the first drive";
+    EXPECT_TRUE(errors.messages.empty()) << ::testing::PrintToString(errors.messages);
+}
+
 TEST_F(ChooserTest, TheTreeKeepsItsChoiceAcrossShowingsAndEachShowingHidesTheChooser) {
     Start();
     Click(*prefs, "Button2");
@@ -863,7 +1016,7 @@ TEST_F(WindowsTest, AboutEndsOnlyByItsCloseBoxAndRefusesASecondShowing) {
     Start();
     std::vector<std::string> steps;
     RunSoon([&] {
-        Press(VK_ESCAPE);  // on the box itself: it has no control that takes the focus
+        Press(VK_ESCAPE);  // in the address field, which has the focus
         Press(VK_RETURN);
         if (about->ModalResult() == 0) steps.push_back("Esc and Enter: still open");
         // About... again, from the tray menu: refused, and the box stays as it was.
@@ -876,6 +1029,33 @@ TEST_F(WindowsTest, AboutEndsOnlyByItsCloseBoxAndRefusesASecondShowing) {
               (std::vector<std::string>{"Esc and Enter: still open", "About again: still open"}));
     EXPECT_EQ(errors.messages, std::vector<std::string>{"Cannot make a visible window modal"});
     EXPECT_FALSE(about->Visible());
+}
+
+// The box opens with the focus in the address field, its text selected to be copied; Tab keeps it
+// there, and the field's own keys select and copy.
+TEST_F(WindowsTest, AboutTheAddressFieldHasTheFocusToBeSelectedAndCopied) {
+    Start();
+    std::vector<std::string> steps;
+    RunSoon([&] {
+        toolkit::Control& edit = about->Get("Edit1");
+        const auto selection = [&] {
+            DWORD start = 0, end = 0;
+            SendMessageW(edit.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                         reinterpret_cast<LPARAM>(&end));
+            return std::pair<DWORD, DWORD>{start, end};
+        };
+        const std::pair<DWORD, DWORD> all{0, static_cast<DWORD>(edit.Text().size())};
+        if (about->FocusedControl() == &edit) steps.push_back("the field focused");
+        if (selection() == all) steps.push_back("its text selected");
+        SendMessageW(edit.Handle(), EM_SETSEL, 0, 0);
+        Press(VK_TAB);
+        if (about->FocusedControl() == &edit && selection() == all)
+            steps.push_back("Tab: the field, its text selected");
+        PostMessageW(about->Handle(), WM_CLOSE, 0, 0);
+    });
+    monitor->ShowAbout();
+    EXPECT_EQ(steps, (std::vector<std::string>{"the field focused", "its text selected",
+                                               "Tab: the field, its text selected"}));
 }
 
 TEST_F(WindowsTest, AboutBoxAsDesigned) {
@@ -897,7 +1077,9 @@ TEST_F(WindowsTest, AboutBoxAsDesigned) {
     EXPECT_EQ(edit.Text(), "http://www.example.com/morvane/");
     EXPECT_FALSE(GetWindowLongW(edit.Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) << "no border";
     EXPECT_FALSE(GetWindowLongW(edit.Handle(), GWL_STYLE) & ES_READONLY) << "editable";
-    EXPECT_TRUE(about->TabStops().empty()) << "the field is no tab stop";
+    // The field is the box's one tab stop, so that the keyboard reaches the address.
+    EXPECT_EQ(about->TabStops(), std::vector<toolkit::Control*>{&edit});
+    EXPECT_TRUE(GetWindowLongW(edit.Handle(), GWL_STYLE) & WS_TABSTOP);
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(edit.Handle(), WM_GETFONT, 0, 0)), sizeof font,
                &font);

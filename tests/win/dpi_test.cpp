@@ -281,6 +281,33 @@ TEST_F(DpiWindowsTest, EveryTextLiesInsideItsControl) {
         }
 }
 
+// The note shown while high contrast is on lies between the scheme list, then nine whole rows
+// high, and the label beneath it, inside the group's frame as far from its right side as it is from
+// its left, and holds its text.
+TEST_F(DpiWindowsTest, TheHighContrastNoteFitsBetweenTheSchemeListAndItsLabel) {
+    const int dpi = PrefixDpi();
+    static bool on;  // it outlives the test, should the dialog still point at it
+    on = true;
+    prefs->FollowContrast(&on);
+    const Control& note = prefs->Get("ContrastNote");
+    const HWND list = prefs->Get("SchemeList").Handle();
+    ASSERT_TRUE(note.Visible());
+    const RECT r = RectInParent(note.Handle()), above = RectInParent(list),
+               below = RectInParent(prefs->Get("Label3").Handle());
+    const SIZE group = ClientSize(prefs->Get("GroupBox1").Handle());
+    EXPECT_EQ(ClientSize(list).cy, 9 * At(13, dpi));
+    EXPECT_GT(r.top, above.bottom);
+    EXPECT_LT(r.bottom, below.top);
+    EXPECT_GE(r.left, At(5, dpi));
+    EXPECT_LE(r.right, group.cx - At(5, dpi));
+    const TextSize text = MeasureText(note.Handle(), note.Text());
+    EXPECT_LE(text.width, ClientSize(note.Handle()).cx);
+    EXPECT_LE(text.height, ClientSize(note.Handle()).cy);
+    prefs->FollowContrast(&monitor->HighContrast());
+    EXPECT_FALSE(note.Visible());
+    EXPECT_EQ(ClientSize(list).cy, 11 * At(13, dpi));
+}
+
 TEST_F(DpiWindowsTest, TheFolderTreeTakesItsScaledPlaceWhenItIsMade) {
     const int dpi = PrefixDpi();
     Control& tree = prefs->Get("dirtree1");

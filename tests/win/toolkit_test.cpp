@@ -608,6 +608,34 @@ TEST_F(ControlsTest, AGroupBoxCaptionIsARealControl) {
     EXPECT_TRUE(GetWindowLongW(group, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
 }
 
+// A control's window is a tab stop exactly when its table row gives it a tab order and lets Tab
+// reach it, as Form::TabStops counts it.
+TEST_F(ControlsTest, AControlsWindowIsATabStopExactlyWhenItsRowSaysSo) {
+    const struct {
+        ControlDesc row;
+        bool tabStop;
+    } cases[] = {
+        {{"Field", ControlKind::Edit, "", 5, 5, 80, 21, "", 0, {}}, true},
+        {{"Shown", ControlKind::Edit, "", 5, 30, 80, 21, "", 1, {.tabStop = false}}, false},
+        {{"Untabbed", ControlKind::Edit, "", 5, 55, 80, 21, "", kNoTab, {}}, false},
+        {{"Press", ControlKind::Button, "", 100, 5, 65, 21, "Press", kNoTab, {}}, false},
+        {{"Tick", ControlKind::CheckBox, "", 100, 30, 80, 17, "Tick", 2, {}}, true},
+        {{"Items", ControlKind::ListBox, "", 100, 55, 80, 60, "", 3, {.tabStop = false}}, false},
+        {{"Slide", ControlKind::TrackBar, "", 5, 120, 150, 22, "", 4, {}}, true},
+    };
+    std::vector<ControlDesc> table;
+    for (const auto& c : cases) table.push_back(c.row);
+    ControlsForm tabbed{std::span<const ControlDesc>(table)};
+    const std::vector<toolkit::Control*> stops = tabbed.TabStops();
+    for (const auto& c : cases) {
+        toolkit::Control& control = tabbed.Get(c.row.name);
+        EXPECT_EQ((GetWindowLongW(control.Handle(), GWL_STYLE) & WS_TABSTOP) != 0, c.tabStop)
+            << c.row.name;
+        EXPECT_EQ(std::find(stops.begin(), stops.end(), &control) != stops.end(), c.tabStop)
+            << c.row.name;
+    }
+}
+
 TEST_F(ControlsTest, AButtonsModalResultIsSetBeforeItsHandlerRuns) {
     form->Get("OK").OnClick = [&] {
         EXPECT_EQ(form->ModalResult(), kModalOk);
