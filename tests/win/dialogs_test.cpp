@@ -613,6 +613,9 @@ std::vector<uint32_t> OnScreen(HWND window) {
     GdiFlush();
     const auto* first = static_cast<const uint32_t*>(bits);
     std::vector<uint32_t> pixels(first, first + static_cast<size_t>(size.cx) * size.cy);
+    // The fourth byte is no colour: what is left there depends on who drew (Wine 10's themed
+    // controls leave 0xFF).
+    for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
