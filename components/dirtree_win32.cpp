@@ -29,11 +29,17 @@ std::string FixedText(const wchar_t* text, size_t capacity) {
     return Narrow(std::wstring_view(text, wcsnlen(text, capacity)));
 }
 
+// The shell's icon of the folder; for a folder it gives none (a path longer than MAX_PATH), the
+// icon of a folder in general, asked by its attributes alone, without a look at the disk.
 int32_t ShellIcon(const std::string& path, UINT flags) {
     SHFILEINFOW info{};
     NoCriticalErrorBox quiet;
-    if (toolkit::ShellFileInfo(Widen(path).c_str(), 0, &info, flags) == 0) return -1;
-    return info.iIcon;
+    if (toolkit::ShellFileInfo(Widen(path).c_str(), 0, &info, flags) != 0) return info.iIcon;
+    info = {};
+    if (toolkit::ShellFileInfo(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info,
+                               flags | SHGFI_USEFILEATTRIBUTES) != 0)
+        return info.iIcon;
+    return -1;
 }
 
 int CompareWide(const std::wstring& a, const std::wstring& b) {

@@ -447,6 +447,8 @@ bool Win32TreeView::Collapse(TreeNode node) {
 void Win32TreeView::DeleteChildren(TreeNode node) {
     Node* n = Live(node);
     if (n == nullptr) return;
+    // Nothing to ask of the owner any more, also while the control collapses the node.
+    if (n->parent) n->answered = n->parent->childrenAsked;
     ++quietExpansion_;
     TreeView_Expand(hwnd_, n->item, TVE_COLLAPSE);
     --quietExpansion_;
@@ -468,7 +470,6 @@ void Win32TreeView::DeleteChildren(TreeNode node) {
         Forget(child);
     }
     SetButton(n, false);
-    if (n->parent) n->answered = n->parent->childrenAsked;
 }
 
 void Win32TreeView::AskChildren(TreeNode node) {
