@@ -221,7 +221,9 @@ void TCustomDirTree::ReadSubDirs(TreeNode node) {
         &desktopIni);
     const std::vector<size_t> listed = collation_.Sort(NameList);
     for (size_t i = 0; i < NameList.size(); ++i) {
-        AddDirNode(node, base + NameList[i], desktopIni || renamable[listed[i]]);
+        const bool shellNamed = renamable[listed[i]];
+        const TreeNode child = AddDirNode(node, base + NameList[i], desktopIni || shellNamed);
+        if (tdirname* childData = NodeData(child)) childData->Plain = !shellNamed;
         KeepAlive();
     }
 }
@@ -272,8 +274,20 @@ TreeNode TCustomDirTree::AddNode(TreeNode parent, std::string path, bool renamab
 void TCustomDirTree::ImagesNeeded(TreeNode node) {
     const tdirname* data = NodeData(node);
     if (data == nullptr) return;
-    tree_.SetImageIndex(node, shell_.Icon(data->ListedPath));
-    tree_.SetSelectedIndex(node, shell_.OpenIcon(data->ListedPath));
+    if (data->Plain && plainIcon_ != kImageOnDemand) {
+        tree_.SetImageIndex(node, plainIcon_);
+        tree_.SetSelectedIndex(node, plainOpenIcon_);
+        return;
+    }
+    const int32_t icon = shell_.Icon(data->ListedPath);
+    const int32_t openIcon = shell_.OpenIcon(data->ListedPath);
+    tree_.SetImageIndex(node, icon);
+    tree_.SetSelectedIndex(node, openIcon);
+    // A plain folder the shell had an icon for: one that has gone since it was listed has none.
+    if (data->Plain && icon >= 0 && openIcon >= 0) {
+        plainIcon_ = icon;
+        plainOpenIcon_ = openIcon;
+    }
 }
 
 bool TCustomDirTree::ChildrenNeeded(TreeNode node) {

@@ -34,6 +34,9 @@ public:
     std::string ListedPath;
     // Set once the node's subfolders are being read; never cleared.
     bool Loaded = false;
+    // A folder the shell shows as any folder (ShellMayRename false): its icons are those of
+    // every such folder, asked of the shell once per tree.
+    bool Plain = false;
 };
 
 // One step of a folder search, filled by DirFindFirst and DirFindNext.
@@ -217,7 +220,9 @@ protected:
     void NodeDeleted(TreeNode node) override;
     bool BeforeEdit(TreeNode node) override;
     void AfterEdit(TreeNode node, std::string& text) override;
-    // The shell's icon and open icon of the node's folder.
+    // The shell's icon and open icon of the node's folder; those of the first plain folder
+    // drawn for every other plain one, since each look-up can cost time that grows with the
+    // size of the folder's parent.
     void ImagesNeeded(TreeNode node) override;
     // ProbeSubDirs on a child of an expanded node, as its row is first drawn or expanded: the
     // expand button it shows is the probe's at that time. Not while the tree is busy reading.
@@ -264,6 +269,9 @@ private:
     bool designing_ = false;
     bool destroying_ = false;
     bool keepingAlive_ = false;
+    // The shell's icon and open icon of a plain folder, once asked; kImageOnDemand before.
+    int32_t plainIcon_ = kImageOnDemand;
+    int32_t plainOpenIcon_ = kImageOnDemand;
 };
 
 // The component as it is placed on a form: the tree with every property above.

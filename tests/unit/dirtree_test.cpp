@@ -242,6 +242,25 @@ TEST_F(DirTreeTest, SearchesAndShellLookUpsUseTheListedSpelling) {
     EXPECT_EQ(m.patterns.back(), "C:\\Program Files\\Common Files\\Sub\\*.*");
 }
 
+// Every folder the shell shows as any folder has the same icons: the shell is asked for them once,
+// at the first such row drawn; a folder it may mark otherwise, and a drive, are asked apart.
+TEST_F(DirTreeTest, PlainFoldersShareTheIconsTheShellGaveTheFirstOne) {
+    for (int i = 0; i < 10; ++i) m.AddFolder("C:\\plain" + std::to_string(i));
+    m.AddFolder("C:\\special", kAttrReadOnly);
+    m.icons["C:\\SPECIAL\\"] = 7;
+    Open();
+    const TreeNode c = Root('C');
+    ASSERT_TRUE(view.Expand(c));
+    m.shellLookups = 0;
+    view.Draw();
+    EXPECT_EQ(m.shellLookups, 2 * (4 + 1 + 1));  // the four drives, the first plain folder, special
+    for (TreeNode n = view.FirstChild(c); n; n = view.NextSibling(n)) {
+        const bool special = rig.Label(n) == "C:\\SPECIAL\\";
+        EXPECT_EQ(view.ImageIndex(n), special ? 7 : 3) << rig.Label(n);
+        EXPECT_EQ(view.SelectedIndex(n), 4) << rig.Label(n);
+    }
+}
+
 TEST_F(DirTreeTest, ANodeWithoutAShellNameShowsItsOwnName) {
     m.AddFolder("C:\\Plain", kAttrReadOnly);
     m.displayNames["C:\\PLAIN\\"] = "";

@@ -371,6 +371,44 @@ TEST_F(Win32MachineTest, CollationIgnoresCaseAndOrdersByTheLocale) {
     EXPECT_EQ(collation.Sort(names), (std::vector<size_t>{3, 2, 1, 0, 4}));  // where each was
     EXPECT_EQ(names,
               (std::vector<std::string>{"alpha", "\xC3\x84rger", "Beta", "gamma", "\xE6\x97\xA5"}));
+    // Sorted as Compare orders them, names it calls equal in their first order: hyphens,
+    // spaces, digits, letters with and without diacritics, other scripts.
+    const std::vector<std::string> tricky{"co-op",
+                                          "coop",
+                                          "Co op",
+                                          "ALPHA",
+                                          "alpha",
+                                          "\xC3\x84rger",
+                                          "arger",
+                                          "b-eta",
+                                          "beta",
+                                          "Beta",
+                                          "10",
+                                          "9",
+                                          "_x",
+                                          "x_",
+                                          "\xC3\x9F",
+                                          "ss",
+                                          "\xC3\x85ngstr\xC3\xB6m",
+                                          "\xC3\xB8re",
+                                          "\xE6\x97\xA5\xE6\x9C\xAC",
+                                          "Zulu",
+                                          "zulu",
+                                          "a.b",
+                                          "a b",
+                                          "\xC2\xADsoft"};
+    std::vector<std::string> sorted = tricky;
+    const std::vector<size_t> from = collation.Sort(sorted);
+    ASSERT_EQ(from.size(), tricky.size());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        EXPECT_EQ(sorted[i], tricky[from[i]]);
+        if (i == 0) continue;
+        const int compared = collation.Compare(sorted[i - 1], sorted[i]);
+        EXPECT_LE(compared, 0) << sorted[i - 1] << " before " << sorted[i];
+        if (compared == 0) {
+            EXPECT_LT(from[i - 1], from[i]) << sorted[i];
+        }
+    }
     EXPECT_EQ(collation.LowerCase("C:\\RECYCLED\\\xC3\x84\xC3\x96"),
               "c:\\recycled\\\xC3\xA4\xC3\xB6");
 }
