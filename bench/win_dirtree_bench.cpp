@@ -1,10 +1,11 @@
 // Benchmarks of the directory tree on Windows (or Wine), on real folders:
-// expanding a folder of 10,000 subfolders (every other one with a subfolder) beside the same system
-// calls made straight (the listing, one probe per child, the shell's name and icons, tree-view
-// inserts); navigating Directory 20 levels deep beside the listings it needs; handles, nodes and
-// node data before and after 100 rebuilds. Times are noisy here, so each figure is also given as
-// a ratio of two measurements taken in turns in the same run. Any failed check prints a FAIL line
-// and makes the exit code 1.
+// opening a folder of 10,000 subfolders (every other one with a subfolder) as the program does,
+// shown and painted with the system's shell, beside the bare listing of its subfolders and beside
+// the same listing, tree-view inserts, expansion and painting made straight; the same hidden, and
+// at 500 and 4,000 subfolders to see it grow with the folder; navigating Directory 20 levels deep
+// beside the listings it needs; handles, nodes and node data before and after 100 rebuilds. Times
+// are noisy here, so each figure is also given as a ratio of two measurements taken in turns in the
+// same run. Any failed check prints a FAIL line and makes the exit code 1.
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>

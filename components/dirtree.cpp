@@ -351,6 +351,7 @@ bool TCustomDirTree::BeforeExpand(TreeNode node) {
     if (keepingAlive_) return false;  // busy reading: not a node whose folders are unread
     {
         BusyCursor busy(ui_);
+        Update update(tree_);
         ReadSubDirs(node);
         // The probe of each unread child (ProbeChildren) waits for its row to be drawn or
         // expanded: one listing per child would cost far more than the folder's own listing,

@@ -898,7 +898,7 @@ TEST_F(DirTreeTest, LongStepsShowTheBusyCursorAndEndTheirUpdate) {
     EXPECT_EQ(m.cursorLog.front(), kCursorHourGlass);
     EXPECT_EQ(m.Cursor(), 7);
     EXPECT_EQ(view.updateDepth, 0);
-    EXPECT_EQ(view.updates, 3);  // listing the drives, then each navigation
+    EXPECT_EQ(view.updates, 4);  // listing the drives, reading C:, then each navigation
 }
 
 TEST_F(DirTreeTest, DesignModeListsTheDrivesButReadsNoFolderAndLoadingListsNothing) {
