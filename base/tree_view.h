@@ -44,6 +44,10 @@ public:
     // A node whose image or selected image is kImageOnDemand is about to be drawn or read: the
     // owner sets both now. Asked once; an index still on demand afterwards is shown as none.
     virtual void ImagesNeeded(TreeNode node) = 0;
+    // A child of a node given to AskChildren is about to be drawn or expanded, or its children or
+    // its expand button are read: the owner may give it its children now. False: not now, asked
+    // again the next time it is needed.
+    virtual bool ChildrenNeeded(TreeNode node) = 0;
 };
 
 class TreeView {
@@ -94,6 +98,11 @@ public:
     // Collapses the node without asking, removes all its children (each reported) and takes away
     // its expand button.
     virtual void DeleteChildren(TreeNode node) = 0;
+    // Each child of the node is to be asked of the owner (ChildrenNeeded) when the control first
+    // needs to know whether it has children: when it draws the child's row or expands it, or the
+    // child's children or button are read. Each call asks once more; a child added later, or
+    // whose children were deleted since, is not asked.
+    virtual void AskChildren(TreeNode node) = 0;
 
     // The tree.
     // The selected node; null when nothing is selected or the window does not exist.

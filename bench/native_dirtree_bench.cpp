@@ -1,7 +1,8 @@
 // Benchmarks of the directory tree's own work, on the machine and the tree in memory: expanding a
-// folder of 10,000 subfolders beside the same port calls made straight, navigating 20 levels deep
-// beside the listings it needs, and what 100 rebuilds leave behind. The ports cost almost nothing
-// here, so the ratios show the component's own overhead (sorting, paths, node data).
+// folder of 10,000 subfolders and drawing the rows shown beside the same port calls made straight,
+// navigating 20 levels deep beside the listings it needs, and what 100 rebuilds leave behind. The
+// ports cost almost nothing here, so the ratios show the component's own overhead (sorting, paths,
+// node data).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -93,8 +94,10 @@ void ExpandBigFolder(benchmark::State& state) {
         tree->dt->SetDirectory("C:\\");
         tree->view.Expand(tree->view.FirstRoot());  // its children probed: BIG gets its button
         const TreeNode big = tree->Child(tree->view.FirstRoot(), "C:\\BIG\\");
+        tree->view.MakeTopVisible(big);
         state.ResumeTiming();
         tree->view.Expand(big);
+        tree->view.Draw();  // the rows shown: probed, their icons asked
         state.PauseTiming();
         if (tree->view.Count() < kFolders) state.SkipWithError("not listed");
         tree.reset();
@@ -106,8 +109,8 @@ BENCHMARK(ExpandBigFolder)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The listing, one probe per child until its first folder, the shell's name and icons, and an
-// insert with both icons.
+// The listing, its names sorted, and an insert per child; for the rows shown, one probe each until
+// its first folder and the shell's icons.
 void ExpandBigFolderStraight(benchmark::State& state) {
     FakeMachine& m = Machine();
     for (auto _ : state) {
@@ -118,9 +121,17 @@ void ExpandBigFolderStraight(benchmark::State& state) {
         state.ResumeTiming();
         std::vector<FoundEntry> entries;
         List(m, "C:\\BIG\\", &entries);
+        std::vector<std::string> names;
         for (const FoundEntry& e : entries) {
-            if (!(e.Attributes & kAttrDirectory) || e.Name == "." || e.Name == "..") continue;
-            const std::string path = "C:\\BIG\\" + e.Name + "\\";
+            if ((e.Attributes & kAttrDirectory) && e.Name != "." && e.Name != "..")
+                names.push_back(e.Name);
+        }
+        m.Sort(names);
+        size_t rows = 1;
+        for (const std::string& name : names) {
+            const TreeNode node = view->AddChild(parent, name);
+            if (rows++ >= view->rowsShown) continue;
+            const std::string path = "C:\\BIG\\" + name + "\\";
             FoundEntry sub;
             std::unique_ptr<FolderSearch> search;
             bool hasFolder = false;
@@ -128,7 +139,6 @@ void ExpandBigFolderStraight(benchmark::State& state) {
                  r = search->Next(sub))
                 hasFolder =
                     (sub.Attributes & kAttrDirectory) && sub.Name != "." && sub.Name != "..";
-            const TreeNode node = view->AddChild(parent, m.DisplayName(path));
             view->SetImageIndex(node, m.Icon(path));
             view->SetSelectedIndex(node, m.OpenIcon(path));
             if (hasFolder) view->AddChild(node, " ");

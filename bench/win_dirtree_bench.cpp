@@ -1,10 +1,11 @@
 // Benchmarks of the directory tree on Windows (or Wine), on real folders:
-// expanding a folder of 10,000 subfolders (every other one with a subfolder) beside the same system
-// calls made straight (the listing, one probe per child, the shell's name and icons, tree-view
-// inserts); navigating Directory 20 levels deep beside the listings it needs; handles, nodes and
-// node data before and after 100 rebuilds. Times are noisy here, so each figure is also given as
-// a ratio of two measurements taken in turns in the same run. Any failed check prints a FAIL line
-// and makes the exit code 1.
+// opening a folder of 10,000 subfolders (every other one with a subfolder) as the program does,
+// shown and painted with the system's shell, beside the bare listing of its subfolders and beside
+// the same listing, tree-view inserts, expansion and painting made straight; the same hidden, and
+// at 500 and 4,000 subfolders to see it grow with the folder; navigating Directory 20 levels deep
+// beside the listings it needs; handles, nodes and node data before and after 100 rebuilds. Times
+// are noisy here, so each figure is also given as a ratio of two measurements taken in turns in the
+// same run. Any failed check prints a FAIL line and makes the exit code 1.
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
@@ -275,69 +276,101 @@ bool HasSubfolder(const std::wstring& folder) {
     return found;
 }
 
-// 1: a folder of `count` subfolders opened, beside its listing, probes, inserts and expansion made
+// The bare listing of a folder's subfolders (FindFirstFileW and FindNextFileW), best of kRounds.
+double BareListing(const std::wstring& folder) {
+    double best = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        size_t subfolders = 0;
+        const double t0 = Seconds();
+        ListStraight(folder,
+                     [&](const WIN32_FIND_DATAW& data) { subfolders += IsSubfolder(data); });
+        best = std::min(best, Seconds() - t0);
+    }
+    return best;
+}
+
+// 1: a folder of `count` subfolders opened, beside its listing, inserts and expansion made
 // straight. `systemShell`: the component has the system's shell, else one that answers at once.
+// `shown`: the host is on the screen and both sides paint what the opening shows, as the program
+// does (the component then probes and asks the icons of the rows drawn).
 Pair ExpandFolder(Host& host, Machine& m, const Folders& folders, const std::wstring& folder,
-                  int count, bool systemShell) {
+                  int count, bool systemShell, bool shown) {
     Tree tree(host, m, systemShell ? static_cast<Shell&>(m.shell) : m.quick);
     const std::string root = UpperAscii(tk::Narrow(folders.root));
     const std::string path = UpperAscii(tk::Narrow(folder));
-    TreeNode node = nullptr;
-    auto prepare = [&] {
-        tree.dt.Rebuild();  // every node read afresh
-        tree.dt.SetDirectory(root);
-        tree.view.Expand(tree.view.Selected());  // probes the folder: it gets its button
-        node = tree.Child(tree.view.Selected(), path);
-    };
     HWND plain = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD | TVS_HASLINES | TVS_HASBUTTONS, 0,
                                  0, 320, 480, host.Handle(), nullptr, nullptr, nullptr);
     SendMessageW(plain, TVM_SETIMAGELIST, TVSIL_NORMAL,
                  static_cast<LPARAM>(m.shell.SmallIconList()));
+    const auto paint = [&] {
+        if (shown) RedrawWindow(host.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    };
+    if (shown) ShowWindow(host.Handle(), SW_SHOW);
+    TreeNode node = nullptr;
+    auto prepare = [&] {
+        ShowWindow(plain, SW_HIDE);
+        ShowWindow(tree.view.Handle(), SW_SHOW);
+        tree.dt.Rebuild();  // every node read afresh
+        tree.dt.SetDirectory(root);
+        tree.view.Expand(tree.view.Selected());
+        node = tree.Child(tree.view.Selected(), path);
+        tree.view.HasChildren(node);  // probed: it shows its button
+        tree.view.MakeTopVisible(node);
+        paint();
+    };
     HTREEITEM parent = nullptr;
     auto preparePlain = [&] {
+        ShowWindow(tree.view.Handle(), SW_HIDE);
         TreeView_DeleteAllItems(plain);
         TVINSERTSTRUCTW insert{};
         insert.hParent = TVI_ROOT;
         insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT;
+        insert.item.mask = TVIF_TEXT | TVIF_CHILDREN;
         insert.item.pszText = const_cast<wchar_t*>(L"folder");
+        insert.item.cChildren = 1;
         parent = TreeView_InsertItem(plain, &insert);
+        ShowWindow(plain, shown ? SW_SHOW : SW_HIDE);
+        paint();
     };
     size_t listed = 0;
     auto straight = [&] {
         ListStraight(folder, [&](const WIN32_FIND_DATAW& data) {
             if (!IsSubfolder(data)) return;
-            const std::wstring child = folder + data.cFileName + L"\\";
-            const bool hasFolder = HasSubfolder(child);
             TVINSERTSTRUCTW insert{};
             insert.hParent = parent;
             insert.hInsertAfter = TVI_LAST;
-            insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
+            insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
             insert.item.pszText = const_cast<wchar_t*>(data.cFileName);
             insert.item.iImage = 3;
             insert.item.iSelectedImage = 4;
-            insert.item.cChildren = hasFolder ? 1 : 0;
             TreeView_InsertItem(plain, &insert);
         });
         listed = TreeView_GetCount(plain) - 1;
         TreeView_Expand(plain, parent, TVE_EXPAND);
+        paint();
     };
-    const auto expand = [&] { tree.view.Expand(node); };
-    Pair p = Compare(prepare, expand, preparePlain, straight);
+    const auto open = [&] {
+        tree.view.Expand(node);
+        paint();
+    };
+    Pair p = Compare(prepare, open, preparePlain, straight);
     Check(node != nullptr && tree.view.Expanded(node), "the folder did not open");
     size_t children = 0, placeholders = 0;
     for (TreeNode n = tree.view.FirstChild(node); n; n = tree.view.NextSibling(n)) {
         ++children;
-        if (tree.view.FirstChild(n)) ++placeholders;
+        if (tree.view.FirstChild(n)) ++placeholders;  // probed now if its row was not drawn
     }
     std::printf("  %zu children, %zu with a placeholder; %zu items inserted straight\n", children,
                 placeholders, listed);
     Check(children == static_cast<size_t>(count) && placeholders == static_cast<size_t>(count / 2),
           "the folder's children are wrong");
     PrintRatio(systemShell ? "component with the system's shell" : "component, a shell at once",
-               "straight: listing, probes, inserts, expand", p);
-    if (!systemShell) {
-        // The component's two steps alone, on a node not read before.
+               shown ? "straight: listing, inserts, expand, painted"
+                     : "straight: listing, inserts, expand",
+               p);
+    if (!systemShell && !shown) {
+        // The component's steps alone, on a node not read before; probing every child (what
+        // the opening did before the probes waited for the rows drawn) measured apart.
         prepare();
         double t0 = Seconds();
         tree.dt.ReadSubDirs(node);
@@ -345,19 +378,30 @@ Pair ExpandFolder(Host& host, Machine& m, const Folders& folders, const std::wst
         t0 = Seconds();
         tree.dt.ProbeChildren(node);
         const double probe = Seconds() - t0;
-        std::printf("  of which ReadSubDirs %.1f ms, ProbeChildren %.1f ms\n", read * 1e3,
+        std::printf("  of which ReadSubDirs %.1f ms; ProbeChildren, not run: %.1f ms\n", read * 1e3,
                     probe * 1e3);
     }
     DestroyWindow(plain);
+    if (shown) ShowWindow(host.Handle(), SW_HIDE);
     return p;
 }
 
 void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
+    // The program's opening of a large folder beside the bare listing of its subfolders.
     std::printf(
-        "1. Expanding a folder of %d subfolders, every other one with a subfolder;\n"
-        "   the shell's names and icons (SHGetFileInfoW) measured apart\n",
+        "1. Opening a folder of %d subfolders (every other one with a subfolder) as the program"
+        " does:\n   the system's shell, the tree shown and painted\n",
         kFolders);
-    const Pair expanded = ExpandFolder(host, m, folders, folders.big, kFolders, false);
+    const Pair program = ExpandFolder(host, m, folders, folders.big, kFolders, true, true);
+    const double bare = BareListing(folders.big);
+    PrintRatio("opened by the component, painted", "bare listing (FindFirstFileW/FindNextFileW)",
+               {program.a, bare});
+    std::printf("  listing, inserting, expanding and painting straight: %.2f x the listing\n",
+                program.b / bare);
+    PrintGoal(program.a / bare, 5.00);
+
+    std::printf("1a. The same, the tree hidden, a shell that answers at once\n");
+    const Pair expanded = ExpandFolder(host, m, folders, folders.big, kFolders, false, false);
     // Two parts of the component's time measured alone: sorting the names in the locale's order,
     // and the difference the upper-cased probe paths make.
     std::vector<std::string> names;
@@ -440,26 +484,20 @@ void ExpandFolders(Host& host, Machine& m, const Folders& folders) {
                 shell * 1e3, shell * kFolders, kFolders);
     PrintGoal(expanded.a / expanded.b, 1.20);
     std::printf("1b. %d subfolders in mixed case\n", kMixed);
-    const Pair mixed = ExpandFolder(host, m, folders, folders.mixed, kMixed, false);
+    const Pair mixed = ExpandFolder(host, m, folders, folders.mixed, kMixed, false, false);
     PrintGoal(mixed.a / mixed.b, 1.20);
 
-    // The component as the program has it, with the system's shell: its time must grow with the
-    // folder, not with its square.
-    std::printf("1c. %d and %d subfolders opened with the system's shell\n", kSmall, kMedium);
-    const Pair small = ExpandFolder(host, m, folders, folders.small, kSmall, true);
-    const Pair medium = ExpandFolder(host, m, folders, folders.medium, kMedium, true);
+    // The opening as the program has it: its time must grow with the folder, not with its square.
+    std::printf("1c. %d and %d subfolders opened as the program does\n", kSmall, kMedium);
+    const Pair small = ExpandFolder(host, m, folders, folders.small, kSmall, true, true);
+    const Pair medium = ExpandFolder(host, m, folders, folders.medium, kMedium, true, true);
     const double growth = medium.a / small.a;
     std::printf(
-        "  %d subfolders %.2f s, %d subfolders %.2f s: %.1f x the time for %.0f x the"
+        "  %d subfolders %.1f ms, %d subfolders %.1f ms: %.1f x the time for %.0f x the"
         " folders\n",
-        kSmall, small.a, kMedium, medium.a, growth, double(kMedium) / kSmall);
+        kSmall, small.a * 1e3, kMedium, medium.a * 1e3, growth, double(kMedium) / kSmall);
     PrintGoal(growth, 12.0, "%.1f");
     Check(growth <= 12.0, "opening a folder grows faster than the folder");
-    std::printf("1d. %d subfolders opened with the system's shell, beside the listing and probes\n",
-                kFolders);
-    const Pair big = ExpandFolder(host, m, folders, folders.big, kFolders, true);
-    std::printf("  component %.2f s, straight %.2f s\n", big.a, big.b);
-    PrintGoal(big.a / big.b, 1.30);
 }
 
 // A plain tree view in the tree's place holding its rows as they stand (captions, icons, buttons,

@@ -180,7 +180,7 @@ bool TCustomDirTree::MatchDirType(uint32_t attr) const {
 }
 
 template <typename Found>
-void TCustomDirTree::ListFolders(const tdirname& folder, Found&& found) {
+void TCustomDirTree::ListFolders(const tdirname& folder, Found&& found, bool* desktopIni) {
     TDirRec rec;
     uint32_t result = DirFindFirst(folder.ListedPath + "*.*", rec);
     while (result == 0) {
@@ -188,6 +188,9 @@ void TCustomDirTree::ListFolders(const tdirname& folder, Found&& found) {
             if (AcceptDir(folder.Path + rec.Name + "\\") && MatchDirType(rec.Attr) &&
                 !found(rec.Name, rec.Attr))
                 break;
+        } else if (desktopIni && (rec.Attr & kAttrDirectory) == 0 &&
+                   UpperAscii(rec.Name) == "DESKTOP.INI") {
+            *desktopIni = true;
         }
         KeepAlive();
         result = DirFindNext(rec);
@@ -205,16 +208,22 @@ void TCustomDirTree::ReadSubDirs(TreeNode node) {
     tree_.DeleteChildren(node);
     data->Loaded = true;
     // Whether the shell may name each folder otherwise, in listing order; every other one is
-    // named as it is listed.
+    // named as it is listed. The folder's own desktop.ini may name any of them.
     std::vector<uint8_t> renamable;
-    ListFolders(*data, [&](const std::string& name, uint32_t attr) {
-        NameList.push_back(name);
-        renamable.push_back(ShellMayRename(name, attr));
-        return true;
-    });
+    bool desktopIni = false;
+    ListFolders(
+        *data,
+        [&](const std::string& name, uint32_t attr) {
+            NameList.push_back(name);
+            renamable.push_back(ShellMayRename(name, attr));
+            return true;
+        },
+        &desktopIni);
     const std::vector<size_t> listed = collation_.Sort(NameList);
     for (size_t i = 0; i < NameList.size(); ++i) {
-        AddDirNode(node, base + NameList[i], renamable[listed[i]]);
+        const bool shellNamed = renamable[listed[i]];
+        const TreeNode child = AddDirNode(node, base + NameList[i], desktopIni || shellNamed);
+        if (tdirname* childData = NodeData(child)) childData->Plain = !shellNamed;
         KeepAlive();
     }
 }
@@ -265,8 +274,26 @@ TreeNode TCustomDirTree::AddNode(TreeNode parent, std::string path, bool renamab
 void TCustomDirTree::ImagesNeeded(TreeNode node) {
     const tdirname* data = NodeData(node);
     if (data == nullptr) return;
-    tree_.SetImageIndex(node, shell_.Icon(data->ListedPath));
-    tree_.SetSelectedIndex(node, shell_.OpenIcon(data->ListedPath));
+    if (data->Plain && plainIcon_ != kImageOnDemand) {
+        tree_.SetImageIndex(node, plainIcon_);
+        tree_.SetSelectedIndex(node, plainOpenIcon_);
+        return;
+    }
+    const int32_t icon = shell_.Icon(data->ListedPath);
+    const int32_t openIcon = shell_.OpenIcon(data->ListedPath);
+    tree_.SetImageIndex(node, icon);
+    tree_.SetSelectedIndex(node, openIcon);
+    // A plain folder the shell had an icon for: one that has gone since it was listed has none.
+    if (data->Plain && icon >= 0 && openIcon >= 0) {
+        plainIcon_ = icon;
+        plainOpenIcon_ = openIcon;
+    }
+}
+
+bool TCustomDirTree::ChildrenNeeded(TreeNode node) {
+    if (keepingAlive_) return false;
+    ProbeSubDirs(node);
+    return true;
 }
 
 void TCustomDirTree::AttachNodeData(TreeNode node, const std::string& path, bool loaded,
@@ -324,8 +351,13 @@ bool TCustomDirTree::BeforeExpand(TreeNode node) {
     if (keepingAlive_) return false;  // busy reading: not a node whose folders are unread
     {
         BusyCursor busy(ui_);
+        Update update(tree_);
         ReadSubDirs(node);
-        ProbeChildren(node);
+        // The probe of each unread child (ProbeChildren) waits for its row to be drawn or
+        // expanded: one listing per child would cost far more than the folder's own listing,
+        // and only the rows on the screen show whether they have a button. Each expansion asks
+        // again, as each would probe again.
+        tree_.AskChildren(node);
     }
     bool allow = true;
     if (OnExpanding) OnExpanding(this, node, allow);

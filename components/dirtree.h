@@ -34,6 +34,9 @@ public:
     std::string ListedPath;
     // Set once the node's subfolders are being read; never cleared.
     bool Loaded = false;
+    // A folder the shell shows as any folder (ShellMayRename false): its icons are those of
+    // every such folder, asked of the shell once per tree.
+    bool Plain = false;
 };
 
 // One step of a folder search, filled by DirFindFirst and DirFindNext.
@@ -204,7 +207,8 @@ public:
 protected:
     // Hooks of the tree control.
     void WindowCreated() override;
-    // Reads the node and probes its children, then gives the base's answer (OnExpanding).
+    // Reads the node and has each of its children probed when its row is first drawn or
+    // expanded (ChildrenNeeded), then gives the base's answer (OnExpanding).
     bool BeforeExpand(TreeNode node) override;
     void AfterExpand(TreeNode node) override;
     bool BeforeCollapse(TreeNode node) override;
@@ -216,8 +220,13 @@ protected:
     void NodeDeleted(TreeNode node) override;
     bool BeforeEdit(TreeNode node) override;
     void AfterEdit(TreeNode node, std::string& text) override;
-    // The shell's icon and open icon of the node's folder.
+    // The shell's icon and open icon of the node's folder; those of the first plain folder
+    // drawn for every other plain one, since each look-up can cost time that grows with the
+    // size of the folder's parent.
     void ImagesNeeded(TreeNode node) override;
+    // ProbeSubDirs on a child of an expanded node, as its row is first drawn or expanded: the
+    // expand button it shows is the probe's at that time. Not while the tree is busy reading.
+    bool ChildrenNeeded(TreeNode node) override;
 
 private:
     TreeNode AddNode(TreeNode parent, std::string path, bool renamable);
@@ -231,8 +240,9 @@ private:
     TreeNode FindSibling(TreeNode first, const std::string& prefix);
     // Searches the folder's ListedPath + "*.*" and hands each subfolder that would be listed
     // (AcceptDir of Path + its name, then MatchDirType) to `found`, which answers false to stop.
+    // `desktopIni`, when given, is set if the folder holds a file desktop.ini.
     template <typename Found>
-    void ListFolders(const tdirname& folder, Found&& found);
+    void ListFolders(const tdirname& folder, Found&& found, bool* desktopIni = nullptr);
 
     TreeView& tree_;
     FolderSystem& files_;
@@ -259,6 +269,9 @@ private:
     bool designing_ = false;
     bool destroying_ = false;
     bool keepingAlive_ = false;
+    // The shell's icon and open icon of a plain folder, once asked; kImageOnDemand before.
+    int32_t plainIcon_ = kImageOnDemand;
+    int32_t plainOpenIcon_ = kImageOnDemand;
 };
 
 // The component as it is placed on a form: the tree with every property above.
@@ -274,7 +287,8 @@ std::string UpperAscii(std::string text);
 // another name than its own: it reads a folder's desktop.ini (its LocalizedResourceName) only for
 // a folder marked read-only or system, which is also how special folders are marked, and a name
 // that ends in ".{class id}" is a shell object's, shown without that suffix. Any other folder is
-// shown by its name.
+// shown by its name, unless its parent holds a desktop.ini, whose [LocalizedFileNames] may name
+// it (ReadSubDirs asks the shell for every child then).
 bool ShellMayRename(const std::string& name, uint32_t attr);
 
 }  // namespace morvane

@@ -29,11 +29,17 @@ std::string FixedText(const wchar_t* text, size_t capacity) {
     return Narrow(std::wstring_view(text, wcsnlen(text, capacity)));
 }
 
+// The shell's icon of the folder; for a folder it gives none (a path longer than MAX_PATH), the
+// icon of a folder in general, asked by its attributes alone, without a look at the disk.
 int32_t ShellIcon(const std::string& path, UINT flags) {
     SHFILEINFOW info{};
     NoCriticalErrorBox quiet;
-    if (toolkit::ShellFileInfo(Widen(path).c_str(), 0, &info, flags) == 0) return -1;
-    return info.iIcon;
+    if (toolkit::ShellFileInfo(Widen(path).c_str(), 0, &info, flags) != 0) return info.iIcon;
+    info = {};
+    if (toolkit::ShellFileInfo(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info,
+                               flags | SHGFI_USEFILEATTRIBUTES) != 0)
+        return info.iIcon;
+    return -1;
 }
 
 int CompareWide(const std::wstring& a, const std::wstring& b) {
@@ -112,10 +118,27 @@ std::vector<size_t> Win32Collation::Sort(std::vector<std::string>& names) {
     for (const std::string& name : names) wide.push_back(Widen(name));
     std::vector<size_t> order(names.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::sort(order.begin(), order.end(), [&wide](size_t x, size_t y) {
-        const int compared = CompareWide(wide[x], wide[y]);
-        return compared < 0 || (compared == 0 && x < y);
-    });
+    // Sort keys, which order as CompareStringW with the same flags does, made once per name: a
+    // comparison of two keys costs no call to the system. Without them, CompareStringW itself.
+    std::vector<std::string> keys(names.size());
+    bool keyed = true;
+    for (size_t i = 0; i < wide.size() && keyed; ++i) {
+        const int size = LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
+                                      wide[i].data(), static_cast<int>(wide[i].size()), nullptr, 0);
+        keys[i].resize(static_cast<size_t>(std::max(size, 0)));
+        keyed = size > 0 && LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
+                                         wide[i].data(), static_cast<int>(wide[i].size()),
+                                         reinterpret_cast<LPWSTR>(keys[i].data()), size) == size;
+    }
+    if (keyed) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys](size_t x, size_t y) { return keys[x] < keys[y]; });
+    } else {
+        std::sort(order.begin(), order.end(), [&wide](size_t x, size_t y) {
+            const int compared = CompareWide(wide[x], wide[y]);
+            return compared < 0 || (compared == 0 && x < y);
+        });
+    }
     std::vector<std::string> sorted;
     sorted.reserve(names.size());
     for (size_t index : order) sorted.push_back(std::move(names[index]));

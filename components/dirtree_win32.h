@@ -32,6 +32,8 @@ public:
 class Win32Shell : public Shell {
 public:
     std::string DisplayName(const std::string& path) override;
+    // A folder the shell gives no icon (a path longer than MAX_PATH) has the system's generic
+    // folder icon; -1 only when even that cannot be had.
     int32_t Icon(const std::string& path) override;
     int32_t OpenIcon(const std::string& path) override;
     // The system's small-icon list, shared by every program: never destroyed here.

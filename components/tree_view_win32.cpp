@@ -232,6 +232,8 @@ TreeNode Win32TreeView::Insert(Node* parent, const std::string& caption) {
     if (item == nullptr) return nullptr;
     Node* node = owned.get();
     node->item = item;
+    node->parent = parent;
+    if (parent) node->answered = parent->childrenAsked;
     nodes_.emplace(node, std::move(owned));
     ++liveNodes_;
     if (parent) SetButton(parent, true);
@@ -247,7 +249,7 @@ void Win32TreeView::SetButton(Node* node, bool button) {
 void Win32TreeView::Refresh(const Node* node) {
     // Inside an update the whole control is redrawn at its end; a row asking for its images is
     // being drawn with them.
-    if (updates_ > 0 || askingImages_ || !IsWindowVisible(hwnd_)) return;
+    if (updates_ > 0 || asking_ || !IsWindowVisible(hwnd_)) return;
     RECT row{};
     if (TreeView_GetItemRect(hwnd_, node->item, &row, FALSE)) InvalidateRect(hwnd_, &row, TRUE);
 }
@@ -330,13 +332,29 @@ Win32TreeView::Node* Win32TreeView::WithImages(Node* node) const {
         return node;
     node->imagesAsked = true;
     if (events_) {
-        askingImages_ = true;
+        const bool wasAsking = asking_;
+        asking_ = true;
         toolkit::Application::Guard([&] { events_->ImagesNeeded(Handle(node)); });
-        askingImages_ = false;
+        asking_ = wasAsking;
         if (!nodes_.count(node)) return nullptr;
     }
     if (node->image == kImageOnDemand) node->image = -1;
     if (node->selectedImage == kImageOnDemand) node->selectedImage = -1;
+    return node;
+}
+
+Win32TreeView::Node* Win32TreeView::WithChildren(Node* node) const {
+    if (node == nullptr || node->parent == nullptr ||
+        node->answered == node->parent->childrenAsked || events_ == nullptr)
+        return node;
+    const unsigned asked = node->parent->childrenAsked;
+    bool answered = true;
+    const bool wasAsking = asking_;
+    asking_ = true;
+    toolkit::Application::Guard([&] { answered = events_->ChildrenNeeded(Handle(node)); });
+    asking_ = wasAsking;
+    if (!nodes_.count(node)) return nullptr;
+    if (answered) node->answered = asked;
     return node;
 }
 
@@ -379,7 +397,7 @@ TreeNode Win32TreeView::Parent(TreeNode node) const {
 }
 
 TreeNode Win32TreeView::FirstChild(TreeNode node) const {
-    const Node* n = Live(node);
+    const Node* n = WithChildren(Live(node));
     return n ? Handle(FromItem(TreeView_GetChild(hwnd_, n->item))) : nullptr;
 }
 
@@ -389,7 +407,7 @@ TreeNode Win32TreeView::NextSibling(TreeNode node) const {
 }
 
 bool Win32TreeView::HasChildren(TreeNode node) const {
-    const Node* n = Live(node);
+    const Node* n = WithChildren(Live(node));
     return n && n->button;
 }
 
@@ -429,6 +447,8 @@ bool Win32TreeView::Collapse(TreeNode node) {
 void Win32TreeView::DeleteChildren(TreeNode node) {
     Node* n = Live(node);
     if (n == nullptr) return;
+    // Nothing to ask of the owner any more, also while the control collapses the node.
+    if (n->parent) n->answered = n->parent->childrenAsked;
     ++quietExpansion_;
     TreeView_Expand(hwnd_, n->item, TVE_COLLAPSE);
     --quietExpansion_;
@@ -450,6 +470,10 @@ void Win32TreeView::DeleteChildren(TreeNode node) {
         Forget(child);
     }
     SetButton(n, false);
+}
+
+void Win32TreeView::AskChildren(TreeNode node) {
+    if (Node* n = Live(node)) ++n->childrenAsked;
 }
 
 TreeNode Win32TreeView::Selected() const {
@@ -558,9 +582,9 @@ bool Win32TreeView::HandleNotify(NMHDR& header, LRESULT& result) {
     }
     case TVN_GETDISPINFOW: {
         auto& info = reinterpret_cast<NMTVDISPINFOW&>(header);
-        const Node* node = FromParam(info.item.lParam);
-        if (node && (info.item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)))
-            node = WithImages(const_cast<Node*>(node));
+        Node* node = FromParam(info.item.lParam);
+        if (node && (info.item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE))) node = WithImages(node);
+        if (node && (info.item.mask & TVIF_CHILDREN)) node = WithChildren(node);
         if (node == nullptr) return true;
         if (info.item.mask & TVIF_IMAGE) info.item.iImage = node->image;
         if (info.item.mask & TVIF_SELECTEDIMAGE) info.item.iSelectedImage = node->selectedImage;

@@ -71,6 +71,7 @@ public:
     bool Expand(TreeNode node) override;
     bool Collapse(TreeNode node) override;
     void DeleteChildren(TreeNode node) override;
+    void AskChildren(TreeNode node) override;
     TreeNode Selected() const override;
     void Select(TreeNode node) override;
     void MakeTopVisible(TreeNode node) override;
@@ -91,6 +92,10 @@ private:
         int32_t selectedImage = -1;
         bool button = false;
         bool imagesAsked = false;
+        Node* parent = nullptr;
+        // AskChildren calls on this node, and those of its parent this node has answered.
+        unsigned childrenAsked = 0;
+        unsigned answered = 0;
     };
 
     static LRESULT CALLBACK TreeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -107,6 +112,9 @@ private:
     Node* Live(TreeNode node) const;  // null when the node is gone
     // The node with its images asked of the owner if they are on demand; null when it went.
     Node* WithImages(Node* node) const;
+    // The node with its children asked of the owner if its parent's AskChildren wants them; null
+    // when it went.
+    Node* WithChildren(Node* node) const;
     static TreeNode Handle(Node* node) { return reinterpret_cast<TreeNode>(node); }
     TreeNode Insert(Node* parent, const std::string& caption);
     void SetButton(Node* node, bool button);
@@ -133,7 +141,9 @@ private:
     int quietExpansion_ = 0;
     int quietSelection_ = 0;
     bool recreating_ = false;
-    mutable bool askingImages_ = false;  // the row is being drawn or read: no redraw for it
+    // The owner is asked for a node's images or children, while its row is drawn or read: no
+    // redraw for it.
+    mutable bool asking_ = false;
     bool windowGoing_ = false;
     const char* accessibleName_ = nullptr;
     std::unordered_map<const Node*, std::unique_ptr<Node>> nodes_;

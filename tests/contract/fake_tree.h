@@ -24,6 +24,8 @@ public:
     bool singleBorder = true;
     uintptr_t images = 0;
     TreeNode topVisible = nullptr;
+    // The rows the window has room for, which Draw shows.
+    size_t rowsShown = 20;
 
     ~FakeTree() override { events_ = nullptr; }
 
@@ -37,6 +39,21 @@ public:
     void DestroyWindow() {
         Clear();
         created_ = false;
+    }
+
+    // The window is painted: the rows it has room for, from the top visible one (the first root
+    // when none is set) down through the expanded nodes, each asking for its images and children
+    // as the system's control does. The rows drawn, in order.
+    std::vector<TreeNode> Draw() {
+        std::vector<TreeNode> rows;
+        if (!created_) return rows;
+        for (Node* n = topVisible ? Check(topVisible) : firstRoot_; n && rows.size() < rowsShown;
+             n = NextRow(n)) {
+            rows.push_back(Handle(n));
+            Images(Handle(n));
+            Answered(n);
+        }
+        return rows;
     }
 
     // The user edits a node's caption in place and types `typed`; false when editing is refused.
@@ -80,15 +97,19 @@ public:
     void* Data(TreeNode node) const override { return Check(node)->data; }
     void SetData(TreeNode node, void* data) override { Check(node)->data = data; }
     TreeNode Parent(TreeNode node) const override { return Handle(Check(node)->parent); }
-    TreeNode FirstChild(TreeNode node) const override { return Handle(Check(node)->firstChild); }
+    TreeNode FirstChild(TreeNode node) const override {
+        return Handle(Answered(Check(node))->firstChild);
+    }
     TreeNode NextSibling(TreeNode node) const override { return Handle(Check(node)->next); }
-    bool HasChildren(TreeNode node) const override { return Check(node)->firstChild != nullptr; }
+    bool HasChildren(TreeNode node) const override {
+        return Answered(Check(node))->firstChild != nullptr;
+    }
     bool Expanded(TreeNode node) const override { return Check(node)->expanded; }
 
     bool Expand(TreeNode node) override {
         Node* n = Check(node);
         if (n->expanded) return true;
-        if (!n->firstChild) return false;  // no button to click
+        if (!Answered(n)->firstChild) return false;  // no button to click
         if (events_ && !events_->BeforeExpand(node)) return false;
         if (!IsLive(n) || !n->firstChild) return false;
         n->expanded = true;
@@ -108,7 +129,9 @@ public:
         Node* n = Check(node);
         n->expanded = false;
         while (n->lastChild) Remove(n->lastChild);
+        if (n->parent) n->answered = n->parent->childrenAsked;
     }
+    void AskChildren(TreeNode node) override { ++Check(node)->childrenAsked; }
 
     TreeNode Selected() const override { return created_ ? Handle(selected_) : nullptr; }
     void Select(TreeNode node) override {
@@ -149,6 +172,9 @@ private:
         Node* lastChild = nullptr;
         bool expanded = false;
         bool imagesAsked = false;
+        // AskChildren calls on this node, and those of its parent this node has answered.
+        unsigned childrenAsked = 0;
+        unsigned answered = 0;
     };
 
     static TreeNode Handle(const Node* node) {
@@ -166,6 +192,24 @@ private:
         if (n->image == kImageOnDemand) n->image = -1;
         if (n->selectedImage == kImageOnDemand) n->selectedImage = -1;
         return n;
+    }
+    // The node, its children asked of the owner first if its parent's AskChildren wants them.
+    Node* Answered(Node* n) const {
+        if (n->parent == nullptr || n->answered == n->parent->childrenAsked) return n;
+        const unsigned asked = n->parent->childrenAsked;
+        if (events_ && !events_->ChildrenNeeded(Handle(n))) return n;
+        if (!IsLive(n)) throw std::logic_error("node removed while its children were asked");
+        n->answered = asked;
+        return n;
+    }
+    // The row below `n` on the screen: its first child when it is expanded, else the next
+    // sibling of it or of its nearest ancestor that has one.
+    Node* NextRow(Node* n) const {
+        if (n->expanded && n->firstChild) return n->firstChild;
+        for (; n; n = n->parent) {
+            if (n->next) return n->next;
+        }
+        return nullptr;
     }
     Node* Check(TreeNode node) const {
         Node* n = reinterpret_cast<Node*>(node);
@@ -185,6 +229,7 @@ private:
         Node* node = owned.get();
         node->text = caption;
         node->parent = parent;
+        if (parent) node->answered = parent->childrenAsked;
         Node*& first = parent ? parent->firstChild : firstRoot_;
         Node*& last = parent ? parent->lastChild : lastRoot_;
         node->prev = last;

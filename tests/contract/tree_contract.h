@@ -68,6 +68,13 @@ public:
         tree_.SetSelectedIndex(node, 40 + asked);
     }
 
+    // Logs the asking; then `onChildrenNeeded`'s answer, or true.
+    bool ChildrenNeeded(TreeNode node) override {
+        log.push_back("children " + tree_.Text(node));
+        return onChildrenNeeded ? onChildrenNeeded(node) : true;
+    }
+    std::function<bool(TreeNode)> onChildrenNeeded;
+
     // The entries that begin with `what`, without it.
     std::vector<std::string> Of(const std::string& what) const {
         std::vector<std::string> found;
@@ -313,12 +320,56 @@ TYPED_TEST_P(TreeContract, ImagesOnDemandAreAskedOnceWhenFirstNeeded) {
     EXPECT_EQ(this->events.Of("images"), (Captions{"lazy", "other"}));
 }
 
+// The children of a node given to AskChildren are asked once each, when first needed; again after
+// another AskChildren; not at all when added later or emptied since.
+TYPED_TEST_P(TreeContract, ChildrenAreAskedOnceEachWhenFirstNeeded) {
+    TreeView& tree = this->tree;
+    RecordingEvents& events = this->events;
+    const TreeNode parent = tree.AddRoot("parent");
+    const TreeNode a = tree.AddChild(parent, "a");
+    const TreeNode b = tree.AddChild(parent, "b");
+    const TreeNode c = tree.AddChild(parent, "c");
+    const TreeNode d = tree.AddChild(parent, "d");
+    tree.AskChildren(parent);
+    const TreeNode late = tree.AddChild(parent, "late");
+    tree.DeleteChildren(d);
+    // The owner gives each asked child one child of its own, except b, which it gives none, and c,
+    // which it cannot answer the first time.
+    int cAsked = 0;
+    events.onChildrenNeeded = [&](TreeNode node) {
+        if (node == c && ++cAsked == 1) return false;
+        if (node != b) tree.AddChild(node, " ");
+        return true;
+    };
+    EXPECT_TRUE(tree.Expand(parent));
+    EXPECT_EQ(events.Of("children"), Captions{});
+    EXPECT_TRUE(tree.HasChildren(a));
+    EXPECT_NE(tree.FirstChild(a), nullptr);
+    EXPECT_FALSE(tree.Expand(b));
+    EXPECT_FALSE(tree.HasChildren(b));
+    EXPECT_FALSE(tree.HasChildren(c));
+    EXPECT_TRUE(tree.Expand(c));
+    EXPECT_FALSE(tree.HasChildren(d));
+    EXPECT_FALSE(tree.HasChildren(late));
+    EXPECT_EQ(events.Of("children"), (Captions{"a", "b", "c", "c"}));
+
+    events.log.clear();
+    tree.AskChildren(parent);
+    EXPECT_EQ(this->CaptionsOf(a), (Captions{" ", " "}));
+    EXPECT_EQ(this->CaptionsOf(a), (Captions{" ", " "}));  // asked once
+    EXPECT_EQ(events.Of("children"), Captions{"a"});
+    EXPECT_FALSE(tree.HasChildren(b));
+    EXPECT_TRUE(tree.HasChildren(d));
+    EXPECT_EQ(events.Of("children"), (Captions{"a", "b", "d"}));
+}
+
 REGISTER_TYPED_TEST_SUITE_P(TreeContract, ReportsEachRemovedNodeOncePlaceholdersIncluded,
                             ARefusedExpansionLeavesTheNodeCollapsed,
                             ChildrenMayBeReplacedWhileANodeIsAboutToExpand,
                             SelectingADeepNodeRevealsItsAncestorsThroughBeforeExpand,
                             KeepsItsNodesAcrossANewWindow,
                             TheDirectoryTreeNavigatesAndReleasesEveryNode,
-                            ImagesOnDemandAreAskedOnceWhenFirstNeeded);
+                            ImagesOnDemandAreAskedOnceWhenFirstNeeded,
+                            ChildrenAreAskedOnceEachWhenFirstNeeded);
 
 }  // namespace morvane::contract

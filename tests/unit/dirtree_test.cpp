@@ -223,13 +223,13 @@ TEST_F(DirTreeTest, SearchesAndShellLookUpsUseTheListedSpelling) {
     const TreeNode program = rig.Find("C:\\PROGRAM FILES\\");
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(view.Expand(program));
-    EXPECT_EQ(m.patterns,
-              (Labels{"C:\\*.*", "C:\\Program Files\\*.*", "C:\\Program Files\\*.*",
-                      "C:\\Program Files\\Common Files\\*.*", "C:\\Program Files\\Zed\\*.*"}));
     // Plain folders are named as listed: the shell is not asked.
     EXPECT_EQ(m.shellLookups, 0);
     const TreeNode common = rig.Find("C:\\PROGRAM FILES\\COMMON FILES\\");
     ASSERT_NE(common, nullptr);
+    EXPECT_EQ(m.patterns,
+              (Labels{"C:\\*.*", "C:\\Program Files\\*.*", "C:\\Program Files\\*.*",
+                      "C:\\Program Files\\Common Files\\*.*", "C:\\Program Files\\Zed\\*.*"}));
     EXPECT_EQ(dt.NodeData(common)->ListedPath, "C:\\Program Files\\Common Files\\");
     EXPECT_EQ(view.ImageIndex(common), 3);
     EXPECT_EQ(view.SelectedIndex(common), 4);
@@ -240,6 +240,25 @@ TEST_F(DirTreeTest, SearchesAndShellLookUpsUseTheListedSpelling) {
     dt.SetDirectory("c:\\program files\\common files\\sub\\");
     EXPECT_EQ(dt.Directory(), "C:\\PROGRAM FILES\\COMMON FILES\\SUB\\");
     EXPECT_EQ(m.patterns.back(), "C:\\Program Files\\Common Files\\Sub\\*.*");
+}
+
+// Every folder the shell shows as any folder has the same icons: the shell is asked for them once,
+// at the first such row drawn; a folder it may mark otherwise, and a drive, are asked apart.
+TEST_F(DirTreeTest, PlainFoldersShareTheIconsTheShellGaveTheFirstOne) {
+    for (int i = 0; i < 10; ++i) m.AddFolder("C:\\plain" + std::to_string(i));
+    m.AddFolder("C:\\special", kAttrReadOnly);
+    m.icons["C:\\SPECIAL\\"] = 7;
+    Open();
+    const TreeNode c = Root('C');
+    ASSERT_TRUE(view.Expand(c));
+    m.shellLookups = 0;
+    view.Draw();
+    EXPECT_EQ(m.shellLookups, 2 * (4 + 1 + 1));  // the four drives, the first plain folder, special
+    for (TreeNode n = view.FirstChild(c); n; n = view.NextSibling(n)) {
+        const bool special = rig.Label(n) == "C:\\SPECIAL\\";
+        EXPECT_EQ(view.ImageIndex(n), special ? 7 : 3) << rig.Label(n);
+        EXPECT_EQ(view.SelectedIndex(n), 4) << rig.Label(n);
+    }
 }
 
 TEST_F(DirTreeTest, ANodeWithoutAShellNameShowsItsOwnName) {
@@ -322,8 +341,8 @@ TEST_F(DirTreeTest, ALongReadKeepsTheProgramAliveAndCannotBeReenteredMeanwhile) 
     m.keptAlive = 0;
     ASSERT_TRUE(view.Expand(big));
     m.onKeepAlive = nullptr;
-    // Each of the 50 entries of the listing, each node made, each probe's entries.
-    EXPECT_GE(m.keptAlive, 3 * kChildren);
+    // Each of the 50 entries of the listing and each node made.
+    EXPECT_GE(m.keptAlive, 2 * kChildren);
     EXPECT_EQ(rig.Labels(big).size(), size_t{kChildren});
     EXPECT_EQ(rig.Labels(rig.Find("C:\\BIG\\F100\\")), Labels{"[ ]"});
     EXPECT_EQ(dt.Directory(), "C:\\");
@@ -740,13 +759,15 @@ TEST_F(DirTreeTest, ReExpandingProbesTheUnreadChildrenAgainAndShowsTheSame) {
     Open();
     const TreeNode c = Root('C');
     view.Expand(c);
+    view.Draw();
     EXPECT_EQ(m.SearchesOf("C:\\DATA\\"), 1);
     const Labels shown = rig.Labels(c);
-    // Each expansion gives a qualifying unread child one more placeholder, and one that does not
-    // qualify none; the child stays collapsed, so the tree shows the same.
+    // Each expansion gives a qualifying unread child one more placeholder as its row is drawn, and
+    // one that does not qualify none; the child stays collapsed, so the tree shows the same.
     for (int expansions = 2; expansions <= 3; ++expansions) {
         view.Collapse(c);
         view.Expand(c);
+        view.Draw();
         EXPECT_EQ(m.SearchesOf("C:\\DATA\\"), expansions);
         EXPECT_EQ(m.SearchesOf("C:\\EMPTY\\"), expansions);
         EXPECT_EQ(rig.Labels(c), shown);
@@ -759,6 +780,95 @@ TEST_F(DirTreeTest, ReExpandingProbesTheUnreadChildrenAgainAndShowsTheSame) {
     // Reading the child takes all of its placeholders away.
     view.Expand(rig.Find("C:\\DATA\\"));
     EXPECT_EQ(rig.Labels(rig.Find("C:\\DATA\\")), (Labels{"C:\\DATA\\SUB\\", "C:\\DATA\\SUB2\\"}));
+}
+
+// An opened folder's children are probed as their rows are first drawn, each row's button then
+// being what its probe gives under the filters; rows never drawn are not probed.
+TEST_F(DirTreeTest, EachChildIsProbedWhenItsRowIsFirstDrawn) {
+    constexpr int kChildren = 100;
+    // Every third folder has a plain subfolder, vetoed in every fifth of those; the next one only
+    // a file, the one after only a hidden subfolder.
+    const auto name = [](int i) { return std::to_string(100 + i).insert(0, 1, 'f'); };
+    const auto hasButton = [](int i) { return i % 3 == 0 && i % 5 != 0; };
+    for (int i = 0; i < kChildren; ++i) {
+        const std::string folder = "C:\\BIG\\" + name(i);
+        if (i % 3 == 0) m.AddFolder(folder + (i % 5 == 0 ? "\\SECRET" : "\\sub"));
+        if (i % 3 == 1) m.AddFile(folder + "\\x.txt");
+        if (i % 3 == 2) m.AddFolder(folder + "\\h", kAttrHidden);
+    }
+    Tdirtree& dt = rig.Make();
+    dt.SetDirType({dtNormal});
+    dt.OnAddDir = [](const std::string& path, bool& add) {
+        add = path.find("\\SECRET\\") == std::string::npos;
+    };
+    view.OpenWindow();
+    dt.SetDirectory("C:\\BIG");
+    const TreeNode big = view.Selected();
+    ASSERT_EQ(rig.Label(big), "C:\\BIG\\");
+    m.searches.clear();
+    ASSERT_TRUE(view.Expand(big));
+    EXPECT_EQ(m.TotalSearches(), 0);
+
+    // Page by page, 12 rows at a time, from the folder's first child to its last.
+    view.rowsShown = 12;
+    int seen = 0;
+    for (TreeNode top = view.FirstChild(big); top;) {
+        view.MakeTopVisible(top);
+        const std::vector<TreeNode> rows = view.Draw();
+        for (TreeNode row : rows) {
+            if (view.Parent(row) != big) continue;
+            EXPECT_EQ(view.HasChildren(row), hasButton(seen)) << rig.Label(row);
+            EXPECT_EQ(rig.Label(row), "C:\\BIG\\" + UpperAscii(name(seen)) + "\\");
+            ++seen;
+        }
+        EXPECT_EQ(m.TotalSearches(), seen);  // the rows drawn so far, each once
+        top = view.NextSibling(rows.back());
+    }
+    EXPECT_EQ(seen, kChildren);
+
+    // Expanded again, every child is probed again when drawn or expanded; expanding one whose
+    // row was not drawn reads it, and one without a folder to list stays shut.
+    view.Collapse(big);
+    view.Expand(big);
+    m.searches.clear();
+    // Found among the siblings, which reads none of their children.
+    const auto child = [&](const std::string& path) {
+        TreeNode n = view.FirstChild(big);
+        while (n && rig.Label(n) != path) n = view.NextSibling(n);
+        return n;
+    };
+    const TreeNode withFolder = child("C:\\BIG\\F103\\");
+    EXPECT_TRUE(view.Expand(withFolder));
+    EXPECT_EQ(m.TotalSearches(), 2);  // the probe, then the reading
+    EXPECT_EQ(rig.Labels(withFolder), Labels{"C:\\BIG\\F103\\SUB\\"});
+    for (const char* shut : {"C:\\BIG\\F100\\", "C:\\BIG\\F101\\", "C:\\BIG\\F102\\"}) {
+        EXPECT_FALSE(view.Expand(child(shut))) << shut;
+        EXPECT_FALSE(view.HasChildren(child(shut))) << shut;
+    }
+    EXPECT_EQ(m.TotalSearches(), 5);
+    dt.SetDirectory("C:\\BIG\\F106\\SUB");
+    EXPECT_EQ(dt.Directory(), "C:\\BIG\\F106\\SUB\\");
+}
+
+// A folder's desktop.ini can name any of its children ([LocalizedFileNames]): the shell is asked
+// for every child's name there, plain folders included; elsewhere only for those it may rename.
+TEST_F(DirTreeTest, EveryChildOfAFolderWithADesktopIniIsAskedForItsName) {
+    for (const char* folder : {"C:\\Loc\\plain", "C:\\Loc\\other", "C:\\Bare\\plain"})
+        m.AddFolder(folder);
+    m.AddFile("C:\\Loc\\Desktop.INI", kAttrHidden | kAttrSystem);
+    m.AddFolder("C:\\Bare\\desktop.ini");  // a folder of that name names nothing
+    m.displayNames["C:\\LOC\\PLAIN\\"] = "Localized plain";
+    m.displayNames["C:\\LOC\\OTHER\\"] = "Localized other";
+    m.displayNames["C:\\BARE\\PLAIN\\"] = "Not asked";
+    Open();
+    view.Expand(Root('C'));
+    m.displayNamesAsked.clear();
+    const TreeNode loc = rig.Find("C:\\LOC\\"), bare = rig.Find("C:\\BARE\\");
+    ASSERT_TRUE(view.Expand(loc));
+    ASSERT_TRUE(view.Expand(bare));
+    EXPECT_EQ(m.displayNamesAsked, (Labels{"C:\\Loc\\other\\", "C:\\Loc\\plain\\"}));
+    EXPECT_EQ(rig.Captions(loc), (Labels{"Localized other", "Localized plain"}));
+    EXPECT_EQ(rig.Captions(bare), (Labels{"desktop.ini", "plain"}));
 }
 
 TEST_F(DirTreeTest, ARefusedExpansionKeepsWhatWasRead) {
@@ -788,7 +898,7 @@ TEST_F(DirTreeTest, LongStepsShowTheBusyCursorAndEndTheirUpdate) {
     EXPECT_EQ(m.cursorLog.front(), kCursorHourGlass);
     EXPECT_EQ(m.Cursor(), 7);
     EXPECT_EQ(view.updateDepth, 0);
-    EXPECT_EQ(view.updates, 3);  // listing the drives, then each navigation
+    EXPECT_EQ(view.updates, 4);  // listing the drives, reading C:, then each navigation
 }
 
 TEST_F(DirTreeTest, DesignModeListsTheDrivesButReadsNoFolderAndLoadingListsNothing) {

@@ -22,6 +22,7 @@
 #include "tests/contract/tree_contract.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
+#include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "toolkit/timer.h"
 #include "toolkit/window.h"
@@ -55,6 +56,8 @@ public:
     int routed = 0;
     // The icons the tree view was given when it asked, by item.
     std::map<HTREEITEM, std::pair<int, int>> icons;
+    // Whether the tree view was told an item has an expand button, when it last asked.
+    std::map<HTREEITEM, int> buttons;
 
 protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -71,6 +74,8 @@ protected:
                 icons[info->item.hItem].first = info->item.iImage;
             if (info->hdr.code == TVN_GETDISPINFOW && (info->item.mask & TVIF_SELECTEDIMAGE))
                 icons[info->item.hItem].second = info->item.iSelectedImage;
+            if (info->hdr.code == TVN_GETDISPINFOW && (info->item.mask & TVIF_CHILDREN))
+                buttons[info->item.hItem] = info->item.cChildren;
             return result;
         }
         return Form::WndProc(message, wParam, lParam);
@@ -99,6 +104,32 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Win32, TreeContract, Win32Backend);
 
 namespace {
 
+// The control draws its rows into a memory picture, as it would on the screen: the window stays
+// hidden.
+void DrawHidden(HWND tree) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 320, 480);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(tree, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+}
+
+// An item's caption as the control holds it (which asks its owner nothing).
+std::string ItemText(HWND tree, HTREEITEM item) {
+    wchar_t text[300] = {};
+    TVITEMW tv{};
+    tv.mask = TVIF_HANDLE | TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = 300;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    return Narrow(text);
+}
+
 // The component on the system's tree view, over the machine in memory.
 class Win32TreeTest : public ::testing::Test {
 protected:
@@ -116,14 +147,7 @@ protected:
     HTREEITEM RootItem(TreeNode node) const {
         for (HTREEITEM item = TreeView_GetRoot(view.Handle()); item;
              item = TreeView_GetNextSibling(view.Handle(), item)) {
-            wchar_t text[300] = {};
-            TVITEMW tv{};
-            tv.mask = TVIF_HANDLE | TVIF_TEXT;
-            tv.hItem = item;
-            tv.pszText = text;
-            tv.cchTextMax = 300;
-            SendMessageW(view.Handle(), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-            if (Narrow(text) == view.Text(node)) return item;
+            if (ItemText(view.Handle(), item) == view.Text(node)) return item;
         }
         return nullptr;
     }
@@ -248,16 +272,7 @@ TEST_F(Win32TreeTest, TheBusyCursorStaysWhenTheMouseMovesOverTheTree) {
 TEST_F(Win32TreeTest, TheControlIsToldTheIconsWhenItDraws) {
     Open();
     const TreeNode c = Node("C:\\");
-    // Drawn into a memory picture: the window stays hidden.
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 320, 480);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    SendMessageW(view.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
+    DrawHidden(view.Handle());
     const auto asked = host->icons.find(RootItem(c));
     ASSERT_NE(asked, host->icons.end());
     EXPECT_EQ(asked->second.first, 12);  // the machine's icon of drive C:
@@ -356,6 +371,44 @@ TEST_F(Win32MachineTest, CollationIgnoresCaseAndOrdersByTheLocale) {
     EXPECT_EQ(collation.Sort(names), (std::vector<size_t>{3, 2, 1, 0, 4}));  // where each was
     EXPECT_EQ(names,
               (std::vector<std::string>{"alpha", "\xC3\x84rger", "Beta", "gamma", "\xE6\x97\xA5"}));
+    // Sorted as Compare orders them, names it calls equal in their first order: hyphens,
+    // spaces, digits, letters with and without diacritics, other scripts.
+    const std::vector<std::string> tricky{"co-op",
+                                          "coop",
+                                          "Co op",
+                                          "ALPHA",
+                                          "alpha",
+                                          "\xC3\x84rger",
+                                          "arger",
+                                          "b-eta",
+                                          "beta",
+                                          "Beta",
+                                          "10",
+                                          "9",
+                                          "_x",
+                                          "x_",
+                                          "\xC3\x9F",
+                                          "ss",
+                                          "\xC3\x85ngstr\xC3\xB6m",
+                                          "\xC3\xB8re",
+                                          "\xE6\x97\xA5\xE6\x9C\xAC",
+                                          "Zulu",
+                                          "zulu",
+                                          "a.b",
+                                          "a b",
+                                          "\xC2\xADsoft"};
+    std::vector<std::string> sorted = tricky;
+    const std::vector<size_t> from = collation.Sort(sorted);
+    ASSERT_EQ(from.size(), tricky.size());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        EXPECT_EQ(sorted[i], tricky[from[i]]);
+        if (i == 0) continue;
+        const int compared = collation.Compare(sorted[i - 1], sorted[i]);
+        EXPECT_LE(compared, 0) << sorted[i - 1] << " before " << sorted[i];
+        if (compared == 0) {
+            EXPECT_LT(from[i - 1], from[i]) << sorted[i];
+        }
+    }
     EXPECT_EQ(collation.LowerCase("C:\\RECYCLED\\\xC3\x84\xC3\x96"),
               "c:\\recycled\\\xC3\xA4\xC3\xB6");
 }
@@ -463,12 +516,155 @@ TEST_F(Win32MachineTest, CaptionsAreTheShellsDisplayNames) {
     RemoveDirectoryW(names.c_str());
 }
 
+// Real folders, each search counted.
+class CountedFolders : public Win32FolderSystem {
+public:
+    uint32_t FindFirst(const std::string& pattern, FoundEntry& first,
+                       std::unique_ptr<FolderSearch>& search) override {
+        ++searches;
+        patterns.push_back(pattern);
+        return Win32FolderSystem::FindFirst(pattern, first, search);
+    }
+    // The searches of the folders right below `folder`.
+    int Of(const std::string& folder) const {
+        int count = 0;
+        for (const std::string& p : patterns) {
+            if (p.size() > folder.size() + 3 && p.compare(0, folder.size(), folder) == 0 &&
+                p.find('\\', folder.size()) == p.size() - 4)
+                ++count;
+        }
+        return count;
+    }
+    int searches = 0;
+    std::vector<std::string> patterns;
+};
+
+// A large folder opened and paged through with the keys: each row shown has the expand button
+// that its folder's contents give under the filter, probed as the row is first drawn; none is
+// probed before. Right then opens the last one.
+TEST_F(Win32MachineTest, EachRowShownWhileScrollingHasTheButtonOfItsFolder) {
+    const std::wstring big = L"C:\\morvane scroll\\";
+    constexpr int kChildren = 151;
+    // Every third folder has a plain subfolder, the next one only a file, the one after only a
+    // hidden subfolder, which [dtNormal] does not list.
+    const auto name = [](int i) { return L"f" + std::to_wstring(100 + i); };
+    const auto hasButton = [](int i) { return i % 3 == 0; };
+    CreateDirectoryW(big.c_str(), nullptr);
+    for (int i = 0; i < kChildren; ++i) {
+        const std::wstring folder = big + name(i) + L"\\";
+        CreateDirectoryW(folder.c_str(), nullptr);
+        if (i % 3 == 0) CreateDirectoryW((folder + L"sub").c_str(), nullptr);
+        if (i % 3 == 1)
+            CloseHandle(CreateFileW((folder + L"x.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, 0, nullptr));
+        if (i % 3 == 2) {
+            CreateDirectoryW((folder + L"h").c_str(), nullptr);
+            SetFileAttributesW((folder + L"h").c_str(), FILE_ATTRIBUTE_HIDDEN);
+        }
+    }
+    {
+        CountedFolders files;
+        RealTree t(files);
+        t.dt.SetDirType({dtNormal});
+        t.Open();
+        const HWND tree = t.view.Handle();
+        t.dt.SetDirectory(Narrow(big));
+        ASSERT_EQ(t.dt.Directory(), UpperAscii(Narrow(big)));
+        files.searches = 0;
+        SetFocus(tree);
+        SendMessageW(tree, WM_KEYDOWN, VK_RIGHT, 0);  // opens the folder, read already
+        const HTREEITEM folder = TreeView_GetSelection(tree);
+        ASSERT_TRUE(t.view.Expanded(t.view.Selected()));
+        EXPECT_EQ(files.searches, 0) << "children probed before they were shown";
+
+        std::set<std::string> seen;
+        for (int step = 0; step < 2 * kChildren; ++step) {
+            const HTREEITEM selected = TreeView_GetSelection(tree);
+            DrawHidden(tree);
+            const UINT rows = TreeView_GetVisibleCount(tree);
+            HTREEITEM item = TreeView_GetFirstVisible(tree);
+            for (UINT row = 0; item && row < rows;
+                 ++row, item = TreeView_GetNextVisible(tree, item)) {
+                if (TreeView_GetParent(tree, item) != folder) continue;
+                const std::string text = ItemText(tree, item);
+                const int i = std::stoi(text.substr(1)) - 100;
+                const auto told = t.host.buttons.find(item);
+                ASSERT_NE(told, t.host.buttons.end()) << text << " drawn without its button";
+                EXPECT_EQ(told->second != 0, hasButton(i)) << text;
+                seen.insert(text);
+            }
+            // A page down while the folder has a page of rows left below the selection, else a
+            // row down, until its last child is selected.
+            int below = 0;
+            for (HTREEITEM n = selected; n && below <= static_cast<int>(rows);
+                 n = TreeView_GetNextSibling(tree, n))
+                below += TreeView_GetParent(tree, n) == folder;
+            if (TreeView_GetParent(tree, selected) == folder && below == 1) break;
+            SendMessageW(tree, WM_KEYDOWN, below > static_cast<int>(rows) ? VK_NEXT : VK_DOWN, 0);
+        }
+        EXPECT_EQ(seen.size(), size_t{kChildren});
+        // Each child probed once, as it was first drawn.
+        EXPECT_EQ(files.Of(Narrow(big)), kChildren);
+
+        // The last row has a folder: Right opens it.
+        const TreeNode last = t.view.Selected();
+        ASSERT_EQ(t.view.Text(last), Narrow(name(kChildren - 1)));
+        SendMessageW(tree, WM_KEYDOWN, VK_RIGHT, 0);
+        EXPECT_TRUE(t.view.Expanded(last));
+        EXPECT_EQ(t.view.Text(t.view.FirstChild(last)), "sub");
+    }
+    for (int i = 0; i < kChildren; ++i) {
+        const std::wstring folder = big + name(i) + L"\\";
+        DeleteFileW((folder + L"x.txt").c_str());
+        RemoveDirectoryW((folder + L"sub").c_str());
+        RemoveDirectoryW((folder + L"h").c_str());
+        RemoveDirectoryW(folder.c_str());
+    }
+    RemoveDirectoryW(big.c_str());
+}
+
+// A folder the shell gives no icon has the icons of a folder in general, never none: one that
+// has gone since it was listed, or one whose path is longer than MAX_PATH (which some versions of
+// the shell cannot read).
+TEST_F(Win32MachineTest, AFolderTheShellGivesNoIconHasTheGenericFolderIcon) {
+    std::wstring path = L"C:\\morvane long\\";
+    std::vector<std::wstring> made;
+    CreateDirectoryW(path.c_str(), nullptr);
+    while (path.size() <= MAX_PATH + 20) {
+        path += std::wstring(60, L'x') + L"\\";
+        made.push_back(path);
+        CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
+    }
+    ASSERT_NE(GetFileAttributesW((L"\\\\?\\" + path).c_str()), INVALID_FILE_ATTRIBUTES);
+    const auto generic = [](UINT flags) {
+        SHFILEINFOW info{};
+        EXPECT_NE(toolkit::ShellFileInfo(
+                      L"folder", FILE_ATTRIBUTE_DIRECTORY, &info,
+                      flags | SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON),
+                  0u);
+        return info.iIcon;
+    };
+    const int closed = generic(0), open = generic(SHGFI_OPENICON);
+    ASSERT_GE(closed, 0);
+    ASSERT_GE(open, 0);
+    Win32Shell shell;
+    EXPECT_GE(shell.Icon(Narrow(path)), 0);
+    EXPECT_GE(shell.OpenIcon(Narrow(path)), 0);
+    const std::string gone = Root() + "gone\\";
+    ASSERT_EQ(GetFileAttributesW(Widen(gone).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(shell.Icon(gone), closed);
+    EXPECT_EQ(shell.OpenIcon(gone), open);
+    for (auto level = made.rbegin(); level != made.rend(); ++level)
+        RemoveDirectoryW((L"\\\\?\\" + *level).c_str());
+    RemoveDirectoryW(L"C:\\morvane long\\");
+}
+
 // Real folders whose listing stops once for a while, as a slow disk or a large folder does.
 class SlowFolders : public Win32FolderSystem {
 public:
     uint32_t FindFirst(const std::string& pattern, FoundEntry& first,
                        std::unique_ptr<FolderSearch>& search) override {
-        if (++searches == 5) Sleep(300);
+        if (++searches == 1) Sleep(300);
         return Win32FolderSystem::FindFirst(pattern, first, search);
     }
     int searches = 0;
@@ -490,6 +686,7 @@ TEST_F(Win32MachineTest, ALongExpansionKeepsTheTicksWithTheBusyCursor) {
             folder = t.view.NextSibling(folder);
         ASSERT_NE(folder, nullptr);
         ASSERT_FALSE(t.dt.NodeData(folder)->Loaded);
+        ASSERT_TRUE(t.view.HasChildren(folder));  // probed
         bool expanding = false;
         int ticks = 0, busy = 0;
         const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
@@ -506,7 +703,7 @@ TEST_F(Win32MachineTest, ALongExpansionKeepsTheTicksWithTheBusyCursor) {
         EXPECT_TRUE(t.view.Expand(folder));
         expanding = false;
         timer.SetEnabled(false);
-        EXPECT_GE(files.searches, 21);  // the listing and a probe for each child
+        EXPECT_EQ(files.searches, 1);  // the listing; each child is probed when it is drawn
         EXPECT_GE(ticks, 1) << "no tick during the expansion";
         EXPECT_EQ(busy, ticks) << "a tick without the busy cursor";
         EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
