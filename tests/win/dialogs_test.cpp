@@ -32,6 +32,7 @@ namespace morvane {
 namespace {
 
 using test::ClassOf;
+using test::ClientPixels;
 using test::ClientSize;
 using test::DrainQueue;
 using test::ErrorsCaught;
@@ -598,31 +599,6 @@ TEST_F(WindowsTest, PrefsTheFocusedEdgeRadioButtonShowsItsFocus) {
     EXPECT_EQ(checkedInside, 0);
 }
 
-// A window's client area as it shows on the screen, 0x00RRGGBB row by row.
-std::vector<uint32_t> OnScreen(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const SIZE size = ClientSize(window);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB};
-    HDC dc = GetDC(window);
-    HDC memory = CreateCompatibleDC(dc);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* first = static_cast<const uint32_t*>(bits);
-    std::vector<uint32_t> pixels(first, first + static_cast<size_t>(size.cx) * size.cy);
-    // The fourth byte is no colour: what is left there depends on who drew (Wine 10's themed
-    // controls leave 0xFF).
-    for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, dc);
-    return pixels;
-}
-
 // While the folder chooser is open, the groups it covers are hidden under it with their controls,
 // out of a screen reader's reach: the screen shows what it showed with them beneath the chooser,
 // and they are back once it closes. (Tab passes them by either way: PrefsTabFollows...)
@@ -641,9 +617,10 @@ TEST_F(WindowsTest, PrefsTheOpenChooserHidesTheGroupsItCovers) {
     Click(*prefs, "Button2");
     ASSERT_TRUE(prefs->Get("GroupBox3").Visible());
     expectShown(false, ", the chooser open");
-    const std::vector<uint32_t> hidden = OnScreen(prefs->Handle());
+    const std::vector<uint32_t> hidden = ClientPixels(prefs->Handle());
     for (const char* name : groups) prefs->Get(name).SetVisible(true);
-    EXPECT_EQ(OnScreen(prefs->Handle()), hidden) << "the same screen with the groups beneath it";
+    EXPECT_EQ(ClientPixels(prefs->Handle()), hidden)
+        << "the same screen with the groups beneath it";
     for (const char* name : groups) prefs->Get(name).SetVisible(false);
     Click(*prefs, "Button2");
     ASSERT_FALSE(prefs->Get("GroupBox3").Visible());
@@ -982,7 +959,8 @@ TEST_F(ChooserTest, TheTreeKeepsItsChoiceAcrossShowingsAndEachShowingHidesTheCho
     Click(*prefs, "Button2");
     Tree().SetDirectory("C:\\Morvane Chooser\\Schemes\\Blue");
     ASSERT_EQ(Tree().Directory(), "C:\\MORVANE CHOOSER\\SCHEMES\\BLUE\\");
-    const size_t nodes = Tree().Items().Count();
+    // Its rows, once drawn, get their buttons: nodes may be added, but none is made again.
+    const TreeNode chosen = Tree().Items().Selected();
     std::vector<bool> chooserAtShowing;
     RunSoon([&] {
         chooserAtShowing.push_back(Chooser().Visible());
@@ -994,7 +972,7 @@ TEST_F(ChooserTest, TheTreeKeepsItsChoiceAcrossShowingsAndEachShowingHidesTheCho
     EXPECT_EQ(prefs->Edit(monitor->Settings()), std::nullopt);  // Cancel
     EXPECT_EQ(chooserAtShowing, (std::vector<bool>{false, true}));
     EXPECT_EQ(Tree().Directory(), "C:\\MORVANE CHOOSER\\SCHEMES\\BLUE\\");
-    EXPECT_EQ(Tree().Items().Count(), nodes) << "not rebuilt";
+    EXPECT_EQ(Tree().Items().Selected(), chosen) << "not rebuilt";
     EXPECT_EQ(monitor->Settings().Dir, "") << "the dialog's Cancel keeps Dir";
     EXPECT_TRUE(errors.messages.empty()) << ::testing::PrintToString(errors.messages);
 }

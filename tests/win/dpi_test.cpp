@@ -778,24 +778,11 @@ TEST_F(DpiStripTest, TheShownStripPaintsItsFrame) {
     UpdateWindow(monitor->Handle());
     test::PumpUntil([] { return false; }, 200);
     const Image& frame = monitor->Frame();
-    HDC window = GetDC(monitor->Handle());
-    HDC memory = CreateCompatibleDC(window);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), frame.width, -frame.height, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, frame.width, frame.height, window, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* shown = static_cast<const uint32_t*>(bits);
+    const std::vector<uint32_t> shown = test::ClientPixels(monitor->Handle());
+    ASSERT_EQ(shown.size(), frame.pixels.size());
     int wrong = 0;
-    for (size_t i = 0; i < frame.pixels.size(); ++i)
-        wrong += (shown[i] & 0xFFFFFF) != frame.pixels[i];
+    for (size_t i = 0; i < frame.pixels.size(); ++i) wrong += shown[i] != frame.pixels[i];
     EXPECT_EQ(wrong, 0);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(monitor->Handle(), window);
     monitor->Hide();
 }
 
