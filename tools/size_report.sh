@@ -7,7 +7,9 @@ set -eu
 dir=$1
 program=$dir/morvane.exe
 reference=$dir/size_reference.exe
-budget=1.70  # with the accessible objects for screen readers (1.66 before them)
+# 1.66 before the accessible objects, 1.70 with them; 1.73 with the tray icon and the menu from the
+# keyboard, the folder tree probing its rows as they are drawn, and names read as one line.
+budget=1.73
 objdump=$(command -v i686-w64-mingw32-objdump || command -v objdump)
 sections() {
     "$objdump" -h "$1" | awk '$1 ~ /^[0-9]+$/ { print $2, $3 }' |
