@@ -179,7 +179,7 @@ if(E2E_SOURCES)
     # with the help of e2e_tests; not part of `all` nor a test.
     add_custom_target(screenshots
                       COMMAND ${CMAKE_SOURCE_DIR}/tools/make_screenshots.sh $<TARGET_FILE:morvane>
-                              $<TARGET_FILE:e2e_tests> ${CMAKE_SOURCE_DIR}/docs/screenshots
+                              $<TARGET_FILE:e2e_tests>
                       USES_TERMINAL VERBATIM)
     add_dependencies(screenshots morvane e2e_tests)
   endif()
