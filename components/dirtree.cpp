@@ -283,7 +283,7 @@ void TCustomDirTree::ImagesNeeded(TreeNode node) {
     const int32_t openIcon = shell_.OpenIcon(data->ListedPath);
     tree_.SetImageIndex(node, icon);
     tree_.SetSelectedIndex(node, openIcon);
-    // A plain folder the shell had an icon for: one that has gone since it was listed has none.
+    // A plain folder's icons serve the plain folders after it, once the shell has given both.
     if (data->Plain && icon >= 0 && openIcon >= 0) {
         plainIcon_ = icon;
         plainOpenIcon_ = openIcon;

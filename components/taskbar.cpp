@@ -175,8 +175,9 @@ void TCustomWinTaskbar::WndProc(TrayMessage& message) {
         KeySelect(anchorX, anchorY);
         break;
     case kWmContextMenu:
-        // After a right click the shell sends one too: the press has opened the menu already.
-        if (previous != kWmRButtonDown && previous != kWmRButtonUp) KeySelect(anchorX, anchorY);
+        // Right after a right click's release the shell sends one too: the press has opened the
+        // menu already. A press whose release the menu took is followed by none.
+        if (previous != kWmRButtonUp) KeySelect(anchorX, anchorY);
         break;
     default:
         break;

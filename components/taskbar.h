@@ -150,7 +150,7 @@ public:
     void RefreshIcon();
     // The procedure of MessageWindow. Reads the cursor first, for every message. The callback
     // message is dispatched by its lParam and answers 0: mouse messages at the cursor, keyboard
-    // events (NIN_KEYSELECT; WM_CONTEXTMENU unless it follows a right press or release, whose own
+    // events (NIN_KEYSELECT; WM_CONTEXTMENU unless it follows a right button's release, whose own
     // it then is) at the icon's place in wParam. The shell's restart broadcast re-adds a shown
     // icon, first asking OnIconDpi for its picture at the current DPI; a DPI change of the window
     // runs RefreshIcon; every message but the callback goes to the default procedure with its

@@ -282,6 +282,8 @@ TDPrefs::Chooser& TDPrefs::ChooserParts() {
 Tdirtree& TDPrefs::FolderTree() { return ChooserParts().tree; }
 
 bool TDPrefs::TreeKeyDown(unsigned key) {
+    // Only the tree's own keys: while a folder's name is edited in place, its edit box has them.
+    if (GetFocus() != ChooserParts().view.Handle()) return false;
     switch (key) {
     case VK_RETURN:
         // Enter in the tree is the chooser's OK.

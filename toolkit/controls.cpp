@@ -143,9 +143,9 @@ void Control::SetSize(int width, int height) {
     design_.right = design_.left + width;
     design_.bottom = design_.top + height;
     if (window_) {
-        const RECT r = PixelRect();
-        SetWindowPos(window_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        bounds_ = PixelRect();
+        SetWindowPos(window_, nullptr, 0, 0, bounds_.right - bounds_.left,
+                     bounds_.bottom - bounds_.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
     Invalidate();  // where it was, and where it is now

@@ -938,6 +938,14 @@ TEST_F(ChooserTest, TheOpenChoosersTreeHasTheFocusAndEnterThereIsTheChoosersOk) 
     Press(VK_DOWN);
     EXPECT_EQ(Tree().Directory(), Paths().front()) << "the first key selects the first drive";
     Tree().SetDirectory("C:\\Morvane Chooser\\Schemes");
+    // While a folder's name is edited in place, Enter ends the editing, in the tree's own edit box.
+    const HWND edit = TreeView_EditLabel(tree.Handle(), TreeView_GetSelection(tree.Handle()));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(GetFocus(), edit);
+    Press(VK_RETURN);
+    EXPECT_TRUE(Chooser().Visible()) << "Enter in the name's edit box";
+    EXPECT_EQ(TreeView_GetEditControl(tree.Handle()), nullptr) << "the editing ended";
+    prefs->FocusControl(tree);
     Press(VK_RETURN);
     EXPECT_FALSE(Chooser().Visible());
     EXPECT_EQ(Text(*prefs, "EditDir"), "c:\\morvane chooser\\schemes\\");

@@ -554,6 +554,21 @@ TEST_F(ControlsTest, ContainersPassTheirChildrensNotificationsOnToTheForm) {
     ReleaseDC(label, dc);
 }
 
+// A list of whole rows given a new size takes the new width, and the whole rows of the new height.
+TEST_F(ControlsTest, AListOfWholeRowsTakesANewSize) {
+    const ControlDesc table[] = {
+        {"Rows", ControlKind::ListBox, "", 10, 10, 120, 147, "", 0, {.itemHeight = 13}},
+    };
+    ControlsForm form(table);
+    auto& list = form.Get<toolkit::ListBox>("Rows");
+    list.SetSize(90, 121);
+    RECT window{}, client{};
+    GetWindowRect(list.Handle(), &window);
+    GetClientRect(list.Handle(), &client);
+    EXPECT_EQ(window.right - window.left, toolkit::Scale(90, form.Dpi()));
+    EXPECT_EQ(client.bottom, 9 * toolkit::Scale(13, form.Dpi())) << "the nine whole rows of 121";
+}
+
 // A sorted list filled at once holds its items in the order that one LB_ADDSTRING each gives,
 // in the list box's own comparison: punctuation, accents, sharp s and ss, ae and the ligature,
 // names equal but for their case (placed as the box places equal items), digits.
