@@ -635,6 +635,11 @@ TEST_F(TaskbarTest, TheKeyboardOpensTheMenuAtTheIconsPlace) {
     };
     const uintptr_t icon = at(600, 740), leftMonitor = at(-300, 700);
     const Log once{"foreground 77", "popup 600,740", "post 77 1024 0 0"};
+    const Log mouse{"foreground 77", "popup 10,20", "post 77 1024 0 0"};
+    const auto then = [](Log first, const Log& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
     const struct {
         const char* name;
         std::vector<intptr_t> messages;
@@ -655,25 +660,14 @@ TEST_F(TaskbarTest, TheKeyboardOpensTheMenuAtTheIconsPlace) {
          {RD, RU, Menu},
          icon,
          false,
-         {"foreground 77", "popup 10,20", "post 77 1024 0 0"}},
-        {"a right click, then Shift+F10",
-         {RD, RU, Menu, Menu},
-         icon,
-         false,
-         {"foreground 77", "popup 10,20", "post 77 1024 0 0", "foreground 77", "popup 600,740",
-          "post 77 1024 0 0"}},
+         mouse},
+        {"a right click, then Shift+F10", {RD, RU, Menu, Menu}, icon, false, then(mouse, once)},
         {"a right press whose release the menu took (no WM_CONTEXTMENU), then Shift+F10",
          {RD, Menu},
          icon,
          false,
-         {"foreground 77", "popup 10,20", "post 77 1024 0 0", "foreground 77", "popup 600,740",
-          "post 77 1024 0 0"}},
-        {"Shift+F10, then a right click",
-         {Menu, RD, RU, Menu},
-         icon,
-         false,
-         {"foreground 77", "popup 600,740", "post 77 1024 0 0", "foreground 77", "popup 10,20",
-          "post 77 1024 0 0"}},
+         then(mouse, once)},
+        {"Shift+F10, then a right click", {Menu, RD, RU, Menu}, icon, false, then(once, mouse)},
         {"a left click and its NIN_SELECT", {LD, LU, kNinSelect}, icon, false, {}},
         {"a left click, then Shift+F10", {LD, LU, kNinSelect, Menu}, icon, false, once},
     };
