@@ -373,30 +373,13 @@ TEST_F(Win32MachineTest, CollationIgnoresCaseAndOrdersByTheLocale) {
               (std::vector<std::string>{"alpha", "\xC3\x84rger", "Beta", "gamma", "\xE6\x97\xA5"}));
     // Sorted as Compare orders them, names it calls equal in their first order: hyphens,
     // spaces, digits, letters with and without diacritics, other scripts.
-    const std::vector<std::string> tricky{"co-op",
-                                          "coop",
-                                          "Co op",
-                                          "ALPHA",
-                                          "alpha",
-                                          "\xC3\x84rger",
-                                          "arger",
-                                          "b-eta",
-                                          "beta",
-                                          "Beta",
-                                          "10",
-                                          "9",
-                                          "_x",
-                                          "x_",
-                                          "\xC3\x9F",
-                                          "ss",
-                                          "\xC3\x85ngstr\xC3\xB6m",
-                                          "\xC3\xB8re",
-                                          "\xE6\x97\xA5\xE6\x9C\xAC",
-                                          "Zulu",
-                                          "zulu",
-                                          "a.b",
-                                          "a b",
-                                          "\xC2\xADsoft"};
+    const std::vector<std::string> tricky{
+        "co-op", "coop", "Co op", "ALPHA", "alpha", "\xC3\x84rger", "arger", "b-eta", "beta",
+        "Beta", "10", "9", "_x", "x_", "\xC3\x9F", "ss", "\xC3\x85ngstr\xC3\xB6m", "\xC3\xB8re",
+        "\xE6\x97\xA5\xE6\x9C\xAC", "Zulu", "zulu", "a.b", "a b", "\xC2\xADsoft",
+        // Names whose keys outgrow any made before them.
+        std::string(250, 'a') + "c", std::string(250, 'A') + "b",
+        std::string(300, 'a') + "\xC3\xA4", std::string(300, 'a')};
     std::vector<std::string> sorted = tricky;
     const std::vector<size_t> from = collation.Sort(sorted);
     ASSERT_EQ(from.size(), tricky.size());
