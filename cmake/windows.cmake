@@ -19,7 +19,7 @@ add_link_options(-Wl,--gc-sections)
 # no lock around the first use of a function's static: all of the program's code runs on the
 # interface thread (the timer's worker only waits and sends its tick, SuperTimer::Loop), and the
 # lock brings the runtime's thread library with it. Code that runs on another thread must not
-# reach a function's static.
+# reach a function's static: it is handed what it reads before it starts (the timer's tick_).
 string(APPEND CMAKE_CXX_FLAGS " -fno-rtti -fno-threadsafe-statics")
 
 # The programs users get are also optimised at link time (a sixth smaller) and stripped. The
