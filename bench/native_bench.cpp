@@ -4,14 +4,9 @@
 // unchanged one, composing and decoding beside a bare copy of a frame. Then the heap a scheme load
 // takes, for a plain scheme and for hostile ones, counted by the program's own allocator.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,34 +16,10 @@
 #include "app/scaling.h"
 #include "app/scheme.h"
 #include "app/strip.h"
+#include "bench/counting_heap.h"
+#include "bench/ratio_reporter.h"
 #include "tests/fixtures/file_systems.h"
 #include "tests/fixtures/schemes.h"
-
-// Every allocation counted in usable bytes: what is live now, and the most live since the last
-// reset.
-namespace heap {
-size_t live = 0;
-size_t peak = 0;
-void* Take(size_t n) {
-    void* p = std::malloc(n != 0 ? n : 1);
-    if (p == nullptr) throw std::bad_alloc();
-    live += malloc_usable_size(p);
-    peak = std::max(peak, live);
-    return p;
-}
-void Give(void* p) {
-    if (p == nullptr) return;
-    live -= malloc_usable_size(p);
-    std::free(p);
-}
-}  // namespace heap
-
-void* operator new(size_t n) { return heap::Take(n); }
-void* operator new[](size_t n) { return heap::Take(n); }
-void operator delete(void* p) noexcept { heap::Give(p); }
-void operator delete[](void* p) noexcept { heap::Give(p); }
-void operator delete(void* p, size_t) noexcept { heap::Give(p); }
-void operator delete[](void* p, size_t) noexcept { heap::Give(p); }
 
 namespace {
 
@@ -195,38 +166,22 @@ void ReportSchemeMemory() {
         Strip strip;
         MonitorState state;
         LoadBuiltinScheme(strip);
-        const size_t before = heap::live;
-        heap::peak = heap::live;
+        const size_t before = bench::heap::liveBytes;
+        bench::heap::peakBytes = before;
         const std::optional<std::string> failure =
             LoadScheme(strip, state, SchemeSettings("x"), fs);
-        const double peak = double(heap::peak - before) / 1024;
-        const double kept = (double(heap::live) - double(before)) / 1024;
+        const double peak = double(bench::heap::peakBytes - before) / 1024;
+        const double kept = (double(bench::heap::liveBytes) - double(before)) / 1024;
         std::printf("  %-66s peak %+9.1f KB  kept %+9.1f KB  read %8.1f KB  %s\n", c.name, peak,
                     kept, double(fs.bytesRead) / 1024, failure ? "refused" : "loaded");
     }
 }
 
-// The console output, with each benchmark's median time kept for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median")
-                ns[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() *
-                    benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

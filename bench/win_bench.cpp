@@ -9,43 +9,20 @@
 #include <psapi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 
 #include "app/bitmap.h"
 #include "bench/bench_clock.h"
 #include "bench/bench_report.h"
+#include "bench/counting_heap.h"
 #include "program/program.h"
 #include "toolkit/application.h"
 #include "toolkit/handles.h"
 #include "toolkit/registry_store.h"
 #include "toolkit/text.h"
 #include "toolkit/win32_file_system.h"
-
-// Every allocation through new passes here, so that a benchmark can count them.
-static std::atomic<long> g_allocations{0};
-static std::atomic<long> g_liveBlocks{0};
-
-void* operator new(std::size_t size) {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    ++g_allocations;
-    ++g_liveBlocks;
-    return p;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    --g_liveBlocks;
-    std::free(p);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -133,20 +110,20 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     std::printf("1. Tick, width unchanged\n");
     memory.mode = BenchMemory::Real;
     monitor.Timer();
-    long before = g_allocations;
+    long before = bench::heap::allocations;
     const long widthBefore = monitor.State().LastBarWidth;
     const auto timer = [&] { monitor.Timer(); };
     Pair real = Compare(kCalls, timer, BareQuery);
-    const long realAllocations = g_allocations - before;
+    const long realAllocations = bench::heap::allocations - before;
     PrintRatio("tick, GlobalMemoryStatusEx", "bare GlobalMemoryStatusEx", real);
     if (monitor.State().LastBarWidth != widthBefore)
         std::printf("  (the system's load moved the bar during the run)\n");
 
     memory.mode = BenchMemory::Fixed;
     monitor.Timer();
-    before = g_allocations;
+    before = bench::heap::allocations;
     Pair fixed = Compare(kCalls, timer, BareQuery);
-    const long fixedAllocations = g_allocations - before;
+    const long fixedAllocations = bench::heap::allocations - before;
     PrintRatio("tick, fixed status (no system call)", "bare GlobalMemoryStatusEx", fixed);
     MonitorState state = monitor.State();
     auto sampleOnly = [&] {
@@ -175,10 +152,10 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
         monitor.Timer();
         UpdateWindow(monitor.Handle());
     };
-    before = g_allocations;
+    before = bench::heap::allocations;
     Pair drawn = Compare(kDrawCalls, tick, [&] { blit(dc.get()); });
     GdiFlush();
-    const long drawAllocations = g_allocations - before;
+    const long drawAllocations = bench::heap::allocations - before;
     PrintRatio("tick, width changed", "bare SetDIBitsToDevice 177x21x32", drawn);
     // Beside a window DC taken and given back around the blit.
     Pair withDC = Compare(kDrawCalls, tick, [&] { blit(tk::WindowDC(monitor.Handle()).get()); });
@@ -262,7 +239,7 @@ Resources Measure() {
         r.workingSet = pmc.WorkingSetSize;
         r.privateBytes = pmc.PagefileUsage;
     }
-    r.liveBlocks = g_liveBlocks;
+    r.liveBlocks = bench::heap::liveBlocks;
     r.windows = tk::OwnedWindow::Live();
     r.gdi = tk::LiveGdiObjects();
     r.icons = tk::IconHandle::Live();

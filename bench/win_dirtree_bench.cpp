@@ -12,18 +12,16 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/bench_clock.h"
 #include "bench/bench_report.h"
+#include "bench/counting_heap.h"
 #include "components/dirtree.h"
 #include "components/dirtree_win32.h"
 #include "components/tree_view_win32.h"
@@ -32,25 +30,6 @@
 #include "toolkit/handles.h"
 #include "toolkit/text.h"
 #include "toolkit/window.h"
-
-// Every allocation through new passes here, so that the rebuilds can be seen to leave none.
-static std::atomic<long> g_liveBlocks{0};
-
-void* operator new(std::size_t size) {
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    ++g_liveBlocks;
-    return p;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    --g_liveBlocks;
-    std::free(p);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -640,7 +619,7 @@ Resources Measure(Tree& tree) {
     r.treeNodes = Win32TreeView::LiveNodes();
     r.nodeData = static_cast<long>(tree.dt.LiveNodeData());
     r.windows = tk::OwnedWindow::Live();
-    r.heapBlocks = g_liveBlocks;
+    r.heapBlocks = bench::heap::liveBlocks;
     r.items = tree.view.Count();
     PROCESS_MEMORY_COUNTERS pmc{sizeof pmc};
     if (GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc))

@@ -5,8 +5,10 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "MORVANE_FUZZ needs clang: configure with CC=clang CXX=clang++")
 endif()
 
-foreach(target bitmap_fuzz scheme_fuzz parse_integer_fuzz str_to_int_fuzz)
-  add_executable(${target} tests/fuzz/${target}.cpp)
+foreach(source tests/fuzz/bitmap_fuzz.cpp tests/fuzz/scheme_fuzz.cpp
+               tests/fuzz/parse_integer_fuzz.cpp tests/fuzz/str_to_int_fuzz.cpp)
+  get_filename_component(target ${source} NAME_WE)
+  add_executable(${target} ${source})
   target_link_libraries(${target} PRIVATE morvane_core)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
 endforeach()

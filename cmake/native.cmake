@@ -6,9 +6,28 @@ add_executable(morvane-scheme tools/morvane_scheme.cpp tools/scheme_check.cpp to
                               tools/posix_file_system.cpp)
 target_link_libraries(morvane-scheme PRIVATE morvane_core)
 
-file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
-add_executable(unit_tests ${UNIT_TEST_SOURCES} tools/posix_file_system.cpp tools/scheme_check.cpp
-                          tools/png.cpp)
+add_executable(unit_tests
+  tests/unit/bitmap_test.cpp
+  tests/unit/dirtree_test.cpp
+  tests/unit/icon_test.cpp
+  tests/unit/list_box_order_test.cpp
+  tests/unit/pictures_test.cpp
+  tests/unit/placement_test.cpp
+  tests/unit/prefs_test.cpp
+  tests/unit/sampler_test.cpp
+  tests/unit/scaling_test.cpp
+  tests/unit/scheme_test.cpp
+  tests/unit/scheme_tool_test.cpp
+  tests/unit/settings_test.cpp
+  tests/unit/spoken_text_test.cpp
+  tests/unit/strip_test.cpp
+  tests/unit/tab_order_test.cpp
+  tests/unit/taskbar_test.cpp
+  tests/unit/tree_contract_test.cpp
+  tools/posix_file_system.cpp
+  tools/scheme_check.cpp
+  tools/png.cpp
+)
 target_link_libraries(unit_tests PRIVATE morvane_core GTest::gtest_main ZLIB::ZLIB)
 target_compile_definitions(unit_tests PRIVATE
   MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -23,11 +42,10 @@ set_tests_properties(bitmap_suite PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPP
 
 find_package(benchmark QUIET)
 if(benchmark_FOUND AND NOT MORVANE_SANITIZE)
-  # One benchmark program per bench/native_*.cpp, named after it (native_bench, ...).
-  file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/native_*.cpp)
-  foreach(source ${BENCH_SOURCES})
-    get_filename_component(name ${source} NAME_WE)
-    add_executable(${name} ${source})
+  # The native benchmark programs, each named after its source; the first counts the heap.
+  add_executable(native_bench bench/native_bench.cpp bench/counting_heap.cpp)
+  add_executable(native_dirtree_bench bench/native_dirtree_bench.cpp)
+  foreach(name native_bench native_dirtree_bench)
     target_link_libraries(${name} PRIVATE morvane_core benchmark::benchmark_main)
   endforeach()
 endif()

@@ -19,7 +19,7 @@ add_link_options(-Wl,--gc-sections)
 # no lock around the first use of a function's static: all of the program's code runs on the
 # interface thread (the timer's worker only waits and sends its tick, SuperTimer::Loop), and the
 # lock brings the runtime's thread library with it. Code that runs on another thread must not
-# reach a function's static.
+# reach a function's static: it is handed what it reads before it starts (the timer's tick_).
 string(APPEND CMAKE_CXX_FLAGS " -fno-rtti -fno-threadsafe-statics")
 
 # The programs users get are also optimised at link time (a sixth smaller) and stripped. The
@@ -49,8 +49,25 @@ function(morvane_test_program target)
 endfunction()
 morvane_lto_library(morvane_core)
 
-file(GLOB TOOLKIT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/toolkit/*.cpp)
-add_library(morvane_toolkit STATIC ${TOOLKIT_SOURCES})
+add_library(morvane_toolkit STATIC
+  toolkit/accessible.cpp
+  toolkit/application.cpp
+  toolkit/controls.cpp
+  toolkit/dpi.cpp
+  toolkit/form.cpp
+  toolkit/gdi_cache.cpp
+  toolkit/icons.cpp
+  toolkit/keyboard.cpp
+  toolkit/menu.cpp
+  toolkit/registry_store.cpp
+  toolkit/single_instance.cpp
+  toolkit/system.cpp
+  toolkit/text.cpp
+  toolkit/timer.cpp
+  toolkit/tooltip.cpp
+  toolkit/win32_file_system.cpp
+  toolkit/window_class.cpp
+)
 morvane_lto_library(morvane_toolkit)
 target_link_libraries(morvane_toolkit PUBLIC morvane_base user32 gdi32 advapi32 shell32 comctl32)
 
@@ -64,9 +81,15 @@ add_library(morvane_app STATIC app/monitor_window.cpp)
 morvane_lto_library(morvane_app)
 target_link_libraries(morvane_app PUBLIC morvane_components)
 
-# The resource script names its pictures and the manifest: a change to any of them rebuilds it.
-file(GLOB RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.ico
-     ${CMAKE_SOURCE_DIR}/resources/*.bmp ${CMAKE_SOURCE_DIR}/resources/*.manifest)
+# The resource script names the pictures and the manifest it embeds, and is their one list: the
+# build reads the names from it, so that a change to any of those files rebuilds it.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS resources/morvane.rc)
+file(STRINGS resources/morvane.rc RESOURCE_LINES REGEX "\"[^\"]+\\.(ico|bmp|manifest)\"")
+set(RESOURCE_FILES "")
+foreach(line ${RESOURCE_LINES})
+  string(REGEX MATCH "\"([^\"]+)\"" name "${line}")
+  list(APPEND RESOURCE_FILES ${CMAKE_SOURCE_DIR}/resources/${CMAKE_MATCH_1})
+endforeach()
 set_source_files_properties(resources/morvane.rc PROPERTIES OBJECT_DEPENDS "${RESOURCE_FILES}")
 
 add_library(morvane_dialogs STATIC dialogs/prefs_window.cpp dialogs/details_window.cpp
@@ -104,11 +127,10 @@ target_link_libraries(launch_bench PRIVATE user32 gdi32 advapi32 shell32 psapi o
                                            oleaut32)
 add_dependencies(launch_bench morvane launch_reference)
 
-# One benchmark program per bench/win_*.cpp, named after it (win_bench, win_dirtree_bench).
-file(GLOB WIN_BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/win_*.cpp)
-foreach(source ${WIN_BENCH_SOURCES})
+# The Windows benchmark programs, each named after its source, with the counting operator new.
+foreach(source bench/win_bench.cpp bench/win_dirtree_bench.cpp)
   get_filename_component(name ${source} NAME_WE)
-  add_executable(${name} ${source} resources/morvane.rc)
+  add_executable(${name} ${source} bench/counting_heap.cpp resources/morvane.rc)
   target_link_libraries(${name} PRIVATE morvane_program psapi)
   morvane_lto_program(${name})  # the code measured is the code shipped
 endforeach()
@@ -125,62 +147,74 @@ add_subdirectory(${GOOGLETEST_SOURCES} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FR
 
 set(WINE_RUN ${CMAKE_SOURCE_DIR}/tests/wine-run.sh)
 
-file(GLOB WIN_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*.cpp)
-if(WIN_TEST_SOURCES)
-  add_executable(win_tests ${WIN_TEST_SOURCES} resources/morvane.rc)
-  target_link_libraries(win_tests PRIVATE morvane_program gtest gtest_main version oleacc oleaut32)
-  morvane_test_program(win_tests)
-  target_compile_definitions(win_tests PRIVATE MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                               MORVANE_PROGRAM="$<TARGET_FILE:morvane>")
-  add_dependencies(win_tests morvane)
-  set_target_properties(win_tests PROPERTIES CROSSCOMPILING_EMULATOR ${WINE_RUN})
-  # The suite's windows are not handed to a window manager: there is none on its display, and Wine
-  # would wait 2 s for one at every window hidden (tests/wine-run.sh). The x86_64 build's suite
-  # runs in a 64-bit prefix.
-  add_test(NAME win COMMAND win_tests)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    set_tests_properties(win PROPERTIES ENVIRONMENT MORVANE_UNMANAGED=1 TIMEOUT 900)
-    # The layout at 144 and 192 DPI: the DPI tests (which run at 96 DPI in `win`) in a prefix
-    # whose screen is set to that DPI; they read it from MORVANE_DPI too.
-    foreach(dpi 144 192)
-      add_test(NAME win_dpi${dpi} COMMAND win_tests --gtest_filter=Dpi*)
-      set_tests_properties(win_dpi${dpi} PROPERTIES
-                           ENVIRONMENT "MORVANE_DPI=${dpi};MORVANE_UNMANAGED=1" TIMEOUT 300)
-    endforeach()
-  else()
-    set_tests_properties(win PROPERTIES ENVIRONMENT "MORVANE_WINE64=1;MORVANE_UNMANAGED=1"
-                                        TIMEOUT 900)
-  endif()
+add_executable(win_tests
+  tests/win/accessible_test.cpp
+  tests/win/dialogs_test.cpp
+  tests/win/dirtree_win_test.cpp
+  tests/win/dpi_test.cpp
+  tests/win/file_system_test.cpp
+  tests/win/monitor_test.cpp
+  tests/win/shipped_program_test.cpp
+  tests/win/taskbar_win_test.cpp
+  tests/win/toolkit_test.cpp
+  resources/morvane.rc
+)
+target_link_libraries(win_tests PRIVATE morvane_program gtest gtest_main version oleacc oleaut32)
+morvane_test_program(win_tests)
+target_compile_definitions(win_tests PRIVATE MORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             MORVANE_PROGRAM="$<TARGET_FILE:morvane>")
+add_dependencies(win_tests morvane)
+set_target_properties(win_tests PROPERTIES CROSSCOMPILING_EMULATOR ${WINE_RUN})
+# The suite's windows are not handed to a window manager: there is none on its display, and Wine
+# would wait 2 s for one at every window hidden (tests/wine-run.sh). The x86_64 build's suite
+# runs in a 64-bit prefix.
+add_test(NAME win COMMAND win_tests)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set_tests_properties(win PROPERTIES ENVIRONMENT MORVANE_UNMANAGED=1 TIMEOUT 900)
+  # The layout at 144 and 192 DPI: the DPI tests (which run at 96 DPI in `win`) in a prefix
+  # whose screen is set to that DPI; they read it from MORVANE_DPI too.
+  foreach(dpi 144 192)
+    add_test(NAME win_dpi${dpi} COMMAND win_tests --gtest_filter=Dpi*)
+    set_tests_properties(win_dpi${dpi} PROPERTIES
+                         ENVIRONMENT "MORVANE_DPI=${dpi};MORVANE_UNMANAGED=1" TIMEOUT 300)
+  endforeach()
+else()
+  set_tests_properties(win PROPERTIES ENVIRONMENT "MORVANE_WINE64=1;MORVANE_UNMANAGED=1"
+                                      TIMEOUT 900)
 endif()
 
-file(GLOB E2E_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
-if(E2E_SOURCES)
-  add_executable(e2e_tests ${E2E_SOURCES})
-  target_link_libraries(e2e_tests PRIVATE gtest gtest_main user32 gdi32 advapi32 shell32 oleacc ole32
-                                          oleaut32)
-  target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
-  set_target_properties(e2e_tests PROPERTIES CROSSCOMPILING_EMULATOR ${WINE_RUN})
-  add_dependencies(e2e_tests morvane morvane-scheme)
-  add_test(NAME e2e COMMAND e2e_tests --morvane=$<TARGET_FILE:morvane>)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set_tests_properties(e2e PROPERTIES ENVIRONMENT MORVANE_WINE64=1 TIMEOUT 900)
-  else()
-    add_test(NAME e2e_session_end
-             COMMAND ${WINE_RUN} --shell ${CMAKE_SOURCE_DIR}/tests/e2e/session_end.sh
-                     $<TARGET_FILE:morvane> $<TARGET_FILE:e2e_tests>)
-    # The zip of make_dist, unpacked and run; with the 64-bit program when its build is beside.
-    set(MORVANE_WIN64_BUILD ${CMAKE_BINARY_DIR}/../x86_64 CACHE PATH
-        "The x86_64 build whose program the distribution test packs when it is there")
-    add_test(NAME e2e_dist
-             COMMAND ${WINE_RUN} --shell ${CMAKE_SOURCE_DIR}/tests/e2e/dist.sh ${CMAKE_BINARY_DIR}
-                     $<TARGET_FILE:e2e_tests> ${MORVANE_WIN64_BUILD})
-    set_tests_properties(e2e e2e_session_end e2e_dist PROPERTIES TIMEOUT 900)
-    # The read-me's pictures (make screenshots), taken under Wine by tools/make_screenshots.sh
-    # with the help of e2e_tests; not part of `all` nor a test.
-    add_custom_target(screenshots
-                      COMMAND ${CMAKE_SOURCE_DIR}/tools/make_screenshots.sh $<TARGET_FILE:morvane>
-                              $<TARGET_FILE:e2e_tests>
-                      USES_TERMINAL VERBATIM)
-    add_dependencies(screenshots morvane e2e_tests)
-  endif()
+add_executable(e2e_tests
+  tests/e2e/dialogs_e2e_test.cpp
+  tests/e2e/dist_helper.cpp
+  tests/e2e/driver.cpp
+  tests/e2e/e2e_test.cpp
+  tests/e2e/screenshots_helper.cpp
+  tests/e2e/session_helper.cpp
+)
+target_link_libraries(e2e_tests PRIVATE gtest gtest_main user32 gdi32 advapi32 shell32 oleacc ole32
+                                        oleaut32)
+target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
+set_target_properties(e2e_tests PROPERTIES CROSSCOMPILING_EMULATOR ${WINE_RUN})
+add_dependencies(e2e_tests morvane morvane-scheme)
+add_test(NAME e2e COMMAND e2e_tests --morvane=$<TARGET_FILE:morvane>)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set_tests_properties(e2e PROPERTIES ENVIRONMENT MORVANE_WINE64=1 TIMEOUT 900)
+else()
+  add_test(NAME e2e_session_end
+           COMMAND ${WINE_RUN} --shell ${CMAKE_SOURCE_DIR}/tests/e2e/session_end.sh
+                   $<TARGET_FILE:morvane> $<TARGET_FILE:e2e_tests>)
+  # The zip of make_dist, unpacked and run; with the 64-bit program when its build is beside.
+  set(MORVANE_WIN64_BUILD ${CMAKE_BINARY_DIR}/../x86_64 CACHE PATH
+      "The x86_64 build whose program the distribution test packs when it is there")
+  add_test(NAME e2e_dist
+           COMMAND ${WINE_RUN} --shell ${CMAKE_SOURCE_DIR}/tests/e2e/dist.sh ${CMAKE_BINARY_DIR}
+                   $<TARGET_FILE:e2e_tests> ${MORVANE_WIN64_BUILD})
+  set_tests_properties(e2e e2e_session_end e2e_dist PROPERTIES TIMEOUT 900)
+  # The read-me's pictures (make screenshots), taken under Wine by tools/make_screenshots.sh
+  # with the help of e2e_tests; not part of `all` nor a test.
+  add_custom_target(screenshots
+                    COMMAND ${CMAKE_SOURCE_DIR}/tools/make_screenshots.sh $<TARGET_FILE:morvane>
+                            $<TARGET_FILE:e2e_tests>
+                    USES_TERMINAL VERBATIM)
+  add_dependencies(screenshots morvane e2e_tests)
 endif()

@@ -22,6 +22,7 @@ using toolkit::Widen;
 
 }  // namespace
 
+// The window goes first, while the nodes and the events it reports their removal to still live.
 Win32TreeView::~Win32TreeView() { DestroyWindow(); }
 
 DWORD Win32TreeView::Style() const {
@@ -46,6 +47,7 @@ void Win32TreeView::CreateControl() {
         place_.top, place_.right - place_.left, place_.bottom - place_.top, parent_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) toolkit::ThrowLastError("Creating the tree view");
+    window_.reset(window);
     hwnd_ = window;
     // The control's procedure is taken over the classic way, and the view found from the window's
     // user data: a window property (SetWindowSubclass keeps its chain in one) costs a call to the
@@ -59,9 +61,7 @@ void Win32TreeView::CreateControl() {
         SendMessageW(window, TVM_SETIMAGELIST, TVSIL_NORMAL, static_cast<LPARAM>(images_));
 }
 
-void Win32TreeView::DestroyWindow() {
-    if (hwnd_ != nullptr) ::DestroyWindow(hwnd_);
-}
+void Win32TreeView::DestroyWindow() { window_.reset(); }
 
 Win32TreeView* Win32TreeView::FromWindow(HWND window) {
     return reinterpret_cast<Win32TreeView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -92,6 +92,7 @@ LRESULT Win32TreeView::ControlMessage(HWND window, UINT message, WPARAM wParam, 
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         const LRESULT result = CallWindowProcW(previous, window, message, wParam, lParam);
+        if (window_.get() == window) window_.release();  // the parent destroyed it
         hwnd_ = nullptr;
         // The host's error does not keep the nodes from being released.
         if (OnWindow) toolkit::Application::Guard([&] { OnWindow(nullptr); });
@@ -150,7 +151,7 @@ void Win32TreeView::Recreate() {
     MapWindowPoints(nullptr, parent_, reinterpret_cast<POINT*>(&place_), 2);
 
     recreating_ = true;
-    ::DestroyWindow(hwnd_);
+    window_.reset();
     try {
         CreateControl();
     } catch (...) {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "base/tree_view.h"
+#include "toolkit/handles.h"
 
 namespace morvane {
 
@@ -125,7 +126,11 @@ private:
     void Forget(Node* node);
 
     TreeViewEvents* events_ = nullptr;
+    // The control's window, from its creation to its last message (WM_NCDESTROY), also while it
+    // is being destroyed; `window_` owns it until then, and lets go of it when its parent takes
+    // it first.
     HWND hwnd_ = nullptr;
+    toolkit::OwnedWindow window_;
     WNDPROC previous_ = nullptr;  // the control's own procedure
     HWND parent_ = nullptr;
     RECT place_{};

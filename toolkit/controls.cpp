@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "base/error.h"
-#include "base/list_box_order.h"
 #include "base/spoken_text.h"
 #include "toolkit/accessible.h"
 #include "toolkit/application.h"
@@ -15,6 +14,7 @@
 #include "toolkit/form.h"
 #include "toolkit/gdi_cache.h"
 #include "toolkit/handles.h"
+#include "toolkit/list_box_order.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "toolkit/window_class.h"

@@ -34,15 +34,17 @@ public:
 
     Handle get() const { return handle_; }
     explicit operator bool() const { return valid(); }
-    // Closes the handle held (unless it is `handle` itself) and takes `handle`.
+    // Takes `handle`, then closes the one held before (unless it is `handle` itself), as
+    // std::unique_ptr does: a close that comes back to this owner (a window's last message
+    // letting go of it) finds it holding the new handle already.
     void reset(Handle handle = Traits::Invalid()) {
         if (handle == handle_) return;
-        if (valid()) {
-            Traits::Close(handle_);
+        const Handle old = std::exchange(handle_, handle);
+        if (valid()) ++live_;
+        if (old != Traits::Invalid()) {
+            Traits::Close(old);
             --live_;
         }
-        handle_ = handle;
-        if (valid()) ++live_;
     }
     // Gives the handle up without closing it.
     Handle release() {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "base/tab_order.h"
 #include "toolkit/application.h"
 #include "toolkit/menu.h"
+#include "toolkit/tab_order.h"
 
 namespace morvane::toolkit {
 namespace {

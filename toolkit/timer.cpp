@@ -9,8 +9,9 @@ namespace morvane::toolkit {
 namespace {
 
 constexpr wchar_t kClassName[] = L"MorvaneTimer";
-// A message of its own, so that a look for the ticks in the queue finds nothing else. Registered
-// once, by the first timer's constructor, before any worker posts it; 0 if that failed.
+// A message of its own, so that a look for the ticks in the queue finds nothing else; 0 if its
+// registration failed. Only the interface thread asks for it here (the function's static has no
+// lock): each timer keeps it in `tick_`, which its worker reads.
 UINT TickMessage() {
     static const UINT message = RegisterWindowMessageW(L"MorvaneTimerTick");
     return message;
@@ -24,9 +25,10 @@ SuperTimer* TimerOf(HWND window) {
 
 SuperTimer::SuperTimer()
     : wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      handled_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+      handled_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      tick_(TickMessage()) {
     if (!wake_ || !handled_) ThrowLastError("Creating the timer's events");
-    if (TickMessage() == 0) ThrowLastError("Registering the timer's message");
+    if (tick_ == 0) ThrowLastError("Registering the timer's message");
     RegisterWindowClass(kClassName, &SuperTimer::WindowProc);
     // A message-only window: it needs no broadcasts, only the worker's posted ticks.
     window_.reset(CreateWindowOrThrow(0, kClassName, L"", 0, 0, 0, HWND_MESSAGE, nullptr));
@@ -80,7 +82,7 @@ void SuperTimer::Loop() noexcept {
         // window handles (or drops) before the next wait begins. A tick the full queue refused
         // is not waited for.
         if (WaitForSingleObject(wake_.get(), wait) == WAIT_TIMEOUT && !stopping_ &&
-            PostMessageW(window_.get(), TickMessage(), 0, 0))
+            PostMessageW(window_.get(), tick_, 0, 0))
             WaitForSingleObject(handled_.get(), INFINITE);
     }
 }

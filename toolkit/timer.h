@@ -46,6 +46,7 @@ private:
     std::atomic<bool> stopping_{false};
     KernelHandle wake_;
     KernelHandle handled_;  // set by the window once it has had the posted tick
+    const UINT tick_;       // the tick's message, known before the worker starts
     OwnedWindow window_;    // receives the worker's ticks on the interface thread
     KernelHandle worker_;
 };

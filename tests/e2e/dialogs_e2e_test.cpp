@@ -63,25 +63,6 @@ void click_on(HWND form, POINT client) {
     click(p.x, p.y);
 }
 
-// Raises the memory load by about `mb` megabytes while alive.
-class MemoryHog {
-public:
-    explicit MemoryHog(int mb) {
-        for (int i = 0; i < mb / 16; ++i) {
-            void* p = VirtualAlloc(nullptr, 16 << 20, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-            if (!p) break;
-            memset(p, 0x5A, 16 << 20);
-            blocks_.push_back(p);
-        }
-    }
-    ~MemoryHog() {
-        for (void* p : blocks_) VirtualFree(p, 0, MEM_RELEASE);
-    }
-
-private:
-    std::vector<void*> blocks_;
-};
-
 class Dialogs : public ::testing::Test {
 protected:
     void SetUp() override {

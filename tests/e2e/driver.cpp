@@ -686,6 +686,19 @@ int expected_bar_width(int bar_width, int load) {
     return w > bar_width ? bar_width : int(w);
 }
 
+MemoryHog::MemoryHog(int mb) {
+    for (int i = 0; i < mb / 16; ++i) {
+        void* p = VirtualAlloc(nullptr, 16 << 20, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!p) break;
+        memset(p, 0x5A, 16 << 20);
+        blocks_.push_back(p);
+    }
+}
+
+MemoryHog::~MemoryHog() {
+    for (void* p : blocks_) VirtualFree(p, 0, MEM_RELEASE);
+}
+
 // ---- Bitmaps
 // -------------------------------------------------------------------------------------
 

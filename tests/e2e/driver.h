@@ -205,6 +205,20 @@ int load_percent();
 // load), capped at bar_width.
 int expected_bar_width(int bar_width, int load);
 
+// Raises the memory load by about `mb` megabytes while alive: memory taken and written in blocks
+// of 16 MB, as many as the system gives.
+class MemoryHog {
+public:
+    explicit MemoryHog(int mb);
+    ~MemoryHog();
+    MemoryHog(const MemoryHog&) = delete;
+    MemoryHog& operator=(const MemoryHog&) = delete;
+    int megabytes() const { return int(blocks_.size()) * 16; }
+
+private:
+    std::vector<void*> blocks_;
+};
+
 // ---- Bitmaps
 // -------------------------------------------------------------------------------------
 

@@ -184,26 +184,6 @@ BarReading read_bar(HWND strip, const BarGauge& gauge, int tolerance = 3) {
     return eventually([&] { return builtin_scheme_in(read_bar(strip, builtin_gauge())); });
 }
 
-// Raises the memory load by about `mb` megabytes while alive.
-class MemoryHog {
-public:
-    explicit MemoryHog(int mb) {
-        for (int i = 0; i < mb / 16; ++i) {
-            void* p = VirtualAlloc(nullptr, 16 << 20, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-            if (!p) break;
-            memset(p, 0x5A, 16 << 20);
-            blocks_.push_back(p);
-        }
-    }
-    ~MemoryHog() {
-        for (void* p : blocks_) VirtualFree(p, 0, MEM_RELEASE);
-    }
-    int megabytes() const { return int(blocks_.size()) * 16; }
-
-private:
-    std::vector<void*> blocks_;
-};
-
 // Waits until the bar on the screen matches the current memory load within `tolerance` pixels.
 ::testing::AssertionResult bar_matches_load(HWND strip, const BarGauge& gauge, int tolerance,
                                             Millis timeout) {

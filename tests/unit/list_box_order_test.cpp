@@ -1,5 +1,5 @@
 // The order in which a sorted list box holds the items added to it one by one.
-#include "base/list_box_order.h"
+#include "toolkit/list_box_order.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace morvane {
+namespace morvane::toolkit {
 namespace {
 
 // The box places each new item by a binary search of the items it holds: at the item equal to it
@@ -42,4 +42,4 @@ TEST(ListBoxOrder, PlacesEachItemWhereTheBoxsBinarySearchPutsIt) {
 }
 
 }  // namespace
-}  // namespace morvane
+}  // namespace morvane::toolkit

@@ -1,11 +1,11 @@
 // The order in which Tab visits a form's controls.
-#include "base/tab_order.h"
+#include "toolkit/tab_order.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace morvane {
+namespace morvane::toolkit {
 namespace {
 
 TabNode Node(int parent, int tab, int left, int top, int right, int bottom) {
@@ -98,4 +98,4 @@ TEST(TabOrder, ReachesARadioGroupAtItsCheckedButton) {
 }
 
 }  // namespace
-}  // namespace morvane
+}  // namespace morvane::toolkit

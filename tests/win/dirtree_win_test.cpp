@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "tests/contract/tree_contract.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
+#include "toolkit/handles.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "toolkit/timer.h"
@@ -287,6 +290,47 @@ TEST_F(Win32TreeTest, OtherControlsNotificationsAreNotClaimed) {
     EXPECT_FALSE(view.HandleNotify(header, result));
     header.hwndFrom = view.Handle();
     EXPECT_TRUE(view.HandleNotify(header, result));
+}
+
+// The control's window is held by the toolkit's window owner while it lives and let go once,
+// however it goes; its nodes are reported removed while they can still be read.
+TEST(Win32TreeViewWindow, IsOwnedWhileItLivesAndLetGoOnceHoweverItGoes) {
+    using Host = toolkit::Window<TreeHost>;
+    using View = std::unique_ptr<Win32TreeView>;
+    struct Case {
+        const char* name;
+        std::function<void(Host& host, View& view)> end;
+        long windowsLeft;  // of the host's and the tree view's
+        Labels removed;
+    };
+    const Case cases[] = {
+        {"the view's DestroyWindow",
+         [](Host&, View& view) { view->DestroyWindow(); },
+         1,
+         {"child", "root"}},
+        {"the view's destruction", [](Host&, View& view) { view.reset(); }, 1, {"child", "root"}},
+        {"the parent's destruction", [](Host& host, View&) { host.reset(); }, 0, {"child", "root"}},
+        {"a new border, which re-creates it",
+         [](Host&, View& view) { view->SetBorder(false); },
+         2,
+         {}},
+    };
+    for (const Case& c : cases) {
+        const long before = toolkit::OwnedWindow::Live();
+        Host host = Host::Make();
+        View view = std::make_unique<Win32TreeView>();
+        contract::RecordingEvents events(*view);
+        view->SetEvents(&events);
+        host->Create(*view);
+        view->AddChild(view->AddRoot("root"), "child");
+        EXPECT_EQ(toolkit::OwnedWindow::Live(), before + 2) << c.name;
+        c.end(host, view);
+        EXPECT_EQ(toolkit::OwnedWindow::Live(), before + c.windowsLeft) << c.name;
+        Labels removed = events.Of("deleted");
+        std::sort(removed.begin(), removed.end());
+        EXPECT_EQ(removed, c.removed) << c.name;
+        if (view) view->SetEvents(nullptr);
+    }
 }
 
 // Real folders on drive C: of the test run's own prefix.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace morvane {
+namespace morvane::toolkit {
 
 // The order in which a sorted list box holds items added one by one in the order given, from
 // their sort keys (byte strings compared as the box compares the items): each lands where its
@@ -42,4 +42,4 @@ inline std::vector<size_t> ListBoxOrder(const std::vector<std::string>& keys) {
     return order;
 }
 
-}  // namespace morvane
+}  // namespace morvane::toolkit

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace morvane {
+namespace morvane::toolkit {
 
 struct TabNode {
     int parent = -1;       // index of the parent node; -1 for the form itself
@@ -84,4 +84,4 @@ inline std::vector<int> TabOrder(const std::vector<TabNode>& nodes) {
     return order;
 }
 
-}  // namespace morvane
+}  // namespace morvane::toolkit
