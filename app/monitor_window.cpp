@@ -4,12 +4,12 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "components/taskbar_win32.h"
 #include "toolkit/application.h"
-#include "toolkit/registry_store.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
-#include "toolkit/win32_file_system.h"
 
 namespace morvane {
 namespace {
@@ -31,11 +31,18 @@ toolkit::FormStyle StripStyle() {
     return style;
 }
 
+// The monitor makes no port of its own: the composition root gives every one.
+MonitorPorts Complete(MonitorPorts ports) {
+    if (!ports.openStore || !ports.memory || !ports.files || !ports.highContrast || !ports.tray)
+        throw std::logic_error("the monitor is missing a port");
+    return ports;
+}
+
 }  // namespace
 
 TMorvane::TMorvane(MonitorPorts ports)
     : Form(StripStyle()),
-      ports_(std::move(ports)),
+      ports_(Complete(std::move(ports))),
       menu_(this, {
                       {"About1", "&About...", 0, [this] { ShowAbout(); }},
                       {"N1", "-", 0, nullptr},
@@ -46,13 +53,6 @@ TMorvane::TMorvane(MonitorPorts ports)
                       {"N2", "-", 0, nullptr},
                       {"Cancel1", "&Cancel", 0, nullptr},
                   }) {
-    if (!ports_.openStore)
-        ports_.openStore = [] { return std::make_unique<toolkit::RegistryStore>(kSettingsKey); };
-    if (!ports_.memory)
-        ports_.memory = (ownMemory_ = std::make_unique<toolkit::SystemMemory>()).get();
-    if (!ports_.files)
-        ports_.files = (ownFiles_ = std::make_unique<toolkit::Win32FileSystem>()).get();
-    if (!ports_.highContrast) ports_.highContrast = toolkit::HighContrastOn;
     highContrast_ = ports_.highContrast();
 
     frameInfo_.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -70,7 +70,7 @@ TMorvane::TMorvane(MonitorPorts ports)
     // Every other member is made: now the strip's window, whose messages reach them all, and the
     // tray component, which takes the window as its owner's.
     Handle();
-    tray_.emplace(this, trayShell_);
+    tray_.emplace(this, *ports_.tray);
     tray_->SetHint("Morvane");
     tray_->SetPopUpMenu(&menu_);
     // The tray picture drawn for the notification area's DPI, asked again when it may change.
@@ -171,7 +171,7 @@ bool TMorvane::ReadContrast(bool coloursChanged) {
     highContrast_ = on;
     LoadScheme();
     ForceRedraw();  // the bar's width for the scheme now shown
-    if (windows_.ContrastChanged) windows_.ContrastChanged();
+    if (windows_.ContrastChanged) windows_.ContrastChanged(highContrast_);
     return true;
 }
 

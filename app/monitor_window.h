@@ -15,7 +15,6 @@
 #include "app/settings.h"
 #include "app/strip.h"
 #include "components/taskbar.h"
-#include "components/taskbar_win32.h"
 #include "toolkit/accessible.h"
 #include "toolkit/form.h"
 #include "toolkit/menu.h"
@@ -33,48 +32,45 @@ struct SecondaryWindows {
     std::function<void(const DetailsTexts&)> SetDetailsTexts;
     // Opens the details window (or brings it to the front) under the strip at this place.
     std::function<void(Position strip, StripSize size)> ShowDetails;
-    // The high-contrast state, or its colours, changed: windows drawn for it are drawn anew.
-    std::function<void()> ContrastChanged;
+    // The high-contrast state, or its colours, changed: windows drawn for it are drawn anew, in
+    // the system's colours while `on`.
+    std::function<void(bool on)> ContrastChanged;
 };
 
-// What the monitor reaches the system through; tests pass their own.
+// What the monitor reaches the system through, every one of them given: the program's entry
+// passes the system's own, tests and benchmarks their own. Each outlives the monitor.
 struct MonitorPorts {
     std::function<std::unique_ptr<SettingsStore>()> openStore;  // one store per read or write
     MemorySource* memory = nullptr;
-    FileSystem* files = nullptr;
+    FileSystem* files = nullptr;       // the scheme's pictures
     bool (*highContrast)() = nullptr;  // whether a high-contrast theme is on
+    TrayShell* tray = nullptr;         // the tray icon's shell
 };
 
 // To assistive technology the strip is a read-only meter: its value the load the tray tip shows,
 // its description the tip's text, its name the window's text (the standard object's answer).
 class TMorvane : public toolkit::Form, private toolkit::AccessibleSource {
 public:
-    explicit TMorvane(MonitorPorts ports = {});
+    // Throws std::logic_error when a port is missing.
+    explicit TMorvane(MonitorPorts ports);
 
     // The settings in force, and the state of the last sample.
     const MonitorSettings& Settings() const { return settings_; }
     const MonitorState& State() const { return state_; }
     // Whether a high-contrast theme was on when last read: the strip is then drawn in the
-    // system's colours. The flag lives as long as the strip.
-    const bool& HighContrast() const { return highContrast_; }
+    // system's colours.
+    bool HighContrast() const { return highContrast_; }
     // The monitor's one way in for settings: takes them over, as `scope` says.
     void Apply(const MonitorSettings& settings, ApplyScope scope = ApplyScope::All);
     void SetWindows(SecondaryWindows windows) { windows_ = std::move(windows); }
-    // The sampling timer (SuperTimer1), and the tray icon (WinTaskbar1), for measurements.
+    // The sampling timer (SuperTimer1), whose OnTimer is one tick, and the tray icon
+    // (WinTaskbar1), for measurements.
     const toolkit::SuperTimer& SampleTimer() const { return timer_; }
     void SetSampling(bool enabled) { timer_.SetEnabled(enabled); }
     TWinTaskbar& Tray() { return *tray_; }
     // The pop-up menu (PopupMenu1), for tests.
     const toolkit::PopupMenu& Menu() const { return menu_; }
 
-    // Operations used across the program.
-    void Timer();
-    void ForceRedraw();
-    void LoadScheme();
-    void paintbackground();
-    void SnapToEdge();
-    void place();
-    void writeprefs();
     // The strip's top-left corner on the screen, and its size there: 177 x 21 at 96 DPI, scaled
     // with the window's DPI.
     Position CurrentPosition() const { return {Left(), Top()}; }
@@ -100,6 +96,20 @@ private:
 
     void FormCreate();
     bool FormCloseQuery();
+    // A tick of the sampling timer: one sample, drawn when the bar's width changed.
+    void Timer();
+    // The bar drawn anew for the current load, whether or not its width changed.
+    void ForceRedraw();
+    // The scheme of the settings (or, under high contrast, the built-in one) loaded and shown.
+    void LoadScheme();
+    // Composes the frame; the next WM_PAINT shows it.
+    void paintbackground();
+    // A pinned strip moved onto its edge.
+    void SnapToEdge();
+    // The strip moved to the top centre of the primary screen.
+    void place();
+    // The settings and the strip's corner stored.
+    void writeprefs();
     bool SaveQuietly() noexcept;
     void FormActivate();
     void FormKeyPress(wchar_t key);
@@ -131,8 +141,6 @@ private:
     SecondaryWindows windows_;
     DragState drag_;
     MonitorPorts ports_;
-    std::unique_ptr<MemorySource> ownMemory_;
-    std::unique_ptr<FileSystem> ownFiles_;
     Strip strip_;
     StripFrame frame_;
     BITMAPINFO frameInfo_{};
@@ -150,7 +158,6 @@ private:
     std::optional<Position> startCorner_;
     toolkit::SuperTimer timer_;        // SuperTimer1
     toolkit::PopupMenu menu_;          // PopupMenu1
-    Win32TrayShell trayShell_;         // outlives the component that calls it
     std::optional<TWinTaskbar> tray_;  // WinTaskbar1, made once the window is
 };
 

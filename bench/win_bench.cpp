@@ -18,9 +18,9 @@
 #include "bench/bench_report.h"
 #include "bench/counting_heap.h"
 #include "program/program.h"
+#include "program/system_ports.h"
 #include "toolkit/application.h"
 #include "toolkit/handles.h"
-#include "toolkit/registry_store.h"
 #include "toolkit/text.h"
 #include "toolkit/win32_file_system.h"
 
@@ -101,18 +101,18 @@ void PumpFor(double seconds) {
     Pump(seconds, [] { return true; });
 }
 
-// 1 and 2: ticks called directly, the timer off.
+// 1 and 2: ticks called directly (what the timer calls at each), the timer off.
 void Ticks(TMorvane& monitor, BenchMemory& memory) {
     monitor.SetSampling(false);
+    const auto timer = [&] { monitor.SampleTimer().OnTimer(); };
     constexpr int kCalls = 20000;
     constexpr int kDrawCalls = 300;  // a changing tick also updates the tray icon, which is slow
 
     std::printf("1. Tick, width unchanged\n");
     memory.mode = BenchMemory::Real;
-    monitor.Timer();
+    timer();
     long before = bench::heap::allocations;
     const long widthBefore = monitor.State().LastBarWidth;
-    const auto timer = [&] { monitor.Timer(); };
     Pair real = Compare(kCalls, timer, BareQuery);
     const long realAllocations = bench::heap::allocations - before;
     PrintRatio("tick, GlobalMemoryStatusEx", "bare GlobalMemoryStatusEx", real);
@@ -120,7 +120,7 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
         std::printf("  (the system's load moved the bar during the run)\n");
 
     memory.mode = BenchMemory::Fixed;
-    monitor.Timer();
+    timer();
     before = bench::heap::allocations;
     Pair fixed = Compare(kCalls, timer, BareQuery);
     const long fixedAllocations = bench::heap::allocations - before;
@@ -149,7 +149,7 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     tk::WindowDC dc(monitor.Handle());
     // The tick composes the frame and invalidates the strip; its WM_PAINT shows it.
     const auto tick = [&] {
-        monitor.Timer();
+        timer();
         UpdateWindow(monitor.Handle());
     };
     before = bench::heap::allocations;
@@ -205,8 +205,10 @@ void StripAtDpi(TMorvane& monitor) {
         monitor.Apply(settings, ApplyScope::Scheme);
         const Image& frame = monitor.Frame();
         const HWND window = monitor.Handle();
+        // A change of the system's colours composes the frame again (the bench's strip reads high
+        // contrast as off), and its WM_PAINT shows it.
         const auto show = [&] {
-            monitor.paintbackground();
+            SendMessageW(window, WM_SYSCOLORCHANGE, 0, 0);
             UpdateWindow(window);
         };
         // The bare blit of a frame of that size, shown the way the strip shows one: its WM_PAINT
@@ -464,10 +466,10 @@ void ControlMessages(TDPrefs& prefs) {
 
 // 4 to 6: the preferences dialog, the details window and the About box.
 // `bare` is this process before it made any window: the runtime and the system's libraries.
-void SecondaryWindowsBench(MonitorPorts ports, const Resources& bare) {
+void SecondaryWindowsBench(ProgramPorts ports, const Resources& bare) {
     std::printf("4. Working set after start: the strip alone, then with the other three windows\n");
     Print("bare process", bare);
-    Program program({std::move(ports)});
+    Program program(std::move(ports));
     TMorvane& monitor = program.Monitor();
     monitor.SetSampling(false);
     monitor.Show();
@@ -529,7 +531,7 @@ void SecondaryWindowsBench(MonitorPorts ports, const Resources& bare) {
 
 // 7 (--soak): weeks of running in little: 100,000 ticks at 1 ms that each change the width, with
 // the details window open and following them, then 1,000 showings of each window. Nothing may grow.
-void Soak(MonitorPorts ports, BenchMemory& memory) {
+void Soak(ProgramPorts ports, BenchMemory& memory) {
     constexpr long kTicks = 100000;
     constexpr int kShowings = 1000;
     std::printf(
@@ -537,7 +539,7 @@ void Soak(MonitorPorts ports, BenchMemory& memory) {
         "each window\n",
         kTicks, kShowings);
     memory.mode = BenchMemory::Alternating;
-    Program program({std::move(ports)});
+    Program program(std::move(ports));
     TMorvane& monitor = program.Monitor();
     TDPrefs& prefs = program.Prefs();
     TFDetails& details = program.Details();
@@ -592,17 +594,19 @@ int main(int argc, char** argv) {
     });
     // A key of its own, so the user's settings stay as they are.
     static const std::string key = std::string(kSettingsKey) + "Bench";
+    // The system's ports, with the bench's memory and high contrast off whatever the prefix says.
+    SystemPorts system;
     BenchMemory memory;
-    MonitorPorts ports;
-    ports.openStore = [] { return std::make_unique<tk::RegistryStore>(key); };
-    ports.memory = &memory;
+    ProgramPorts ports = system.Ports(key);
+    ports.monitor.memory = &memory;
+    ports.monitor.highContrast = [] { return false; };
     tk::Application::Guard([&] {  // an exception reaches the error handler above
         if (argc > 1 && std::string(argv[1]) == "--soak") {
-            Soak(ports, memory);
+            Soak(std::move(ports), memory);
             return;
         }
         if (argc > 1 && std::string(argv[1]) == "--strip") {
-            const auto window = tk::Window<TMorvane>::Make(ports);
+            const auto window = tk::Window<TMorvane>::Make(ports.monitor);
             TMorvane& monitor = *window;
             tk::Application::SetMainForm(&monitor);
             monitor.SetSampling(false);
@@ -612,7 +616,7 @@ int main(int argc, char** argv) {
             return;
         }
         {
-            const auto window = tk::Window<TMorvane>::Make(ports);
+            const auto window = tk::Window<TMorvane>::Make(ports.monitor);
             TMorvane& monitor = *window;
             tk::Application::SetMainForm(&monitor);
             monitor.Show();
@@ -620,9 +624,9 @@ int main(int argc, char** argv) {
             Ticks(monitor, memory);
             StripAtDpi(monitor);
         }
-        RunningProgram(ports, memory);
+        RunningProgram(ports.monitor, memory);
         memory.mode = BenchMemory::Fixed;
-        SecondaryWindowsBench(ports, bare);
+        SecondaryWindowsBench(std::move(ports), bare);
     });
     RegDeleteTreeW(HKEY_CURRENT_USER, tk::Widen(key).c_str());
 

@@ -98,7 +98,7 @@ morvane_lto_library(morvane_dialogs)
 target_link_libraries(morvane_dialogs PUBLIC morvane_app)
 
 # The composition root, which the program's entry and the Win32 tests share.
-add_library(morvane_program STATIC program/program.cpp)
+add_library(morvane_program STATIC program/program.cpp program/system_ports.cpp)
 morvane_lto_library(morvane_program)
 target_link_libraries(morvane_program PUBLIC morvane_dialogs)
 

@@ -85,6 +85,7 @@ std::optional<std::string> Win32FolderSystem::CurrentDirectory() {
 // Shell.
 
 std::string Win32Shell::DisplayName(const std::string& path) {
+    EnterCom();
     SHFILEINFOW info{};
     NoCriticalErrorBox quiet;
     if (toolkit::ShellFileInfo(Widen(path).c_str(), 0, &info, SHGFI_DISPLAYNAME) == 0) return {};
@@ -92,14 +93,17 @@ std::string Win32Shell::DisplayName(const std::string& path) {
 }
 
 int32_t Win32Shell::Icon(const std::string& path) {
+    EnterCom();
     return ShellIcon(path, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
 }
 
 int32_t Win32Shell::OpenIcon(const std::string& path) {
+    EnterCom();
     return ShellIcon(path, SHGFI_SYSICONINDEX | SHGFI_OPENICON | SHGFI_SMALLICON);
 }
 
 uintptr_t Win32Shell::SmallIconList() {
+    EnterCom();
     SHFILEINFOW info{};
     return static_cast<uintptr_t>(
         toolkit::ShellFileInfo(L"", 0, &info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));

@@ -28,7 +28,8 @@ public:
     std::optional<std::string> CurrentDirectory() override;
 };
 
-// SHGetFileInfoW. Initialises COM for the calling thread while it lives, if it was not already.
+// SHGetFileInfoW. Initialises COM for the calling thread at its first look-up, if it was not
+// already, until it goes: made at the program's start, it loads COM only once a tree asks.
 class Win32Shell : public Shell {
 public:
     std::string DisplayName(const std::string& path) override;
@@ -40,7 +41,10 @@ public:
     uintptr_t SmallIconList() override;
 
 private:
-    toolkit::ComApartment com_;
+    void EnterCom() {
+        if (!com_) com_.emplace();
+    }
+    std::optional<toolkit::ComApartment> com_;
 };
 
 // CompareStringW with NORM_IGNORECASE in the user's default locale; CharLowerBuffW.

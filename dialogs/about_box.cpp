@@ -70,10 +70,9 @@ void TDAbout::ShowPicturesAtDpi() {
 }
 
 LRESULT TDAbout::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto contrast = [this] { return contrast_ && *contrast_; };
     switch (message) {
     case WM_ERASEBKGND:
-        if (!contrast()) break;
+        if (!contrast_) break;
         {
             RECT r{};
             GetClientRect(Handle(), &r);
@@ -82,7 +81,7 @@ LRESULT TDAbout::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
-        if (!contrast()) break;
+        if (!contrast_) break;
         SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
@@ -90,7 +89,8 @@ LRESULT TDAbout::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return Form::WndProc(message, wParam, lParam);
 }
 
-void TDAbout::ContrastChanged() {
+void TDAbout::ContrastChanged(bool on) {
+    contrast_ = on;
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 

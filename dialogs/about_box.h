@@ -15,11 +15,10 @@ public:
         toolkit::Picture* logo = nullptr;  // Image1
     };
 
-    // Where the program keeps whether a high-contrast theme is on: while it is, the box is drawn
-    // in the system's window colours rather than its own black, grey and silver (the logo stays).
-    // Null: never. The program calls ContrastChanged once that state or its colours change.
-    void FollowContrast(const bool* on) { contrast_ = on; }
-    void ContrastChanged();
+    // Whether a high-contrast theme is on, told by the program at the box's creation and whenever
+    // that state or its colours change: while it is, the box is drawn in the system's window
+    // colours rather than its own black, grey and silver (the logo stays).
+    void ContrastChanged(bool on);
 
 private:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -27,7 +26,7 @@ private:
     void ShowPicturesAtDpi();
 
     Parts parts_;
-    const bool* contrast_ = nullptr;
+    bool contrast_ = false;
     toolkit::IconHandle bigIcon_;  // the title bar's icons at the window's DPI
     toolkit::IconHandle smallIcon_;
 };

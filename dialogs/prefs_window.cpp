@@ -4,12 +4,10 @@
 
 #include "app/bitmap.h"
 #include "app/scaling.h"
-#include "components/dirtree_win32.h"
 #include "components/tree_view_win32.h"
 #include "resources/resource_ids.h"
 #include "resources/version.h"
 #include "toolkit/system.h"
-#include "toolkit/win32_file_system.h"
 
 namespace morvane {
 namespace {
@@ -204,9 +202,12 @@ struct TDPrefs::Ports {
 const char* const TDPrefs::kNoticeText =
     MORVANE_PRODUCT " " MORVANE_VERSION "    " MORVANE_NOTICE_SHORT "\r" MORVANE_MAKER;
 
-// The chooser's tree and the system ports it works through; the tree goes first.
+// The chooser's tree over its tree view, working through the dialog's system ports. The tree view
+// is the dialog's own control, as its list box is; the tree goes first.
 struct TDPrefs::Chooser {
-    Chooser() {
+    explicit Chooser(const PrefsSystem& system)
+        : tree{nullptr,
+               DirTreePorts{view, system.folders, system.shell, system.collation, system.ui}} {
         // Set before the control's window exists, so that its creation lists the drives once.
         tree.SetDirType({dtNormal, dtAll});
         tree.SetAllowNetwork(true);
@@ -216,17 +217,15 @@ struct TDPrefs::Chooser {
         tree.SetReadOnStart(true);
     }
     Win32TreeView view;
-    Win32FolderSystem files;
-    Win32Shell shell;
-    Win32Collation collation;
-    Win32UserInterface ui;
-    Tdirtree tree{nullptr, DirTreePorts{view, files, shell, collation, ui}};
+    Tdirtree tree;
 };
 
-TDPrefs::TDPrefs(const MonitorSettings& settings, FileSearch* search)
-    : Form(PrefsStyle()), edited_(settings), parts_(std::make_unique<Parts>()) {
-    if (!search) search = (ownSearch_ = std::make_unique<toolkit::Win32FileSearch>()).get();
-    search_ = search;
+TDPrefs::TDPrefs(const MonitorSettings& settings, PrefsSystem system)
+    : Form(PrefsStyle()),
+      edited_(settings),
+      system_(system),
+      search_(&system_.schemeFolders),
+      parts_(std::make_unique<Parts>()) {
     CreateControls(kControls, *parts_);
     ports_ = std::make_unique<Ports>(*parts_);
     Parts& c = *parts_;
@@ -259,7 +258,7 @@ std::optional<MonitorSettings> TDPrefs::Edit(const MonitorSettings& settings) {
 
 TDPrefs::Chooser& TDPrefs::ChooserParts() {
     if (chooser_) return *chooser_;
-    chooser_ = std::make_unique<Chooser>();
+    chooser_ = std::make_unique<Chooser>(system_);
     // The tree view's notifications reach it through GroupBox3 and the form: expansions, the
     // selection, drawing; each window it makes (a border change makes another) is taken in.
     Win32TreeView& view = chooser_->view;
@@ -457,13 +456,13 @@ void TDPrefs::ShowCoveredGroups(bool shown) {
     show(show, *parts_->positionGroup);
 }
 
-void TDPrefs::FollowContrast(const bool* on) {
+void TDPrefs::ContrastChanged(bool on) {
     contrast_ = on;
     ShowContrastState();
 }
 
 void TDPrefs::ShowContrastState() {
-    const bool on = contrast_ && *contrast_;
+    const bool on = contrast_;
     Parts& c = *parts_;
     if (c.contrastNote->Visible() == on) return;
     c.schemeList->SetSize(c.schemeList->Desc().width,

@@ -10,17 +10,27 @@
 
 #include "app/settings.h"
 #include "base/file_system.h"
+#include "base/folder_system.h"
 #include "components/dirtree.h"
 #include "dialogs/prefs.h"
 #include "toolkit/form.h"
 
 namespace morvane {
 
+// What the dialog reaches the system through, given by the composition root; each outlives the
+// dialog. The folder chooser's tree works through the last four.
+struct PrefsSystem {
+    FileSearch& schemeFolders;  // lists the schemes folder
+    FolderSystem& folders;      // the drives and folders of the tree
+    Shell& shell;
+    Collation& collation;
+    UserInterface& ui;
+};
+
 class TDPrefs : public toolkit::Form {
 public:
-    // Reads `settings` into the controls at once. `search` (null: the system's own) lists the
-    // schemes folder.
-    explicit TDPrefs(const MonitorSettings& settings, FileSearch* search = nullptr);
+    // Reads `settings` into the controls at once.
+    TDPrefs(const MonitorSettings& settings, PrefsSystem system);
     ~TDPrefs() override;
 
     // Shows the dialog modally on a copy of `settings`: the copy as OK stored it, with the folder
@@ -43,11 +53,10 @@ public:
     // on a line of its own after a carriage return alone.
     static const char* const kNoticeText;
 
-    // Where the program keeps whether a high-contrast theme is on: while it is, the strip shows the
-    // built-in scheme whatever is chosen, and a note in the scheme options says so. Null: never.
-    // The program calls ContrastChanged once that state or its colours change.
-    void FollowContrast(const bool* on);
-    void ContrastChanged() { ShowContrastState(); }
+    // Whether a high-contrast theme is on, told by the program at the dialog's creation and
+    // whenever that state or its colours change: while it is, the strip shows the built-in scheme
+    // whatever is chosen, and a note in the scheme options says so.
+    void ContrastChanged(bool on);
 
     // The folder chooser's tree (dirtree1, in GroupBox3), made when first asked for; it lives,
     // with its selection, as long as the dialog. Its window is made when the chooser first opens.
@@ -87,12 +96,12 @@ private:
     Chooser& ChooserParts();
     void MakeTreeWindow();
     MonitorSettings edited_;
-    std::unique_ptr<FileSearch> ownSearch_;
+    PrefsSystem system_;
     FileSearch* search_;
     std::unique_ptr<Parts> parts_;
     std::unique_ptr<Ports> ports_;  // the controls as the logic sees them
     std::unique_ptr<Chooser> chooser_;
-    const bool* contrast_ = nullptr;
+    bool contrast_ = false;
     bool focusingTree_ = false;   // the chooser opening gives the tree the focus
     bool coveredHidden_ = false;  // GroupBox2 and GroupBox4 hidden under the open chooser
 };

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "program/program.h"
+#include "program/system_ports.h"
 #include "toolkit/application.h"
 #include "toolkit/single_instance.h"
 
@@ -27,7 +28,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     }
     int result = 0;
     Application::Guard([&] {
-        morvane::Program program;
+        // The system's ports outlive the program that works through them.
+        morvane::SystemPorts system;
+        morvane::Program program(system.Ports());
         result = Application::Run();
     });
     return result;

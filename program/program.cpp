@@ -7,7 +7,7 @@ namespace morvane {
 using toolkit::Application;
 
 Program::Program(ProgramPorts ports)
-    : schemeFolders_(ports.schemeFolders),
+    : prefsSystem_(ports.prefs),
       monitor_(toolkit::Window<TMorvane>::Make(std::move(ports.monitor))) {
     Application::SetMainForm(monitor_.get());
     monitor_->SetWindows({
@@ -16,9 +16,9 @@ Program::Program(ProgramPorts ports)
         .SetDetailsTexts = [this](const DetailsTexts& texts) { Details().SetTexts(texts); },
         .ShowDetails = [this](Position strip, StripSize size) { Details().ShowUnder(strip, size); },
         .ContrastChanged =
-            [this] {
-                if (about_) about_->ContrastChanged();
-                if (prefs_) prefs_->ContrastChanged();
+            [this](bool on) {
+                if (about_) about_->ContrastChanged(on);
+                if (prefs_) prefs_->ContrastChanged(on);
             },
     });
 }
@@ -27,11 +27,11 @@ Program::~Program() { monitor_->SetWindows({}); }
 
 TDPrefs& Program::Prefs() {
     if (!prefs_) {
-        prefs_ = toolkit::Window<TDPrefs>::Make(monitor_->Settings(), schemeFolders_);
+        prefs_ = toolkit::Window<TDPrefs>::Make(monitor_->Settings(), prefsSystem_);
         prefs_->OnApply = [this](const MonitorSettings& settings, ApplyScope scope) {
             monitor_->Apply(settings, scope);
         };
-        prefs_->FollowContrast(&monitor_->HighContrast());
+        prefs_->ContrastChanged(monitor_->HighContrast());
     }
     return *prefs_;
 }
@@ -47,7 +47,7 @@ TFDetails& Program::Details() {
 TDAbout& Program::About() {
     if (!about_) {
         about_ = toolkit::Window<TDAbout>::Make();
-        about_->FollowContrast(&monitor_->HighContrast());
+        about_->ContrastChanged(monitor_->HighContrast());
     }
     return *about_;
 }

@@ -1,5 +1,7 @@
 // The program's composition root: the monitor window (the main window) and the secondary windows,
-// connected through the monitor's hooks and the dialogs' ports. The preferences dialog, the details
+// connected through the monitor's hooks and the dialogs' ports, each window on the system ports it
+// is given (SystemPorts: the system's own; tests and benchmarks give theirs). The preferences
+// dialog, the details
 // window and the About box are each built when first shown, so that the strip appears as soon as
 // it is ready (the dialog's folder tree lists the drives when its window is made, which a
 // disconnected network drive can hold up); once built, each lives as long as the program.
@@ -8,7 +10,6 @@
 #include <memory>
 
 #include "app/monitor_window.h"
-#include "base/file_system.h"
 #include "dialogs/about_box.h"
 #include "dialogs/details_window.h"
 #include "dialogs/prefs.h"
@@ -17,16 +18,16 @@
 
 namespace morvane {
 
-// What the program reaches the system through; null or empty: the system's own.
+// What the program reaches the system through, every port given; each outlives the program.
 struct ProgramPorts {
     MonitorPorts monitor;
-    FileSearch* schemeFolders = nullptr;  // lists the preferences dialog's schemes folder
+    PrefsSystem prefs;  // the preferences dialog's, its folder chooser's with them
 };
 
 class Program {
 public:
     // Makes the monitor window, the application's main form, and connects its hooks.
-    explicit Program(ProgramPorts ports = {});
+    explicit Program(ProgramPorts ports);
     // Destroys the windows before the objects go: the secondary windows, then the strip.
     ~Program();
     Program(const Program&) = delete;
@@ -39,7 +40,7 @@ public:
     TDAbout& About();
 
 private:
-    FileSearch* schemeFolders_;
+    PrefsSystem prefsSystem_;
     // Declared in the order they are destroyed backwards: the secondary windows, then the strip.
     toolkit::Window<TMorvane> monitor_;
     toolkit::Window<TDPrefs> prefs_;

@@ -106,7 +106,9 @@ private:
 
 class AccessibleTest : public ::testing::Test {
 protected:
-    toolkit::Window<TMorvane> StartStrip() { return test::StartMonitor(store, memory, files); }
+    toolkit::Window<TMorvane> StartStrip() {
+        return test::StartMonitor(store, memory, files, tray);
+    }
     void SetLoadFree(uint64_t divisor) {
         memory.status.AvailPhys = memory.status.TotalPhys / divisor;
     }
@@ -116,6 +118,7 @@ protected:
     test::FakeStore store;
     test::FakeMemory memory;  // 16 GB, 25 % free: a load of 76 %
     test::FakeFiles files;
+    Win32TrayShell tray;
 };
 
 // The value is the tray tip's load, and a hook hears of it exactly when its text changes: not at
@@ -139,17 +142,19 @@ TEST_F(AccessibleTest, TheStripsValueIsTheTipsLoadAndChangesRaiseOneEventEach) {
         int events;
         const wchar_t* value;
     } cases[] = {
-        {"a tick at the same load", [&] { monitor->Timer(); }, 0, L"76%"},
+        {"a tick at the same load", [&] { test::Tick(*monitor); }, 0, L"76%"},
         {"a little more free",
          [&] {
              memory.status.AvailPhys += 1024 * 1024;
-             monitor->Timer();
+             test::Tick(*monitor);
          },
          0, L"76%"},
-        {"half free", [&] { SetLoadFree(2), monitor->Timer(); }, 1, L"51%"},
-        {"a redraw at that load", [&] { monitor->ForceRedraw(); }, 0, L"51%"},
-        {"another tick", [&] { monitor->Timer(); }, 0, L"51%"},
-        {"an eighth free", [&] { SetLoadFree(8), monitor->Timer(); }, 1, L"89%"},
+        {"half free", [&] { SetLoadFree(2), test::Tick(*monitor); }, 1, L"51%"},
+        // Apply draws the bar anew for the scheme it loads.
+        {"a redraw at that load", [&] { monitor->Apply(monitor->Settings(), ApplyScope::Scheme); },
+         0, L"51%"},
+        {"another tick", [&] { test::Tick(*monitor); }, 0, L"51%"},
+        {"an eighth free", [&] { SetLoadFree(8), test::Tick(*monitor); }, 1, L"89%"},
     };
     for (const auto& c : cases) {
         c.step();

@@ -656,12 +656,10 @@ TEST_F(WindowsTest, PrefsSaysWhileHighContrastIsOnThatTheStripShowsTheBuiltInSch
     search.folders["C:\\S\\*.*"] = {{"blue", kAttrDirectory}};
     g_highContrast = false;
     DrainQueue();
-    ProgramPorts ports;
-    ports.monitor = test::FakeMonitorPorts(store, memory, files);
-    ports.monitor.highContrast = [] { return g_highContrast; };
-    ports.schemeFolders = &search;
+    MonitorPorts ports = test::FakeMonitorPorts(store, memory, files, tray);
+    ports.highContrast = [] { return g_highContrast; };
     store.values = {{"Dir", "C:\\S\\"}, {"Scheme", "blue"}};
-    program = std::make_unique<Program>(ports);
+    program = test::StartProgram(std::move(ports), search, machine);
     monitor = &program->Monitor();
     prefs = &program->Prefs();
     toolkit::Control& note = prefs->Get("ContrastNote");
@@ -714,18 +712,16 @@ TEST_F(WindowsTest, PrefsCentredOnTheFirstShowingThenWhereTheUserLeftIt) {
 
 // ---- The schemes folder chooser ----------------------------------------------------------------
 
-// The chooser on the real drives of the test run's prefix, with real folders under C:.
+// The chooser on the machine in memory, which also holds the schemes folders: its drives, and
+// folders and a file under C:.
 class ChooserTest : public WindowsTest {
 protected:
-    static constexpr const wchar_t* kRoot = L"C:\\Morvane Chooser\\";
-    static void SetUpTestSuite() {
-        for (const wchar_t* name : {L"", L"Schemes", L"Schemes\\Blue", L"Schemes\\green"})
-            CreateDirectoryW((std::wstring(kRoot) + name).c_str(), nullptr);
-        HANDLE file = CreateFileW((std::wstring(kRoot) + L"Schemes\\notes.txt").c_str(),
-                                  GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        CloseHandle(file);
+    ChooserTest() {
+        machine.AddFolder("C:\\Morvane Chooser\\Schemes\\Blue");
+        machine.AddFolder("C:\\Morvane Chooser\\Schemes\\green");
+        machine.AddFile("C:\\Morvane Chooser\\Schemes\\notes.txt");
+        schemeFolders = &machine;
     }
-    ChooserTest() { schemeFolders = nullptr; }
 
     Tdirtree& Tree() { return prefs->FolderTree(); }
     toolkit::Control& Chooser() { return prefs->Get("GroupBox3"); }
@@ -790,10 +786,9 @@ TEST_F(ChooserTest, TheDotsButtonShowsTheTreeOfDrivesInsideTheChooser) {
     EXPECT_TRUE(Tree().GoBelowRecycleBin());
     EXPECT_FALSE(Tree().FastLoad());
 
-    // The drives of the prefix, read at the tree's creation; no folder preselected.
-    const std::vector<std::string> roots = Paths();
-    EXPECT_TRUE(Has(roots, "C:\\")) << ::testing::PrintToString(roots);
-    EXPECT_TRUE(Has(roots, "Z:\\")) << ::testing::PrintToString(roots);
+    // The machine's drives, and only those, read at the tree's creation; no folder preselected.
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"A:\\", "C:\\", "D:\\", "N:\\"}));
+    EXPECT_GT(machine.driveMaskReads, 0);
     EXPECT_EQ(Tree().Directory(), "?");
 
     // The tree view's own window colour, not the group box's face: the empty rows below the
@@ -1110,10 +1105,7 @@ TEST_F(WindowsTest, AboutBoxAsDesigned) {
 TEST_F(WindowsTest, AboutBoxInHighContrastTakesTheWindowColours) {
     Start();
     const HWND window = about->Handle();
-    // Static: it outlives the test, should the box still point at it when the program goes.
-    static bool contrast;
-    contrast = true;
-    about->FollowContrast(&contrast);
+    SwitchContrast(true);
     // A window colour of its own, unlike the box's black and the bitmap's fill below.
     const COLORREF windowColour = RGB(200, 100, 50), fill = RGB(12, 34, 56);
     HDC screen = GetDC(nullptr);
@@ -1147,13 +1139,12 @@ TEST_F(WindowsTest, AboutBoxInHighContrastTakesTheWindowColours) {
         }
         EXPECT_EQ(face(), windowColour) << "the face";
     }
-    contrast = false;
+    SwitchContrast(false);
     EXPECT_EQ(face(), RGB(0, 0, 0)) << "black again";
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    about->FollowContrast(&monitor->HighContrast());
 }
 
 // ---- The details window -------------------------------------------------------------------------
@@ -1184,10 +1175,10 @@ TEST_F(WindowsTest, ShowDetailsOpensUnderTheStripWithTheTextsOfTheLastSample) {
 
     // A sample that moves the bar rewrites them; one that does not leaves them.
     memory.status.AvailPhys = 8 * kGB;  // 51 %
-    monitor->Timer();
+    test::Tick(*monitor);
     EXPECT_EQ(Text(*details, "Label5"), "51% | " + Grouped("8556380") + " Kb");
     memory.status.AvailPhys = 8 * kGB + 1024 * 1024;  // the same width
-    monitor->Timer();
+    test::Tick(*monitor);
     EXPECT_EQ(Text(*details, "Label5"), "51% | " + Grouped("8556380") + " Kb");
 
     // The close box hides it and clears the flag; later samples leave the labels alone.
@@ -1195,7 +1186,7 @@ TEST_F(WindowsTest, ShowDetailsOpensUnderTheStripWithTheTextsOfTheLastSample) {
     EXPECT_FALSE(details->Visible());
     EXPECT_FALSE(monitor->State().DetailsVisible);
     memory.status.AvailPhys = 0;
-    monitor->Timer();
+    test::Tick(*monitor);
     EXPECT_EQ(Text(*details, "Label5"), "51% | " + Grouped("8556380") + " Kb");
     monitor->ShowDetails();
     EXPECT_EQ(Text(*details, "Label5"), "101% | " + Grouped("16944988") + " Kb");
@@ -1219,7 +1210,7 @@ TEST_F(WindowsTest, DetailsTextsOfLargeMachinesFitInsideTheFrame) {
     for (const uint64_t total : {16 * kGB, 2 * kTB, 9999999999999ull * 1024, 16 * kGB}) {
         memory.status.TotalPhys = total;
         memory.status.AvailPhys = total / 2 + 12345;
-        monitor->Timer();
+        test::Tick(*monitor);
         monitor->ShowDetails();
         const std::string name = std::to_string(total / 1024) + " KB";
         ASSERT_EQ(Text(*details, "Label4"), Grouped(std::to_string(total / 1024)) + " Kb");

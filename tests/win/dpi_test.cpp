@@ -286,9 +286,7 @@ TEST_F(DpiWindowsTest, EveryTextLiesInsideItsControl) {
 // its left, and holds its text.
 TEST_F(DpiWindowsTest, TheHighContrastNoteFitsBetweenTheSchemeListAndItsLabel) {
     const int dpi = PrefixDpi();
-    static bool on;  // it outlives the test, should the dialog still point at it
-    on = true;
-    prefs->FollowContrast(&on);
+    SwitchContrast(true);
     const Control& note = prefs->Get("ContrastNote");
     const HWND list = prefs->Get("SchemeList").Handle();
     ASSERT_TRUE(note.Visible());
@@ -303,7 +301,7 @@ TEST_F(DpiWindowsTest, TheHighContrastNoteFitsBetweenTheSchemeListAndItsLabel) {
     const TextSize text = MeasureText(note.Handle(), note.Text());
     EXPECT_LE(text.width, ClientSize(note.Handle()).cx);
     EXPECT_LE(text.height, ClientSize(note.Handle()).cy);
-    prefs->FollowContrast(&monitor->HighContrast());
+    SwitchContrast(false);
     EXPECT_FALSE(note.Visible());
     EXPECT_EQ(ClientSize(list).cy, 11 * At(13, dpi));
 }
@@ -758,7 +756,7 @@ TEST_F(DpiStripTest, TheBarLiesWhereTheUnscaledOneDoesMagnified) {
 TEST_F(DpiStripTest, AHighContrastStripIsScaledAsTheBuiltInScheme) {
     program.reset();
     monitor = nullptr;
-    MonitorPorts ports = test::FakeMonitorPorts(store, memory, files);
+    MonitorPorts ports = test::FakeMonitorPorts(store, memory, files, tray);
     ports.highContrast = [] { return true; };
     auto strip = test::StartMonitor(std::move(ports));
     const Image& frame = strip->Frame();

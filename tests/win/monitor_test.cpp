@@ -37,12 +37,13 @@ using toolkit::Application;
 
 class MonitorTest : public ::testing::Test {
 protected:
-    toolkit::Window<TMorvane> Start() { return test::StartMonitor(store, memory, files); }
+    toolkit::Window<TMorvane> Start() { return test::StartMonitor(store, memory, files, tray); }
 
     ErrorsCaught errors;
     FakeStore store;
     FakeMemory memory;
     FakeFiles files;
+    Win32TrayShell tray;
 };
 
 TEST_F(MonitorTest, FirstRunUsesTheDefaultsAndSamplesOnce) {
@@ -122,10 +123,10 @@ TEST_F(MonitorTest, TickWithTheSameWidthDrawsNothing) {
     auto monitor = Start();
     const Image before = monitor->Frame();
     memory.status.AvailPhys += 1024 * 1024;  // a little more free: the same width
-    monitor->Timer();
+    test::Tick(*monitor);
     EXPECT_EQ(monitor->Frame(), before);
     memory.status.AvailPhys = 0;  // full
-    monitor->Timer();
+    test::Tick(*monitor);
     EXPECT_EQ(monitor->State().BarWidth, 136);
     EXPECT_NE(monitor->Frame(), before);
     EXPECT_EQ(monitor->State().HintText, "Morvane - 101% Load / -1% Free");
@@ -209,7 +210,7 @@ TEST_F(MonitorTest, AHighContrastThemeDrawsTheBuiltInStripInTheSystemColours) {
     files.files["C:\\s\\red\\bar.bmp"] = EncodeBitmap24(Image(100, 13, Rgb(0, 255, 0)));
     store.values = {{"Dir", "C:\\s\\"}, {"Scheme", "red"}};
     g_contrast = false;
-    MonitorPorts ports = test::FakeMonitorPorts(store, memory, files);
+    MonitorPorts ports = test::FakeMonitorPorts(store, memory, files, tray);
     ports.highContrast = [] { return g_contrast; };
     auto monitor = test::StartMonitor(std::move(ports));
     const Image before = monitor->Frame();
@@ -261,11 +262,15 @@ TEST_F(MonitorTest, AHighContrastThemeDrawsTheBuiltInStripInTheSystemColours) {
 // it is on; a message that changes neither tells them nothing.
 TEST_F(MonitorTest, TheOtherWindowsAreToldOfAContrastChange) {
     g_contrast = false;
-    MonitorPorts ports = test::FakeMonitorPorts(store, memory, files);
+    MonitorPorts ports = test::FakeMonitorPorts(store, memory, files, tray);
     ports.highContrast = [] { return g_contrast; };
     auto monitor = test::StartMonitor(std::move(ports));
     int told = 0;
-    monitor->SetWindows({.ContrastChanged = [&] { ++told; }});
+    std::optional<bool> toldOn;  // the state the last one told
+    monitor->SetWindows({.ContrastChanged = [&](bool on) {
+        ++told;
+        toldOn = on;
+    }});
     const HWND strip = monitor->Handle();
     const struct {
         const char* what;
@@ -285,8 +290,11 @@ TEST_F(MonitorTest, TheOtherWindowsAreToldOfAContrastChange) {
     };
     for (const auto& step : steps) {
         g_contrast = step.on;
+        toldOn.reset();
+        const int before = told;
         SendMessageW(strip, step.message, step.wParam, 0);
         EXPECT_EQ(told, step.told) << step.what;
+        EXPECT_EQ(toldOn, told > before ? std::optional<bool>(step.on) : std::nullopt) << step.what;
         EXPECT_EQ(monitor->HighContrast(), step.on) << step.what;
     }
     monitor->SetWindows({});
@@ -300,18 +308,20 @@ TEST_F(MonitorTest, TheSchemeFolderChangingBetweenTwoLoads) {
     auto monitor = Start();
     ASSERT_EQ(monitor->State().MaxBarWidth, 100);
 
+    // Loaded again as Apply loads it: the scheme alone, the settings unchanged.
+    const auto reload = [&] { monitor->Apply(monitor->Settings(), ApplyScope::Scheme); };
     files.files[folder + "bar.bmp"] = {'B', 'M', 0, 0};  // replaced by a bad file
-    monitor->LoadScheme();
+    reload();
     EXPECT_EQ(errors.messages, std::vector<std::string>{"Bitmap image is not valid"});
     EXPECT_EQ(monitor->State().MaxBarWidth, 136);  // the built-in scheme
     EXPECT_EQ(monitor->Frame().at(0, 0), BuiltinScheme().back.at(0, 0));
 
     files.files.clear();  // the folder removed: the built-in scheme, silently
     errors.messages.clear();
-    monitor->LoadScheme();
+    reload();
     EXPECT_TRUE(errors.messages.empty());
     EXPECT_EQ(monitor->State().MaxBarWidth, 136);
-    monitor->Timer();  // the strip keeps running
+    test::Tick(*monitor);  // the strip keeps running
     EXPECT_TRUE(monitor->SampleTimer().Enabled());
 }
 
@@ -458,7 +468,7 @@ TEST_F(MonitorTest, TheMenuFromTheKeyboardNeverCoversTheStrip) {
         store = {};
         store.values = c.stored;
         auto monitor = Start();
-        monitor->SnapToEdge();
+        monitor->Apply(monitor->Settings());  // on its edge, as OK and Apply put it
         const RECT strip{monitor->Left(), monitor->Top(), monitor->Left() + monitor->Width(),
                          monitor->Top() + monitor->Height()};
         const std::optional<RECT> menu = OpenMenuFromKeyboard(*monitor, [](HWND) { EndMenu(); });

@@ -1,5 +1,6 @@
 // The program on fakes for the Win32 tests: the monitor's fake ports, a schemes-folder search
-// that lists what it is given, and a fixture that starts the program on them.
+// that lists what it is given, the folder chooser on a machine in memory, and a fixture that
+// starts the program on them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "base/file_system.h"
+#include "components/taskbar_win32.h"
 #include "program/program.h"
+#include "tests/contract/fake_machine.h"
 #include "tests/win/monitor_fakes.h"
 #include "tests/win/win_helpers.h"
 #include "toolkit/application.h"
@@ -31,14 +34,21 @@ struct FakeSearch : FileSearch {
     }
 };
 
-// The monitor's ports on these fakes.
-inline MonitorPorts FakeMonitorPorts(FakeStore& store, FakeMemory& memory, FakeFiles& files) {
+// The monitor's ports on these fakes, high contrast off, with the system's tray shell (the tray's
+// own tests fake it).
+inline MonitorPorts FakeMonitorPorts(FakeStore& store, FakeMemory& memory, FakeFiles& files,
+                                     TrayShell& tray) {
     MonitorPorts ports;
     ports.openStore = store.Opener();
     ports.memory = &memory;
     ports.files = &files;
+    ports.highContrast = [] { return false; };
+    ports.tray = &tray;
     return ports;
 }
+
+// One tick of the monitor's sampling timer, as the timer delivers it.
+inline void Tick(const TMorvane& monitor) { monitor.SampleTimer().OnTimer(); }
 
 // The monitor alone on these ports, as the application's main form. A quit left in the queue by an
 // earlier test's main window is taken out first.
@@ -53,29 +63,38 @@ inline toolkit::Window<TMorvane> StartMonitor(MonitorPorts ports) {
 
 // The monitor alone on these fakes.
 inline toolkit::Window<TMorvane> StartMonitor(FakeStore& store, FakeMemory& memory,
-                                              FakeFiles& files) {
-    return StartMonitor(FakeMonitorPorts(store, memory, files));
+                                              FakeFiles& files, TrayShell& tray) {
+    return StartMonitor(FakeMonitorPorts(store, memory, files, tray));
 }
 
-// The program on these fakes; `schemeFolders` null: the preferences dialog lists real folders.
-inline std::unique_ptr<Program> StartProgram(FakeStore& store, FakeMemory& memory, FakeFiles& files,
-                                             FileSearch* schemeFolders) {
-    ProgramPorts ports;
-    ports.monitor = FakeMonitorPorts(store, memory, files);
-    ports.schemeFolders = schemeFolders;
-    return std::make_unique<Program>(ports);
+// The program on the monitor's `ports`, the schemes folder listed by `schemeFolders` and the
+// folder chooser on `machine`.
+inline std::unique_ptr<Program> StartProgram(MonitorPorts ports, FileSearch& schemeFolders,
+                                             fakes::FakeMachine& machine) {
+    return std::make_unique<Program>(
+        ProgramPorts{std::move(ports), {schemeFolders, machine, machine, machine, machine}});
 }
 
 // A fixture with the program on fakes, one at a time; errors are caught, not shown in a box.
 class ProgramTest : public ::testing::Test {
 protected:
+    // The machine of the folder chooser: a floppy drive without a diskette, a fixed drive, a disc
+    // and a network share; no icons (the shell's list is a handle of the system's).
+    ProgramTest() {
+        fakes::AddStandardDrives(machine);
+        machine.smallIconList = 0;
+    }
+
     // Starts the program with these stored settings, and its three secondary windows with it
     // unless `withWindows` is false.
     void Start(std::map<std::string, std::string> stored = {}, bool withWindows = true) {
         DrainQueue();
         store.values = std::move(stored);
         program.reset();
-        program = StartProgram(store, memory, files, schemeFolders);
+        contrastOn_ = false;
+        MonitorPorts ports = FakeMonitorPorts(store, memory, files, tray);
+        ports.highContrast = [] { return contrastOn_; };
+        program = StartProgram(std::move(ports), *schemeFolders, machine);
         monitor = &program->Monitor();
         if (!withWindows) return;
         prefs = &program->Prefs();
@@ -86,18 +105,28 @@ protected:
         program.reset();
         DrainQueue();
     }
+    // Switches the high-contrast state the strip reads, and tells the strip as the system does.
+    void SwitchContrast(bool on) {
+        contrastOn_ = on;
+        SendMessageW(monitor->Handle(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+    }
 
     ErrorsCaught errors;
     FakeStore store;
     FakeMemory memory;
     FakeFiles files;  // none: the built-in scheme
     FakeSearch search;
-    FileSearch* schemeFolders = &search;  // null: the dialog lists real folders
+    FileSearch* schemeFolders = &search;
+    fakes::FakeMachine machine;
+    Win32TrayShell tray;  // outlives the program
     std::unique_ptr<Program> program;
     TMorvane* monitor = nullptr;
     TDPrefs* prefs = nullptr;
     TFDetails* details = nullptr;
     TDAbout* about = nullptr;
+
+private:
+    static inline bool contrastOn_ = false;  // the high-contrast state the strip reads
 };
 
 }  // namespace morvane::test

@@ -1,0 +1,37 @@
+// The system's own ports, each made once: what the program runs on. The program's entry makes
+// them before the program and keeps them until it has gone; benchmarks that measure the system
+// take them too, with some of their own in place.
+#pragma once
+
+#include <string>
+
+#include "components/dirtree_win32.h"
+#include "components/taskbar_win32.h"
+#include "program/program.h"
+#include "toolkit/system.h"
+#include "toolkit/win32_file_system.h"
+
+namespace morvane {
+
+class SystemPorts {
+public:
+    SystemPorts() = default;
+    SystemPorts(const SystemPorts&) = delete;
+    SystemPorts& operator=(const SystemPorts&) = delete;
+
+    // The program's ports over them, the settings stored below `settingsKey` in the user's
+    // registry.
+    ProgramPorts Ports(std::string settingsKey = kSettingsKey);
+
+private:
+    toolkit::SystemMemory memory_;
+    toolkit::Win32FileSystem files_;
+    Win32TrayShell tray_;
+    toolkit::Win32FileSearch schemeFolders_;
+    Win32FolderSystem folders_;
+    Win32Shell shell_;
+    Win32Collation collation_;
+    Win32UserInterface ui_;
+};
+
+}  // namespace morvane
