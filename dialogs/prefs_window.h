@@ -13,14 +13,17 @@
 #include "components/dirtree.h"
 #include "dialogs/prefs.h"
 #include "toolkit/form.h"
+#include "toolkit/window.h"
 
 namespace morvane {
 
 class TDPrefs : public toolkit::Form {
-public:
+    friend class toolkit::Window<TDPrefs>;  // its one maker
     // Reads `settings` into the controls at once. `search` (null: the system's own) lists the
     // schemes folder.
     explicit TDPrefs(const MonitorSettings& settings, FileSearch* search = nullptr);
+
+public:
     ~TDPrefs() override;
 
     // Shows the dialog modally on a copy of `settings`: the copy as OK stored it, with the folder
