@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "base/error.h"
@@ -30,6 +31,12 @@
 
 namespace morvane {
 namespace {
+
+// The program's forms are made by their Window<T> only.
+static_assert(!std::is_constructible_v<TMorvane, MonitorPorts>);
+static_assert(!std::is_constructible_v<TDPrefs, const MonitorSettings&>);
+static_assert(!std::is_default_constructible_v<TFDetails>);
+static_assert(!std::is_default_constructible_v<TDAbout>);
 
 using test::ClassOf;
 using test::ClientPixels;

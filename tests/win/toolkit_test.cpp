@@ -14,6 +14,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/error.h"
@@ -524,6 +525,60 @@ TEST_F(ControlsTest, ControlsAreFoundByNameAsTheClassesOfTheirKinds) {
     EXPECT_EQ(&radios->Get<toolkit::HostedControl>("Hosted"), &hosted);
     EXPECT_THROW(radios->Get<toolkit::Container>("Hosted"), std::logic_error);
 }
+
+// A form whose table fills a struct of typed controls.
+struct TwoParts {
+    toolkit::Button* ok = nullptr;
+    toolkit::CheckBox* check = nullptr;
+};
+
+class PartsForm : public Form {
+    friend class toolkit::Window<PartsForm>;
+    template <size_t N>
+    explicit PartsForm(const toolkit::BoundControlDesc<TwoParts> (&table)[N])
+        : Form({.className = L"MorvaneTestParts", .clientWidth = 200, .clientHeight = 100}) {
+        CreateControls(table, parts);
+    }
+
+public:
+    TwoParts parts;
+};
+
+using toolkit::Slot;
+
+// A row with a slot states no kind: the member's type gives it. A member that no row fills, or
+// that two rows fill, is an error when the form is made.
+TEST_F(ControlsTest, ATableFillsEachOfItsFormsPartsOnce) {
+    const toolkit::BoundControlDesc<TwoParts> filled[] = {
+        {"OK", Slot<&TwoParts::ok>, "", 10, 10, 65, 21, "OK", 0, {}},
+        {"Note", ControlKind::Label, "", 10, 40, 65, 13, "Note", kNoTab, {}},
+        {"Check", Slot<&TwoParts::check>, "", 10, 60, 80, 17, "Check", 1, {}},
+    };
+    const auto form = toolkit::Window<PartsForm>::Make(filled);
+    EXPECT_EQ(form->parts.ok, form->Find("OK"));
+    EXPECT_EQ(form->parts.ok->Kind(), ControlKind::Button);
+    EXPECT_EQ(form->parts.check, form->Find("Check"));
+    EXPECT_EQ(form->parts.check->Kind(), ControlKind::CheckBox);
+    EXPECT_EQ(form->Find("Note")->Kind(), ControlKind::Label);
+
+    const toolkit::BoundControlDesc<TwoParts> missing[] = {
+        {"OK", Slot<&TwoParts::ok>, "", 10, 10, 65, 21, "OK", 0, {}},
+        {"Check", ControlKind::CheckBox, "", 10, 60, 80, 17, "Check", 1, {}},
+    };
+    EXPECT_THROW(toolkit::Window<PartsForm>::Make(missing), std::logic_error);
+    const toolkit::BoundControlDesc<TwoParts> twice[] = {
+        {"OK", Slot<&TwoParts::ok>, "", 10, 10, 65, 21, "OK", 0, {}},
+        {"Other", Slot<&TwoParts::ok>, "", 80, 10, 65, 21, "Other", 1, {}},
+        {"Check", Slot<&TwoParts::check>, "", 10, 60, 80, 17, "Check", 2, {}},
+    };
+    EXPECT_THROW(toolkit::Window<PartsForm>::Make(twice), std::logic_error);
+}
+
+// Only Window<T> makes a form: no form's constructor is open to anyone else.
+static_assert(!std::is_constructible_v<ControlsForm, std::span<const ControlDesc>>);
+static_assert(
+    !std::is_constructible_v<PartsForm, const toolkit::BoundControlDesc<TwoParts> (&)[1]>);
+static_assert(!std::is_constructible_v<Form, toolkit::FormStyle>);
 
 TEST_F(ControlsTest, ContainersPassTheirChildrensNotificationsOnToTheForm) {
     int clicks = 0, doubleClicks = 0, changes = 0;
