@@ -41,11 +41,11 @@ template <auto member>
 inline constexpr ControlSlot<typename SlotTraits<decltype(member)>::PartsType> Slot{
     SlotTraits<decltype(member)>::ControlType::kKind, &BindSlot<member>};
 
-// A row's kind, or its slot.
+// A row's kind, or its slot: a row gives either, so both convert.
 template <typename Parts>
 struct RowKind {
-    constexpr RowKind(ControlKind kind) : kind(kind) {}  // NOLINT: a row gives either
-    constexpr RowKind(ControlSlot<Parts> slot) : kind(slot.kind), bind(slot.bind) {}  // NOLINT
+    constexpr RowKind(ControlKind kind) : kind(kind) {}
+    constexpr RowKind(ControlSlot<Parts> slot) : kind(slot.kind), bind(slot.bind) {}
     ControlKind kind;
     BindControl<Parts> bind = nullptr;  // null: the control needs no member
 };
