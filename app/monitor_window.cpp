@@ -62,9 +62,7 @@ TMorvane::TMorvane(MonitorPorts ports)
     background_ = toolkit::SystemColour(COLOR_BTNFACE);
     thousandsSeparator_ = toolkit::ThousandsSeparator();
 
-    ShortcutMenu = &menu_;
-    accessibleRole = ROLE_SYSTEM_PROGRESSBAR;
-    accessibleStates = STATE_SYSTEM_READONLY;
+    SetShortcutMenu(&menu_);
     timer_.OnTimer = [this] { Timer(); };
 
     // Every other member is made: now the strip's window, whose messages reach them all, and the
@@ -301,6 +299,10 @@ std::wstring TMorvane::AccessibleValue() {
 }
 
 std::wstring TMorvane::AccessibleDescription() { return toolkit::Widen(state_.HintText); }
+
+// A read-only meter.
+long TMorvane::AccessibleRole() const { return ROLE_SYSTEM_PROGRESSBAR; }
+long TMorvane::AccessibleStates() const { return STATE_SYSTEM_READONLY; }
 
 LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     constexpr WPARAM kButtons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_XBUTTON1 | MK_XBUTTON2;

@@ -19,6 +19,7 @@
 #include "toolkit/form.h"
 #include "toolkit/menu.h"
 #include "toolkit/timer.h"
+#include "toolkit/window.h"
 
 namespace morvane {
 
@@ -50,10 +51,11 @@ struct MonitorPorts {
 // To assistive technology the strip is a read-only meter: its value the load the tray tip shows,
 // its description the tip's text, its name the window's text (the standard object's answer).
 class TMorvane : public toolkit::Form, private toolkit::AccessibleSource {
-public:
+    friend class toolkit::Window<TMorvane>;  // its one maker
     // Throws std::logic_error when a port is missing.
     explicit TMorvane(MonitorPorts ports);
 
+public:
     // The settings in force, and the state of the last sample.
     const MonitorSettings& Settings() const { return settings_; }
     const MonitorState& State() const { return state_; }
@@ -93,6 +95,8 @@ private:
     bool CloseQuery() override { return FormCloseQuery(); }
     std::wstring AccessibleValue() override;
     std::wstring AccessibleDescription() override;
+    long AccessibleRole() const override;
+    long AccessibleStates() const override;
 
     void FormCreate();
     bool FormCloseQuery();

@@ -149,8 +149,10 @@ toolkit::FormStyle HostStyle() {
 
 // A hidden window that passes its tree views' notifications on, as the dialog does.
 class Host : public toolkit::Form {
-public:
+    friend class toolkit::Window<Host>;
     Host() : Form(HostStyle()) {}
+
+public:
     // The view's control made a child of this window, and its notifications passed on to it
     // while it lives.
     struct Hosted {

@@ -208,7 +208,7 @@ void Win32UserInterface::KeepAlive() {
     // busy cursor stays and nothing the user does reaches the tree meanwhile.
     toolkit::SuperTimer::HandlePendingTick();
     // What a tick drew on the strip, shown now rather than when the long step is over.
-    if (toolkit::Form* main = toolkit::Application::MainForm()) UpdateWindow(main->Handle());
+    if (toolkit::LoopWindow* main = toolkit::Application::MainForm()) UpdateWindow(main->Handle());
 }
 
 }  // namespace morvane

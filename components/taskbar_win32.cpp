@@ -15,6 +15,7 @@
 #include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "toolkit/window_class.h"
+#include "toolkit/window_proc.h"
 
 namespace morvane {
 
@@ -57,15 +58,10 @@ HWND AsWindow(uintptr_t window) { return reinterpret_cast<HWND>(window); }
 
 // Messages before the component is attached (creation) and after it is detached (destruction)
 // go straight to the default procedure.
-LRESULT CALLBACK TrayWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return toolkit::Application::Entry<LRESULT>(0, [&]() -> LRESULT {
-        auto* target =
-            reinterpret_cast<TCustomWinTaskbar*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (target == nullptr) return DefWindowProcW(window, msg, wParam, lParam);
-        TrayMessage message{msg, wParam, lParam, 0};
-        target->WndProc(message);
-        return message.Result;
-    });
+LRESULT TrayMessageOf(TCustomWinTaskbar& target, HWND, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TrayMessage message{msg, wParam, lParam, 0};
+    target.WndProc(message);
+    return message.Result;
 }
 
 }  // namespace
@@ -100,16 +96,16 @@ intptr_t Win32TrayShell::DefaultProc(uintptr_t window, uint32_t message, uintptr
 }
 
 uintptr_t Win32TrayShell::CreateMessageWindow(TCustomWinTaskbar& target) {
-    toolkit::RegisterWindowClass(kTrayWindowClass, TrayWindowProc);
+    toolkit::RegisterWindowClass(kTrayWindowClass, &toolkit::WindowProc<&TrayMessageOf>);
     HWND window = toolkit::CreateWindowOrThrow(WS_EX_TOOLWINDOW, kTrayWindowClass, L"", WS_POPUP, 0,
                                                0, nullptr, nullptr);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&target));
+    toolkit::BindWindow(window, &target);
     return reinterpret_cast<uintptr_t>(window);
 }
 
 void Win32TrayShell::DestroyMessageWindow(uintptr_t window) {
     if (window == 0) return;
-    SetWindowLongPtrW(AsWindow(window), GWLP_USERDATA, 0);
+    toolkit::UnbindWindow(AsWindow(window));
     DestroyWindow(AsWindow(window));
 }
 

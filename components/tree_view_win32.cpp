@@ -12,6 +12,7 @@
 #include "toolkit/application.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
+#include "toolkit/window_proc.h"
 
 namespace morvane {
 
@@ -49,12 +50,8 @@ void Win32TreeView::CreateControl() {
     if (window == nullptr) toolkit::ThrowLastError("Creating the tree view");
     window_.reset(window);
     hwnd_ = window;
-    // The control's procedure is taken over the classic way, and the view found from the window's
-    // user data: a window property (SetWindowSubclass keeps its chain in one) costs a call to the
-    // wine server at every message under Wine.
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    previous_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32TreeView::TreeProc)));
+    toolkit::SubclassWindow<&Win32TreeView::ControlMessage, &Win32TreeView::previous_>(window,
+                                                                                       this);
     SendMessageW(window, TVM_SETUNICODEFORMAT, TRUE, 0);
     if (updates_ > 0) SetRedraw(false);
     if (images_ != 0)
@@ -62,18 +59,6 @@ void Win32TreeView::CreateControl() {
 }
 
 void Win32TreeView::DestroyWindow() { window_.reset(); }
-
-Win32TreeView* Win32TreeView::FromWindow(HWND window) {
-    return reinterpret_cast<Win32TreeView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
-LRESULT CALLBACK Win32TreeView::TreeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return toolkit::Application::Entry<LRESULT>(0, [&] {
-        Win32TreeView* self = FromWindow(window);
-        return self ? self->ControlMessage(window, message, wParam, lParam)
-                    : DefWindowProcW(window, message, wParam, lParam);
-    });
-}
 
 LRESULT Win32TreeView::ControlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const WNDPROC previous = previous_;
@@ -89,8 +74,7 @@ LRESULT Win32TreeView::ControlMessage(HWND window, UINT message, WPARAM wParam, 
         windowGoing_ = true;
         toolkit::Application::Guard([&] { ReportRemoval(TreeView_GetRoot(window)); });
     } else if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        // SubclassWindow has given the window its own procedure back.
         const LRESULT result = CallWindowProcW(previous, window, message, wParam, lParam);
         if (window_.get() == window) window_.release();  // the parent destroyed it
         hwnd_ = nullptr;

@@ -99,9 +99,7 @@ private:
         unsigned answered = 0;
     };
 
-    static LRESULT CALLBACK TreeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // The view whose control `window` is (its user data); null for none.
-    static Win32TreeView* FromWindow(HWND window);
+    // The control's messages (SubclassWindow), before its own procedure has them.
     LRESULT ControlMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControl();
     void SetRedraw(bool redraw);

@@ -40,10 +40,10 @@ using toolkit::Slot;
 // has the focus, its text selected, whenever the box is active.
 // clang-format off
 const toolkit::BoundControlDesc<Parts> kControls[] = {
-    {{"Image1", ControlKind::Picture, "", 65, 10, 120, 64, "", kNoTab, {}}, Slot<&Parts::logo>},
-    {{"Label1", ControlKind::Label, "", 32, 84, 186, 13, MORVANE_COPYRIGHT_YEARS, kNoTab, {.centred = true, .textColour = kGrey, .backColour = kBlack}}},
-    {{"Label2", ControlKind::Label, "", 82, 99, 86, 13, MORVANE_MAKER, kNoTab, {.centred = true, .textColour = kGrey, .backColour = kBlack}}},
-    {{"Edit1", ControlKind::Edit, "", 9, 120, 232, 15, MORVANE_WEB, 0, {.underline = true, .centred = true, .border = false, .textColour = kSilver, .backColour = kBlack, .hint = "Copy me in the clipboard", .accessibleName = "Web address"}}},
+    {"Image1", Slot<&Parts::logo>, "", 65, 10, 120, 64, "", kNoTab, {}},
+    {"Label1", ControlKind::Label, "", 32, 84, 186, 13, MORVANE_COPYRIGHT_YEARS, kNoTab, {.centred = true, .textColour = kGrey, .backColour = kBlack}},
+    {"Label2", ControlKind::Label, "", 82, 99, 86, 13, MORVANE_MAKER, kNoTab, {.centred = true, .textColour = kGrey, .backColour = kBlack}},
+    {"Edit1", ControlKind::Edit, "", 9, 120, 232, 15, MORVANE_WEB, 0, {.underline = true, .centred = true, .border = false, .textColour = kSilver, .backColour = kBlack, .hint = "Copy me in the clipboard", .accessibleName = "Web address"}},
 };
 // clang-format on
 

@@ -4,13 +4,15 @@
 
 #include "toolkit/form.h"
 #include "toolkit/handles.h"
+#include "toolkit/window.h"
 
 namespace morvane {
 
 class TDAbout : public toolkit::Form {
-public:
+    friend class toolkit::Window<TDAbout>;  // its one maker
     TDAbout();
 
+public:
     struct Parts {
         toolkit::Picture* logo = nullptr;  // Image1
     };

@@ -39,14 +39,14 @@ using toolkit::Slot;
 
 // clang-format off
 const toolkit::BoundControlDesc<Parts> kControls[] = {
-    {{"Label1", ControlKind::Label, "", 10, 10, 85, 13, "Total Memory :", kNoTab, {.bold = true}}},
-    {{"Label2", ControlKind::Label, "", 10, 25, 37, 13, "Load :", kNoTab, {.bold = true}}},
-    {{"Label3", ControlKind::Label, "", 10, 40, 34, 13, "Free :", kNoTab, {.bold = true}}},
-    {{"Label4", ControlKind::Label, "", 100, 10, 0, 0, "Label4", kNoTab, {.autoSize = true}}, Slot<&Parts::total>},
-    {{"Label5", ControlKind::Label, "", 100, 25, 0, 0, "Label5", kNoTab, {.autoSize = true}}, Slot<&Parts::load>},
-    {{"Label6", ControlKind::Label, "", 100, 40, 0, 0, "Label6", kNoTab, {.autoSize = true}}, Slot<&Parts::free>},
-    {{"Bevel1", ControlKind::Bevel, "", 1, 1, 198, 63, "", kNoTab, {.bevelShape = BevelShape::Box, .bevelStyle = BevelStyle::Raised}}, Slot<&Parts::outerFrame>},
-    {{"Bevel2", ControlKind::Bevel, "", 5, 5, 190, 55, "", kNoTab, {.bevelShape = BevelShape::Box, .bevelStyle = BevelStyle::Lowered}}, Slot<&Parts::innerFrame>},
+    {"Label1", ControlKind::Label, "", 10, 10, 85, 13, "Total Memory :", kNoTab, {.bold = true}},
+    {"Label2", ControlKind::Label, "", 10, 25, 37, 13, "Load :", kNoTab, {.bold = true}},
+    {"Label3", ControlKind::Label, "", 10, 40, 34, 13, "Free :", kNoTab, {.bold = true}},
+    {"Label4", Slot<&Parts::total>, "", 100, 10, 0, 0, "Label4", kNoTab, {.autoSize = true}},
+    {"Label5", Slot<&Parts::load>, "", 100, 25, 0, 0, "Label5", kNoTab, {.autoSize = true}},
+    {"Label6", Slot<&Parts::free>, "", 100, 40, 0, 0, "Label6", kNoTab, {.autoSize = true}},
+    {"Bevel1", Slot<&Parts::outerFrame>, "", 1, 1, 198, 63, "", kNoTab, {.bevelShape = BevelShape::Box, .bevelStyle = BevelStyle::Raised}},
+    {"Bevel2", Slot<&Parts::innerFrame>, "", 5, 5, 190, 55, "", kNoTab, {.bevelShape = BevelShape::Box, .bevelStyle = BevelStyle::Lowered}},
 };
 // clang-format on
 

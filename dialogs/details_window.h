@@ -8,13 +8,15 @@
 #include "app/placement.h"
 #include "app/sampler.h"
 #include "toolkit/form.h"
+#include "toolkit/window.h"
 
 namespace morvane {
 
 class TFDetails : public toolkit::Form {
-public:
+    friend class toolkit::Window<TFDetails>;  // its one maker
     TFDetails();
 
+public:
     // Runs when the user closes the window (the monitor then stops writing its texts).
     std::function<void()> OnClose;
 
@@ -38,8 +40,8 @@ public:
         toolkit::Label* total = nullptr;  // Label4, Label5, Label6: the values
         toolkit::Label* load = nullptr;
         toolkit::Label* free = nullptr;
-        toolkit::Control* outerFrame = nullptr;  // Bevel1
-        toolkit::Control* innerFrame = nullptr;  // Bevel2
+        toolkit::Bevel* outerFrame = nullptr;  // Bevel1
+        toolkit::Bevel* innerFrame = nullptr;  // Bevel2
     };
 
 private:

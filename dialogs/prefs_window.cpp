@@ -41,10 +41,10 @@ struct TDPrefs::Parts {
     toolkit::Label* notice = nullptr;    // Label4
     toolkit::ListBox* schemeList = nullptr;
     toolkit::Edit* editDir = nullptr;
-    toolkit::Button* chooseFolder = nullptr;    // Button2, "..."
-    toolkit::Label* contrastNote = nullptr;     // shown while high contrast is on
-    toolkit::Control* timerGroup = nullptr;     // GroupBox2
-    toolkit::Control* positionGroup = nullptr;  // GroupBox4
+    toolkit::Button* chooseFolder = nullptr;     // Button2, "..."
+    toolkit::Label* contrastNote = nullptr;      // shown while high contrast is on
+    toolkit::GroupBox* timerGroup = nullptr;     // GroupBox2
+    toolkit::GroupBox* positionGroup = nullptr;  // GroupBox4
     toolkit::Edit* editDelay = nullptr;
     toolkit::TrackBar* delayBar = nullptr;  // TrackBar1
     toolkit::CheckBox* checkNoMove = nullptr;
@@ -54,7 +54,7 @@ struct TDPrefs::Parts {
     toolkit::RadioButton* radioBottom = nullptr;
     toolkit::CheckBox* checkAot = nullptr;
     toolkit::CheckBox* checkFixPos = nullptr;
-    toolkit::Control* chooser = nullptr;       // GroupBox3, the folder chooser
+    toolkit::GroupBox* chooser = nullptr;      // GroupBox3, the folder chooser
     toolkit::HostedControl* tree = nullptr;    // dirtree1: its window comes with the chooser
     toolkit::Button* chooserOk = nullptr;      // Button5
     toolkit::Button* chooserCancel = nullptr;  // Button6
@@ -79,39 +79,39 @@ constexpr int kSchemeListHeightWithNote = 121;
 // when the chooser first opens.
 // clang-format off
 const toolkit::BoundControlDesc<Parts> kControls[] = {
-    {{"Bevel1", ControlKind::Bevel, "", 0, 0, 379, 46, "", kNoTab, {.bevelShape = BevelShape::Frame}}},
-    {{"Label4", ControlKind::Label, "", 2, 265, 0, 0, "", kNoTab, {.autoSize = true}}, Slot<&Parts::notice>},
-    {{"Image1", ControlKind::Picture, "", 2, 2, 375, 42, "", kNoTab, {}}, Slot<&Parts::header>},
-    {{"GroupBox1", ControlKind::GroupBox, "", 3, 51, 185, 211, " Scheme Options ", 0, {}}},
-    {{"Label3", ControlKind::Label, "GroupBox1", 5, 170, 79, 13, "Schemes folder :", kNoTab, {}}},
-    {{"SchemeList", ControlKind::ListBox, "GroupBox1", 5, 17, 174, kSchemeListHeight, "", 0, {.sorted = true, .itemHeight = 13, .accessibleName = "Schemes"}}, Slot<&Parts::schemeList>},
-    {{"EditDir", ControlKind::Edit, "GroupBox1", 6, 185, 150, 21, "", 1, {.accessibleName = "Schemes folder"}}, Slot<&Parts::editDir>},
-    {{"Button2", ControlKind::Button, "GroupBox1", 158, 185, 21, 21, "...", 2, {.accessibleName = "Choose the schemes folder"}}, Slot<&Parts::chooseFolder>},
-    {{"ContrastNote", ControlKind::Label, "GroupBox1", 5, 141, 174, 26, kContrastNoteText, kNoTab, {.hidden = true}}, Slot<&Parts::contrastNote>},
-    {{"GroupBox2", ControlKind::GroupBox, "", 192, 51, 185, 80, " Timer Options ", 1, {}}, Slot<&Parts::timerGroup>},
-    {{"Label1", ControlKind::Label, "GroupBox2", 10, 25, 71, 13, "Refresh delay :", kNoTab, {}}},
-    {{"Label2", ControlKind::Label, "GroupBox2", 131, 25, 19, 13, "(ms)", kNoTab, {}}},
-    {{"EditDelay", ControlKind::Edit, "GroupBox2", 86, 16, 40, 21, "", 0, {.accessibleName = "Refresh delay (ms)"}}, Slot<&Parts::editDelay>},
-    {{"TrackBar1", ControlKind::TrackBar, "GroupBox2", 2, 50, 181, 22, "", 1, {.minimum = 0, .maximum = 65535, .lineSize = 1, .pageSize = 5000, .tickFrequency = 5461, .sizingCursor = true, .accessibleName = "Refresh delay"}}, Slot<&Parts::delayBar>},
-    {{"GroupBox4", ControlKind::GroupBox, "", 192, 135, 185, 127, " Position Options ", 3, {}}, Slot<&Parts::positionGroup>},
-    {{"CheckNoMove", ControlKind::CheckBox, "GroupBox4", 10, 84, 80, 17, "Don't move !", 0, {}}, Slot<&Parts::checkNoMove>},
-    {{"Panel1", ControlKind::Panel, "GroupBox4", 96, 17, 79, 69, "", 1, {}}},
-    {{"Shape1", ControlKind::Shape, "Panel1", 15, 14, 50, 40, "", kNoTab, {.penWidth = 2}}},
-    {{"Shape2", ControlKind::Shape, "Panel1", 15, 14, 25, 20, "", kNoTab, {.penStyle = PenStyle::Dotted}}},
-    {{"Shape3", ControlKind::Shape, "Panel1", 39, 33, 25, 20, "", kNoTab, {.penStyle = PenStyle::Dotted}}},
-    {{"RadioTop", ControlKind::RadioButton, "Panel1", 32, 0, 13, 13, "", 0, {.accessibleName = "Top edge"}}, Slot<&Parts::radioTop>},
-    {{"RadioLeft", ControlKind::RadioButton, "Panel1", 0, 28, 13, 13, "", 1, {.accessibleName = "Left edge"}}, Slot<&Parts::radioLeft>},
-    {{"RadioRight", ControlKind::RadioButton, "Panel1", 66, 28, 13, 13, "", 2, {.accessibleName = "Right edge"}}, Slot<&Parts::radioRight>},
-    {{"RadioBottom", ControlKind::RadioButton, "Panel1", 32, 56, 13, 13, "", 3, {.accessibleName = "Bottom edge"}}, Slot<&Parts::radioBottom>},
-    {{"CheckAot", ControlKind::CheckBox, "GroupBox4", 10, 100, 120, 17, "Stay Always On Top", 2, {}}, Slot<&Parts::checkAot>},
-    {{"CheckFixPos", ControlKind::CheckBox, "GroupBox4", 10, 17, 97, 17, "Fix position on :", 3, {}}, Slot<&Parts::checkFixPos>},
-    {{"GroupBox3", ControlKind::GroupBox, "", 192, 51, 185, 211, " Schemes Folder ", 2, {.hidden = true}}, Slot<&Parts::chooser>},
-    {{"dirtree1", ControlKind::Hosted, "GroupBox3", 5, 17, 174, 161, "", 0, {.accessibleName = "Folders"}}, Slot<&Parts::tree>},
-    {{"Button5", ControlKind::Button, "GroupBox3", 25, 183, 65, 21, "OK", 1, {}}, Slot<&Parts::chooserOk>},
-    {{"Button6", ControlKind::Button, "GroupBox3", 95, 183, 65, 21, "Cancel", 2, {}}, Slot<&Parts::chooserCancel>},
-    {{"Button1", ControlKind::Button, "", 170, 270, 65, 21, "OK", 4, {}}, Slot<&Parts::ok>},
-    {{"Button3", ControlKind::Button, "", 240, 270, 65, 21, "Cancel", 5, {.modalResult = kModalCancel}}},
-    {{"Button4", ControlKind::Button, "", 310, 270, 65, 21, "Apply", 6, {}}, Slot<&Parts::apply>},
+    {"Bevel1", ControlKind::Bevel, "", 0, 0, 379, 46, "", kNoTab, {.bevelShape = BevelShape::Frame}},
+    {"Label4", Slot<&Parts::notice>, "", 2, 265, 0, 0, "", kNoTab, {.autoSize = true}},
+    {"Image1", Slot<&Parts::header>, "", 2, 2, 375, 42, "", kNoTab, {}},
+    {"GroupBox1", ControlKind::GroupBox, "", 3, 51, 185, 211, " Scheme Options ", 0, {}},
+    {"Label3", ControlKind::Label, "GroupBox1", 5, 170, 79, 13, "Schemes folder :", kNoTab, {}},
+    {"SchemeList", Slot<&Parts::schemeList>, "GroupBox1", 5, 17, 174, kSchemeListHeight, "", 0, {.sorted = true, .itemHeight = 13, .accessibleName = "Schemes"}},
+    {"EditDir", Slot<&Parts::editDir>, "GroupBox1", 6, 185, 150, 21, "", 1, {.accessibleName = "Schemes folder"}},
+    {"Button2", Slot<&Parts::chooseFolder>, "GroupBox1", 158, 185, 21, 21, "...", 2, {.accessibleName = "Choose the schemes folder"}},
+    {"ContrastNote", Slot<&Parts::contrastNote>, "GroupBox1", 5, 141, 174, 26, kContrastNoteText, kNoTab, {.hidden = true}},
+    {"GroupBox2", Slot<&Parts::timerGroup>, "", 192, 51, 185, 80, " Timer Options ", 1, {}},
+    {"Label1", ControlKind::Label, "GroupBox2", 10, 25, 71, 13, "Refresh delay :", kNoTab, {}},
+    {"Label2", ControlKind::Label, "GroupBox2", 131, 25, 19, 13, "(ms)", kNoTab, {}},
+    {"EditDelay", Slot<&Parts::editDelay>, "GroupBox2", 86, 16, 40, 21, "", 0, {.accessibleName = "Refresh delay (ms)"}},
+    {"TrackBar1", Slot<&Parts::delayBar>, "GroupBox2", 2, 50, 181, 22, "", 1, {.minimum = 0, .maximum = 65535, .lineSize = 1, .pageSize = 5000, .tickFrequency = 5461, .sizingCursor = true, .accessibleName = "Refresh delay"}},
+    {"GroupBox4", Slot<&Parts::positionGroup>, "", 192, 135, 185, 127, " Position Options ", 3, {}},
+    {"CheckNoMove", Slot<&Parts::checkNoMove>, "GroupBox4", 10, 84, 80, 17, "Don't move !", 0, {}},
+    {"Panel1", ControlKind::Panel, "GroupBox4", 96, 17, 79, 69, "", 1, {}},
+    {"Shape1", ControlKind::Shape, "Panel1", 15, 14, 50, 40, "", kNoTab, {.penWidth = 2}},
+    {"Shape2", ControlKind::Shape, "Panel1", 15, 14, 25, 20, "", kNoTab, {.penStyle = PenStyle::Dotted}},
+    {"Shape3", ControlKind::Shape, "Panel1", 39, 33, 25, 20, "", kNoTab, {.penStyle = PenStyle::Dotted}},
+    {"RadioTop", Slot<&Parts::radioTop>, "Panel1", 32, 0, 13, 13, "", 0, {.accessibleName = "Top edge"}},
+    {"RadioLeft", Slot<&Parts::radioLeft>, "Panel1", 0, 28, 13, 13, "", 1, {.accessibleName = "Left edge"}},
+    {"RadioRight", Slot<&Parts::radioRight>, "Panel1", 66, 28, 13, 13, "", 2, {.accessibleName = "Right edge"}},
+    {"RadioBottom", Slot<&Parts::radioBottom>, "Panel1", 32, 56, 13, 13, "", 3, {.accessibleName = "Bottom edge"}},
+    {"CheckAot", Slot<&Parts::checkAot>, "GroupBox4", 10, 100, 120, 17, "Stay Always On Top", 2, {}},
+    {"CheckFixPos", Slot<&Parts::checkFixPos>, "GroupBox4", 10, 17, 97, 17, "Fix position on :", 3, {}},
+    {"GroupBox3", Slot<&Parts::chooser>, "", 192, 51, 185, 211, " Schemes Folder ", 2, {.hidden = true}},
+    {"dirtree1", Slot<&Parts::tree>, "GroupBox3", 5, 17, 174, 161, "", 0, {.accessibleName = "Folders"}},
+    {"Button5", Slot<&Parts::chooserOk>, "GroupBox3", 25, 183, 65, 21, "OK", 1, {}},
+    {"Button6", Slot<&Parts::chooserCancel>, "GroupBox3", 95, 183, 65, 21, "Cancel", 2, {}},
+    {"Button1", Slot<&Parts::ok>, "", 170, 270, 65, 21, "OK", 4, {}},
+    {"Button3", ControlKind::Button, "", 240, 270, 65, 21, "Cancel", 5, {.modalResult = kModalCancel}},
+    {"Button4", Slot<&Parts::apply>, "", 310, 270, 65, 21, "Apply", 6, {}},
 };
 // clang-format on
 

@@ -14,6 +14,7 @@
 #include "components/dirtree.h"
 #include "dialogs/prefs.h"
 #include "toolkit/form.h"
+#include "toolkit/window.h"
 
 namespace morvane {
 
@@ -28,9 +29,11 @@ struct PrefsSystem {
 };
 
 class TDPrefs : public toolkit::Form {
-public:
+    friend class toolkit::Window<TDPrefs>;  // its one maker
     // Reads `settings` into the controls at once.
     TDPrefs(const MonitorSettings& settings, PrefsSystem system);
+
+public:
     ~TDPrefs() override;
 
     // Shows the dialog modally on a copy of `settings`: the copy as OK stored it, with the folder

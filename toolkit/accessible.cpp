@@ -133,7 +133,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
         if (!standard_) return CO_E_OBJNOTCONNECTED;
-        const long role = source_ && source_->accessibleRole ? source_->accessibleRole : role_;
+        const long role = source_ && source_->AccessibleRole() ? source_->AccessibleRole() : role_;
         if (out && IsSelf(child) && role) {
             out->vt = VT_I4;
             out->lVal = role;
@@ -145,7 +145,7 @@ public:
         if (!standard_) return CO_E_OBJNOTCONNECTED;
         const HRESULT hr = standard_->get_accState(child, out);
         if (hr == S_OK && out && out->vt == VT_I4 && IsSelf(child) && source_)
-            out->lVal |= source_->accessibleStates;
+            out->lVal |= source_->AccessibleStates();
         return hr;
     }
 

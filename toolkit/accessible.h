@@ -17,8 +17,8 @@ public:
     virtual std::wstring AccessibleName() { return {}; }
     virtual std::wstring AccessibleValue() { return {}; }
     virtual std::wstring AccessibleDescription() { return {}; }
-    long accessibleRole = 0;
-    long accessibleStates = 0;  // added to the standard object's
+    virtual long AccessibleRole() const { return 0; }
+    virtual long AccessibleStates() const { return 0; }  // added to the standard object's
 
 protected:
     ~AccessibleSource() = default;

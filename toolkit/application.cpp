@@ -1,6 +1,9 @@
 #include "toolkit/application.h"
 
-#include "toolkit/form.h"
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "toolkit/text.h"
 
 namespace morvane::toolkit {
@@ -8,7 +11,9 @@ namespace {
 
 std::string g_title = "Morvane";
 std::function<void(const std::string&)> g_errorHandler;
-Form* g_mainForm = nullptr;
+LoopWindow* g_mainForm = nullptr;
+// The attached windows: a few at a time, so a list.
+std::vector<std::pair<HWND, LoopWindow*>> g_windows;
 int g_openMenus = 0;
 bool g_quitInMenu = false;  // a Quit while a menu was open, to be posted again after it
 int g_quitCode = 0;
@@ -66,22 +71,25 @@ Application::MenuLoop::~MenuLoop() {
 
 bool Application::MenuLoop::Quitting() const { return g_quitInMenu; }
 
-Form* Application::MainForm() { return g_mainForm; }
+LoopWindow* Application::MainForm() { return g_mainForm; }
 
-void Application::SetMainForm(Form* form) { g_mainForm = form; }
+void Application::SetMainForm(LoopWindow* form) { g_mainForm = form; }
+
+void Application::Attach(HWND window, LoopWindow& loopWindow) {
+    Detach(window);
+    g_windows.emplace_back(window, &loopWindow);
+}
+
+void Application::Detach(HWND window) {
+    std::erase_if(g_windows, [window](const auto& entry) { return entry.first == window; });
+}
 
 void Application::ProcessMessage(MSG& msg) {
-    if (Form* form = msg.hwnd ? Form::FromHandle(GetAncestor(msg.hwnd, GA_ROOT)) : nullptr) {
-        switch (form->RouteKey(msg)) {
-        case Form::KeyRoute::Handled:
-            return;
-        case Form::KeyRoute::Dialog:
-            if (IsDialogMessageW(form->Handle(), &msg)) return;
-            break;
-        case Form::KeyRoute::Dispatch:
-        case Form::KeyRoute::Normal:
-            break;
-        }
+    if (msg.hwnd) {
+        const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+        const auto found = std::find_if(g_windows.begin(), g_windows.end(),
+                                        [root](const auto& entry) { return entry.first == root; });
+        if (found != g_windows.end() && found->second->PreTranslate(msg)) return;
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

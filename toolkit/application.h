@@ -1,4 +1,5 @@
-// The application object: the message loop and the default error handler.
+// The application object: the message loop and the default error handler. It knows the program's
+// top-level windows only as LoopWindows (the forms are built on top of it).
 #pragma once
 
 #include <windows.h>
@@ -10,7 +11,21 @@
 
 namespace morvane::toolkit {
 
-class Form;
+// A top-level window of the program's (a form), as the message loop sees it.
+class LoopWindow {
+public:
+    // The window, created on first use.
+    virtual HWND Handle() = 0;
+    // Shows the window (modeless) and activates it.
+    virtual void Show() = 0;
+    // A message for the window or one of its children, before it is translated and dispatched:
+    // true when it was used up here (a shortcut, a key the window routes itself, a message the
+    // dialog manager took).
+    virtual bool PreTranslate(MSG& msg) = 0;
+
+protected:
+    ~LoopWindow() = default;
+};
 
 class Application {
 public:
@@ -48,8 +63,12 @@ public:
 
     // The main form, set by the program's entry: closing it ends the loop, and every other form's
     // window is owned by its window (so no other form has a taskbar button). Null for none.
-    static Form* MainForm();
-    static void SetMainForm(Form* form);
+    static LoopWindow* MainForm();
+    static void SetMainForm(LoopWindow* form);
+    // The loop's window `window`, from its creation (Attach) until it goes (Detach): its messages,
+    // and its children's, pass its PreTranslate.
+    static void Attach(HWND window, LoopWindow& loopWindow);
+    static void Detach(HWND window);
 
     // Shows the main form and runs the message loop until the main form has closed; returns the
     // exit code of WM_QUIT, or kLoopFailed when the system fails to deliver messages.
@@ -58,7 +77,8 @@ public:
     static int RunMessages(HWND window);
     static constexpr int kLoopFailed = -1;
 
-    // One message through the program's filters (shortcuts of the active form), then dispatched.
+    // One message through the program's filters (the PreTranslate of its top-level window), then
+    // translated and dispatched.
     static void ProcessMessage(MSG& msg);
 
     // Ends the message loop with `code` (PostQuitMessage). A pop-up menu open meanwhile is ended

@@ -11,13 +11,13 @@
 #include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"
-#include "toolkit/form.h"
 #include "toolkit/gdi_cache.h"
 #include "toolkit/handles.h"
 #include "toolkit/list_box_order.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "toolkit/window_class.h"
+#include "toolkit/window_proc.h"
 
 namespace morvane::toolkit {
 namespace {
@@ -28,20 +28,20 @@ constexpr wchar_t kContainerClass[] = L"MorvaneContainer";
 
 // ---- Control ------------------------------------------------------------------------------------
 
-Control::Control(Form& form, const ControlDesc& desc, Control* parent, int id)
-    : form_(form),
+Control::Control(ControlHost& host, const ControlDesc& desc, Control* parent, int id)
+    : host_(host),
       desc_(desc),
       name_(desc.name),
       parent_(parent),
       id_(id),
       visible_(!desc.settings.hidden),
       design_{desc.left, desc.top, desc.left + desc.width, desc.top + desc.height},
-      bounds_(Scale(design_, form.Dpi())),
+      bounds_(Scale(design_, host.Dpi())),
       text_(desc.text ? desc.text : "") {}
 
-HWND Control::ParentHandle() const { return parent_ ? parent_->Handle() : form_.hwnd_; }
+HWND Control::ParentHandle() const { return parent_ ? parent_->Handle() : host_.HostWindow(); }
 
-int Control::Dpi() const { return form_.Dpi(); }
+int Control::Dpi() const { return host_.Dpi(); }
 
 RECT Control::PixelRect() const { return Scale(design_, Dpi()); }
 
@@ -49,7 +49,7 @@ void Control::ApplyDpi() {
     bounds_ = PixelRect();
     if (!window_) return;  // drawn by the parent, which the form redraws
     const ControlSettings& s = desc_.settings;
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font(s.bold, s.underline)),
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(host_.Font(s.bold, s.underline)),
                  FALSE);
     SetWindowPos(window_, nullptr, bounds_.left, bounds_.top, bounds_.right - bounds_.left,
                  bounds_.bottom - bounds_.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -65,7 +65,7 @@ void Control::CreateWindowed(const wchar_t* className, DWORD style, DWORD exStyl
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
                               GetModuleHandleW(nullptr), nullptr);
     if (!window_) ThrowLastError("Creating the control " + name_);
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font(s.bold, s.underline)),
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(host_.Font(s.bold, s.underline)),
                  FALSE);
     // A new child lies at the bottom of its siblings; ours go on top, so a later one lies above.
     SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -73,26 +73,22 @@ void Control::CreateWindowed(const wchar_t* className, DWORD style, DWORD exStyl
 }
 
 void Control::Subclass() {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    previous_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Control::ControlProc)));
+    SubclassWindow<&Control::SubclassMessage, &Control::previous_>(window_, this);
 }
 
-LRESULT CALLBACK Control::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Application::Entry<LRESULT>(0, [&] {
-        auto* control = reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (!control) return DefWindowProcW(window, message, wParam, lParam);
-        const WNDPROC previous = control->previous_;
-        if (message == WM_NCDESTROY) {
-            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            control->window_ = nullptr;
-            return CallWindowProcW(previous, window, message, wParam, lParam);
-        }
-        if (control->hinted_ && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
-            control->form_.RelayToTooltip(window, message, wParam, lParam);
-        return control->WndProc(message, wParam, lParam);
-    });
+LRESULT Control::SubclassMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCDESTROY) {
+        window_ = nullptr;
+        return CallWindowProcW(previous_, window, message, wParam, lParam);
+    }
+    if (tooltip_ && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+        tooltip_->Relay(window, message, wParam, lParam);
+    return WndProc(message, wParam, lParam);
+}
+
+void Control::AddHint(Tooltip& tooltip, const char* hint) {
+    if (!window_) return;
+    if (tooltip.Add(host_.HostWindow(), window_, hint, Dpi())) tooltip_ = &tooltip;
 }
 
 LRESULT Control::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -210,8 +206,8 @@ HBRUSH Control::Colours(HDC dc) const {
 
 // ---- Label --------------------------------------------------------------------------------------
 
-Label::Label(Form& form, const ControlDesc& desc, Control* parent, int id)
-    : Control(form, desc, parent, id) {
+Label::Label(ControlHost& host, const ControlDesc& desc, Control* parent, int id)
+    : Control(host, desc, parent, id) {
     // Lines end only where the text says: a label never wraps, it grows instead.
     CreateWindowed(L"STATIC", desc.settings.centred ? SS_CENTER : SS_LEFTNOWORDWRAP, 0, text_);
     FitText();
@@ -253,8 +249,8 @@ void Label::FitText() {
 
 // ---- Edit ---------------------------------------------------------------------------------------
 
-Edit::Edit(Form& form, const ControlDesc& desc, Control* parent, int id)
-    : Control(form, desc, parent, id) {
+Edit::Edit(ControlHost& host, const ControlDesc& desc, Control* parent, int id)
+    : Control(host, desc, parent, id) {
     const ControlSettings& s = desc.settings;
     CreateWindowed(L"EDIT", ES_AUTOHSCROLL | TabStopStyle() | (s.centred ? ES_CENTER : ES_LEFT),
                    s.border ? WS_EX_CLIENTEDGE : 0, text_);
@@ -281,22 +277,22 @@ LRESULT Edit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // ---- Buttons ------------------------------------------------------------------------------------
 
-Button::Button(Form& form, const ControlDesc& desc, Control* parent, int id)
-    : Control(form, desc, parent, id) {
+Button::Button(ControlHost& host, const ControlDesc& desc, Control* parent, int id)
+    : Control(host, desc, parent, id) {
     CreateWindowed(L"BUTTON", BS_PUSHBUTTON | TabStopStyle(), 0, text_);
 }
 
 void Button::Command(unsigned code) {
     if (code != BN_CLICKED) return;
     // The result first: a handler that fails still ends a modal showing with it.
-    if (desc_.settings.modalResult != 0) form_.SetModalResult(desc_.settings.modalResult);
+    if (desc_.settings.modalResult != 0) host_.SetModalResult(desc_.settings.modalResult);
     if (OnClick) OnClick();
 }
 
 void Button::Click() { SendMessageW(window_, BM_CLICK, 0, 0); }
 
-CheckBox::CheckBox(Form& form, const ControlDesc& desc, Control* parent, int id)
-    : Control(form, desc, parent, id) {
+CheckBox::CheckBox(ControlHost& host, const ControlDesc& desc, Control* parent, int id)
+    : Control(host, desc, parent, id) {
     if (desc.kind == ControlKind::CheckBox)
         CreateWindowed(L"BUTTON", BS_AUTOCHECKBOX | TabStopStyle(), 0, text_);
 }
@@ -312,8 +308,8 @@ void CheckBox::Command(unsigned code) {
     if (code == BN_CLICKED && OnClick) OnClick();
 }
 
-RadioButton::RadioButton(Form& form, const ControlDesc& desc, Control* parent, int id)
-    : CheckBox(form, desc, parent, id) {
+RadioButton::RadioButton(ControlHost& host, const ControlDesc& desc, Control* parent, int id)
+    : CheckBox(host, desc, parent, id) {
     // Not an automatic radio button: the group is the parent's radio buttons, whatever the
     // z-order says, so checking is done here.
     CreateWindowed(L"BUTTON", BS_RADIOBUTTON | TabStopStyle(), 0, text_);
@@ -321,14 +317,8 @@ RadioButton::RadioButton(Form& form, const ControlDesc& desc, Control* parent, i
 
 std::vector<RadioButton*> RadioButton::Group() const {
     std::vector<RadioButton*> group;
-    if (parent_) {
-        for (Control* sibling : parent_->Children())
-            if (auto* radio = ControlAs<RadioButton>(sibling)) group.push_back(radio);
-    } else {
-        for (const auto& control : form_.Controls())
-            if (!control->Parent())
-                if (auto* radio = ControlAs<RadioButton>(control.get())) group.push_back(radio);
-    }
+    for (Control* sibling : host_.ChildrenOf(parent_))
+        if (auto* radio = ControlAs<RadioButton>(sibling)) group.push_back(radio);
     SortByTabOrder(group);
     return group;
 }
@@ -394,15 +384,15 @@ LRESULT RadioButton::CaptionlessWndProc(UINT message, WPARAM wParam, LPARAM lPar
 
 // ---- Containers ---------------------------------------------------------------------------------
 
-Container::Container(Form& form, const ControlDesc& desc, Control* parent, int id)
-    : Control(form, desc, parent, id) {
-    RegisterWindowClass(kContainerClass, &Container::ContainerProc, nullptr,
+Container::Container(ControlHost& host, const ControlDesc& desc, Control* parent, int id)
+    : Control(host, desc, parent, id) {
+    RegisterWindowClass(kContainerClass, &WindowProc<&Container::ContainerMessage>, nullptr,
                         reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     // A panel draws shapes between its children, which must not paint over them; a group box's
     // frame is a child of its own, which must let the container paint beneath it.
     const DWORD clip = desc.kind == ControlKind::Panel ? WS_CLIPCHILDREN : 0;
     CreateWindowed(kContainerClass, clip, WS_EX_CONTROLPARENT, text_);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    BindWindow(window_, this);
     if (desc.kind == ControlKind::GroupBox) {
         // The frame and caption: the system's group box, so that the caption is a real control.
         caption_ = CreateWindowExW(0, L"BUTTON", Widen(text_).c_str(),
@@ -410,30 +400,21 @@ Container::Container(Form& form, const ControlDesc& desc, Control* parent, int i
                                    bounds_.right - bounds_.left, bounds_.bottom - bounds_.top,
                                    window_, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!caption_) ThrowLastError("Creating the frame of " + name_);
-        SendMessageW(caption_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
-        SetWindowLongPtrW(caption_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        captionPrevious_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-            caption_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Container::CaptionProc)));
+        SendMessageW(caption_, WM_SETFONT, reinterpret_cast<WPARAM>(host_.Font()), FALSE);
+        SubclassWindow<&Container::CaptionMessage, &Container::captionPrevious_>(caption_, this);
     }
 }
 
 // The frame draws the caption, but the group is the container, which holds the controls: the
 // frame is read by its role alone, so that the group's name is read once.
-LRESULT CALLBACK Container::CaptionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Application::Entry<LRESULT>(0, [&]() -> LRESULT {
-        auto* self = reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (!self) return DefWindowProcW(window, message, wParam, lParam);
-        const WNDPROC previous = self->captionPrevious_;
-        if (message == WM_NCDESTROY) {
-            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            self->caption_ = nullptr;
-        } else if (message == WM_GETOBJECT) {
-            LRESULT result = 0;
-            if (AnswerWithName(window, wParam, lParam, "", result)) return result;
-        }
-        return CallWindowProcW(previous, window, message, wParam, lParam);
-    });
+LRESULT Container::CaptionMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCDESTROY) {
+        caption_ = nullptr;
+    } else if (message == WM_GETOBJECT) {
+        LRESULT result = 0;
+        if (AnswerWithName(window, wParam, lParam, "", result)) return result;
+    }
+    return CallWindowProcW(captionPrevious_, window, message, wParam, lParam);
 }
 
 void Container::SetText(std::string_view text) {
@@ -444,69 +425,65 @@ void Container::SetText(std::string_view text) {
 void Container::ApplyDpi() {
     Control::ApplyDpi();
     if (!caption_) return;
-    SendMessageW(caption_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
+    SendMessageW(caption_, WM_SETFONT, reinterpret_cast<WPARAM>(host_.Font()), FALSE);
     SetWindowPos(caption_, nullptr, 0, 0, bounds_.right - bounds_.left,
                  bounds_.bottom - bounds_.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT CALLBACK Container::ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Application::Entry<LRESULT>(0, [&]() -> LRESULT {
-        switch (message) {
-        case WM_COMMAND:
-        case WM_NOTIFY:
-        case WM_HSCROLL:
-        case WM_VSCROLL:
-        case WM_DRAWITEM:
-        case WM_MEASUREITEM:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORSCROLLBAR:
-            // The form handles its controls' notifications, wherever they sit.
-            return SendMessageW(GetParent(window), message, wParam, lParam);
-        case WM_GETOBJECT:
-            // A group box is a group of the controls it holds, named by its caption.
-            if (auto* self = reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-                self && self->caption_) {
-                LRESULT result = 0;
-                if (AnswerWithName(window, wParam, lParam,
-                                   self->AccessibleName().value_or("").c_str(), result,
-                                   ROLE_SYSTEM_GROUPING))
-                    return result;
-            }
-            break;
-        case WM_PAINT:
-            if (auto* self =
-                    reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
-                const PaintDC dc(window);
-                self->form_.PaintGraphics(dc.get(), self);
-                return 0;
-            }
-            break;
-        case WM_NCDESTROY:
-            if (auto* self = reinterpret_cast<Container*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
-                self->window_ = nullptr;
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            break;
+LRESULT Container::ContainerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORSCROLLBAR:
+        // The form handles its controls' notifications, wherever they sit.
+        return SendMessageW(GetParent(window), message, wParam, lParam);
+    case WM_GETOBJECT:
+        // A group box is a group of the controls it holds, named by its caption.
+        if (caption_) {
+            LRESULT result = 0;
+            if (AnswerWithName(window, wParam, lParam, AccessibleName().value_or("").c_str(),
+                               result, ROLE_SYSTEM_GROUPING))
+                return result;
         }
-        return DefWindowProcW(window, message, wParam, lParam);
-    });
+        break;
+    case WM_PAINT: {
+        const PaintDC dc(window);
+        PaintGraphics(dc.get(), Children());
+        return 0;
+    }
+    case WM_NCDESTROY:
+        window_ = nullptr;
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Container::PaintGraphics(HDC dc, const std::vector<Control*>& controls) {
+    for (Control* control : controls)
+        if (control->IsGraphic() && control->Visible()) control->Paint(dc);
 }
 
 // ---- Hosted controls ----------------------------------------------------------------------------
 
-HostedControl::HostedControl(Form& form, const ControlDesc& desc, Control* parent, int id)
-    : Control(form, desc, parent, id) {}
+HostedControl::HostedControl(ControlHost& host, const ControlDesc& desc, Control* parent, int id)
+    : Control(host, desc, parent, id) {}
 
 void HostedControl::Bind(HWND window) {
     window_ = window;
     if (!window_) return;
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.Font()), FALSE);
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(host_.Font()), FALSE);
     // As if made in its turn: just below the next windowed sibling of the table, so above the
     // ones before it.
     HWND behind = HWND_TOP;
-    const std::vector<Control*> siblings = form_.ChildrenOf(parent_);
+    const std::vector<Control*> siblings = host_.ChildrenOf(parent_);
     for (auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end(); ++it)
         if (*it != this && (*it)->Handle()) {
             behind = (*it)->Handle();
@@ -603,8 +580,8 @@ void Picture::Paint(HDC dc) const {
 
 // ---- List box -----------------------------------------------------------------------------------
 
-ListBox::ListBox(Form& form, const ControlDesc& desc, Control* parent, int id)
-    : Control(form, desc, parent, id) {
+ListBox::ListBox(ControlHost& host, const ControlDesc& desc, Control* parent, int id)
+    : Control(host, desc, parent, id) {
     const ControlSettings& s = desc.settings;
     CreateWindowed(L"LISTBOX", LBS_NOTIFY | WS_VSCROLL | TabStopStyle() | (s.sorted ? LBS_SORT : 0),
                    s.border ? WS_EX_CLIENTEDGE : 0, "");
@@ -757,8 +734,8 @@ void ListBox::Command(unsigned code) {
 
 // ---- Track bar ----------------------------------------------------------------------------------
 
-TrackBar::TrackBar(Form& form, const ControlDesc& desc, Control* parent, int id)
-    : Control(form, desc, parent, id) {
+TrackBar::TrackBar(ControlHost& host, const ControlDesc& desc, Control* parent, int id)
+    : Control(host, desc, parent, id) {
     const ControlSettings& s = desc.settings;
     CreateWindowed(
         TRACKBAR_CLASSW,

@@ -19,10 +19,11 @@
 #include <vector>
 
 #include "toolkit/handles.h"
+#include "toolkit/tooltip.h"
 
 namespace morvane::toolkit {
 
-class Form;
+class Control;
 
 enum class ControlKind {
     Label,
@@ -38,6 +39,23 @@ enum class ControlKind {
     ListBox,
     TrackBar,
     Hosted,  // a window made elsewhere (a component's control), added by Form::AddHostedControl
+};
+
+// What a control asks of the form it lies on; the form's control table answers for it.
+class ControlHost {
+public:
+    // The form's window: the parent of the controls that lie on the form itself.
+    virtual HWND HostWindow() const = 0;
+    // The DPI the form is laid out at, and its font there.
+    virtual int Dpi() const = 0;
+    virtual HFONT Font(bool bold = false, bool underline = false) const = 0;
+    // Ends the form's modal showing with `result` (a button's modal result).
+    virtual void SetModalResult(int result) = 0;
+    // The controls whose parent is `parent` (null: the form), in creation order.
+    virtual std::vector<Control*> ChildrenOf(const Control* parent) const = 0;
+
+protected:
+    ~ControlHost() = default;
 };
 
 enum class BevelShape { Box, Frame };  // Frame: an etched line
@@ -91,10 +109,11 @@ struct ControlDesc {
 };
 
 // A control of a form. Windowed controls have a handle; graphic ones (bevel, shape, picture) are
-// drawn by their parent and have none.
+// drawn by their parent and have none. Each class that a table row makes names its kind (kKind):
+// a slot of that type makes a control of that kind.
 class Control {
 public:
-    Control(Form& form, const ControlDesc& desc, Control* parent, int id);
+    Control(ControlHost& host, const ControlDesc& desc, Control* parent, int id);
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -104,9 +123,10 @@ public:
     ControlKind Kind() const { return desc_.kind; }
     // Each class says which kinds it is made for; ControlAs casts by them.
     static constexpr bool Holds(ControlKind) { return true; }
-    Form& Owner() const { return form_; }
+    ControlHost& Host() const { return host_; }
     Control* Parent() const { return parent_; }
-    const std::vector<Control*>& Children() const { return children_; }
+    // The controls that lie on this one, in creation order.
+    std::vector<Control*> Children() const { return host_.ChildrenOf(this); }
     HWND Handle() const { return window_; }
     bool IsGraphic() const { return window_ == nullptr; }
     int Id() const { return id_; }
@@ -128,6 +148,9 @@ public:
     virtual void Paint(HDC) const {}
     // Lays the control out again at the form's DPI: its place and size from the design, its font.
     virtual void ApplyDpi();
+    // Shows `hint` when the mouse rests on the control: its window joins `tooltip`, which then
+    // hears its mouse messages. Nothing for a graphic control.
+    void AddHint(Tooltip& tooltip, const char* hint);
 
     // Events; empty when not set.
     std::function<void()> OnClick;     // buttons, check boxes, radio buttons
@@ -147,12 +170,9 @@ public:
 protected:
     void CreateWindowed(const wchar_t* className, DWORD style, DWORD exStyle,
                         std::string_view text);
-    // Routes the window's messages to WndProc: the window's own procedure is kept in the
-    // control and this object in the window's user data. Not SetWindowSubclass, which keeps its
-    // chain in a window property: under Wine every property read is a call to the wine server,
-    // which made each message to a control hundreds of times slower.
+    // Routes the window's messages to WndProc (SubclassWindow), the window's own procedure kept.
     void Subclass();
-    static LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT SubclassMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The default procedure's answers, but for the accessible name (AccessibleName).
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The name assistive technology reads, when it is not the standard object's: the table's, or
@@ -167,21 +187,18 @@ protected:
     RECT PixelRect() const;
     int Dpi() const;
 
-    Form& form_;
+    ControlHost& host_;
     ControlDesc desc_;
     std::string name_;
     Control* parent_;
-    std::vector<Control*> children_;
-    HWND window_ = nullptr;       // destroyed with the form's window
-    WNDPROC previous_ = nullptr;  // the window's procedure before Subclass
-    bool hinted_ = false;         // its mouse messages go on to the form's tooltip
+    HWND window_ = nullptr;             // destroyed with the form's window
+    WNDPROC previous_ = nullptr;        // the window's procedure before Subclass
+    const Tooltip* tooltip_ = nullptr;  // hears its mouse messages, once it has a hint
     int id_;
     bool visible_;      // graphic controls
     RECT design_;       // in design pixels: the table's, with SetSize's size
     RECT bounds_;       // the design rectangle at the form's DPI; graphic controls paint there
     std::string text_;  // graphic controls
-
-    friend class Form;
 };
 
 // The control as a T when it is one (its kind is one of T's), else null: the form makes each
@@ -207,8 +224,9 @@ void SortByTabOrder(std::vector<ControlType*>& controls) {
 
 class Label : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::Label;
     static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Label; }
-    Label(Form& form, const ControlDesc& desc, Control* parent, int id);
+    Label(ControlHost& host, const ControlDesc& desc, Control* parent, int id);
     void SetText(std::string_view text) override;
     void ApplyDpi() override;
 
@@ -218,8 +236,9 @@ private:
 
 class Edit : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::Edit;
     static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Edit; }
-    Edit(Form& form, const ControlDesc& desc, Control* parent, int id);
+    Edit(ControlHost& host, const ControlDesc& desc, Control* parent, int id);
     void SelectAll();
 
 private:
@@ -228,18 +247,20 @@ private:
 
 class Button : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::Button;
     static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Button; }
-    Button(Form& form, const ControlDesc& desc, Control* parent, int id);
+    Button(ControlHost& host, const ControlDesc& desc, Control* parent, int id);
     void Command(unsigned code) override;
     void Click();  // as if the user clicked it
 };
 
 class CheckBox : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::CheckBox;
     static constexpr bool Holds(ControlKind kind) {
         return kind == ControlKind::CheckBox || kind == ControlKind::RadioButton;
     }
-    CheckBox(Form& form, const ControlDesc& desc, Control* parent, int id);
+    CheckBox(ControlHost& host, const ControlDesc& desc, Control* parent, int id);
     bool Checked() const;
     virtual void SetChecked(bool checked);
     void Command(unsigned code) override;
@@ -247,8 +268,9 @@ public:
 
 class RadioButton : public CheckBox {
 public:
+    static constexpr ControlKind kKind = ControlKind::RadioButton;
     static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::RadioButton; }
-    RadioButton(Form& form, const ControlDesc& desc, Control* parent, int id);
+    RadioButton(ControlHost& host, const ControlDesc& desc, Control* parent, int id);
     // Checking one unchecks the other radio buttons of its parent.
     void SetChecked(bool checked) override;
     void Command(unsigned code) override;
@@ -269,19 +291,36 @@ public:
     static constexpr bool Holds(ControlKind kind) {
         return kind == ControlKind::GroupBox || kind == ControlKind::Panel;
     }
-    Container(Form& form, const ControlDesc& desc, Control* parent, int id);
+    Container(ControlHost& host, const ControlDesc& desc, Control* parent, int id);
     void SetText(std::string_view text) override;
     void ApplyDpi() override;
+    // Draws the graphic controls among `controls` onto a parent's device context.
+    static void PaintGraphics(HDC dc, const std::vector<Control*>& controls);
 
 private:
-    static LRESULT CALLBACK ContainerProc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK CaptionProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT ContainerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT CaptionMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     HWND caption_ = nullptr;  // a group box's frame and caption
     WNDPROC captionPrevious_ = nullptr;
 };
 
+class GroupBox final : public Container {
+public:
+    static constexpr ControlKind kKind = ControlKind::GroupBox;
+    static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::GroupBox; }
+    using Container::Container;
+};
+
+class Panel final : public Container {
+public:
+    static constexpr ControlKind kKind = ControlKind::Panel;
+    static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Panel; }
+    using Container::Container;
+};
+
 class Bevel : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::Bevel;
     static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Bevel; }
     using Control::Control;
     void Paint(HDC dc) const override;
@@ -289,6 +328,7 @@ public:
 
 class Shape : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::Shape;
     static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Shape; }
     using Control::Control;
     void Paint(HDC dc) const override;
@@ -297,6 +337,7 @@ public:
 // A picture drawn at its own size from the control's top-left corner, clipped to the control.
 class Picture : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::Picture;
     static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Picture; }
     using Control::Control;
     // Pixels 0x00RRGGBB, rows top to bottom.
@@ -313,8 +354,9 @@ private:
 
 class ListBox : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::ListBox;
     static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::ListBox; }
-    ListBox(Form& form, const ControlDesc& desc, Control* parent, int id);
+    ListBox(ControlHost& host, const ControlDesc& desc, Control* parent, int id);
     void Clear();
     void Add(std::string_view text);  // lands in its sorted place when the list is sorted
     // As many whole rows of the table's item height as `height` holds at 96 DPI.
@@ -346,8 +388,9 @@ private:
 
 class TrackBar : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::TrackBar;
     static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::TrackBar; }
-    TrackBar(Form& form, const ControlDesc& desc, Control* parent, int id);
+    TrackBar(ControlHost& host, const ControlDesc& desc, Control* parent, int id);
     int32_t Position() const;
     // Clamped to the range; raises no OnChange.
     void SetPosition(int32_t position);
@@ -363,8 +406,9 @@ private:
 // any control's.
 class HostedControl : public Control {
 public:
+    static constexpr ControlKind kKind = ControlKind::Hosted;
     static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::Hosted; }
-    HostedControl(Form& form, const ControlDesc& desc, Control* parent, int id);
+    HostedControl(ControlHost& host, const ControlDesc& desc, Control* parent, int id);
     // Takes in `window`, a child of the parent's window made with the control's id; again when
     // the control's maker replaces its window, and null when the window goes.
     void Bind(HWND window);

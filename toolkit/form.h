@@ -1,33 +1,31 @@
 // A top-level window whose messages are routed to member handlers. No exception leaves the window
-// procedure: it is shown in the application's error box and the message counts as handled.
+// procedure: it is shown in the application's error box and the message counts as handled. The
+// form is the window; its other jobs are parts it holds, each in a file of its own: the controls
+// (ControlTable, with their hints), the keyboard (KeyRouter), the modal showing (ModalLoop) and the
+// DPI with its fonts (FormDpi). Only Window<T> makes a form.
 #pragma once
 
 #include <windows.h>
 
-#include <array>
-#include <functional>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/component.h"
+#include "toolkit/application.h"
 #include "toolkit/control_slots.h"
+#include "toolkit/control_table.h"
 #include "toolkit/controls.h"
-#include "toolkit/dpi.h"
+#include "toolkit/form_dpi.h"
 #include "toolkit/handles.h"
-#include "toolkit/tooltip.h"
+#include "toolkit/key_router.h"
+#include "toolkit/modal_loop.h"
 
 namespace morvane::toolkit {
 
 class PopupMenu;
-
-// Modal results: what ended a modal showing.
-inline constexpr int kModalNone = 0;
-inline constexpr int kModalOk = 1;
-inline constexpr int kModalCancel = 2;
 
 struct FormStyle {
     std::wstring className;
@@ -48,19 +46,17 @@ struct FormStyle {
     bool centreOnFirstShow = false;  // centred on the primary screen the first time it is shown
 };
 
-class Form : public FormComponent {
+class Form : public FormComponent, public LoopWindow, private ControlHost {
 public:
-    explicit Form(FormStyle style, Component* owner = nullptr);
     ~Form() override;
 
     // The window, created on first use. Every form but the main one (Application::SetMainForm)
     // is owned by the main form's window, so that none of them has a taskbar button of its own.
-    HWND Handle();
+    HWND Handle() override;
     uintptr_t WindowHandle() override { return reinterpret_cast<uintptr_t>(Handle()); }
-    static Form* FromHandle(HWND window);
 
     // Shows the form (modeless) and activates it; FormShow runs first.
-    void Show();
+    void Show() override;
     void Hide();
     bool Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
     // Asks the window to close: the close query runs and, for the main form, the loop ends; a modal
@@ -72,10 +68,10 @@ public:
     // Error("Cannot make a visible window modal") when the form is visible already. WM_QUIT ends
     // the showing with Cancel and is posted again for the outer loop.
     int ShowModal();
-    bool IsModal() const { return modal_; }
-    int ModalResult() const { return modalResult_; }
+    bool IsModal() const { return modal_.Active(); }
+    int ModalResult() const { return modal_.Result(); }
     // Ends a modal showing with `result` once the current message has been handled.
-    void SetModalResult(int result);
+    void SetModalResult(int result) override;
 
     // The window's place and size on the screen, in pixels.
     int Left() const;
@@ -89,56 +85,42 @@ public:
     void SetStayOnTop(bool stayOnTop);
     bool StayOnTop() const;
 
-    // The DPI the window is laid out at (96 until the window exists).
-    int Dpi() const { return dpi_; }
-    // The form's font ("MS Sans Serif", 11 design pixels high) at the form's DPI.
-    HFONT Font(bool bold = false, bool underline = false) const;
-    // The menu whose shortcuts work while this form is active.
-    PopupMenu* ShortcutMenu = nullptr;
-    bool HandleShortcut(const MSG& msg);
+    // The DPI the window is laid out at (96 until the window exists), and the form's font there.
+    int Dpi() const override { return dpi_.Dpi(); }
+    HFONT Font(bool bold = false, bool underline = false) const override {
+        return dpi_.Font(bold, underline);
+    }
+    // The menu whose shortcuts work while this form is active; null for none.
+    void SetShortcutMenu(PopupMenu* menu) { keys_.SetShortcutMenu(menu); }
 
-    // What a message from the loop needs before it is translated and dispatched.
-    enum class KeyRoute {
-        Handled,   // used up here (a shortcut, Tab, an arrow among radio buttons)
-        Dispatch,  // straight to the focused window, past the dialog manager
-        Dialog,    // through the dialog manager (IsDialogMessage)
-        Normal,    // not a form with controls: translate and dispatch
-    };
-    KeyRoute RouteKey(const MSG& msg);
+    // The keyboard's way about the form (Tab, the focus).
+    KeyRouter& Keys() { return keys_; }
+    const KeyRouter& Keys() const { return keys_; }
+    // Focuses a control as the keyboard does: an edit field's text is selected.
+    void FocusControl(Control& control) { keys_.FocusControl(control); }
+    // The control that holds the keyboard focus, or null.
+    Control* FocusedControl() const { return keys_.FocusedControl(); }
 
     // Controls, by name; throws std::logic_error for a name or kind that is not in the table.
     template <typename T = Control>
     T& Get(std::string_view name) const {
-        auto* control = ControlAs<T>(Find(name));
-        if (!control) throw std::logic_error("no control " + std::string(name) + " of that kind");
-        return *control;
+        return controls_.Get<T>(name);
     }
-    Control* Find(std::string_view name) const;
-    Control* FromControlHandle(HWND window) const;
-    const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
-
-    // The controls that Tab visits, in order: each parent's children by tab order, containers
-    // opened in place; only visible, enabled tab stops that no later sibling covers; of a group of
-    // radio buttons only the checked one (or the first, when none is).
-    std::vector<Control*> TabStops() const;
-    // Moves the focus to the next (or previous) tab stop after the one that holds it.
-    void SelectNext(bool forward);
-    // Focuses a control as the keyboard does: an edit field's text is selected.
-    void FocusControl(Control& control);
-    // The control that holds the keyboard focus, or null.
-    Control* FocusedControl() const;
+    Control* Find(std::string_view name) const { return controls_.Find(name); }
+    Control* FromControlHandle(HWND window) const { return controls_.FromHandle(window); }
+    const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_.All(); }
 
 protected:
+    explicit Form(FormStyle style, Component* owner = nullptr);
+
     // Builds the controls of a table, in its order; creates the window first if needed.
     void CreateControls(std::span<const ControlDesc> table);
-    // The same for a table whose rows name their members of `parts`, which receive the controls.
+    // The same for a table whose rows name their members of `parts`, which receive the controls;
+    // throws std::logic_error when a member has no row.
     template <typename Parts, size_t N>
     void CreateControls(const BoundControlDesc<Parts> (&table)[N], Parts& parts) {
         PrepareForControls();
-        for (const BoundControlDesc<Parts>& row : table) {
-            Control& control = CreateControl(row.desc);
-            if (row.bind) row.bind(parts, control);
-        }
+        controls_.Create(table, parts);
     }
 
     // Adds the control `desc` (kind Hosted), whose window is made elsewhere and bound later
@@ -166,46 +148,36 @@ protected:
     virtual void BeforeWindowDestroyed() {}
 
 private:
-    // Destroys the window now: Window<T> does, before the derived form's members go.
-    void DestroyHandle();
     template <typename>
     friend class Window;
+    // Destroys the window now: Window<T> does, before the derived form's members go.
+    void DestroyHandle();
+
+    // ControlHost, for the controls.
+    HWND HostWindow() const override { return hwnd_; }
+    std::vector<Control*> ChildrenOf(const Control* parent) const override {
+        return controls_.ChildrenOf(parent);
+    }
+    // LoopWindow: the keys the form routes itself.
+    bool PreTranslate(MSG& msg) override { return keys_.PreTranslate(msg); }
+
+    LRESULT Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The window made, and marked as a parent of controls.
     void PrepareForControls();
-    // One row: the control made and listed; a hosted row as AddHostedControl adds it.
-    Control& CreateControl(const ControlDesc& desc);
-    static LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
     void CreateHandle();
     // The window's size for a client area of the design size at `dpi`.
     SIZE WindowSizeAt(int dpi) const;
     // Takes a new DPI: new fonts, each control at its place and size, the tooltip's font.
     void SetDpi(int dpi);
-    std::vector<Control*> ChildrenOf(const Control* parent) const;
-    bool MoveAmongRadios(RadioButton& radio, bool forward);
-    void RestoreFocus();
-    void PaintGraphics(HDC dc, const Control* parent) const;
-    void AddHint(Control& control, const char* hint);
-    // A hinted control's mouse message, for its tooltip (which subclasses nothing).
-    void RelayToTooltip(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
 
     FormStyle style_;
-    SIZE clientSize_;  // design pixels, or pixels with pixelClientSize
-    int dpi_ = kDesignDpi;
-    // The fonts at dpi_ (plain, bold, underlined, both), made when first asked for; at 96 DPI the
-    // program's shared ones serve.
-    mutable std::array<FontHandle, 4> fonts_;
-    Tooltip tooltip_;  // the controls' hints
+    FormDpi dpi_;
     OwnedWindow window_;
     HWND hwnd_ = nullptr;  // valid from WM_NCCREATE to WM_NCDESTROY; owned by window_
     bool shownOnce_ = false;
-    bool modal_ = false;
-    int modalResult_ = kModalNone;
-    HWND savedFocus_ = nullptr;  // the focus while the form is inactive
-    std::vector<std::unique_ptr<Control>> controls_;
-
-    friend class Control;
-    friend class Container;
-    friend class HostedControl;
+    ModalLoop modal_;
+    ControlTable controls_{*this};
+    KeyRouter keys_{controls_};
 };
 
 }  // namespace morvane::toolkit

@@ -4,6 +4,7 @@
 #include "toolkit/application.h"
 #include "toolkit/system.h"
 #include "toolkit/window_class.h"
+#include "toolkit/window_proc.h"
 
 namespace morvane::toolkit {
 namespace {
@@ -17,10 +18,6 @@ UINT TickMessage() {
     return message;
 }
 
-SuperTimer* TimerOf(HWND window) {
-    return reinterpret_cast<SuperTimer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
 }  // namespace
 
 SuperTimer::SuperTimer()
@@ -29,10 +26,9 @@ SuperTimer::SuperTimer()
       tick_(TickMessage()) {
     if (!wake_ || !handled_) ThrowLastError("Creating the timer's events");
     if (tick_ == 0) ThrowLastError("Registering the timer's message");
-    RegisterWindowClass(kClassName, &SuperTimer::WindowProc);
+    RegisterWindowClass(kClassName, &WindowProc<&SuperTimer::Message>);
     // A message-only window: it needs no broadcasts, only the worker's posted ticks.
-    window_.reset(CreateWindowOrThrow(0, kClassName, L"", 0, 0, 0, HWND_MESSAGE, nullptr));
-    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    window_.reset(CreateWindowOrThrow(0, kClassName, L"", 0, 0, 0, HWND_MESSAGE, this));
 }
 
 SuperTimer::~SuperTimer() {
@@ -44,7 +40,7 @@ SuperTimer::~SuperTimer() {
         SetEvent(handled_.get());
         WaitForSingleObject(worker_.get(), INFINITE);
     }
-    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+    UnbindWindow(window_.get());
 }
 
 void SuperTimer::SetInterval(uint16_t interval) {
@@ -87,18 +83,14 @@ void SuperTimer::Loop() noexcept {
     }
 }
 
-LRESULT CALLBACK SuperTimer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Application::Entry<LRESULT>(0, [&]() -> LRESULT {
-        if (message != TickMessage()) return DefWindowProcW(window, message, wParam, lParam);
-        SuperTimer* timer = TimerOf(window);
-        if (timer == nullptr || timer->stopping_) return 0;
-        // An error is shown before the worker goes on, so no tick comes while its box is open.
-        if (timer->enabled_ && timer->interval_ != 0 && timer->OnTimer)
-            Application::Guard([timer] { timer->OnTimer(); });
-        // The handler may have destroyed the timer, and with it its window: then nobody waits.
-        if ((timer = TimerOf(window)) != nullptr) SetEvent(timer->handled_.get());
-        return 0;
-    });
+LRESULT SuperTimer::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != TickMessage()) return DefWindowProcW(window, message, wParam, lParam);
+    if (stopping_) return 0;
+    // An error is shown before the worker goes on, so no tick comes while its box is open.
+    if (enabled_ && interval_ != 0 && OnTimer) Application::Guard([this] { OnTimer(); });
+    // The handler may have destroyed the timer, and with it its window: then nobody waits.
+    if (SuperTimer* timer = BoundObject<SuperTimer>(window)) SetEvent(timer->handled_.get());
+    return 0;
 }
 
 }  // namespace morvane::toolkit

@@ -36,7 +36,7 @@ public:
     static void HandlePendingTick();
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static DWORD WINAPI Run(void* self);
     void Loop() noexcept;
     void Wake() { SetEvent(wake_.get()); }

@@ -1,6 +1,7 @@
-// The one owner of a form. Its window is destroyed before the form's members go, so no message
-// reaches a handler (or a control's callback) of a half-destroyed form; forms therefore never
-// destroy their own window in their destructors.
+// The one maker and owner of a form. Its window is destroyed before the form's members go, so no
+// message reaches a handler (or a control's callback) of a half-destroyed form; forms therefore
+// never destroy their own window in their destructors. A form's constructors are its own (private
+// or protected), with Window<T> its friend: nothing else makes one.
 #pragma once
 
 #include <memory>
@@ -18,7 +19,7 @@ public:
     template <typename... Args>
     static Window Make(Args&&... args) {
         Window window;
-        window.form_ = std::make_unique<T>(std::forward<Args>(args)...);
+        window.form_.reset(new T(std::forward<Args>(args)...));
         return window;
     }
     Window(Window&&) noexcept = default;

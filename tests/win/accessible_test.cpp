@@ -192,7 +192,7 @@ TEST_F(AccessibleTest, AClientThatKeepsTheStripsObjectIsToldItIsGone) {
 }
 
 class NamedForm : public toolkit::Form {
-public:
+    friend class toolkit::Window<NamedForm>;
     explicit NamedForm(std::span<const ControlDesc> table)
         : Form({.className = L"MorvaneTestNamed",
                 .caption = L"Named",

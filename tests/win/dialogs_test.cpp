@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "base/error.h"
@@ -30,6 +31,12 @@
 
 namespace morvane {
 namespace {
+
+// The program's forms are made by their Window<T> only.
+static_assert(!std::is_constructible_v<TMorvane, MonitorPorts>);
+static_assert(!std::is_constructible_v<TDPrefs, const MonitorSettings&>);
+static_assert(!std::is_default_constructible_v<TFDetails>);
+static_assert(!std::is_default_constructible_v<TDAbout>);
 
 using test::ClassOf;
 using test::ClientPixels;
@@ -841,7 +848,7 @@ TEST_F(ChooserTest, ANewTreeWindowIsTakenInByTheForm) {
     EXPECT_EQ(GetParent(after), Chooser().Handle());
     EXPECT_EQ(prefs->FromControlHandle(after), &tree);
     EXPECT_EQ(SendMessageW(after, WM_GETFONT, 0, 0), font);
-    const std::vector<toolkit::Control*> stops = prefs->TabStops();
+    const std::vector<toolkit::Control*> stops = prefs->Keys().TabStops();
     const auto at = std::find(stops.begin(), stops.end(), &tree);
     ASSERT_NE(at, stops.end()) << "Tab reaches the tree";
     ASSERT_NE(at + 1, stops.end());
@@ -1062,7 +1069,7 @@ TEST_F(WindowsTest, AboutBoxAsDesigned) {
     EXPECT_FALSE(GetWindowLongW(edit.Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE) << "no border";
     EXPECT_FALSE(GetWindowLongW(edit.Handle(), GWL_STYLE) & ES_READONLY) << "editable";
     // The field is the box's one tab stop, so that the keyboard reaches the address.
-    EXPECT_EQ(about->TabStops(), std::vector<toolkit::Control*>{&edit});
+    EXPECT_EQ(about->Keys().TabStops(), std::vector<toolkit::Control*>{&edit});
     EXPECT_TRUE(GetWindowLongW(edit.Handle(), GWL_STYLE) & WS_TABSTOP);
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(edit.Handle(), WM_GETFONT, 0, 0)), sizeof font,

@@ -49,8 +49,10 @@ toolkit::FormStyle HostStyle() {
 
 // A window that passes its tree views' notifications on to them, as a dialog's form does.
 class TreeHost : public toolkit::Form {
-public:
+    friend class toolkit::Window<TreeHost>;
     TreeHost() : Form(HostStyle()) {}
+
+public:
     // Makes the view's control a child of this window, filling it.
     void Create(Win32TreeView& view) {
         views_.push_back(&view);
@@ -94,10 +96,10 @@ namespace contract {
 namespace {
 
 struct Win32Backend {
-    TreeHost host;
+    toolkit::Window<TreeHost> host = toolkit::Window<TreeHost>::Make();
     Win32TreeView tree;
     TreeView& Tree() { return tree; }
-    void OpenWindow() { host.Create(tree); }
+    void OpenWindow() { host->Create(tree); }
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, TreeContract, Win32Backend);
@@ -361,8 +363,8 @@ protected:
     struct RealTree {
         explicit RealTree(FolderSystem& files)
             : dt(nullptr, DirTreePorts{view, files, shell, collation, ui}) {}
-        void Open() { host.Create(view); }
-        TreeHost host;
+        void Open() { host->Create(view); }
+        toolkit::Window<TreeHost> host = toolkit::Window<TreeHost>::Make();
         Win32TreeView view;
         Win32Shell shell;
         Win32Collation collation;
@@ -615,8 +617,8 @@ TEST_F(Win32MachineTest, EachRowShownWhileScrollingHasTheButtonOfItsFolder) {
                 if (TreeView_GetParent(tree, item) != folder) continue;
                 const std::string text = ItemText(tree, item);
                 const int i = std::stoi(text.substr(1)) - 100;
-                const auto told = t.host.buttons.find(item);
-                ASSERT_NE(told, t.host.buttons.end()) << text << " drawn without its button";
+                const auto told = t.host->buttons.find(item);
+                ASSERT_NE(told, t.host->buttons.end()) << text << " drawn without its button";
                 EXPECT_EQ(told->second != 0, hasButton(i)) << text;
                 seen.insert(text);
             }

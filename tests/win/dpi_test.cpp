@@ -392,10 +392,12 @@ const ControlDesc kTestControls[] = {
 // clang-format on
 
 class TestForm : public Form {
-public:
+    friend class toolkit::Window<TestForm>;
     explicit TestForm(bool pixelClientSize = false) : Form(Style(pixelClientSize)) {
         CreateControls(kTestControls);
     }
+
+public:
     static toolkit::FormStyle Style(bool pixelClientSize) {
         toolkit::FormStyle style;
         style.className = L"MorvaneDpiTestForm";
@@ -464,7 +466,8 @@ TEST(DpiChangeTest, TheFormTakesTheSuggestedRectangleAndLaysItsControlsOutAgain)
         for (const bool underline : {false, true}) toolkit::SharedFont(bold, underline);
     const long fonts = toolkit::FontHandle::Live();
     {
-        TestForm form;
+        const auto made = toolkit::Window<TestForm>::Make();
+        TestForm& form = *made;
         ExpectLaidOutAt(form, start);
         EXPECT_EQ(ClientSize(form.Handle()).cx, At(180, start));
         EXPECT_EQ(ClientSize(form.Handle()).cy, At(175, start));
@@ -487,7 +490,8 @@ TEST(DpiChangeTest, TheFormTakesTheSuggestedRectangleAndLaysItsControlsOutAgain)
     // The fonts of the other DPIs went with the changes, the last ones with the form.
     EXPECT_EQ(toolkit::FontHandle::Live(), fonts);
     {
-        TestForm form;
+        const auto made = toolkit::Window<TestForm>::Make();
+        TestForm& form = *made;
         const auto round = [&] {
             SendDpiChanged(form, 192, RECT{0, 0, 400, 400});
             SendDpiChanged(form, start == 192 ? 144 : 192, RECT{0, 0, 400, 400});
@@ -506,7 +510,8 @@ TEST(DpiChangeTest, TheFormTakesTheSuggestedRectangleAndLaysItsControlsOutAgain)
 
 TEST(DpiChangeTest, AFormAsksForItsDesignSizeAtTheNewDpi) {
     const UINT getDpiScaledSize = 0x02E4;
-    TestForm form;
+    const auto made = toolkit::Window<TestForm>::Make();
+    TestForm& form = *made;
     for (const int dpi : {96, 120, 144, 192}) {
         SIZE size{1, 1};
         EXPECT_TRUE(
@@ -514,7 +519,8 @@ TEST(DpiChangeTest, AFormAsksForItsDesignSizeAtTheNewDpi) {
         EXPECT_EQ(size.cx, At(180, dpi));
         EXPECT_EQ(size.cy, At(175, dpi));
     }
-    TestForm pixels(true);
+    const auto madeInPixels = toolkit::Window<TestForm>::Make(true);
+    TestForm& pixels = *madeInPixels;
     SIZE size{1, 1};
     EXPECT_FALSE(
         SendMessageW(pixels.Handle(), getDpiScaledSize, 192, reinterpret_cast<LPARAM>(&size)))
@@ -523,7 +529,8 @@ TEST(DpiChangeTest, AFormAsksForItsDesignSizeAtTheNewDpi) {
 
 TEST(DpiChangeTest, AFormSizedInPixelsKeepsItsSizeAndTakesTheSuggestedCorner) {
     const int start = PrefixDpi();
-    TestForm form(true);
+    const auto made = toolkit::Window<TestForm>::Make(true);
+    TestForm& form = *made;
     EXPECT_EQ(ClientSize(form.Handle()).cx, 180) << "not scaled";
     EXPECT_EQ(ClientSize(form.Handle()).cy, 175);
     form.SetClientSize(177, 21);
@@ -578,7 +585,8 @@ uint32_t FromColorRef(COLORREF c) {
 }
 
 TEST(DpiChangeTest, BevelsShapesAndPicturesAreDrawnAtTheFormsDpi) {
-    TestForm form;
+    const auto made = toolkit::Window<TestForm>::Make();
+    TestForm& form = *made;
     const uint32_t shadow = FromColorRef(GetSysColor(COLOR_BTNSHADOW));
     const uint32_t white = 0xFFFFFF;
     form.Get<toolkit::Picture>("Image1").SetPicture(3, 2, std::vector<uint32_t>(6, 0x123456));
@@ -619,7 +627,8 @@ TEST(DpiChangeTest, BevelsShapesAndPicturesAreDrawnAtTheFormsDpi) {
 
 TEST(DpiChangeTest, TheTooltipTakesTheStatusFontOfTheFormsDpi) {
     const int start = PrefixDpi();
-    TestForm form;
+    const auto made = toolkit::Window<TestForm>::Make();
+    TestForm& form = *made;
     HWND tooltip = nullptr;
     for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
         wchar_t name[64] = {};

@@ -14,6 +14,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/error.h"
@@ -433,7 +434,7 @@ TEST(ApplicationTest, AMessageLoopThatFailsEndsWithADefinedCode) {
 // ---- Controls -----------------------------------------------------------------------------------
 
 class ControlsForm : public Form {
-public:
+    friend class toolkit::Window<ControlsForm>;
     explicit ControlsForm(std::span<const ControlDesc> table)
         : Form({.className = L"MorvaneTestControls",
                 .caption = L"Controls",
@@ -443,6 +444,8 @@ public:
                 .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)}) {
         CreateControls(table);
     }
+
+public:
     using Form::AddHostedControl;
     std::function<void()> onShow;
 
@@ -514,13 +517,68 @@ TEST_F(ControlsTest, ControlsAreFoundByNameAsTheClassesOfTheirKinds) {
 
     // A radio button is also a check box; a hosted control only what it is.
     const ControlDesc radio{"Radio", ControlKind::RadioButton, "", 10, 220, 80, 17, "Radio", 3, {}};
-    ControlsForm radios{std::span<const ControlDesc>(&radio, 1)};
-    EXPECT_EQ(&radios.Get<toolkit::CheckBox>("Radio"), &radios.Get<toolkit::RadioButton>("Radio"));
+    auto radios = toolkit::Window<ControlsForm>::Make(std::span<const ControlDesc>(&radio, 1));
+    EXPECT_EQ(&radios->Get<toolkit::CheckBox>("Radio"),
+              &radios->Get<toolkit::RadioButton>("Radio"));
     toolkit::HostedControl& hosted =
-        radios.AddHostedControl({"Hosted", ControlKind::Hosted, "", 0, 0, 10, 10, "", kNoTab, {}});
-    EXPECT_EQ(&radios.Get<toolkit::HostedControl>("Hosted"), &hosted);
-    EXPECT_THROW(radios.Get<toolkit::Container>("Hosted"), std::logic_error);
+        radios->AddHostedControl({"Hosted", ControlKind::Hosted, "", 0, 0, 10, 10, "", kNoTab, {}});
+    EXPECT_EQ(&radios->Get<toolkit::HostedControl>("Hosted"), &hosted);
+    EXPECT_THROW(radios->Get<toolkit::Container>("Hosted"), std::logic_error);
 }
+
+// A form whose table fills a struct of typed controls.
+struct TwoParts {
+    toolkit::Button* ok = nullptr;
+    toolkit::CheckBox* check = nullptr;
+};
+
+class PartsForm : public Form {
+    friend class toolkit::Window<PartsForm>;
+    template <size_t N>
+    explicit PartsForm(const toolkit::BoundControlDesc<TwoParts> (&table)[N])
+        : Form({.className = L"MorvaneTestParts", .clientWidth = 200, .clientHeight = 100}) {
+        CreateControls(table, parts);
+    }
+
+public:
+    TwoParts parts;
+};
+
+using toolkit::Slot;
+
+// A row with a slot states no kind: the member's type gives it. A member that no row fills, or
+// that two rows fill, is an error when the form is made.
+TEST_F(ControlsTest, ATableFillsEachOfItsFormsPartsOnce) {
+    const toolkit::BoundControlDesc<TwoParts> filled[] = {
+        {"OK", Slot<&TwoParts::ok>, "", 10, 10, 65, 21, "OK", 0, {}},
+        {"Note", ControlKind::Label, "", 10, 40, 65, 13, "Note", kNoTab, {}},
+        {"Check", Slot<&TwoParts::check>, "", 10, 60, 80, 17, "Check", 1, {}},
+    };
+    const auto form = toolkit::Window<PartsForm>::Make(filled);
+    EXPECT_EQ(form->parts.ok, form->Find("OK"));
+    EXPECT_EQ(form->parts.ok->Kind(), ControlKind::Button);
+    EXPECT_EQ(form->parts.check, form->Find("Check"));
+    EXPECT_EQ(form->parts.check->Kind(), ControlKind::CheckBox);
+    EXPECT_EQ(form->Find("Note")->Kind(), ControlKind::Label);
+
+    const toolkit::BoundControlDesc<TwoParts> missing[] = {
+        {"OK", Slot<&TwoParts::ok>, "", 10, 10, 65, 21, "OK", 0, {}},
+        {"Check", ControlKind::CheckBox, "", 10, 60, 80, 17, "Check", 1, {}},
+    };
+    EXPECT_THROW(toolkit::Window<PartsForm>::Make(missing), std::logic_error);
+    const toolkit::BoundControlDesc<TwoParts> twice[] = {
+        {"OK", Slot<&TwoParts::ok>, "", 10, 10, 65, 21, "OK", 0, {}},
+        {"Other", Slot<&TwoParts::ok>, "", 80, 10, 65, 21, "Other", 1, {}},
+        {"Check", Slot<&TwoParts::check>, "", 10, 60, 80, 17, "Check", 2, {}},
+    };
+    EXPECT_THROW(toolkit::Window<PartsForm>::Make(twice), std::logic_error);
+}
+
+// Only Window<T> makes a form: no form's constructor is open to anyone else.
+static_assert(!std::is_constructible_v<ControlsForm, std::span<const ControlDesc>>);
+static_assert(
+    !std::is_constructible_v<PartsForm, const toolkit::BoundControlDesc<TwoParts> (&)[1]>);
+static_assert(!std::is_constructible_v<Form, toolkit::FormStyle>);
 
 TEST_F(ControlsTest, ContainersPassTheirChildrensNotificationsOnToTheForm) {
     int clicks = 0, doubleClicks = 0, changes = 0;
@@ -559,14 +617,14 @@ TEST_F(ControlsTest, AListOfWholeRowsTakesANewSize) {
     const ControlDesc table[] = {
         {"Rows", ControlKind::ListBox, "", 10, 10, 120, 147, "", 0, {.itemHeight = 13}},
     };
-    ControlsForm form(table);
-    auto& list = form.Get<toolkit::ListBox>("Rows");
+    auto rows = toolkit::Window<ControlsForm>::Make(table);
+    auto& list = rows->Get<toolkit::ListBox>("Rows");
     list.SetSize(90, 121);
     RECT window{}, client{};
     GetWindowRect(list.Handle(), &window);
     GetClientRect(list.Handle(), &client);
-    EXPECT_EQ(window.right - window.left, toolkit::Scale(90, form.Dpi()));
-    EXPECT_EQ(client.bottom, 9 * toolkit::Scale(13, form.Dpi())) << "the nine whole rows of 121";
+    EXPECT_EQ(window.right - window.left, toolkit::Scale(90, rows->Dpi()));
+    EXPECT_EQ(client.bottom, 9 * toolkit::Scale(13, rows->Dpi())) << "the nine whole rows of 121";
 }
 
 // A sorted list filled at once holds its items in the order that one LB_ADDSTRING each gives,
@@ -577,9 +635,9 @@ TEST_F(ControlsTest, ASortedListFilledAtOnceHasTheOrderOfItsOwnAdding) {
         {"Filled", ControlKind::ListBox, "", 10, 10, 120, 200, "", 0, {.sorted = true}},
         {"Added", ControlKind::ListBox, "", 140, 10, 120, 200, "", 1, {.sorted = true}},
     };
-    ControlsForm lists(table);
-    auto& filled = lists.Get<toolkit::ListBox>("Filled");
-    auto& added = lists.Get<toolkit::ListBox>("Added");
+    auto lists = toolkit::Window<ControlsForm>::Make(table);
+    auto& filled = lists->Get<toolkit::ListBox>("Filled");
+    auto& added = lists->Get<toolkit::ListBox>("Added");
     const std::vector<std::vector<std::string>> cases = {
         {"<none>", "beta", "Alpha", "_under", "-dash", "(paren)", "alpha", "ALPHA", "Alpha2",
          "alpha10", "alpha9", "10", "9", "~tilde", "Zed", "zed"},
@@ -624,7 +682,7 @@ TEST_F(ControlsTest, AGroupBoxCaptionIsARealControl) {
 }
 
 // A control's window is a tab stop exactly when its table row gives it a tab order and lets Tab
-// reach it, as Form::TabStops counts it.
+// reach it, as KeyRouter::TabStops counts it.
 TEST_F(ControlsTest, AControlsWindowIsATabStopExactlyWhenItsRowSaysSo) {
     const struct {
         ControlDesc row;
@@ -640,10 +698,10 @@ TEST_F(ControlsTest, AControlsWindowIsATabStopExactlyWhenItsRowSaysSo) {
     };
     std::vector<ControlDesc> table;
     for (const auto& c : cases) table.push_back(c.row);
-    ControlsForm tabbed{std::span<const ControlDesc>(table)};
-    const std::vector<toolkit::Control*> stops = tabbed.TabStops();
+    auto tabbed = toolkit::Window<ControlsForm>::Make(std::span<const ControlDesc>(table));
+    const std::vector<toolkit::Control*> stops = tabbed->Keys().TabStops();
     for (const auto& c : cases) {
-        toolkit::Control& control = tabbed.Get(c.row.name);
+        toolkit::Control& control = tabbed->Get(c.row.name);
         EXPECT_EQ((GetWindowLongW(control.Handle(), GWL_STYLE) & WS_TABSTOP) != 0, c.tabStop)
             << c.row.name;
         EXPECT_EQ(std::find(stops.begin(), stops.end(), &control) != stops.end(), c.tabStop)
@@ -665,13 +723,14 @@ TEST_F(ControlsTest, AButtonsModalResultIsSetBeforeItsHandlerRuns) {
 
 TEST_F(ControlsTest, ModalShowingDisablesTheOtherWindowsAndGivesBackTheActivation) {
     main->Show();
-    ControlsForm hidden({});  // never shown, as the tray icon's window
+    auto hidden = toolkit::Window<ControlsForm>::Make(
+        std::span<const ControlDesc>{});  // never shown, as the tray icon's window
     ASSERT_EQ(GetActiveWindow(), main->Handle());
     bool mainEnabled = true, hiddenEnabled = false, formEnabled = false;
     form->onShow = [&] {
         RunSoon([&] {
             mainEnabled = IsWindowEnabled(main->Handle());
-            hiddenEnabled = IsWindowEnabled(hidden.Handle());
+            hiddenEnabled = IsWindowEnabled(hidden->Handle());
             formEnabled = IsWindowEnabled(form->Handle());
             PostMessageW(form->Handle(), WM_CLOSE, 0, 0);  // the close box
         });

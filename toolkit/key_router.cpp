@@ -1,6 +1,4 @@
-// The keyboard's way about a form: its shortcuts, Tab and Shift+Tab through the tab stops, the
-// arrows among a group's radio buttons, Enter and Esc, and the focus a form keeps while inactive.
-#include "toolkit/form.h"
+#include "toolkit/key_router.h"
 
 #include <algorithm>
 
@@ -15,19 +13,32 @@ bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
 
-bool Form::HandleShortcut(const MSG& msg) {
-    if (!ShortcutMenu || GetForegroundWindow() != hwnd_) return false;
+bool KeyRouter::HandleShortcut(const MSG& msg) {
+    if (!shortcutMenu_ || !window_ || GetForegroundWindow() != window_) return false;
     // A window without the keyboard focus gets its keys as system keys: a shortcut all the same.
     MSG key = msg;
     if (key.message == WM_SYSKEYDOWN) key.message = WM_KEYDOWN;
-    return ShortcutMenu->HandleShortcut(key);
+    return shortcutMenu_->HandleShortcut(key);
 }
 
-Form::KeyRoute Form::RouteKey(const MSG& msg) {
-    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return KeyRoute::Normal;
+bool KeyRouter::PreTranslate(MSG& msg) {
+    switch (RouteKey(msg)) {
+    case Route::Handled:
+        return true;
+    case Route::Dialog:
+        return IsDialogMessageW(window_, &msg) != FALSE;
+    case Route::Dispatch:
+    case Route::Normal:
+        break;
+    }
+    return false;
+}
+
+KeyRouter::Route KeyRouter::RouteKey(const MSG& msg) {
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return Route::Normal;
     if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && HandleShortcut(msg))
-        return KeyRoute::Handled;
-    if (controls_.empty()) return KeyRoute::Normal;
+        return Route::Handled;
+    if (controls_.Empty()) return Route::Normal;
     if (msg.message == WM_KEYDOWN) {
         Control* focused = FocusedControl();
         if (auto* hosted = ControlAs<HostedControl>(focused);
@@ -35,56 +46,55 @@ Form::KeyRoute Form::RouteKey(const MSG& msg) {
             bool taken = false;
             const unsigned key = static_cast<unsigned>(msg.wParam);
             Application::Guard([&] { taken = hosted->OnKey(key); });
-            if (taken) return KeyRoute::Handled;
+            if (taken) return Route::Handled;
         }
         switch (msg.wParam) {
         case VK_TAB:
             SelectNext(!KeyDown(VK_SHIFT));
-            return KeyRoute::Handled;
+            return Route::Handled;
         case VK_LEFT:
         case VK_UP:
         case VK_RIGHT:
         case VK_DOWN:
             if (auto* radio = ControlAs<RadioButton>(focused)) {
                 MoveAmongRadios(*radio, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN);
-                return KeyRoute::Handled;
+                return Route::Handled;
             }
             // Buttons and check boxes are groups of their own: arrows do nothing there.
-            if (ControlAs<Button>(focused) || ControlAs<CheckBox>(focused))
-                return KeyRoute::Handled;
+            if (ControlAs<Button>(focused) || ControlAs<CheckBox>(focused)) return Route::Handled;
             break;
         case VK_RETURN:
             // No button is the default one: Enter presses only a focused button and otherwise
             // goes to the focused control's own handler.
             if (auto* button = ControlAs<Button>(focused)) {
                 button->Click();
-                return KeyRoute::Handled;
+                return Route::Handled;
             }
-            return KeyRoute::Dispatch;
+            return Route::Dispatch;
         case VK_ESCAPE:
             // No button is the cancel one: Esc goes to the focused control, or to the form.
-            return KeyRoute::Dispatch;
+            return Route::Dispatch;
         }
     }
-    if (msg.message == WM_CHAR && (msg.wParam == L'\r' || msg.wParam == 27))
-        return KeyRoute::Dispatch;
-    return KeyRoute::Dialog;
+    if (msg.message == WM_CHAR && (msg.wParam == L'\r' || msg.wParam == 27)) return Route::Dispatch;
+    return Route::Dialog;
 }
 
-Control* Form::FocusedControl() const {
-    for (HWND window = GetFocus(); window && window != hwnd_; window = GetParent(window))
-        if (Control* control = FromControlHandle(window)) return control;
+Control* KeyRouter::FocusedControl() const {
+    for (HWND window = GetFocus(); window && window != window_; window = GetParent(window))
+        if (Control* control = controls_.FromHandle(window)) return control;
     return nullptr;
 }
 
-std::vector<Control*> Form::TabStops() const {
+std::vector<Control*> KeyRouter::TabStops() const {
     // The rules are the portable TabOrder's; here the controls are described to it.
-    std::vector<TabNode> nodes(controls_.size());
-    for (size_t i = 0; i < controls_.size(); ++i) {
-        const Control& c = *controls_[i];
+    const std::vector<std::unique_ptr<Control>>& controls = controls_.All();
+    std::vector<TabNode> nodes(controls.size());
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Control& c = *controls[i];
         TabNode& n = nodes[i];
-        for (size_t p = 0; p < controls_.size(); ++p)
-            if (controls_[p].get() == c.Parent()) n.parent = static_cast<int>(p);
+        for (size_t p = 0; p < controls.size(); ++p)
+            if (controls[p].get() == c.Parent()) n.parent = static_cast<int>(p);
         n.tab = c.Desc().tab;
         n.windowed = !c.IsGraphic();
         n.visible = c.Visible();
@@ -102,16 +112,16 @@ std::vector<Control*> Form::TabStops() const {
         n.bottom = r.bottom;
     }
     std::vector<Control*> out;
-    for (int index : TabOrder(nodes)) out.push_back(controls_[static_cast<size_t>(index)].get());
+    for (int index : TabOrder(nodes)) out.push_back(controls[static_cast<size_t>(index)].get());
     return out;
 }
 
-void Form::FocusControl(Control& control) {
+void KeyRouter::FocusControl(Control& control) {
     SetFocus(control.Handle());
     if (auto* edit = ControlAs<Edit>(&control)) edit->SelectAll();
 }
 
-void Form::SelectNext(bool forward) {
+void KeyRouter::SelectNext(bool forward) {
     const std::vector<Control*> stops = TabStops();
     if (stops.empty()) return;
     Control* current = FocusedControl();
@@ -128,10 +138,10 @@ void Form::SelectNext(bool forward) {
         next = forward ? (index + 1) % count : (index + count - 1) % count;
     }
     FocusControl(*stops[next]);
-    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
-bool Form::MoveAmongRadios(RadioButton& radio, bool forward) {
+bool KeyRouter::MoveAmongRadios(RadioButton& radio, bool forward) {
     std::vector<RadioButton*> group;
     for (RadioButton* member : radio.Group())
         if (member->Visible() && member->Enabled()) group.push_back(member);
@@ -142,12 +152,34 @@ bool Form::MoveAmongRadios(RadioButton& radio, bool forward) {
     FocusControl(*next);
     // As a click: checked, with its click event.
     SendMessageW(next->Handle(), BM_CLICK, 0, 0);
-    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     return true;
 }
 
-void Form::RestoreFocus() {
-    if (savedFocus_ && IsWindow(savedFocus_) && IsChild(hwnd_, savedFocus_) &&
+bool KeyRouter::FocusMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!window_) return false;
+    switch (message) {
+    case WM_ACTIVATE:
+        if (controls_.Empty()) return false;  // the default procedure gives the window the focus
+        // As the dialog manager does: the focus is kept while the form is inactive.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus && IsChild(window_, focus)) savedFocus_ = focus;
+        } else if (!HIWORD(wParam)) {
+            RestoreFocus();
+        }
+        return true;
+    case WM_NEXTDLGCTL:
+        // Sent by the dialog manager; only the form of "focus this window" is used.
+        if (lParam && wParam && IsChild(window_, reinterpret_cast<HWND>(wParam)))
+            SetFocus(reinterpret_cast<HWND>(wParam));
+        return true;
+    }
+    return false;
+}
+
+void KeyRouter::RestoreFocus() {
+    if (savedFocus_ && IsWindow(savedFocus_) && IsChild(window_, savedFocus_) &&
         IsWindowVisible(savedFocus_) && IsWindowEnabled(savedFocus_)) {
         SetFocus(savedFocus_);
         return;
@@ -156,7 +188,7 @@ void Form::RestoreFocus() {
     if (!stops.empty())
         FocusControl(*stops.front());
     else
-        SetFocus(hwnd_);  // no control takes the focus: the form itself has it
+        SetFocus(window_);  // no control takes the focus: the form itself has it
 }
 
 }  // namespace morvane::toolkit
