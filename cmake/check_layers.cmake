@@ -4,7 +4,8 @@
 # Inside toolkit/ the files have an order of their own, lowest first; a toolkit file includes
 # toolkit headers of its own step or a lower one only, and every toolkit file has its step:
 #   1 the platform's pieces: handles, text, system, dpi, gdi_cache, window_class, icons, tooltip,
-#     accessible, the adapters of the ports (registry_store, win32_file_system), single_instance
+#     accessible, the adapters of the ports (registry_store, win32_file_system), single_instance,
+#     and the toolkit's rules that need no window (tab_order, list_box_order: standard C++ only)
 #   2 application: the error boundary and the message loop, which knows windows as LoopWindows
 #   3 window_proc (a window's messages to its object), menu, timer
 #   4 controls and control_slots, which know their form as a ControlHost
@@ -15,7 +16,7 @@
 # Run: cmake -DSOURCE_DIR=<repo> -P cmake/check_layers.cmake
 cmake_policy(SET CMP0057 NEW)
 set(toolkit_steps
-  "handles text system dpi gdi_cache window_class icons tooltip accessible registry_store win32_file_system single_instance"
+  "handles text system dpi gdi_cache window_class icons tooltip accessible registry_store win32_file_system single_instance tab_order list_box_order"
   "application"
   "window_proc menu timer"
   "controls control_slots"

@@ -52,13 +52,16 @@ morvane_lto_library(morvane_core)
 add_library(morvane_toolkit STATIC
   toolkit/accessible.cpp
   toolkit/application.cpp
+  toolkit/control_table.cpp
   toolkit/controls.cpp
   toolkit/dpi.cpp
   toolkit/form.cpp
+  toolkit/form_dpi.cpp
   toolkit/gdi_cache.cpp
   toolkit/icons.cpp
-  toolkit/keyboard.cpp
+  toolkit/key_router.cpp
   toolkit/menu.cpp
+  toolkit/modal_loop.cpp
   toolkit/registry_store.cpp
   toolkit/single_instance.cpp
   toolkit/system.cpp
