@@ -33,12 +33,13 @@ int32_t BarPosFromRadios(const PrefsPorts& c, int32_t current) {
     return current;
 }
 
-// The check box of that name among the ports; a name the form does not have is a fault of the
-// program, found when the dialog is made.
+// The form's check box of that name; a name the form does not have is a fault of the program,
+// found when the dialog is made.
 CheckControl& CheckBoxNamed(const PrefsPorts& ports, std::string_view name) {
-    for (const NamedCheck& check : ports.CheckBoxes)
-        if (check.name == name) return check.control;
-    throw std::logic_error("the preferences dialog has no check box " + std::string(name));
+    CheckControl* check = ports.CheckBox ? ports.CheckBox(name) : nullptr;
+    if (!check)
+        throw std::logic_error("the preferences dialog has no check box " + std::string(name));
+    return *check;
 }
 
 }  // namespace

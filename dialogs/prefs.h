@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,15 +56,9 @@ public:
     virtual void SetPosition(int32_t position) = 0;
 };
 
-// A check box as the dialog hands it over: its name in the form and its port.
-struct NamedCheck {
-    std::string_view name;
-    CheckControl& control;
-};
-
 // The dialog's controls as it hands them over to its logic, each under its name in the form (made
 // with designated initialisers). Which setting each check box shows is the logic's own table
-// (kCheckSettings in dialogs/prefs.cpp), matched to CheckBoxes by name.
+// (kCheckSettings in dialogs/prefs.cpp), which asks for the check boxes by name.
 struct PrefsPorts {
     ListControl& SchemeList;
     TextControl& EditDir;
@@ -73,14 +68,15 @@ struct PrefsPorts {
     CheckControl& RadioRight;
     CheckControl& RadioBottom;
     CheckControl& RadioLeft;
-    // The form's check boxes, in any order; CheckFixPos also enables the edge's radio buttons.
-    std::vector<NamedCheck> CheckBoxes;
+    // The form's check box of that name, or null when it has none; asked while the logic is made,
+    // for each check box of its table. CheckFixPos also enables the edge's radio buttons.
+    std::function<CheckControl*(std::string_view name)> CheckBox;
 };
 
 // The dialog's logic over its controls: which control gets which setting, and in which order.
 class PrefsLogic {
 public:
-    // Throws std::logic_error when a check box of the settings table is not among the ports.
+    // Throws std::logic_error when the form has no check box of a name in the settings table.
     explicit PrefsLogic(PrefsPorts ports);
 
     // Loads every control from the settings.

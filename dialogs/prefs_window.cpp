@@ -1,6 +1,8 @@
 #include "dialogs/prefs_window.h"
 
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/bitmap.h"
 #include "app/scaling.h"
@@ -37,8 +39,8 @@ toolkit::FormStyle PrefsStyle() {
 
 }  // namespace
 
-// The controls the dialog works by name; the table below fills them in. Its check boxes reach the
-// dialog's logic from the table itself (Ports).
+// The controls the dialog works itself; the table below fills them in. The check boxes reach the
+// dialog's logic from the form's controls (Ports), with no member each.
 struct TDPrefs::Parts {
     toolkit::Picture* header = nullptr;  // Image1
     toolkit::Label* notice = nullptr;    // Label4
@@ -145,6 +147,7 @@ private:
 class CheckPort : public CheckControl {
 public:
     explicit CheckPort(toolkit::CheckBox& box) : box_(box) {}
+    std::string_view Name() const { return box_.Name(); }
     bool Checked() const override { return box_.Checked(); }
     void SetChecked(bool checked) override { box_.SetChecked(checked); }
     void SetEnabled(bool enabled) override { box_.SetEnabled(enabled); }
@@ -165,7 +168,7 @@ private:
 
 }  // namespace
 
-// The controls as the dialog's logic sees them: each by its name, every check box of the table
+// The controls as the dialog's logic sees them: each by its name, the check boxes of the table
 // among them. The logic knows which setting each shows.
 struct TDPrefs::Ports {
     Ports(const toolkit::Form& form, const Parts& p)
@@ -187,32 +190,28 @@ struct TDPrefs::Ports {
               .RadioRight = radioRight,
               .RadioBottom = radioBottom,
               .RadioLeft = radioLeft,
-              .CheckBoxes = Named(checkBoxes),
+              .CheckBox = [this](std::string_view name) { return CheckBoxNamed(name); },
           }) {}
 
     // The form's check boxes (not its radio buttons), in table order.
-    static std::vector<std::pair<std::string_view, CheckPort>> CheckBoxesOf(
-        const toolkit::Form& form) {
-        std::vector<std::pair<std::string_view, CheckPort>> boxes;
+    static std::vector<CheckPort> CheckBoxesOf(const toolkit::Form& form) {
+        std::vector<CheckPort> boxes;
         for (const auto& control : form.Controls())
             if (control->Kind() == ControlKind::CheckBox)
-                boxes.emplace_back(
-                    control->Name(),
-                    CheckPort(*toolkit::ControlAs<toolkit::CheckBox>(control.get())));
+                boxes.emplace_back(*toolkit::ControlAs<toolkit::CheckBox>(control.get()));
         return boxes;
     }
-    static std::vector<NamedCheck> Named(
-        std::vector<std::pair<std::string_view, CheckPort>>& boxes) {
-        std::vector<NamedCheck> named;
-        for (auto& [name, port] : boxes) named.push_back({name, port});
-        return named;
+    CheckControl* CheckBoxNamed(std::string_view name) {
+        for (CheckPort& box : checkBoxes)
+            if (box.Name() == name) return &box;
+        return nullptr;
     }
 
     ListPort schemeList;
     TextPort editDir, editDelay;
     TrackBarPort delayBar;
     CheckPort radioTop, radioRight, radioBottom, radioLeft;
-    std::vector<std::pair<std::string_view, CheckPort>> checkBoxes;  // kept where they are
+    std::vector<CheckPort> checkBoxes;  // not added to: the logic holds them where they are
     PrefsLogic logic;
 };
 

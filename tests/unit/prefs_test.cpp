@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -116,9 +116,7 @@ struct Dialog {
     FakeText editDir;
     FakeText editDelay;
     FakeTrackBar trackBar;
-    FakeCheck checkAot;
-    FakeCheck checkNoMove;
-    FakeCheck checkFixPos;
+    std::map<std::string, FakeCheck, std::less<>> checkBoxes;  // each as the logic asks for it
     FakeCheck radioTop;
     FakeCheck radioRight;
     FakeCheck radioBottom;
@@ -134,10 +132,11 @@ struct Dialog {
         .RadioRight = radioRight,
         .RadioBottom = radioBottom,
         .RadioLeft = radioLeft,
-        .CheckBoxes = {{"CheckNoMove", checkNoMove},
-                       {"CheckAot", checkAot},
-                       {"CheckFixPos", checkFixPos}},
+        .CheckBox = [this](std::string_view name) { return &checkBoxes[std::string(name)]; },
     }};
+    FakeCheck& checkAot = checkBoxes.at("CheckAot");
+    FakeCheck& checkNoMove = checkBoxes.at("CheckNoMove");
+    FakeCheck& checkFixPos = checkBoxes.at("CheckFixPos");
 
     Dialog() {
         for (FakeCheck* radio : radios) radio->group = &radios;
@@ -327,12 +326,6 @@ TEST(InitPrefs, EachCheckBoxShowsItsOwnSettingAndOKStoresItThere) {
 TEST(PrefsLogic, ACheckBoxMissingFromTheFormFailsWhenTheLogicIsMade) {
     for (const char* missing : {"CheckAot", "CheckNoMove", "CheckFixPos"}) {
         Dialog d;
-        std::vector<NamedCheck> boxes;
-        for (const NamedCheck check :
-             std::initializer_list<NamedCheck>{{"CheckAot", d.checkAot},
-                                               {"CheckNoMove", d.checkNoMove},
-                                               {"CheckFixPos", d.checkFixPos}})
-            if (check.name != missing) boxes.push_back(check);
         std::string message = "(no error)";
         try {
             PrefsLogic logic({
@@ -344,7 +337,9 @@ TEST(PrefsLogic, ACheckBoxMissingFromTheFormFailsWhenTheLogicIsMade) {
                 .RadioRight = d.radioRight,
                 .RadioBottom = d.radioBottom,
                 .RadioLeft = d.radioLeft,
-                .CheckBoxes = boxes,
+                .CheckBox = [&](std::string_view name) -> CheckControl* {
+                    return name == missing ? nullptr : &d.checkBoxes[std::string(name)];
+                },
             });
         } catch (const std::logic_error& e) {
             message = e.what();
