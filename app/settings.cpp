@@ -2,7 +2,6 @@
 #include "app/settings.h"
 
 #include <charconv>
-#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -103,7 +102,8 @@ std::string ReadString(SettingsStore& store, std::string_view name, std::string_
 }
 
 // The stored integer settings, in the order a close writes them (after Top and Left, before Scheme
-// and Dir); start-up reads them after Dir and Scheme, in the order of kReadOrder.
+// and Dir); start-up reads them after Dir and Scheme, TimerDelay first, then the others in this
+// order.
 using IntegerField = int32_t MonitorSettings::*;
 struct IntegerSetting {
     const char* name;
@@ -115,8 +115,7 @@ constexpr IntegerSetting kIntegerSettings[] = {
     {"NoMove", &MonitorSettings::NoMove, 0}, {"BarPos", &MonitorSettings::BarPos, 1},
     {"FixPos", &MonitorSettings::FixPos, 0},
 };
-constexpr size_t kReadOrder[] = {1, 0, 2, 3, 4};  // TimerDelay first
-static_assert(std::size(kReadOrder) == std::size(kIntegerSettings));
+constexpr std::string_view kReadFirst = "TimerDelay";
 
 }  // namespace
 
@@ -170,10 +169,13 @@ StoredSettings ReadSettings(SettingsStore& store, int32_t screenWidth, int32_t s
     out.Left = ReadInteger(store, "Left", screenWidth / 2 - stripWidth / 2, errors);
     s.Dir = ReadString(store, "Dir", "", errors);
     s.Scheme = ReadString(store, "Scheme", kBuiltinSchemeName, errors);
-    for (const size_t index : kReadOrder) {
-        const IntegerSetting& setting = kIntegerSettings[index];
+    const auto read = [&](const IntegerSetting& setting) {
         s.*setting.member = ReadInteger(store, setting.name, setting.fallback, errors);
-    }
+    };
+    for (const IntegerSetting& setting : kIntegerSettings)
+        if (setting.name == kReadFirst) read(setting);
+    for (const IntegerSetting& setting : kIntegerSettings)
+        if (setting.name != kReadFirst) read(setting);
     return out;
 }
 

@@ -386,24 +386,31 @@ struct SchemesFolder {
 void SchemeListFills(TMorvane& monitor, TDPrefs& prefs) {
     tk::Win32FileSearch search;
     for (int count : {1000, 10000}) {
-        std::printf("5%s. InitPrefs with %d scheme folders, each time listed anew\n",
+        std::printf("5%s. RefreshList with %d scheme folders, each time listed anew\n",
                     count == 1000 ? "a" : "b", count);
         SchemesFolder folder(L"morvane-bench-schemes", count);
         MonitorSettings settings = monitor.Settings();
         settings.Dir = tk::Narrow(folder.dir);
+        // The dialog edits these settings from here on: one showing, closed at once.
+        PostMessageW(prefs.Handle(), WM_CLOSE, 0, 0);
+        prefs.Edit(settings);
+        // Enter in EditDir lists the folder typed there, as each showing lists Dir (InitPrefs).
+        tk::Control& editDir = prefs.Get("EditDir");
+        editDir.SetText(settings.Dir);
         Pair fill{1e300, 1e300};
         for (int round = 0; round < kRounds; ++round) {
             folder.Toggle();
             const double t0 = Seconds();
-            prefs.InitPrefs(settings);  // the controls alone, the dialog hidden
+            SendMessageW(editDir.Handle(), WM_KEYDOWN, VK_RETURN, 0);  // the dialog hidden
             const double t1 = Seconds();
             search.Find(settings.Dir + "*.*");
             const double t2 = Seconds();
             fill.a = std::min(fill.a, (t1 - t0) * 1e9);
             fill.b = std::min(fill.b, (t2 - t1) * 1e9);
         }
-        PrintGoal(PrintRatio("InitPrefs, dialog hidden", "bare FindFirstFileW/FindNextFileW", fill),
-                  1.50);
+        PrintGoal(
+            PrintRatio("RefreshList, dialog hidden", "bare FindFirstFileW/FindNextFileW", fill),
+            1.50);
         const int items = prefs.Get<tk::ListBox>("SchemeList").Count();
         Check(items == count + 1 + (folder.extra ? 1 : 0),
               "the list does not hold every folder and <none>");

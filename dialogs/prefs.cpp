@@ -1,5 +1,9 @@
 #include "dialogs/prefs.h"
 
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
 #include "app/settings.h"
 
 namespace morvane {
@@ -9,7 +13,19 @@ namespace {
 constexpr int32_t kMinDelay = 1;
 constexpr int32_t kMaxDelay = 65535;
 
-int32_t BarPosFromRadios(const PrefsControls& c, int32_t current) {
+// Which on/off setting each check box shows, by the check box's name in the form, in the order
+// they are read and stored.
+struct CheckWiring {
+    std::string_view control;
+    int32_t MonitorSettings::*setting;
+};
+constexpr CheckWiring kCheckSettings[] = {
+    {"CheckAot", &MonitorSettings::Aot},
+    {"CheckNoMove", &MonitorSettings::NoMove},
+    {"CheckFixPos", &MonitorSettings::FixPos},
+};
+
+int32_t BarPosFromRadios(const PrefsPorts& c, int32_t current) {
     if (c.RadioTop.Checked()) return 1;
     if (c.RadioRight.Checked()) return 2;
     if (c.RadioBottom.Checked()) return 3;
@@ -17,38 +33,54 @@ int32_t BarPosFromRadios(const PrefsControls& c, int32_t current) {
     return current;
 }
 
+// The form's check box of that name; a name the form does not have is a fault of the program,
+// found when the dialog is made.
+CheckControl& CheckBoxNamed(const PrefsPorts& ports, std::string_view name) {
+    CheckControl* check = ports.CheckBox ? ports.CheckBox(name) : nullptr;
+    if (!check)
+        throw std::logic_error("the preferences dialog has no check box " + std::string(name));
+    return *check;
+}
+
 }  // namespace
 
-void InitPrefs(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search) {
-    RefreshList(controls, settings, search, settings.Dir);
-    controls.EditDir.SetText(LowerAscii(settings.Dir));
-    controls.EditDelay.SetText(FormatInteger(settings.TimerDelay));
+PrefsLogic::PrefsLogic(PrefsPorts ports)
+    : ports_(std::move(ports)), checkFixPos_(CheckBoxNamed(ports_, "CheckFixPos")) {
+    checks_.reserve(std::size(kCheckSettings));
+    for (const CheckWiring& row : kCheckSettings)
+        checks_.push_back({CheckBoxNamed(ports_, row.control), row.setting});
+}
+
+void PrefsLogic::InitPrefs(const MonitorSettings& settings, FileSearch& search) {
+    RefreshList(settings, search, settings.Dir);
+    ports_.EditDir.SetText(LowerAscii(settings.Dir));
+    ports_.EditDelay.SetText(FormatInteger(settings.TimerDelay));
     // The track bar clamps; the field keeps the unclamped text.
-    controls.DelayBar.SetPosition(settings.TimerDelay);
-    for (const CheckSetting& check : controls.Checks)
+    ports_.DelayBar.SetPosition(settings.TimerDelay);
+    for (const CheckSetting& check : checks_)
         check.control.SetChecked(settings.*check.setting == 1);
     // Checking one radio unchecks the others; any other value leaves them as they were.
     switch (settings.BarPos) {
     case 1:
-        controls.RadioTop.SetChecked(true);
+        ports_.RadioTop.SetChecked(true);
         break;
     case 2:
-        controls.RadioRight.SetChecked(true);
+        ports_.RadioRight.SetChecked(true);
         break;
     case 3:
-        controls.RadioBottom.SetChecked(true);
+        ports_.RadioBottom.SetChecked(true);
         break;
     case 4:
-        controls.RadioLeft.SetChecked(true);
+        ports_.RadioLeft.SetChecked(true);
         break;
     default:
         break;
     }
-    RefreshRadios(controls);
+    RefreshRadios();
 }
 
-void RefreshList(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
-                 const std::string& folder) {
+void PrefsLogic::RefreshList(const MonitorSettings& settings, FileSearch& search,
+                             const std::string& folder) {
     // The folder text is a prefix: no separator goes between it and the pattern.
     const std::vector<FoundEntry> entries = search.Find(folder + "*.*");
     std::vector<std::string> names{kBuiltinSchemeName};
@@ -58,64 +90,64 @@ void RefreshList(PrefsControls& controls, const MonitorSettings& settings, FileS
         if (entry.Name == "." || entry.Name == "..") continue;
         names.push_back(entry.Name);
     }
-    ListControl& list = controls.SchemeList;
+    ListControl& list = ports_.SchemeList;
     list.SetItems(names);
     list.SetItemIndex(list.IndexOf(settings.Scheme));
-    controls.SchemeListFolder = folder;
+    schemeListFolder_ = folder;
 }
 
-void RefreshRadios(PrefsControls& controls) {
-    const bool enabled = controls.CheckFixPos.Checked();
-    controls.RadioTop.SetEnabled(enabled);
-    controls.RadioRight.SetEnabled(enabled);
-    controls.RadioBottom.SetEnabled(enabled);
-    controls.RadioLeft.SetEnabled(enabled);
+void PrefsLogic::RefreshRadios() {
+    const bool enabled = checkFixPos_.Checked();
+    ports_.RadioTop.SetEnabled(enabled);
+    ports_.RadioRight.SetEnabled(enabled);
+    ports_.RadioBottom.SetEnabled(enabled);
+    ports_.RadioLeft.SetEnabled(enabled);
 }
 
-void StorePrefs(PrefsControls& controls, MonitorSettings& settings) {
-    ListControl& list = controls.SchemeList;
+void PrefsLogic::StorePrefs(MonitorSettings& settings) {
+    ListControl& list = ports_.SchemeList;
     if (list.ItemIndex() < 0 && list.Count() > 0) list.SetItemIndex(0);
 
     // A text that does not convert throws here, before any setting changes.
-    const int32_t delay = StrToInt(controls.EditDelay.Text());
+    const int32_t delay = StrToInt(ports_.EditDelay.Text());
     settings.TimerDelay = delay < kMinDelay ? kMinDelay : delay > kMaxDelay ? kMaxDelay : delay;
 
-    for (const CheckSetting& check : controls.Checks)
+    for (const CheckSetting& check : checks_)
         settings.*check.setting = check.control.Checked() ? 1 : 0;
     // Disabled radios count too: the edge chosen while the position is free is kept.
-    settings.BarPos = BarPosFromRadios(controls, settings.BarPos);
+    settings.BarPos = BarPosFromRadios(ports_, settings.BarPos);
 }
 
-void ApplyPrefs(const PrefsControls& controls, MonitorSettings& settings) {
-    settings.Dir = controls.EditDir.Text();
+void PrefsLogic::ApplyPrefs(MonitorSettings& settings) const {
+    settings.Dir = ports_.EditDir.Text();
     // StorePrefs has selected an item; should none be selected, the scheme stays as it is.
-    const int selected = controls.SchemeList.ItemIndex();
-    if (selected >= 0) settings.Scheme = controls.SchemeList.Item(selected);
+    const int selected = ports_.SchemeList.ItemIndex();
+    if (selected >= 0) settings.Scheme = ports_.SchemeList.Item(selected);
 }
 
-bool SchemeListDblClick(const PrefsControls& controls, MonitorSettings& settings) {
-    const int selected = controls.SchemeList.ItemIndex();
+bool PrefsLogic::SchemeListDblClick(MonitorSettings& settings) const {
+    const int selected = ports_.SchemeList.ItemIndex();
     if (selected < 0) return false;
     // The list may come from a folder typed or chosen since: the scheme is loaded from there, and
     // that folder becomes Dir as Apply would make it.
-    if (controls.SchemeListFolder) settings.Dir = *controls.SchemeListFolder;
-    settings.Scheme = controls.SchemeList.Item(selected);
+    if (schemeListFolder_) settings.Dir = *schemeListFolder_;
+    settings.Scheme = ports_.SchemeList.Item(selected);
     return true;
 }
 
-void EditDelayEnter(PrefsControls& controls) {
-    controls.DelayBar.SetPosition(StrToInt(controls.EditDelay.Text()));
+void PrefsLogic::EditDelayEnter() {
+    ports_.DelayBar.SetPosition(StrToInt(ports_.EditDelay.Text()));
 }
 
-void ShowTrackBarDelay(PrefsControls& controls) {
-    controls.EditDelay.SetText(FormatInteger(controls.DelayBar.Position()));
+void PrefsLogic::ShowTrackBarDelay() {
+    ports_.EditDelay.SetText(FormatInteger(ports_.DelayBar.Position()));
 }
 
-void TakeChosenFolder(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
-                      const std::string& directory) {
+void PrefsLogic::TakeChosenFolder(const MonitorSettings& settings, FileSearch& search,
+                                  const std::string& directory) {
     if (directory == "?") return;
-    controls.EditDir.SetText(LowerAscii(directory));
-    RefreshList(controls, settings, search, controls.EditDir.Text());
+    ports_.EditDir.SetText(LowerAscii(directory));
+    RefreshList(settings, search, ports_.EditDir.Text());
 }
 
 std::string LowerAscii(std::string text) {

@@ -1,10 +1,13 @@
 // The preferences dialog's logic: which control gets which setting, and in which order. It runs
-// against small control ports; the Win32 dialog implements them with its real controls.
+// against small control ports, which the Win32 dialog makes of its real controls and the unit
+// tests of fakes; neither says which setting a control shows.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/settings.h"
@@ -53,63 +56,79 @@ public:
     virtual void SetPosition(int32_t position) = 0;
 };
 
-// A check box that shows an on/off setting: checked when the setting is 1; OK stores 1 or 0.
-struct CheckSetting {
-    using Field = int32_t MonitorSettings::*;
-    CheckControl& control;
-    Field setting;
-};
-
-// The dialog's controls as its logic sees them (made with designated initialisers).
-struct PrefsControls {
+// The dialog's controls as it hands them over to its logic, each under its name in the form (made
+// with designated initialisers). Which setting each check box shows is the logic's own table
+// (kCheckSettings in dialogs/prefs.cpp), which asks for the check boxes by name.
+struct PrefsPorts {
     ListControl& SchemeList;
     TextControl& EditDir;
     TextControl& EditDelay;
     TrackBarControl& DelayBar;  // TrackBar1
-    CheckControl& CheckFixPos;  // also enables the edge's radio buttons
     CheckControl& RadioTop;
     CheckControl& RadioRight;
     CheckControl& RadioBottom;
     CheckControl& RadioLeft;
-    // The check boxes, in the order they are read and stored: CheckAot, CheckNoMove, CheckFixPos.
-    std::vector<CheckSetting> Checks;
-    // The folder SchemeList was last built from (RefreshList's folder); none before the first
-    // build. A double click loads its scheme from there.
-    std::optional<std::string> SchemeListFolder;
+    // The form's check box of that name, or null when it has none; asked while the logic is made,
+    // for each check box of its table. CheckFixPos also enables the edge's radio buttons.
+    std::function<CheckControl*(std::string_view name)> CheckBox;
 };
 
-// Loads every control from the settings.
-void InitPrefs(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search);
-// Rebuilds SchemeList from the subfolders of `folder` (a prefix), selects `settings.Scheme` and
-// keeps `folder` as the list's folder.
-void RefreshList(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
-                 const std::string& folder);
-// Enables the four edge radio buttons exactly when CheckFixPos is checked.
-void RefreshRadios(PrefsControls& controls);
-// OKClick: writes the controls back into the settings (OK and Apply). A delay text that does not
-// convert throws Error("'<text>' is not a valid integer value") after the selection fix and before
-// anything else changes.
-void StorePrefs(PrefsControls& controls, MonitorSettings& settings);
-// The rest of Apply: Dir := the folder field and Scheme := the selected item (none selected: the
-// scheme as it was). The monitor then takes the settings over: stay-on-top, the timer interval,
-// the scheme loaded again, a redraw and the edge, in that order.
-void ApplyPrefs(const PrefsControls& controls, MonitorSettings& settings);
-// The scheme list's double click: Dir := the folder the list was built from and Scheme := the
-// selected item, so that the scheme shown is the one clicked and the pair loads it again at the
-// next start; the monitor then loads and shows it. False, and nothing changed, with no item
-// selected.
-bool SchemeListDblClick(const PrefsControls& controls, MonitorSettings& settings);
-// Enter in EditDelay: the converted text becomes the track bar's position (it clamps); a text that
-// does not convert throws and leaves the track bar as it was.
-void EditDelayEnter(PrefsControls& controls);
-// TrackBar1Change: the delay's track bar moved, EditDelay := its position in decimal.
-void ShowTrackBarDelay(PrefsControls& controls);
-// Button5Click, the folder chooser's OK, with the tree's Directory: EditDir := the folder
-// lower-cased, and the list rebuilt from it. "?" (no folder selected) leaves EditDir and the list
-// as they were: as a folder prefix it would list the current folder's subfolders and become the
-// schemes folder at OK.
-void TakeChosenFolder(PrefsControls& controls, const MonitorSettings& settings, FileSearch& search,
-                      const std::string& directory);
+// The dialog's logic over its controls: which control gets which setting, and in which order.
+class PrefsLogic {
+public:
+    // Throws std::logic_error when the form has no check box of a name in the settings table.
+    explicit PrefsLogic(PrefsPorts ports);
+
+    // Loads every control from the settings.
+    void InitPrefs(const MonitorSettings& settings, FileSearch& search);
+    // Rebuilds SchemeList from the subfolders of `folder` (a prefix), selects `settings.Scheme` and
+    // keeps `folder` as the list's folder.
+    void RefreshList(const MonitorSettings& settings, FileSearch& search,
+                     const std::string& folder);
+    // Enables the four edge radio buttons exactly when CheckFixPos is checked.
+    void RefreshRadios();
+    // OKClick: writes the controls back into the settings (OK and Apply). A delay text that does
+    // not convert throws Error("'<text>' is not a valid integer value") after the selection fix
+    // and before anything else changes.
+    void StorePrefs(MonitorSettings& settings);
+    // The rest of Apply: Dir := the folder field and Scheme := the selected item (none selected:
+    // the scheme as it was). The monitor then takes the settings over: stay-on-top, the timer
+    // interval, the scheme loaded again, a redraw and the edge, in that order.
+    void ApplyPrefs(MonitorSettings& settings) const;
+    // The scheme list's double click: Dir := the folder the list was built from and Scheme := the
+    // selected item, so that the scheme shown is the one clicked and the pair loads it again at
+    // the next start; the monitor then loads and shows it. False, and nothing changed, with no
+    // item selected.
+    bool SchemeListDblClick(MonitorSettings& settings) const;
+    // Enter in EditDelay: the converted text becomes the track bar's position (it clamps); a text
+    // that does not convert throws and leaves the track bar as it was.
+    void EditDelayEnter();
+    // TrackBar1Change: the delay's track bar moved, EditDelay := its position in decimal.
+    void ShowTrackBarDelay();
+    // Button5Click, the folder chooser's OK, with the tree's Directory: EditDir := the folder
+    // lower-cased, and the list rebuilt from it. "?" (no folder selected) leaves EditDir and the
+    // list as they were: as a folder prefix it would list the current folder's subfolders and
+    // become the schemes folder at OK.
+    void TakeChosenFolder(const MonitorSettings& settings, FileSearch& search,
+                          const std::string& directory);
+
+private:
+    // A check box and the on/off setting it shows: checked when the setting is 1; OK stores 1
+    // or 0.
+    struct CheckSetting {
+        CheckControl& control;
+        int32_t MonitorSettings::*setting;
+    };
+
+    PrefsPorts ports_;
+    // The check boxes, in the order they are read and stored: CheckAot, CheckNoMove, CheckFixPos.
+    std::vector<CheckSetting> checks_;
+    CheckControl& checkFixPos_;
+    // The folder SchemeList was last built from (RefreshList's folder); none before the first
+    // build. A double click loads its scheme from there.
+    std::optional<std::string> schemeListFolder_;
+};
+
 // Lower-cases the ASCII letters A-Z only.
 std::string LowerAscii(std::string text);
 

@@ -1,6 +1,8 @@
 #include "dialogs/prefs_window.h"
 
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/bitmap.h"
 #include "app/scaling.h"
@@ -35,7 +37,8 @@ toolkit::FormStyle PrefsStyle() {
 
 }  // namespace
 
-// The controls the dialog works; the table below fills them in.
+// The controls the dialog works itself; the table below fills them in. The check boxes reach the
+// dialog's logic from the form's controls (Ports), with no member each.
 struct TDPrefs::Parts {
     toolkit::Picture* header = nullptr;  // Image1
     toolkit::Label* notice = nullptr;    // Label4
@@ -47,13 +50,11 @@ struct TDPrefs::Parts {
     toolkit::GroupBox* positionGroup = nullptr;  // GroupBox4
     toolkit::Edit* editDelay = nullptr;
     toolkit::TrackBar* delayBar = nullptr;  // TrackBar1
-    toolkit::CheckBox* checkNoMove = nullptr;
     toolkit::RadioButton* radioTop = nullptr;
     toolkit::RadioButton* radioLeft = nullptr;
     toolkit::RadioButton* radioRight = nullptr;
     toolkit::RadioButton* radioBottom = nullptr;
-    toolkit::CheckBox* checkAot = nullptr;
-    toolkit::CheckBox* checkFixPos = nullptr;
+    toolkit::CheckBox* checkFixPos = nullptr;  // its click enables the edges
     toolkit::GroupBox* chooser = nullptr;      // GroupBox3, the folder chooser
     toolkit::HostedControl* tree = nullptr;    // dirtree1: its window comes with the chooser
     toolkit::Button* chooserOk = nullptr;      // Button5
@@ -94,7 +95,7 @@ const toolkit::BoundControlDesc<Parts> kControls[] = {
     {"EditDelay", Slot<&Parts::editDelay>, "GroupBox2", 86, 16, 40, 21, "", 0, {.accessibleName = "Refresh delay (ms)"}},
     {"TrackBar1", Slot<&Parts::delayBar>, "GroupBox2", 2, 50, 181, 22, "", 1, {.minimum = 0, .maximum = 65535, .lineSize = 1, .pageSize = 5000, .tickFrequency = 5461, .sizingCursor = true, .accessibleName = "Refresh delay"}},
     {"GroupBox4", Slot<&Parts::positionGroup>, "", 192, 135, 185, 127, " Position Options ", 3, {}},
-    {"CheckNoMove", Slot<&Parts::checkNoMove>, "GroupBox4", 10, 84, 80, 17, "Don't move !", 0, {}},
+    {"CheckNoMove", ControlKind::CheckBox, "GroupBox4", 10, 84, 80, 17, "Don't move !", 0, {}},
     {"Panel1", ControlKind::Panel, "GroupBox4", 96, 17, 79, 69, "", 1, {}},
     {"Shape1", ControlKind::Shape, "Panel1", 15, 14, 50, 40, "", kNoTab, {.penWidth = 2}},
     {"Shape2", ControlKind::Shape, "Panel1", 15, 14, 25, 20, "", kNoTab, {.penStyle = PenStyle::Dotted}},
@@ -103,7 +104,7 @@ const toolkit::BoundControlDesc<Parts> kControls[] = {
     {"RadioLeft", Slot<&Parts::radioLeft>, "Panel1", 0, 28, 13, 13, "", 1, {.accessibleName = "Left edge"}},
     {"RadioRight", Slot<&Parts::radioRight>, "Panel1", 66, 28, 13, 13, "", 2, {.accessibleName = "Right edge"}},
     {"RadioBottom", Slot<&Parts::radioBottom>, "Panel1", 32, 56, 13, 13, "", 3, {.accessibleName = "Bottom edge"}},
-    {"CheckAot", Slot<&Parts::checkAot>, "GroupBox4", 10, 100, 120, 17, "Stay Always On Top", 2, {}},
+    {"CheckAot", ControlKind::CheckBox, "GroupBox4", 10, 100, 120, 17, "Stay Always On Top", 2, {}},
     {"CheckFixPos", Slot<&Parts::checkFixPos>, "GroupBox4", 10, 17, 97, 17, "Fix position on :", 3, {}},
     {"GroupBox3", Slot<&Parts::chooser>, "", 192, 51, 185, 211, " Schemes Folder ", 2, {.hidden = true}},
     {"dirtree1", Slot<&Parts::tree>, "GroupBox3", 5, 17, 174, 161, "", 0, {.accessibleName = "Folders"}},
@@ -144,6 +145,7 @@ private:
 class CheckPort : public CheckControl {
 public:
     explicit CheckPort(toolkit::CheckBox& box) : box_(box) {}
+    std::string_view Name() const { return box_.Name(); }
     bool Checked() const override { return box_.Checked(); }
     void SetChecked(bool checked) override { box_.SetChecked(checked); }
     void SetEnabled(bool enabled) override { box_.SetEnabled(enabled); }
@@ -164,39 +166,51 @@ private:
 
 }  // namespace
 
-// The controls as the dialog's logic sees them.
+// The controls as the dialog's logic sees them: each by its name, the check boxes of the table
+// among them. The logic knows which setting each shows.
 struct TDPrefs::Ports {
-    explicit Ports(const Parts& p)
+    Ports(const toolkit::Form& form, const Parts& p)
         : schemeList(*p.schemeList),
           editDir(*p.editDir),
           editDelay(*p.editDelay),
           delayBar(*p.delayBar),
-          checkAot(*p.checkAot),
-          checkNoMove(*p.checkNoMove),
-          checkFixPos(*p.checkFixPos),
           radioTop(*p.radioTop),
           radioRight(*p.radioRight),
           radioBottom(*p.radioBottom),
-          radioLeft(*p.radioLeft) {}
+          radioLeft(*p.radioLeft),
+          checkBoxes(CheckBoxesOf(form)),
+          logic({
+              .SchemeList = schemeList,
+              .EditDir = editDir,
+              .EditDelay = editDelay,
+              .DelayBar = delayBar,
+              .RadioTop = radioTop,
+              .RadioRight = radioRight,
+              .RadioBottom = radioBottom,
+              .RadioLeft = radioLeft,
+              .CheckBox = [this](std::string_view name) { return CheckBoxNamed(name); },
+          }) {}
+
+    // The form's check boxes (not its radio buttons), in table order.
+    static std::vector<CheckPort> CheckBoxesOf(const toolkit::Form& form) {
+        std::vector<CheckPort> boxes;
+        for (const auto& control : form.Controls())
+            if (control->Kind() == ControlKind::CheckBox)
+                boxes.emplace_back(*toolkit::ControlAs<toolkit::CheckBox>(control.get()));
+        return boxes;
+    }
+    CheckControl* CheckBoxNamed(std::string_view name) {
+        for (CheckPort& box : checkBoxes)
+            if (box.Name() == name) return &box;
+        return nullptr;
+    }
+
     ListPort schemeList;
     TextPort editDir, editDelay;
     TrackBarPort delayBar;
-    CheckPort checkAot, checkNoMove, checkFixPos, radioTop, radioRight, radioBottom, radioLeft;
-    PrefsControls controls{
-        .SchemeList = schemeList,
-        .EditDir = editDir,
-        .EditDelay = editDelay,
-        .DelayBar = delayBar,
-        .CheckFixPos = checkFixPos,
-        .RadioTop = radioTop,
-        .RadioRight = radioRight,
-        .RadioBottom = radioBottom,
-        .RadioLeft = radioLeft,
-        // The check boxes and the settings they show.
-        .Checks = {{checkAot, &MonitorSettings::Aot},
-                   {checkNoMove, &MonitorSettings::NoMove},
-                   {checkFixPos, &MonitorSettings::FixPos}},
-    };
+    CheckPort radioTop, radioRight, radioBottom, radioLeft;
+    std::vector<CheckPort> checkBoxes;  // not added to: the logic holds them where they are
+    PrefsLogic logic;
 };
 
 const char* const TDPrefs::kNoticeText =
@@ -227,7 +241,7 @@ TDPrefs::TDPrefs(const MonitorSettings& settings, PrefsSystem system)
       search_(&system_.schemeFolders),
       parts_(std::make_unique<Parts>()) {
     CreateControls(kControls, *parts_);
-    ports_ = std::make_unique<Ports>(*parts_);
+    ports_ = std::make_unique<Ports>(*this, *parts_);
     Parts& c = *parts_;
 
     ShowHeader();
@@ -236,7 +250,7 @@ TDPrefs::TDPrefs(const MonitorSettings& settings, PrefsSystem system)
     c.chooseFolder->OnClick = [this] { ToggleChooser(); };
     c.editDelay->OnKeyDown = [this](unsigned key) { EditDelayKeyDown(key); };
     c.delayBar->OnChange = [this] { DelayBarMoved(); };
-    c.checkFixPos->OnClick = [this] { RefreshRadios(); };
+    c.checkFixPos->OnClick = [this] { Logic().RefreshRadios(); };
     c.ok->OnClick = [this] { OkClicked(); };
     c.apply->OnClick = [this] { ApplyClicked(); };
     c.chooserOk->OnClick = [this] { ChooserOkClicked(); };
@@ -252,7 +266,7 @@ std::optional<MonitorSettings> TDPrefs::Edit(const MonitorSettings& settings) {
     edited_ = settings;
     if (ShowModal() != kModalOk) return std::nullopt;
     // OK has stored the controls; the folder and the scheme are taken as Apply takes them.
-    morvane::ApplyPrefs(ports_->controls, edited_);
+    Logic().ApplyPrefs(edited_);
     return edited_;
 }
 
@@ -324,33 +338,14 @@ void TDPrefs::ShowHeader() {
     parts_->header->SetPicture(header.width, header.height, std::move(header.pixels));
 }
 
-void TDPrefs::InitPrefs(const MonitorSettings& settings) {
-    edited_ = settings;
-    InitPrefs();
-}
+PrefsLogic& TDPrefs::Logic() { return ports_->logic; }
 
-void TDPrefs::InitPrefs() { morvane::InitPrefs(ports_->controls, edited_, *search_); }
-
-void TDPrefs::RefreshList(const std::string& folder) {
-    morvane::RefreshList(ports_->controls, edited_, *search_, folder);
-}
-
-void TDPrefs::RefreshRadios() { morvane::RefreshRadios(ports_->controls); }
-
-void TDPrefs::StorePrefs() { morvane::StorePrefs(ports_->controls, edited_); }
-
-void TDPrefs::ApplyPrefs() {
-    morvane::ApplyPrefs(ports_->controls, edited_);
-    if (OnApply) OnApply(edited_, ApplyScope::All);
-}
-
-void TDPrefs::FormCreate() {
-    InitPrefs();
-    parts_->notice->SetText(kNoticeText);
-}
+// The controls are filled at every showing (FormShow), when they can be seen: filled here too,
+// the schemes folder would be listed a first time for nothing.
+void TDPrefs::FormCreate() { parts_->notice->SetText(kNoticeText); }
 
 void TDPrefs::FormShow() {
-    InitPrefs();
+    Logic().InitPrefs(edited_, *search_);
     HideChooser();
     ShowContrastState();
 }
@@ -361,12 +356,11 @@ void TDPrefs::FormKeyDown(unsigned key) {
 }
 
 void TDPrefs::SchemeListDblClick() {
-    if (morvane::SchemeListDblClick(ports_->controls, edited_) && OnApply)
-        OnApply(edited_, ApplyScope::Scheme);
+    if (Logic().SchemeListDblClick(edited_) && OnApply) OnApply(edited_, ApplyScope::Scheme);
 }
 
 void TDPrefs::EditDirKeyDown(unsigned key) {
-    if (key == VK_RETURN) RefreshList(parts_->editDir->Text());
+    if (key == VK_RETURN) Logic().RefreshList(edited_, *search_, parts_->editDir->Text());
     // Any key but Tab (which only moves the focus) closes the folder chooser.
     HideChooser();
 }
@@ -389,14 +383,14 @@ void TDPrefs::ToggleChooser() {
 }
 
 void TDPrefs::EditDelayKeyDown(unsigned key) {
-    if (key == VK_RETURN) EditDelayEnter(ports_->controls);
+    if (key == VK_RETURN) Logic().EditDelayEnter();
 }
 
-void TDPrefs::DelayBarMoved() { ShowTrackBarDelay(ports_->controls); }
+void TDPrefs::DelayBarMoved() { Logic().ShowTrackBarDelay(); }
 
 void TDPrefs::StoreControls() {
     try {
-        StorePrefs();
+        Logic().StorePrefs(edited_);
     } catch (...) {
         // Only the delay's conversion fails here: its field gets the focus, to be put right, and
         // keeps it once the error box has closed (the form restores the focus it had). An open
@@ -415,13 +409,15 @@ void TDPrefs::OkClicked() {
     SetModalResult(kModalOk);
 }
 
+// Button4Click: OKClick, then ApplyPrefs, which hands the edited copy over.
 void TDPrefs::ApplyClicked() {
     StoreControls();
-    ApplyPrefs();
+    Logic().ApplyPrefs(edited_);
+    if (OnApply) OnApply(edited_, ApplyScope::All);
 }
 
 void TDPrefs::ChooserOkClicked() {
-    TakeChosenFolder(ports_->controls, edited_, *search_, FolderTree().Directory());
+    Logic().TakeChosenFolder(edited_, *search_, FolderTree().Directory());
     HideChooser();
 }
 

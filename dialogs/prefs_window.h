@@ -30,7 +30,7 @@ struct PrefsSystem {
 
 class TDPrefs : public toolkit::Form {
     friend class toolkit::Window<TDPrefs>;  // its one maker
-    // Reads `settings` into the controls at once.
+    // Edits a copy of `settings`; each showing reads its copy into the controls.
     TDPrefs(const MonitorSettings& settings, PrefsSystem system);
 
 public:
@@ -41,16 +41,6 @@ public:
     std::optional<MonitorSettings> Edit(const MonitorSettings& settings);
     // Apply, and a scheme double-clicked in the list, hand the edited copy over at once.
     std::function<void(const MonitorSettings&, ApplyScope)> OnApply;
-
-    // Operations of the dialog. InitPrefs(settings) makes `settings` the copy it edits.
-    void InitPrefs(const MonitorSettings& settings);
-    void InitPrefs();
-    void RefreshList(const std::string& folder);
-    void RefreshRadios();
-    // OKClick: the controls into the edited copy.
-    void StorePrefs();
-    // The rest of Apply: the folder and scheme of the dialog into the copy, which is handed over.
-    void ApplyPrefs();
 
     // The dialog's notice line (Label4): product, version and the maker's notice, then the maker
     // on a line of its own after a carriage return alone.
@@ -83,7 +73,8 @@ private:
     void ChooserOkClicked();  // Button5
     // A key in the folder tree, before the tree sees it: true when taken here.
     bool TreeKeyDown(unsigned key);
-    // StorePrefs for OK and Apply; a delay that does not convert focuses EditDelay and throws on.
+    // StorePrefs (OKClick) for OK and Apply; a delay that does not convert focuses EditDelay and
+    // throws on.
     void StoreControls();
     // Hides the folder chooser (Button6, its Cancel); its focused control, if any, hands the focus
     // to "...".
@@ -96,6 +87,9 @@ private:
 
     struct Ports;
     struct Chooser;
+    // The dialog's logic (dialogs/prefs.h) over the controls: InitPrefs, RefreshList,
+    // RefreshRadios, StorePrefs (OKClick) and ApplyPrefs.
+    PrefsLogic& Logic();
     Chooser& ChooserParts();
     void MakeTreeWindow();
     MonitorSettings edited_;

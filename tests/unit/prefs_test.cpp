@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -113,28 +116,27 @@ struct Dialog {
     FakeText editDir;
     FakeText editDelay;
     FakeTrackBar trackBar;
-    FakeCheck checkAot;
-    FakeCheck checkNoMove;
-    FakeCheck checkFixPos;
+    std::map<std::string, FakeCheck, std::less<>> checkBoxes;  // each as the logic asks for it
     FakeCheck radioTop;
     FakeCheck radioRight;
     FakeCheck radioBottom;
     FakeCheck radioLeft;
     std::vector<FakeCheck*> radios{&radioTop, &radioRight, &radioBottom, &radioLeft};
-    PrefsControls controls{
+    // The controls under their names in the form; the logic knows which setting each shows.
+    PrefsLogic logic{{
         .SchemeList = schemeList,
         .EditDir = editDir,
         .EditDelay = editDelay,
         .DelayBar = trackBar,
-        .CheckFixPos = checkFixPos,
         .RadioTop = radioTop,
         .RadioRight = radioRight,
         .RadioBottom = radioBottom,
         .RadioLeft = radioLeft,
-        .Checks = {{checkAot, &MonitorSettings::Aot},
-                   {checkNoMove, &MonitorSettings::NoMove},
-                   {checkFixPos, &MonitorSettings::FixPos}},
-    };
+        .CheckBox = [this](std::string_view name) { return &checkBoxes[std::string(name)]; },
+    }};
+    FakeCheck& checkAot = checkBoxes.at("CheckAot");
+    FakeCheck& checkNoMove = checkBoxes.at("CheckNoMove");
+    FakeCheck& checkFixPos = checkBoxes.at("CheckFixPos");
 
     Dialog() {
         for (FakeCheck* radio : radios) radio->group = &radios;
@@ -189,7 +191,7 @@ TEST(StorePrefs, ConvertsTheDelayAndClampsItTo1Through65535) {
         Dialog d;
         MonitorSettings s = Settings();
         d.editDelay.text = c.text;
-        StorePrefs(d.controls, s);
+        d.logic.StorePrefs(s);
         EXPECT_EQ(s.TimerDelay, c.expected) << c.text;
     }
 }
@@ -208,7 +210,7 @@ TEST(StorePrefs, AFailedConversionChangesNothingAfterTheSelectionFix) {
         s.BarPos = 2;
         const MonitorSettings before = s;
 
-        EXPECT_EQ(ErrorOf([&] { StorePrefs(d.controls, s); }),
+        EXPECT_EQ(ErrorOf([&] { d.logic.StorePrefs(s); }),
                   "'" + std::string(text) + "' is not a valid integer value");
         EXPECT_EQ(d.schemeList.SelectedText(), "<none>") << text;
         EXPECT_EQ(Fields(s), Fields(before)) << text;
@@ -233,12 +235,12 @@ TEST(StorePrefs, StoresTheChecksTheStyleAndTheEdge) {
         d.checkNoMove.checked = c.noMove;
         d.checkFixPos.checked = c.fixPos;
         if (c.radio >= 0) d.radios[c.radio]->SetChecked(true);
-        RefreshRadios(d.controls);
+        d.logic.RefreshRadios();
         MonitorSettings s = Settings();
         s.Aot = s.NoMove = s.FixPos = 2;
         s.BarPos = 7;
 
-        StorePrefs(d.controls, s);
+        d.logic.StorePrefs(s);
         EXPECT_EQ(s.Aot, c.aotOut) << c.radio;
         EXPECT_EQ(s.NoMove, c.noMoveOut) << c.radio;
         EXPECT_EQ(s.FixPos, c.fixPosOut) << c.radio;
@@ -261,9 +263,9 @@ TEST(InitPrefs, ShowsTheEdgeAndOKKeepsIt) {
         FakeSearch search;
         MonitorSettings s = Settings();
         s.BarPos = c.barPos;
-        InitPrefs(d.controls, s, search);
+        d.logic.InitPrefs(s, search);
         EXPECT_EQ(d.CheckedRadio(), c.radio) << c.barPos;
-        StorePrefs(d.controls, s);
+        d.logic.StorePrefs(s);
         EXPECT_EQ(s.BarPos, c.barPos);
     }
 }
@@ -274,7 +276,7 @@ TEST(InitPrefs, AnEdgeOutside1To4LeavesTheRadiosAsTheyWere) {
     d.radioRight.SetChecked(true);
     MonitorSettings s = Settings();
     s.BarPos = 7;
-    InitPrefs(d.controls, s, search);
+    d.logic.InitPrefs(s, search);
     EXPECT_EQ(d.CheckedRadio(), 1);
 }
 
@@ -288,11 +290,61 @@ TEST(InitPrefs, ChecksAFlagOnlyFor1AndEnablesTheRadiosWithFixPos) {
         FakeSearch search;
         MonitorSettings s = Settings();
         s.Aot = s.NoMove = s.FixPos = c.value;
-        InitPrefs(d.controls, s, search);
+        d.logic.InitPrefs(s, search);
         EXPECT_EQ(d.checkAot.checked, c.checked) << c.value;
         EXPECT_EQ(d.checkNoMove.checked, c.checked) << c.value;
         EXPECT_EQ(d.checkFixPos.checked, c.checked) << c.value;
         for (const FakeCheck* radio : d.radios) EXPECT_EQ(radio->enabled, c.checked) << c.value;
+    }
+}
+
+// Each check box shows its own setting and OK stores it back there: CheckAot Aot, CheckNoMove
+// NoMove, CheckFixPos FixPos.
+TEST(InitPrefs, EachCheckBoxShowsItsOwnSettingAndOKStoresItThere) {
+    const struct {
+        int32_t aot, noMove, fixPos;
+    } cases[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+    for (const auto& c : cases) {
+        Dialog d;
+        FakeSearch search;
+        MonitorSettings s = Settings();
+        s.Aot = c.aot;
+        s.NoMove = c.noMove;
+        s.FixPos = c.fixPos;
+        d.logic.InitPrefs(s, search);
+        EXPECT_EQ(d.checkAot.checked, c.aot == 1) << c.aot << c.noMove << c.fixPos;
+        EXPECT_EQ(d.checkNoMove.checked, c.noMove == 1) << c.aot << c.noMove << c.fixPos;
+        EXPECT_EQ(d.checkFixPos.checked, c.fixPos == 1) << c.aot << c.noMove << c.fixPos;
+        MonitorSettings stored = Settings();
+        d.logic.StorePrefs(stored);
+        EXPECT_EQ(std::make_tuple(stored.Aot, stored.NoMove, stored.FixPos),
+                  std::make_tuple(c.aot, c.noMove, c.fixPos));
+    }
+}
+
+// A form without one of the check boxes the settings need is a fault found when it is made.
+TEST(PrefsLogic, ACheckBoxMissingFromTheFormFailsWhenTheLogicIsMade) {
+    for (const char* missing : {"CheckAot", "CheckNoMove", "CheckFixPos"}) {
+        Dialog d;
+        std::string message = "(no error)";
+        try {
+            PrefsLogic logic({
+                .SchemeList = d.schemeList,
+                .EditDir = d.editDir,
+                .EditDelay = d.editDelay,
+                .DelayBar = d.trackBar,
+                .RadioTop = d.radioTop,
+                .RadioRight = d.radioRight,
+                .RadioBottom = d.radioBottom,
+                .RadioLeft = d.radioLeft,
+                .CheckBox = [&](std::string_view name) -> CheckControl* {
+                    return name == missing ? nullptr : &d.checkBoxes[std::string(name)];
+                },
+            });
+        } catch (const std::logic_error& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, "the preferences dialog has no check box " + std::string(missing));
     }
 }
 
@@ -314,10 +366,10 @@ TEST(InitPrefs, ShowsTheDelayInTheFieldAndTheTrackBar) {
         FakeSearch search;
         MonitorSettings s = Settings();
         s.TimerDelay = c.delay;
-        InitPrefs(d.controls, s, search);
+        d.logic.InitPrefs(s, search);
         EXPECT_EQ(d.editDelay.text, c.text);
         EXPECT_EQ(d.trackBar.position, c.position) << c.delay;
-        StorePrefs(d.controls, s);
+        d.logic.StorePrefs(s);
         EXPECT_EQ(s.TimerDelay, c.afterOK) << c.delay;
     }
 }
@@ -338,7 +390,7 @@ TEST(InitPrefs, ShowsTheFolderLowerCasedAndListsItAsStored) {
         FakeSearch search;
         MonitorSettings s = Settings();
         s.Dir = c.dir;
-        InitPrefs(d.controls, s, search);
+        d.logic.InitPrefs(s, search);
         EXPECT_EQ(d.editDir.text, c.shown);
         EXPECT_EQ(search.patterns, std::vector<std::string>{std::string(c.dir) + "*.*"});
     }
@@ -384,7 +436,7 @@ TEST(RefreshList, ListsTheFoldersAndSelectsTheExactScheme) {
     for (const auto& c : cases) {
         MonitorSettings s = Settings();
         s.Scheme = c.scheme;
-        RefreshList(d.controls, s, search, c.folder);
+        d.logic.RefreshList(s, search, c.folder);
         EXPECT_EQ(search.patterns.back(), c.pattern);
         EXPECT_EQ(d.schemeList.items, c.items) << c.folder;
         EXPECT_EQ(d.schemeList.SelectedText(), c.selected) << c.folder << " " << c.scheme;
@@ -410,8 +462,8 @@ TEST(TakeChosenFolder, PutsTheChosenFolderLowerCasedAndListsIt) {
         Dialog d;
         MonitorSettings s = Settings();
         s.Scheme = "Blue";
-        InitPrefs(d.controls, s, search);
-        TakeChosenFolder(d.controls, s, search, c.directory);
+        d.logic.InitPrefs(s, search);
+        d.logic.TakeChosenFolder(s, search, c.directory);
         EXPECT_EQ(d.editDir.text, c.shown);
         EXPECT_EQ(d.schemeList.items, c.items) << c.directory;
         EXPECT_EQ(d.schemeList.SelectedText(), c.selected) << c.directory;
@@ -435,12 +487,12 @@ TEST(StorePrefs, WithNothingSelectedTakesTheFirstItem) {
         search.entries["c:\\skins\\*.*"] = c.folders;
         MonitorSettings s = Settings();
         s.Scheme = "blue";
-        InitPrefs(d.controls, s, search);
+        d.logic.InitPrefs(s, search);
         ASSERT_EQ(d.schemeList.ItemIndex(), -1);
 
-        StorePrefs(d.controls, s);
+        d.logic.StorePrefs(s);
         EXPECT_EQ(d.schemeList.ItemIndex(), 0);
-        ApplyPrefs(d.controls, s);
+        d.logic.ApplyPrefs(s);
         EXPECT_EQ(s.Scheme, c.first);
     }
 }
@@ -460,7 +512,7 @@ TEST(ApplyPrefs, TakesOverTheFolderAndTheScheme) {
     ApplyDialog d;
     MonitorSettings s = Settings();
     s.TimerDelay = 500;
-    ApplyPrefs(d.controls, s);
+    d.logic.ApplyPrefs(s);
     EXPECT_EQ(s.Dir, "D:\\Typed\\");
     EXPECT_EQ(s.Scheme, "Blue");
     EXPECT_EQ(s.TimerDelay, 500);
@@ -480,12 +532,12 @@ TEST(SchemeListDblClick, LoadsTheClickedSchemeFromTheFolderTheListWasBuiltFrom) 
         {"Enter in EditDir",
          [](Dialog& d, const MonitorSettings& s, FakeSearch& search) {
              d.editDir.text = "D:\\Typed\\";
-             RefreshList(d.controls, s, search, d.editDir.text);
+             d.logic.RefreshList(s, search, d.editDir.text);
          },
          "D:\\Typed\\"},
         {"the chooser's OK",
          [](Dialog& d, const MonitorSettings& s, FakeSearch& search) {
-             TakeChosenFolder(d.controls, s, search, "E:\\Chosen\\");
+             d.logic.TakeChosenFolder(s, search, "E:\\Chosen\\");
          },
          "e:\\chosen\\"},
         {"a folder typed without Enter",
@@ -499,10 +551,10 @@ TEST(SchemeListDblClick, LoadsTheClickedSchemeFromTheFolderTheListWasBuiltFrom) 
             search.entries[std::string(folder) + "*.*"] = {{"Blue", kAttrDirectory}};
         MonitorSettings s = Settings();
         s.Dir = "C:\\Skins\\";
-        InitPrefs(d.controls, s, search);
+        d.logic.InitPrefs(s, search);
         c.rebuild(d, s, search);
         d.schemeList.SetItemIndex(d.schemeList.IndexOf("Blue"));
-        EXPECT_TRUE(SchemeListDblClick(d.controls, s)) << c.name;
+        EXPECT_TRUE(d.logic.SchemeListDblClick(s)) << c.name;
         EXPECT_EQ(s.Dir, c.dir) << c.name;
         EXPECT_EQ(s.Scheme, "Blue") << c.name;
     }
@@ -513,7 +565,7 @@ TEST(SchemeListDblClick, DoesNothingWithoutASelection) {
     d.schemeList.SetItemIndex(-1);
     MonitorSettings s = Settings();
     const MonitorSettings before = s;
-    EXPECT_FALSE(SchemeListDblClick(d.controls, s));
+    EXPECT_FALSE(d.logic.SchemeListDblClick(s));
     EXPECT_EQ(Fields(s), Fields(before));
 }
 
@@ -525,7 +577,7 @@ TEST(EditDelayEnter, MovesTheTrackBarAndKeepsTheText) {
     for (const auto& c : cases) {
         Dialog d;
         d.editDelay.text = c.text;
-        EditDelayEnter(d.controls);
+        d.logic.EditDelayEnter();
         EXPECT_EQ(d.trackBar.position, c.position) << c.text;
         EXPECT_EQ(d.editDelay.text, c.text);
     }
@@ -536,7 +588,7 @@ TEST(EditDelayEnter, ATextThatDoesNotConvertLeavesTheTrackBar) {
         Dialog d;
         d.trackBar.position = 1234;
         d.editDelay.text = text;
-        EXPECT_EQ(ErrorOf([&] { EditDelayEnter(d.controls); }),
+        EXPECT_EQ(ErrorOf([&] { d.logic.EditDelayEnter(); }),
                   "'" + std::string(text) + "' is not a valid integer value");
         EXPECT_EQ(d.trackBar.position, 1234) << text;
     }
@@ -553,8 +605,7 @@ TEST(DelayText, ConvertsAlikeOnOKAndOnEnter) {
             MonitorSettings s = Settings();
             s.TimerDelay = 777;
             d.editDelay.text = c.text;
-            EXPECT_EQ(ErrorOf([&] { StorePrefs(d.controls, s); }),
-                      c.stored ? "(no error)" : failure)
+            EXPECT_EQ(ErrorOf([&] { d.logic.StorePrefs(s); }), c.stored ? "(no error)" : failure)
                 << "OK with \"" << c.text << '"';
             EXPECT_EQ(s.TimerDelay, c.stored.value_or(777)) << "OK with \"" << c.text << '"';
         }
@@ -562,7 +613,7 @@ TEST(DelayText, ConvertsAlikeOnOKAndOnEnter) {
             Dialog d;
             d.trackBar.position = 1234;
             d.editDelay.text = c.text;
-            EXPECT_EQ(ErrorOf([&] { EditDelayEnter(d.controls); }),
+            EXPECT_EQ(ErrorOf([&] { d.logic.EditDelayEnter(); }),
                       c.position ? "(no error)" : failure)
                 << "Enter with \"" << c.text << '"';
             EXPECT_EQ(d.trackBar.position, c.position.value_or(1234))
@@ -583,10 +634,10 @@ TEST(ShowTrackBarDelay, WritesThePositionIntoTheField) {
         Dialog d;
         d.editDelay.text = "1500";
         d.trackBar.position = c.position;
-        ShowTrackBarDelay(d.controls);
+        d.logic.ShowTrackBarDelay();
         EXPECT_EQ(d.editDelay.text, c.text);
         MonitorSettings s = Settings();
-        StorePrefs(d.controls, s);
+        d.logic.StorePrefs(s);
         EXPECT_EQ(s.TimerDelay, c.afterOK);
     }
 }
@@ -596,7 +647,7 @@ TEST(RefreshRadios, FollowsFixPosAndKeepsTheChoice) {
     d.radioLeft.SetChecked(true);
     for (const bool fixPos : {false, true}) {
         d.checkFixPos.checked = fixPos;
-        RefreshRadios(d.controls);
+        d.logic.RefreshRadios();
         for (const FakeCheck* radio : d.radios) EXPECT_EQ(radio->enabled, fixPos);
         EXPECT_EQ(d.CheckedRadio(), 3);
     }

@@ -191,6 +191,19 @@ TEST(ReadSettings, ValuesOfANonTextTypeCountAsMissingAndAreReported) {
     EXPECT_EQ(read.errors, expected);
 }
 
+// Start-up reads Top, Left, Dir, Scheme, TimerDelay, Aot, NoMove, BarPos, FixPos, in this order.
+TEST(ReadSettings, ReadsTheNineValuesInTheStartUpOrder) {
+    const std::vector<std::string> order = {"Top", "Left",   "Dir",    "Scheme", "TimerDelay",
+                                            "Aot", "NoMove", "BarPos", "FixPos"};
+    FakeStore store;
+    std::vector<std::string> expected;
+    for (const std::string& name : order) {
+        store.SetWrongType(name);
+        expected.push_back("Invalid data type for '" + name + "'");
+    }
+    EXPECT_EQ(ReadSettings(store, 800).errors, expected);
+}
+
 MonitorSettings SampleSettings() {
     MonitorSettings s;
     s.TimerDelay = 66036;

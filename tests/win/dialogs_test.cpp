@@ -378,14 +378,30 @@ TEST_F(WindowsTest, PrefsOkWithABadDelayKeepsTheDialogOpenAndChangesNothing) {
     EXPECT_EQ(monitor->SampleTimer().Interval(), 1500);
 }
 
+// The dialog is made at start and filled at each showing: each showing, the first among them,
+// lists the schemes folder once.
+TEST_F(WindowsTest, PrefsEachShowingListsTheSchemesFolderOnce) {
+    Start({{"Dir", "C:\\S\\"}});
+    std::vector<size_t> listings;
+    for (int showing = 0; showing < 2; ++showing) {
+        RunSoon([&] {
+            listings.push_back(search.patterns.size());
+            Click(*prefs, "Button3");
+        });
+        monitor->EditPreferences();
+    }
+    EXPECT_EQ(listings, (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(search.patterns, (std::vector<std::string>(2, "C:\\S\\*.*")));
+}
+
 TEST_F(WindowsTest, PrefsListIsSortedByTheControlAndADoubleClickLoadsTheScheme) {
     search.folders["C:\\S\\*.*"] = {{".", kAttrDirectory},    {"..", kAttrDirectory},
                                     {"beta", kAttrDirectory}, {"Alpha", kAttrDirectory},
                                     {"notes.txt", 0},         {"Hidden", kAttrDirectory | 2}};
     Start({{"Dir", "C:\\S\\"}, {"Scheme", "beta"}});
-    // Dir as stored lists the folder; the field shows it lower-cased.
-    EXPECT_EQ(search.patterns.front(), "C:\\S\\*.*");
     prefs->Show();
+    // Dir as stored lists the folder; the field shows it lower-cased.
+    EXPECT_EQ(search.patterns.back(), "C:\\S\\*.*");
     EXPECT_EQ(Text(*prefs, "EditDir"), "c:\\s\\");
     auto& list = prefs->Get<toolkit::ListBox>("SchemeList");
     std::vector<std::string> items;
@@ -761,6 +777,7 @@ protected:
 
 TEST_F(ChooserTest, TheDotsButtonShowsTheTreeOfDrivesInsideTheChooser) {
     Start({{"Dir", "C:\\Morvane Chooser\\Schemes\\"}});
+    prefs->Show();  // each showing fills the controls
     EXPECT_FALSE(Chooser().Visible()) << "hidden at creation";
     EXPECT_EQ(Chooser().Text(), " Schemes Folder ");
     toolkit::Control& tree = prefs->Get("dirtree1");
@@ -904,6 +921,7 @@ TEST_F(ChooserTest, OkPutsTheChosenFolderLowerCasedIntoEditDirAndListsItsSubfold
 
 TEST_F(ChooserTest, CancelAndOkWithoutAFolderLeaveTheFieldAndTheListAsTheyWere) {
     Start({{"Dir", "C:\\Morvane Chooser\\Schemes\\"}});
+    prefs->Show();
     const std::vector<std::string> before = {"<none>", "Blue", "green"};
     ASSERT_EQ(ListItems(), before);
     // No folder selected yet: OK leaves everything, and closes the chooser.
