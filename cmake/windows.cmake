@@ -199,9 +199,13 @@ target_link_libraries(e2e_tests PRIVATE gtest gtest_main user32 gdi32 advapi32 s
 target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(e2e_tests PROPERTIES CROSSCOMPILING_EMULATOR ${WINE_RUN})
 add_dependencies(e2e_tests morvane morvane-scheme)
+# The program's windows are not handed to a window manager, as in the Win32 suite: there is
+# none on the display, and Wine would wait 2 s for one at every window hidden, 4 s at each exit
+# (tests/wine-run.sh); Wine draws their frames itself.
 add_test(NAME e2e COMMAND e2e_tests --morvane=$<TARGET_FILE:morvane>)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set_tests_properties(e2e PROPERTIES ENVIRONMENT MORVANE_WINE64=1 TIMEOUT 900)
+  set_tests_properties(e2e PROPERTIES ENVIRONMENT "MORVANE_WINE64=1;MORVANE_UNMANAGED=1"
+                                      TIMEOUT 900)
 else()
   add_test(NAME e2e_session_end
            COMMAND ${WINE_RUN} --shell ${CMAKE_SOURCE_DIR}/tests/e2e/session_end.sh
@@ -212,7 +216,8 @@ else()
   add_test(NAME e2e_dist
            COMMAND ${WINE_RUN} --shell ${CMAKE_SOURCE_DIR}/tests/e2e/dist.sh ${CMAKE_BINARY_DIR}
                    $<TARGET_FILE:e2e_tests> ${MORVANE_WIN64_BUILD})
-  set_tests_properties(e2e e2e_session_end e2e_dist PROPERTIES TIMEOUT 900)
+  set_tests_properties(e2e e2e_session_end e2e_dist PROPERTIES ENVIRONMENT MORVANE_UNMANAGED=1
+                                                               TIMEOUT 900)
   # The read-me's pictures (make screenshots), taken under Wine by tools/make_screenshots.sh
   # with the help of e2e_tests; not part of `all` nor a test.
   add_custom_target(screenshots

@@ -312,6 +312,22 @@ protected:
         wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }, 15s);
         return menu;
     }
+    // The tray icon's menu, opened by a right press on the icon (released once the menu shows);
+    // null when none shows. Under Wine a late focus event for a window shown just before may close
+    // a menu at once: then the press is made again, at most three times.
+    HWND open_tray_menu() {
+        std::vector<HWND> icons;
+        if (!wait_until([&] { return !(icons = tray_icons()).empty(); })) return nullptr;
+        const POINT p = centre_of(icons.back());
+        HWND menu = nullptr;
+        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+            pointer_to(p.x, p.y);
+            button(Button::right, true);  // the menu opens on the press
+            wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }, 5s);
+            button(Button::right, false);
+        }
+        return menu;
+    }
     ::testing::AssertionResult menu_closes(HWND menu) {
         if (wait_until([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, 10s))
             return ::testing::AssertionSuccess();
@@ -436,18 +452,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Morvane, ValueOfNonTextTypeIsReportedAndStartUpGoesOn) {
+    // Left of 200: Wine's own tray window lies over the screen's top-left corner (0,0)-(166,45).
     write_dword_setting(L"Top", 5);
-    write_settings({{L"Left", L"100"}, {L"TimerDelay", L"500"}});
+    write_settings({{L"Left", L"200"}, {L"TimerDelay", L"500"}});
     launch();
     EXPECT_EQ(dismiss_error_box(), L"Invalid data type for 'Top'");
     HWND strip = wait_strip();
     ASSERT_NE(strip, nullptr);
-    EXPECT_TRUE(strip_at(strip, 100, 0))
+    EXPECT_TRUE(strip_at(strip, 200, 0))
         << "Top takes its default, the values after it are still read";
     EXPECT_TRUE(shows_builtin_scheme(strip));
     expect_bar_follows_load(strip, builtin_gauge());  // the timer runs
     Stored stored = close_and_read();
-    EXPECT_EQ(stored, with(kDefaults, {{L"Left", L"100"}, {L"TimerDelay", L"500"}}));
+    EXPECT_EQ(stored, with(kDefaults, {{L"Left", L"200"}, {L"TimerDelay", L"500"}}));
 }
 
 TEST_F(Morvane, BarFollowsTheMemoryLoad) {
@@ -862,25 +879,15 @@ TEST_F(Morvane, TrayIconOpensTheMenuAndGoesAwayAtExit) {
     ASSERT_TRUE(wait_until([&] { return (icons = tray_icons()).size() == others + 1; }))
         << "no tray icon appeared (" << icons.size() << " icons, " << others
         << " before the start)";
-    HWND icon = icons.back();
-    RECT ir = window_rect(icon);
-    const int x = (ir.left + ir.right) / 2, y = (ir.top + ir.bottom) / 2;
-
-    pointer_to(x, y);
-    button(Button::right, true);  // the menu opens on the press
-    HWND menu = nullptr;
-    EXPECT_TRUE(wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }))
-        << "no pop-up menu after a right press on the tray icon at " << describe(ir);
-    button(Button::right, false);
+    HWND menu = open_tray_menu();
+    EXPECT_NE(menu, nullptr) << "no pop-up menu after a right press on the tray icon at "
+                             << describe(window_rect(icons.back()));
     if (menu) {
         tap(VK_ESCAPE);
         EXPECT_TRUE(menu_closes(menu)) << "after Esc";
     }
 
-    pointer_to(x, y);
-    click(x, y, Button::right);
-    ASSERT_TRUE(wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }))
-        << "no pop-up menu after a second right click on the tray icon";
+    ASSERT_NE(open_tray_menu(), nullptr) << "no pop-up menu after a second right press";
     tap('Q');
     EXPECT_TRUE(program_->wait_exit()) << "Quit from the tray menu did not end the program";
     EXPECT_EQ(read_settings().size(), kSettingNames.size()) << "Quit stores the settings";
@@ -898,14 +905,9 @@ TEST_F(Morvane, ACloseWhileAMenuIsOpenEndsTheProgramWithTheSettingsStored) {
         ASSERT_NE(strip, nullptr);
         HWND menu = nullptr;
         if (tray) {
-            std::vector<HWND> icons;
-            ASSERT_TRUE(wait_until([&] { return (icons = tray_icons()).size() == others + 1; }))
+            ASSERT_TRUE(wait_until([&] { return tray_icons().size() == others + 1; }))
                 << "no tray icon";
-            const RECT ir = window_rect(icons.back());
-            const int x = (ir.left + ir.right) / 2, y = (ir.top + ir.bottom) / 2;
-            pointer_to(x, y);
-            click(x, y, Button::right);
-            wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; });
+            menu = open_tray_menu();
         } else {
             ASSERT_TRUE(strip_at(strip, 300, 200));
             menu = open_menu_at(350, 210);

@@ -20,12 +20,5 @@ step() {
 
 step StartStrip || { echo "session_end: the strip did not start" >&2; exit 1; }
 wineboot -e || echo "session_end: wineboot -e returned $?" >&2
+# The helper reads the stored values itself: all nine, each as text.
 step StripHasEndedAndStoredItsSettings || { echo "session_end: settings not stored at session end" >&2; exit 1; }
-
-out=$(wine reg query 'HKCU\Software\Velquist\Morvane' 2>&1 | tr -d '\r')
-printf '%s\n' "$out"
-rc=0
-for name in Top Left Dir Scheme TimerDelay Aot NoMove BarPos FixPos; do
-    grep -Eq "^ +$name +REG_SZ" <<<"$out" || { echo "session_end: no text value $name" >&2; rc=1; }
-done
-exit $rc

@@ -415,6 +415,25 @@ TEST_F(WindowsTest, PrefsListIsSortedByTheControlAndADoubleClickLoadsTheScheme) 
     prefs->Hide();
 }
 
+// Enter in the folder field lists the typed folder; a double click in that list then loads its
+// scheme from there: the typed folder becomes Dir at once, without OK. (Which scheme the double
+// click takes is the test above's; the strip showing it, MonitorTest's.)
+TEST_F(WindowsTest, PrefsADoubleClickAfterEnterInTheFolderFieldTakesTheListedFolder) {
+    search.folders["C:\\typed\\*.*"] = {{"Blue", kAttrDirectory}};
+    Start({{"Dir", "C:\\S\\"}});
+    prefs->Show();
+    SetText(*prefs, "EditDir", "C:\\typed\\");
+    prefs->FocusControl(prefs->Get("EditDir"));
+    Press(VK_RETURN);
+    auto& list = prefs->Get<toolkit::ListBox>("SchemeList");
+    ASSERT_EQ(list.IndexOf("Blue"), 1);
+    EXPECT_EQ(monitor->Settings().Dir, "C:\\S\\") << "Enter alone changes no setting";
+    list.SetItemIndex(1);
+    SendMessageW(list.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 20));
+    EXPECT_EQ(monitor->Settings().Dir, "C:\\typed\\");
+    prefs->Hide();
+}
+
 // What the control table cannot say by itself: the window the form makes of it, what the toolkit
 // makes of a control's settings, and how the controls lie among each other as made. Each control's
 // place and size (the table's figures at the window's DPI), the list's whole rows and the font's
