@@ -20,9 +20,9 @@
 #include "program/program.h"
 #include "program/system_ports.h"
 #include "toolkit/application.h"
+#include "toolkit/file_system_win32.h"
 #include "toolkit/handles.h"
 #include "toolkit/text.h"
-#include "toolkit/win32_file_system.h"
 
 namespace {
 

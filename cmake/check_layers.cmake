@@ -4,7 +4,7 @@
 # Inside toolkit/ the files have an order of their own, lowest first; a toolkit file includes
 # toolkit headers of its own step or a lower one only, and every toolkit file has its step:
 #   1 the platform's pieces: handles, text, system, dpi, gdi_cache, window_class, icons, tooltip,
-#     accessible, the adapters of the ports (registry_store, win32_file_system), single_instance,
+#     accessible, the adapters of the ports (registry_store, file_system_win32), single_instance,
 #     and the toolkit's rules that need no window (tab_order, list_box_order: standard C++ only)
 #   2 application: the error boundary and the message loop, which knows windows as LoopWindows
 #   3 window_proc (a window's messages to its object), menu, timer
@@ -13,10 +13,14 @@
 #   6 key_router, over the control table
 #   7 form, which holds the parts
 #   8 window, the one maker and owner of forms
+# In the folders that hold both portable and Win32 code (components, app, dialogs), a file holds
+# Win32 code exactly when its name ends in _win32: it includes a Win32 header, a toolkit header
+# (but for the toolkit's portable rules) or another _win32 header. Its portable counterpart, if
+# it has one, has the same name without the suffix (dirtree.cpp, dirtree_win32.cpp).
 # Run: cmake -DSOURCE_DIR=<repo> -P cmake/check_layers.cmake
 cmake_policy(SET CMP0057 NEW)
 set(toolkit_steps
-  "handles text system dpi gdi_cache window_class icons tooltip accessible registry_store win32_file_system single_instance tab_order list_box_order"
+  "handles text system dpi gdi_cache window_class icons tooltip accessible registry_store file_system_win32 single_instance tab_order list_box_order"
   "application"
   "window_proc menu timer"
   "controls control_slots"
@@ -50,6 +54,17 @@ foreach(layer base toolkit components app dialogs program)
       set(own_step "${toolkit_step_${stem}}")
       if(own_step STREQUAL "")
         list(APPEND violations "${name} has no step in the toolkit's order (cmake/check_layers.cmake)")
+      endif()
+    endif()
+    if(layer MATCHES "^(components|app|dialogs)$")
+      file(STRINGS ${source} win32_includes REGEX
+           "^[ \t]*#[ \t]*include[ \t]*(<(windows|shellapi|commctrl|shlobj|oleacc|ole2|objbase|uxtheme)\\.h>|\"toolkit/|\"[^\"]*_win32\\.h\")")
+      list(FILTER win32_includes EXCLUDE REGEX "toolkit/(tab_order|list_box_order)\\.h")
+      get_filename_component(stem ${source} NAME_WE)
+      if(win32_includes AND NOT stem MATCHES "_win32$")
+        list(APPEND violations "${name} holds Win32 code but its name does not end in _win32")
+      elseif(NOT win32_includes AND stem MATCHES "_win32$")
+        list(APPEND violations "${name} ends in _win32 but holds no Win32 code")
       endif()
     endif()
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")

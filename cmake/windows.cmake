@@ -68,7 +68,7 @@ add_library(morvane_toolkit STATIC
   toolkit/text.cpp
   toolkit/timer.cpp
   toolkit/tooltip.cpp
-  toolkit/win32_file_system.cpp
+  toolkit/file_system_win32.cpp
   toolkit/window_class.cpp
 )
 morvane_lto_library(morvane_toolkit)
@@ -80,7 +80,7 @@ add_library(morvane_components STATIC components/taskbar_win32.cpp components/di
 morvane_lto_library(morvane_components)
 target_link_libraries(morvane_components PUBLIC morvane_toolkit morvane_core ole32)
 
-add_library(morvane_app STATIC app/monitor_window.cpp)
+add_library(morvane_app STATIC app/monitor_win32.cpp)
 morvane_lto_library(morvane_app)
 target_link_libraries(morvane_app PUBLIC morvane_components)
 
@@ -95,8 +95,8 @@ foreach(line ${RESOURCE_LINES})
 endforeach()
 set_source_files_properties(resources/morvane.rc PROPERTIES OBJECT_DEPENDS "${RESOURCE_FILES}")
 
-add_library(morvane_dialogs STATIC dialogs/prefs_window.cpp dialogs/details_window.cpp
-                                   dialogs/about_box.cpp)
+add_library(morvane_dialogs STATIC dialogs/prefs_win32.cpp dialogs/details_win32.cpp
+                                   dialogs/about_win32.cpp)
 morvane_lto_library(morvane_dialogs)
 target_link_libraries(morvane_dialogs PUBLIC morvane_app)
 

@@ -10,11 +10,11 @@
 
 #include "base/error.h"
 #include "toolkit/application.h"
+#include "toolkit/file_system_win32.h"
 #include "toolkit/form.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "toolkit/timer.h"
-#include "toolkit/win32_file_system.h"
 
 namespace morvane {
 

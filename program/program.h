@@ -9,11 +9,11 @@
 
 #include <memory>
 
-#include "app/monitor_window.h"
-#include "dialogs/about_box.h"
-#include "dialogs/details_window.h"
+#include "app/monitor_win32.h"
+#include "dialogs/about_win32.h"
+#include "dialogs/details_win32.h"
 #include "dialogs/prefs.h"
-#include "dialogs/prefs_window.h"
+#include "dialogs/prefs_win32.h"
 #include "toolkit/window.h"
 
 namespace morvane {

@@ -8,8 +8,8 @@
 #include "components/dirtree_win32.h"
 #include "components/taskbar_win32.h"
 #include "program/program.h"
+#include "toolkit/file_system_win32.h"
 #include "toolkit/system.h"
-#include "toolkit/win32_file_system.h"
 
 namespace morvane {
 

@@ -31,8 +31,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "toolkit/file_system_win32.h"
 #include "toolkit/text.h"
-#include "toolkit/win32_file_system.h"
 #else
 #include "tools/posix_file_system.h"
 #endif

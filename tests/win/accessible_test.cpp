@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "app/monitor_window.h"
+#include "app/monitor_win32.h"
 #include "tests/win/monitor_fakes.h"
 #include "tests/win/program_fakes.h"
 #include "tests/win/win_helpers.h"

@@ -22,11 +22,11 @@
 #include "tests/win/program_fakes.h"
 #include "tests/win/win_helpers.h"
 #include "toolkit/application.h"
+#include "toolkit/file_system_win32.h"
 #include "toolkit/form.h"
 #include "toolkit/gdi_cache.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
-#include "toolkit/win32_file_system.h"
 #include "toolkit/window_class.h"
 
 namespace morvane {

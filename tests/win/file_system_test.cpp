@@ -10,8 +10,8 @@
 
 #include "app/scheme.h"
 #include "base/error.h"
+#include "toolkit/file_system_win32.h"
 #include "toolkit/text.h"
-#include "toolkit/win32_file_system.h"
 
 namespace morvane {
 namespace {

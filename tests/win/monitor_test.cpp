@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/bitmap.h"
-#include "app/monitor_window.h"
+#include "app/monitor_win32.h"
 #include "base/error.h"
 #include "tests/win/monitor_fakes.h"
 #include "tests/win/program_fakes.h"

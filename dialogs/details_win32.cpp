@@ -1,4 +1,4 @@
-#include "dialogs/details_window.h"
+#include "dialogs/details_win32.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "dialogs/about_box.h"
+#include "dialogs/about_win32.h"
 
 #include <utility>
 

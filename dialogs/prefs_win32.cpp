@@ -1,4 +1,4 @@
-#include "dialogs/prefs_window.h"
+#include "dialogs/prefs_win32.h"
 
 #include <string_view>
 #include <utility>

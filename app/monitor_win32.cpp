@@ -1,4 +1,4 @@
-#include "app/monitor_window.h"
+#include "app/monitor_win32.h"
 
 #include <oleacc.h>
 #include <windowsx.h>

@@ -1,4 +1,4 @@
-#include "toolkit/win32_file_system.h"
+#include "toolkit/file_system_win32.h"
 
 #include <windows.h>
 
