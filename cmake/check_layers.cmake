@@ -5,7 +5,8 @@
 # toolkit headers of its own step or a lower one only, and every toolkit file has its step:
 #   1 the platform's pieces: handles, text, system, dpi, gdi_cache, window_class, icons, tooltip,
 #     accessible, the adapters of the ports (registry_store, file_system_win32), single_instance,
-#     and the toolkit's rules that need no window (tab_order, list_box_order: standard C++ only)
+#     and the toolkit's rules that need no window (tab_order, list_box_order, spoken_text:
+#     standard C++ only)
 #   2 application: the error boundary and the message loop, which knows windows as LoopWindows
 #   3 window_proc (a window's messages to its object), menu, timer
 #   4 controls and control_slots, which know their form as a ControlHost
@@ -20,7 +21,7 @@
 # Run: cmake -DSOURCE_DIR=<repo> -P cmake/check_layers.cmake
 cmake_policy(SET CMP0057 NEW)
 set(toolkit_steps
-  "handles text system dpi gdi_cache window_class icons tooltip accessible registry_store file_system_win32 single_instance tab_order list_box_order"
+  "handles text system dpi gdi_cache window_class icons tooltip accessible registry_store file_system_win32 single_instance tab_order list_box_order spoken_text"
   "application"
   "window_proc menu timer"
   "controls control_slots"
@@ -59,7 +60,7 @@ foreach(layer base toolkit components app dialogs program)
     if(layer MATCHES "^(components|app|dialogs)$")
       file(STRINGS ${source} win32_includes REGEX
            "^[ \t]*#[ \t]*include[ \t]*(<(windows|shellapi|commctrl|shlobj|oleacc|ole2|objbase|uxtheme)\\.h>|\"toolkit/|\"[^\"]*_win32\\.h\")")
-      list(FILTER win32_includes EXCLUDE REGEX "toolkit/(tab_order|list_box_order)\\.h")
+      list(FILTER win32_includes EXCLUDE REGEX "toolkit/(tab_order|list_box_order|spoken_text)\\.h")
       get_filename_component(stem ${source} NAME_WE)
       if(win32_includes AND NOT stem MATCHES "_win32$")
         list(APPEND violations "${name} holds Win32 code but its name does not end in _win32")

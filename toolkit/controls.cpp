@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "base/error.h"
-#include "base/spoken_text.h"
+#include "toolkit/spoken_text.h"
 #include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"

@@ -1,9 +1,9 @@
 // What a screen reader reads of a caption.
-#include "base/spoken_text.h"
+#include "toolkit/spoken_text.h"
 
 #include <gtest/gtest.h>
 
-namespace morvane {
+namespace morvane::toolkit {
 namespace {
 
 TEST(SpokenText, OneTrimmedLineWithoutAccessLetterMarks) {
@@ -27,4 +27,4 @@ TEST(SpokenText, OneTrimmedLineWithoutAccessLetterMarks) {
 }
 
 }  // namespace
-}  // namespace morvane
+}  // namespace morvane::toolkit

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace morvane {
+namespace morvane::toolkit {
 
 // The caption's words as one line: every run of blanks, tabs and line ends becomes one blank,
 // none is left at either end, and an access-letter mark '&' goes ("&&" stands for one '&').
@@ -32,4 +32,4 @@ inline std::string SpokenText(std::string_view caption) {
     return out;
 }
 
-}  // namespace morvane
+}  // namespace morvane::toolkit
