@@ -7,13 +7,13 @@
 #include <optional>
 
 #include "base/error.h"
-#include "toolkit/spoken_text.h"
 #include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"
 #include "toolkit/gdi_cache.h"
 #include "toolkit/handles.h"
 #include "toolkit/list_box_order.h"
+#include "toolkit/spoken_text.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "toolkit/window_class.h"
