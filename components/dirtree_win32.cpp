@@ -124,40 +124,11 @@ std::vector<size_t> Win32Collation::Sort(std::vector<std::string>& names) {
     std::iota(order.begin(), order.end(), size_t{0});
     // Sort keys, which order as CompareStringW with the same flags does, made once per name: a
     // comparison of two keys costs no call to the system. Without them, CompareStringW itself.
-    // The keys lie end to end in one buffer; a name's key is made with one call unless it is
-    // longer than any before it.
-    std::string keys;
-    std::vector<std::pair<size_t, size_t>> spans;  // each name's key: where, how long
-    spans.reserve(names.size());
-    std::string key(256, '\0');
-    const auto makeKey = [&key](const std::wstring& name) {
-        const auto map = [&](char* out, size_t size) {
-            return LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, name.data(),
-                                static_cast<int>(name.size()), reinterpret_cast<LPWSTR>(out),
-                                static_cast<int>(size));
-        };
-        int size = map(key.data(), key.size());
-        if (size <= 0) {
-            size = map(nullptr, 0);
-            if (size <= 0) return 0;
-            key.resize(static_cast<size_t>(size));
-            size = map(key.data(), key.size());
-        }
-        return size;
-    };
-    bool keyed = true;
-    for (size_t i = 0; i < wide.size() && keyed; ++i) {
-        const int size = makeKey(wide[i]);
-        keyed = size > 0;
-        spans.emplace_back(keys.size(), static_cast<size_t>(std::max(size, 0)));
-        keys.append(key.data(), static_cast<size_t>(std::max(size, 0)));
-    }
-    if (keyed) {
-        const std::string_view all(keys);
-        std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-            return all.substr(spans[x].first, spans[x].second) <
-                   all.substr(spans[y].first, spans[y].second);
-        });
+    const toolkit::SortKeys keys(LOCALE_USER_DEFAULT, wide);
+    if (keys.Complete()) {
+        const std::vector<std::string_view>& key = keys.Keys();
+        std::stable_sort(order.begin(), order.end(),
+                         [&key](size_t x, size_t y) { return key[x] < key[y]; });
     } else {
         std::sort(order.begin(), order.end(), [&wide](size_t x, size_t y) {
             const int compared = CompareWide(wide[x], wide[y]);

@@ -671,17 +671,8 @@ void ListBox::SetItems(const std::vector<std::string>& items) {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     if (desc_.settings.sorted) {
         const LCID locale = static_cast<LCID>(SendMessageW(window_, LB_GETLOCALE, 0, 0));
-        std::vector<std::string> keys(items.size());
-        for (size_t i = 0; i < wide.size(); ++i) {
-            const int length = static_cast<int>(wide[i].size());
-            const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
-            const int size = LCMapStringW(locale, flags, wide[i].c_str(), length, nullptr, 0);
-            if (size <= 0) continue;
-            keys[i].resize(static_cast<size_t>(size));
-            LCMapStringW(locale, flags, wide[i].c_str(), length,
-                         reinterpret_cast<wchar_t*>(keys[i].data()), size);
-        }
-        order = ListBoxOrder(keys);
+        const SortKeys keys(locale, wide);
+        order = ListBoxOrder(keys.Keys());
     }
     HoldRedraw();
     SendMessageW(window_, LB_RESETCONTENT, 0, 0);

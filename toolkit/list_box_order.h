@@ -12,7 +12,9 @@ namespace morvane::toolkit {
 // The order in which a sorted list box holds items added one by one in the order given, from
 // their sort keys (byte strings compared as the box compares the items): each lands where its
 // binary search ends, before an equal item that the search meets. Answers the items' indices.
-inline std::vector<size_t> ListBoxOrder(const std::vector<std::string>& keys) {
+// `Key` is std::string or std::string_view.
+template <typename Key>
+std::vector<size_t> ListBoxOrder(const std::vector<Key>& keys) {
     const size_t count = keys.size();
     std::vector<size_t> order(count);
     for (size_t i = 0; i < count; ++i) order[i] = i;
