@@ -1,0 +1,16 @@
+#include "app/translucency.h"
+
+#include <algorithm>
+
+namespace morvane {
+
+Translucency TranslucencyFor(const MonitorSettings& settings) {
+    const int32_t opacity = std::clamp(settings.Opacity, kMinOpacity, kMaxOpacity);
+    Translucency t;
+    t.ClickThrough = settings.ClickThrough != 0;
+    t.Layered = opacity < kMaxOpacity || t.ClickThrough;
+    t.Alpha = static_cast<uint8_t>((opacity * 255 + kMaxOpacity / 2) / kMaxOpacity);
+    return t;
+}
+
+}  // namespace morvane
