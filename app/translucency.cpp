@@ -3,6 +3,10 @@
 #include <algorithm>
 
 namespace morvane {
+namespace {
+constexpr int32_t kMinOpacity = 20;
+constexpr int32_t kMaxOpacity = 100;
+}  // namespace
 
 Translucency TranslucencyFor(const MonitorSettings& settings) {
     const int32_t opacity = std::clamp(settings.Opacity, kMinOpacity, kMaxOpacity);

@@ -16,9 +16,6 @@ struct Translucency {
     friend bool operator==(const Translucency&, const Translucency&) = default;
 };
 
-inline constexpr int32_t kMinOpacity = 20;
-inline constexpr int32_t kMaxOpacity = 100;
-
 // Opacity is taken within 20..100 percent (a value outside is moved to the nearer end), the alpha
 // rounded from it; ClickThrough counts when nonzero.
 Translucency TranslucencyFor(const MonitorSettings& settings);
