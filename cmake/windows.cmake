@@ -193,6 +193,7 @@ add_executable(e2e_tests
   tests/e2e/dist_helper.cpp
   tests/e2e/driver.cpp
   tests/e2e/e2e_test.cpp
+  tests/e2e/screen_e2e_test.cpp
   tests/e2e/screenshots_helper.cpp
   tests/e2e/session_helper.cpp
 )
