@@ -51,6 +51,7 @@ bool IsFullScreenProgram(const std::optional<ForegroundFacts>& foreground);
 class FullScreenRule {
 public:
     static constexpr uint32_t kPollMs = 500;
+    static_assert(kPollMs < 1000, "the strip comes back within a second");
 
     enum class Change { None, Hide, Show };
 
