@@ -349,8 +349,11 @@ void CpuAtOneMs(MonitorPorts ports, BenchMemory& memory, CountingForeground& for
     on.HideFullScreen = 1;
     on.Opacity = 60;
     on.ClickThrough = 1;
+    // Processor time per tick, so that a round whose ticks came slower (a busy machine) compares
+    // fairly; the share of a processor is given beside it.
     struct Figure {
-        double cpuPerSecond = 1e300;  // processor seconds per second
+        double cpuPerTick = 1e300;  // seconds
+        double cpuShare = 0;
         double ticksPerSecond = 0;
         double looksPerThousandTicks = 0;
     } figures[2];
@@ -364,23 +367,26 @@ void CpuAtOneMs(MonitorPorts ports, BenchMemory& memory, CountingForeground& for
             const double wall = Seconds() - began, used = ProcessCpuSeconds() - cpu;
             const long ticks = memory.queries - queries;
             Figure& f = figures[which];
-            if (used / wall < f.cpuPerSecond) {
-                f.cpuPerSecond = used / wall;
+            if (ticks > 0 && used / ticks < f.cpuPerTick) {
+                f.cpuPerTick = used / ticks;
+                f.cpuShare = used / wall;
                 f.ticksPerSecond = ticks / wall;
-                f.looksPerThousandTicks = ticks ? 1000.0 * (foreground.looks - looks) / ticks : 0;
+                f.looksPerThousandTicks = 1000.0 * (foreground.looks - looks) / ticks;
             }
         }
     }
     monitor.SetSampling(false);
     const char* names[2] = {"options off (the ticker as before)", "options on"};
     for (int which = 0; which < 2; ++which)
-        std::printf("  %-36s %6.1f %% of a processor, %6.0f ticks/s, %.2f looks/1000 ticks\n",
-                    names[which], figures[which].cpuPerSecond * 100, figures[which].ticksPerSecond,
-                    figures[which].looksPerThousandTicks);
-    const double ratio = figures[1].cpuPerSecond / figures[0].cpuPerSecond;
+        std::printf(
+            "  %-36s %7.1f us/tick, %5.1f %% of a processor at %4.0f ticks/s, %.2f looks/1000 "
+            "ticks\n",
+            names[which], figures[which].cpuPerTick * 1e6, figures[which].cpuShare * 100,
+            figures[which].ticksPerSecond, figures[which].looksPerThousandTicks);
+    const double ratio = figures[1].cpuPerTick / figures[0].cpuPerTick;
     std::printf("  ratio %48.2f\n", ratio);
     PrintGoal(ratio, 1.10);
-    Check(figures[1].ticksPerSecond > 0 && figures[0].ticksPerSecond > 0, "no ticks at 1 ms");
+    Check(figures[1].cpuShare > 0 && figures[0].cpuShare > 0, "no ticks at 1 ms");
 }
 
 // The thread's windows, top-level and children: what the toolkit's owners do not count.
