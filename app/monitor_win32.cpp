@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/translucency_win32.h"
 #include "components/taskbar_win32.h"
 #include "toolkit/application.h"
 #include "toolkit/system.h"
@@ -33,7 +34,8 @@ toolkit::FormStyle StripStyle() {
 
 // The monitor makes no port of its own: the composition root gives every one.
 MonitorPorts Complete(MonitorPorts ports) {
-    if (!ports.openStore || !ports.memory || !ports.files || !ports.highContrast || !ports.tray)
+    if (!ports.openStore || !ports.memory || !ports.files || !ports.highContrast || !ports.tray ||
+        !ports.foreground)
         throw std::logic_error("the monitor is missing a port");
     return ports;
 }
@@ -98,6 +100,8 @@ void TMorvane::FormCreate() {
     startCorner_ = position;
     MoveTo(position);
     if (settings_.Aot == 1) SetStayOnTop(true);  // a new window is not on top
+    ApplyFullScreenRule();
+    ApplyTranslucency();
     for (const std::string& error : stored.errors) toolkit::Application::ShowError(error);
 
     LoadScheme();
@@ -115,6 +119,8 @@ void TMorvane::Apply(const MonitorSettings& settings, ApplyScope scope) {
         if (StayOnTop() != stayOnTop) SetStayOnTop(stayOnTop);
         timer_.SetInterval(TimerInterval(settings.TimerDelay));
         settings_ = settings;
+        ApplyFullScreenRule();
+        ApplyTranslucency();
     } else {
         // Only what the scheme is: the rest is not in force, so it is not taken (nor stored).
         settings_.Dir = settings.Dir;
@@ -124,6 +130,12 @@ void TMorvane::Apply(const MonitorSettings& settings, ApplyScope scope) {
     ForceRedraw();
     if (scope == ApplyScope::All) SnapToEdge();
 }
+
+void TMorvane::ApplyFullScreenRule() {
+    fullScreen_.SetEnabled(Handle(), settings_.HideFullScreen != 0);
+}
+
+void TMorvane::ApplyTranslucency() { SetTranslucency(Handle(), TranslucencyFor(settings_)); }
 
 void TMorvane::LoadScheme() {
     std::optional<SchemeColours> contrast;
@@ -385,6 +397,9 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (lParam && lstrcmpW(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0)
             thousandsSeparator_ = toolkit::ThousandsSeparator();
         return 0;
+    case WM_TIMER:
+        if (fullScreen_.Timer(wParam)) return 0;
+        break;
     case WM_CHAR:
         FormKeyPress(static_cast<wchar_t>(wParam));
         return 0;

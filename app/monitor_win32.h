@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/fullscreen_win32.h"
 #include "app/placement.h"
 #include "app/sampler.h"
 #include "app/scaling.h"
@@ -43,9 +44,10 @@ struct SecondaryWindows {
 struct MonitorPorts {
     std::function<std::unique_ptr<SettingsStore>()> openStore;  // one store per read or write
     MemorySource* memory = nullptr;
-    FileSystem* files = nullptr;       // the scheme's pictures
-    bool (*highContrast)() = nullptr;  // whether a high-contrast theme is on
-    TrayShell* tray = nullptr;         // the tray icon's shell
+    FileSystem* files = nullptr;             // the scheme's pictures
+    bool (*highContrast)() = nullptr;        // whether a high-contrast theme is on
+    TrayShell* tray = nullptr;               // the tray icon's shell
+    ForegroundSource* foreground = nullptr;  // the foreground window, for HideFullScreen
 };
 
 // To assistive technology the strip is a read-only meter: its value the load the tray tip shows,
@@ -117,6 +119,10 @@ private:
     bool SaveQuietly() noexcept;
     void FormActivate();
     void FormKeyPress(wchar_t key);
+    // Out of a full-screen program's way (HideFullScreen): the watch started or stopped.
+    void ApplyFullScreenRule();
+    // Translucent, and clicks through (Opacity, ClickThrough): the window's styles and alpha.
+    void ApplyTranslucency();
     // Dragging the strip (Shape1MouseDown, Shape1MouseMove, Shape1MouseUp).
     void StartDrag(int x, int y);
     void DragTo(int x, int y);
@@ -135,7 +141,10 @@ private:
     RECT DpiRect(const RECT& suggested) override;
     void DpiChanged() override;
     // No tick may reach for a window that is going.
-    void BeforeWindowDestroyed() override { timer_.SetEnabled(false); }
+    void BeforeWindowDestroyed() override {
+        timer_.SetEnabled(false);
+        fullScreen_.Stop();
+    }
     void MoveTo(Position p) { Form::MoveTo(p.Left, p.Top); }
 
     MonitorSettings settings_;
@@ -160,6 +169,7 @@ private:
     // the stored one once read, before that the window's own.
     bool placed_ = false;
     std::optional<Position> startCorner_;
+    FullScreenWatch fullScreen_{*ports_.foreground};
     toolkit::SuperTimer timer_;        // SuperTimer1
     toolkit::PopupMenu menu_;          // PopupMenu1
     std::optional<TWinTaskbar> tray_;  // WinTaskbar1, made once the window is

@@ -304,6 +304,91 @@ void RunningProgram(MonitorPorts ports, BenchMemory& memory) {
           "GetGuiResources grows");
 }
 
+// The system's foreground window, its looks counted: each costs the calls of
+// Win32Foreground::Foreground (six or seven), none of them made by a tick.
+struct CountingForeground : ForegroundSource {
+    Win32Foreground system;
+    long looks = 0;
+    std::optional<ForegroundFacts> Foreground(uintptr_t strip) override {
+        ++looks;
+        return system.Foreground(strip);
+    }
+};
+
+// The process's processor time so far, user and kernel, in seconds.
+double ProcessCpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto seconds = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) |
+                                   t.dwLowDateTime) *
+               1e-7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+// 3b: the program's processor time at 1 ms ticks, the system's memory status at each, with the
+// new options on (hidden under a full-screen program, translucent, letting clicks through)
+// beside the same ticker with them off, as before them; rounds in turns, the least of each.
+void CpuAtOneMs(MonitorPorts ports, BenchMemory& memory, CountingForeground& foreground) {
+    constexpr double kRoundSeconds = 2.0;
+    constexpr int kCpuRounds = 5;
+    std::printf("3b. Processor time at 1 ms ticks, the new options on beside off\n");
+    memory.mode = BenchMemory::Real;
+    const auto window = tk::Window<TMorvane>::Make(std::move(ports));
+    TMorvane& monitor = *window;
+    tk::Application::SetMainForm(&monitor);
+    monitor.Show();
+    PumpFor(0.2);
+    MonitorSettings off = monitor.Settings();
+    off.TimerDelay = 1;
+    off.HideFullScreen = 0;
+    off.Opacity = 100;
+    off.ClickThrough = 0;
+    MonitorSettings on = off;
+    on.HideFullScreen = 1;
+    on.Opacity = 60;
+    on.ClickThrough = 1;
+    // Processor time per tick, so that a round whose ticks came slower (a busy machine) compares
+    // fairly; the share of a processor is given beside it.
+    struct Figure {
+        double cpuPerTick = 1e300;  // seconds
+        double cpuShare = 0;
+        double ticksPerSecond = 0;
+        double looksPerThousandTicks = 0;
+    } figures[2];
+    for (int round = 0; round < kCpuRounds; ++round) {
+        for (int which = 0; which < 2; ++which) {
+            monitor.Apply(which ? on : off);
+            PumpFor(0.1);
+            const long queries = memory.queries, looks = foreground.looks;
+            const double cpu = ProcessCpuSeconds(), began = Seconds();
+            PumpFor(kRoundSeconds);
+            const double wall = Seconds() - began, used = ProcessCpuSeconds() - cpu;
+            const long ticks = memory.queries - queries;
+            Figure& f = figures[which];
+            if (ticks > 0 && used / ticks < f.cpuPerTick) {
+                f.cpuPerTick = used / ticks;
+                f.cpuShare = used / wall;
+                f.ticksPerSecond = ticks / wall;
+                f.looksPerThousandTicks = 1000.0 * (foreground.looks - looks) / ticks;
+            }
+        }
+    }
+    monitor.SetSampling(false);
+    const char* names[2] = {"options off (the ticker as before)", "options on"};
+    for (int which = 0; which < 2; ++which)
+        std::printf(
+            "  %-36s %7.1f us/tick, %5.1f %% of a processor at %4.0f ticks/s, %.2f looks/1000 "
+            "ticks\n",
+            names[which], figures[which].cpuPerTick * 1e6, figures[which].cpuShare * 100,
+            figures[which].ticksPerSecond, figures[which].looksPerThousandTicks);
+    const double ratio = figures[1].cpuPerTick / figures[0].cpuPerTick;
+    std::printf("  ratio %48.2f\n", ratio);
+    PrintGoal(ratio, 1.10);
+    Check(figures[1].cpuShare > 0 && figures[0].cpuShare > 0, "no ticks at 1 ms");
+}
+
 // The thread's windows, top-level and children: what the toolkit's owners do not count.
 long ThreadWindows() {
     struct Count {
@@ -607,9 +692,15 @@ int main(int argc, char** argv) {
     ProgramPorts ports = system.Ports(key);
     ports.monitor.memory = &memory;
     ports.monitor.highContrast = [] { return false; };
+    CountingForeground foreground;
+    ports.monitor.foreground = &foreground;
     tk::Application::Guard([&] {  // an exception reaches the error handler above
         if (argc > 1 && std::string(argv[1]) == "--soak") {
             Soak(std::move(ports), memory);
+            return;
+        }
+        if (argc > 1 && std::string(argv[1]) == "--cpu") {
+            CpuAtOneMs(ports.monitor, memory, foreground);
             return;
         }
         if (argc > 1 && std::string(argv[1]) == "--strip") {
@@ -632,6 +723,7 @@ int main(int argc, char** argv) {
             StripAtDpi(monitor);
         }
         RunningProgram(ports.monitor, memory);
+        CpuAtOneMs(ports.monitor, memory, foreground);
         memory.mode = BenchMemory::Fixed;
         SecondaryWindowsBench(std::move(ports), bare);
     });

@@ -80,7 +80,8 @@ add_library(morvane_components STATIC components/taskbar_win32.cpp components/di
 morvane_lto_library(morvane_components)
 target_link_libraries(morvane_components PUBLIC morvane_toolkit morvane_core ole32)
 
-add_library(morvane_app STATIC app/monitor_win32.cpp)
+add_library(morvane_app STATIC app/monitor_win32.cpp app/fullscreen_win32.cpp
+                             app/translucency_win32.cpp)
 morvane_lto_library(morvane_app)
 target_link_libraries(morvane_app PUBLIC morvane_components)
 
@@ -156,6 +157,7 @@ add_executable(win_tests
   tests/win/dirtree_win_test.cpp
   tests/win/dpi_test.cpp
   tests/win/file_system_test.cpp
+  tests/win/fullscreen_win_test.cpp
   tests/win/monitor_test.cpp
   tests/win/shipped_program_test.cpp
   tests/win/taskbar_win_test.cpp
@@ -191,6 +193,7 @@ add_executable(e2e_tests
   tests/e2e/dist_helper.cpp
   tests/e2e/driver.cpp
   tests/e2e/e2e_test.cpp
+  tests/e2e/screen_e2e_test.cpp
   tests/e2e/screenshots_helper.cpp
   tests/e2e/session_helper.cpp
 )

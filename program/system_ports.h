@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/fullscreen_win32.h"
 #include "components/dirtree_win32.h"
 #include "components/taskbar_win32.h"
 #include "program/program.h"
@@ -32,6 +33,7 @@ private:
     Win32Shell shell_;
     Win32Collation collation_;
     Win32UserInterface ui_;
+    Win32Foreground foreground_;
 };
 
 }  // namespace morvane

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/fullscreen.h"
 #include "base/error.h"
 #include "base/file_system.h"
 #include "base/memory_source.h"
@@ -66,6 +67,17 @@ struct FakeStore : SettingsStore {
         ++attempts;
         writes.emplace_back(name);
         values[std::string(name)] = std::string(value);
+    }
+};
+
+// The foreground window as the full-screen rule sees it: none unless a test gives one; counts the
+// looks.
+struct FakeForeground : ForegroundSource {
+    std::optional<ForegroundFacts> facts;
+    int looks = 0;
+    std::optional<ForegroundFacts> Foreground(uintptr_t) override {
+        ++looks;
+        return facts;
     }
 };
 

@@ -34,8 +34,11 @@ struct FakeSearch : FileSearch {
     }
 };
 
-// The monitor's ports on these fakes, high contrast off, with the system's tray shell (the tray's
-// own tests fake it).
+// The foreground window of the monitors that no test gives one: there is none.
+inline FakeForeground g_noForeground;
+
+// The monitor's ports on these fakes, high contrast off, no foreground window, with the system's
+// tray shell (the tray's own tests fake it).
 inline MonitorPorts FakeMonitorPorts(FakeStore& store, FakeMemory& memory, FakeFiles& files,
                                      TrayShell& tray) {
     MonitorPorts ports;
@@ -44,6 +47,7 @@ inline MonitorPorts FakeMonitorPorts(FakeStore& store, FakeMemory& memory, FakeF
     ports.files = &files;
     ports.highContrast = [] { return false; };
     ports.tray = &tray;
+    ports.foreground = &g_noForeground;
     return ports;
 }
 
