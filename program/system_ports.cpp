@@ -1,17 +1,56 @@
 #include "program/system_ports.h"
 
+#include <windows.h>
+
 #include <memory>
 #include <utility>
 
+#include "toolkit/ini_store.h"
 #include "toolkit/registry_store.h"
+#include "toolkit/text.h"
 
 namespace morvane {
+namespace {
+
+// The folder of the program's own file, with its backslash.
+std::string ProgramFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);  // cut short: ask again with room for more
+    }
+    return toolkit::Narrow(path.substr(0, path.find_last_of(L"\\/") + 1));
+}
+
+// A file (not a folder) at `path`.
+bool IsFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(toolkit::Widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
 
 ProgramPorts SystemPorts::Ports(std::string settingsKey) {
+    return Ports(std::move(settingsKey), ProgramFolder());
+}
+
+ProgramPorts SystemPorts::Ports(std::string settingsKey, const std::string& programFolder) {
     MonitorPorts monitor;
-    monitor.openStore = [key = std::move(settingsKey)] {
-        return std::make_unique<toolkit::RegistryStore>(key);
-    };
+    // Chosen once, at start: a program started with its file beside it keeps to the file.
+    const std::string portable = programFolder + "morvane.ini";
+    if (!programFolder.empty() && IsFile(portable)) {
+        monitor.openStore = [portable] { return std::make_unique<toolkit::IniStore>(portable); };
+    } else {
+        monitor.openStore = [key = std::move(settingsKey)] {
+            return std::make_unique<toolkit::RegistryStore>(key);
+        };
+    }
     monitor.memory = &memory_;
     monitor.files = &files_;
     monitor.highContrast = toolkit::HighContrastOn;
