@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "base/error.h"
@@ -41,6 +42,47 @@ std::wstring Quoted(std::wstring text) {
     if (IsQuote(first) || IsQuote(last) || IsBlank(first) || IsBlank(last))
         return L"\"" + text + L"\"";
     return text;
+}
+
+// A file larger than this is left as it is: no settings file is.
+constexpr LONGLONG kLargestConverted = 1 << 24;
+
+// The system writes a file that does not start with a byte-order mark in the ANSI code page,
+// which loses every character outside it, and keeps to a file's mark when it has one. So before
+// the first write a missing or empty file is given the UTF-16 mark, and a file without a mark is
+// turned into UTF-16, its text taken as the system reads it (in the ANSI code page). Answers the
+// system's error, or ERROR_SUCCESS.
+DWORD StartAsUtf16(const std::wstring& path) {
+    const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return GetLastError();
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) return GetLastError();
+    if (size.QuadPart > kLargestConverted) return ERROR_SUCCESS;
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    if (!bytes.empty() &&
+        !ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+        return GetLastError();
+    bytes.resize(read);
+    for (const std::string_view mark : {"\xFF\xFE", "\xFE\xFF", "\xEF\xBB\xBF"})
+        if (std::string_view(bytes).substr(0, mark.size()) == mark) return ERROR_SUCCESS;
+
+    std::wstring text(1, L'\xFEFF');
+    if (!bytes.empty()) {
+        const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(),
+                                               static_cast<int>(bytes.size()), nullptr, 0);
+        text.resize(1 + static_cast<size_t>(length));
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), &text[1],
+                            length);
+    }
+    const DWORD textBytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    DWORD written = 0;
+    if (SetFilePointer(file.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+        !WriteFile(file.get(), text.data(), textBytes, &written, nullptr) || written != textBytes ||
+        !SetEndOfFile(file.get()))
+        return GetLastError();
+    return ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -86,21 +128,7 @@ void IniStore::WriteText(std::string_view name, std::string_view value) {
         throw Error(message);
     };
     if (!started_) {
-        // The system writes a file that does not start with the UTF-16 mark in the ANSI code
-        // page, which loses every other character: an empty file is given the mark first.
-        WIN32_FILE_ATTRIBUTE_DATA info{};
-        const bool exists = GetFileAttributesExW(widePath_.c_str(), GetFileExInfoStandard, &info);
-        if (!exists || (info.nFileSizeHigh == 0 && info.nFileSizeLow == 0)) {
-            const FileHandle file(CreateFileW(widePath_.c_str(), GENERIC_WRITE, 0, nullptr,
-                                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (!file) fail(GetLastError());
-            static constexpr unsigned char kMark[] = {0xFF, 0xFE};
-            DWORD written = 0;
-            if (GetFileSize(file.get(), nullptr) == 0 &&
-                (!WriteFile(file.get(), kMark, sizeof kMark, &written, nullptr) ||
-                 written != sizeof kMark))
-                fail(GetLastError());
-        }
+        if (const DWORD error = StartAsUtf16(widePath_)) fail(error);
         started_ = true;
     }
     SetLastError(ERROR_SUCCESS);

@@ -21,9 +21,9 @@ public:
     // matching quotes is read without them (the profile functions' rule).
     std::optional<std::string> ReadText(std::string_view name) override;
     // Throws Error("Failed to write file <path>. <the system's reason>") when the file cannot be
-    // written. A file that is empty (or missing) is started as UTF-16, so that every character
-    // is kept; a value that the system's reading would change (blanks or quotes at its ends) is
-    // written in quotes.
+    // written. Before the first write a file without a byte-order mark (an empty one too) is
+    // turned into UTF-16, so that every character is kept; a value that the system's reading
+    // would change (blanks or quotes at its ends) is written in quotes.
     void WriteText(std::string_view name, std::string_view value) override;
 
 private:

@@ -28,7 +28,6 @@ protected:
     }
     void TearDown() override {
         program_.reset();
-        SetFileAttributesW(ini().c_str(), FILE_ATTRIBUTE_NORMAL);
         clear_settings();
     }
     std::wstring ini() const { return folder_ + L"morvane.ini"; }
@@ -91,10 +90,15 @@ TEST_F(Portable, AnEmptyFileStartsWithTheDefaultsAndIsFilledAtExit) {
 }
 
 TEST_F(Portable, AFileThatCannotBeWrittenIsReportedAtTheCloseAndTheStripStays) {
-    write_file(ini(), "[Morvane]\r\nTop=5\r\nLeft=200\r\n");
-    SetFileAttributesW(ini().c_str(), FILE_ATTRIBUTE_READONLY);
+    const std::string content = "[Morvane]\r\nTop=5\r\nLeft=200\r\n";
+    write_file(ini(), content);
     HWND strip = start();
     ASSERT_NE(strip, nullptr);
+    // Held open by another program that lets nobody write (a read-only file is no test here:
+    // Wine keeps the attribute as Unix permissions, which do not hold for root).
+    HANDLE lock = CreateFileW(ini().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     program_->request_close();
     HWND box = program_->wait_message_box();
     ASSERT_NE(box, nullptr) << "no error box";
@@ -104,7 +108,17 @@ TEST_F(Portable, AFileThatCannotBeWrittenIsReportedAtTheCloseAndTheStripStays) {
     EXPECT_GT(text.size(), expected.size()) << "no reason given";
     press_ok(box);
     EXPECT_TRUE(program_->ping() && IsWindowVisible(strip)) << "the strip closed";
+    CloseHandle(lock);  // the file could be written now, but the failure has been shown once:
     EXPECT_TRUE(program_->close()) << "the next close request ends the program";
+    HANDLE file = CreateFileW(ini().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    std::string after(256, '\0');
+    DWORD read = 0;
+    ReadFile(file, after.data(), DWORD(after.size()), &read, nullptr);
+    CloseHandle(file);
+    after.resize(read);
+    EXPECT_EQ(after, content) << "and writes nothing";
     EXPECT_TRUE(read_settings().empty()) << "the registry key was written instead";
 }
 

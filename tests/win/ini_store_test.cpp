@@ -148,6 +148,21 @@ TEST(IniStoreTest, TheFileHoldsTheSectionWithTheValuesTexts) {
     EXPECT_EQ(WideText(file), L"[Morvane]\r\nTop=7\r\nScheme=<none>\r\nDir=C:\\Sch\u00e9mas\\\r\n");
 }
 
+TEST(IniStoreTest, AFileWrittenInTheAnsiCodePageKeepsItsTextAndTakesEveryCharacter) {
+    TempFolder folder;
+    const std::wstring file = folder.File(L"morvane.ini");
+    PutBytes(file, "; Caf\xE9\r\n[Morvane]\r\nTop=5\r\nScheme=Caf\xE9\r\n");
+    const std::optional<std::string> scheme = IniStore(Narrow(file)).ReadText("Scheme");
+    ASSERT_TRUE(scheme.has_value());
+    const std::string unicode = "C:\\Sch\xC3\xA9mas\\\xE6\x97\xA5\xE6\x9C\xAC\\";
+    IniStore(Narrow(file)).WriteText("Dir", unicode);
+    IniStore store(Narrow(file));
+    EXPECT_EQ(store.ReadText("Top"), "5");
+    EXPECT_EQ(store.ReadText("Scheme"), scheme);  // read as before
+    EXPECT_EQ(store.ReadText("Dir"), unicode);
+    EXPECT_EQ(WideText(file).substr(0, 6), L"; " + Widen(*scheme));  // the comment kept too
+}
+
 // Writes `store`'s Top and expects the error of a file that cannot be written, the file unchanged.
 void ExpectWriteFails(IniStore& store, const std::wstring& path, DWORD error, const char* what) {
     const std::string before = Bytes(path);
@@ -175,6 +190,17 @@ TEST(IniStoreTest, AFileThatCannotBeWrittenFailsWithItsPath) {
         IniStore store(Narrow(file));
         ExpectWriteFails(store, file, ERROR_SHARING_VIOLATION,
                          *content ? "locked" : "empty, locked");
+        CloseHandle(lock);
+    }
+    {
+        // Locked between two writes: the system's write itself fails.
+        PutBytes(file, "");
+        IniStore store(Narrow(file));
+        store.WriteText("Left", "1");
+        HANDLE lock = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        ExpectWriteFails(store, file, ERROR_SHARING_VIOLATION, "locked after a write");
         CloseHandle(lock);
     }
     const std::wstring missing = folder.File(L"gone\\morvane.ini");
@@ -242,7 +268,7 @@ TEST(SystemPortsTest, AFileBesideTheProgramTakesThePlaceOfTheRegistryKey) {
         ports.monitor.openStore()->WriteText("Top", "5");
         EXPECT_EQ(RegistryTop(), c.portable ? L"4" : L"5") << c.what;
         if (c.beside == Beside::File) {
-            EXPECT_EQ(Bytes(file), "[Morvane]\r\nTop=5\r\n") << c.what;
+            EXPECT_EQ(WideText(file), L"[Morvane]\r\nTop=5\r\n") << c.what;
         } else {
             const DWORD attributes = GetFileAttributesW(file.c_str());
             EXPECT_TRUE(attributes == INVALID_FILE_ATTRIBUTES ||
