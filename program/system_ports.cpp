@@ -12,20 +12,13 @@
 namespace morvane {
 namespace {
 
-// The folder of the program's own file, with its backslash.
+// The folder of the program's own file, with its backslash; empty when it cannot be told.
 std::string ProgramFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);  // cut short: ask again with room for more
-    }
-    return toolkit::Narrow(path.substr(0, path.find_last_of(L"\\/") + 1));
+    std::wstring path(32768, L'\0');  // the longest path the system has
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) return {};
+    path.resize(path.find_last_of(L'\\', length) + 1);
+    return toolkit::Narrow(path);
 }
 
 // A file (not a folder) at `path`.

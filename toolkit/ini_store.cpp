@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -14,16 +13,19 @@
 namespace morvane::toolkit {
 namespace {
 
-// The text of a profile call that copies at most `size` characters and answers how many it
-// copied, `shortBy` less than the buffer when the text did not fit: asked again in a larger
-// buffer until it fits.
-template <typename Call>
-std::wstring ProfileText(Call call, DWORD shortBy) {
+// A default that no stored value can be: a value ends at its line's end, and the text does not
+// end with a blank, which the system would take off a default.
+constexpr wchar_t kMissing[] = L"\n-";
+
+// The value's text, or kMissing; asked again in a larger buffer until it fits (the system
+// copies one character less than the buffer holds when it does not).
+std::wstring ProfileText(const wchar_t* section, const wchar_t* name, const wchar_t* path) {
     std::wstring buffer(256, L'\0');
     for (;;) {
         const DWORD size = static_cast<DWORD>(buffer.size());
-        const DWORD copied = call(buffer.data(), size);
-        if (copied + shortBy != size) {
+        const DWORD copied =
+            GetPrivateProfileStringW(section, name, kMissing, buffer.data(), size, path);
+        if (copied + 1 < size) {
             buffer.resize(copied);
             return buffer;
         }
@@ -91,34 +93,9 @@ IniStore::IniStore(std::string path, std::string section)
     : path_(std::move(path)), widePath_(Widen(path_)), section_(Widen(section)) {}
 
 std::optional<std::string> IniStore::ReadText(std::string_view name) {
-    // The profile functions give a missing value as the caller's default, which could also be a
-    // stored text: whether it is there is told by the section's list of names.
-    if (!names_) {
-        names_.emplace();
-        const std::wstring list = ProfileText(
-            [&](wchar_t* buffer, DWORD size) {
-                return GetPrivateProfileStringW(section_.c_str(), nullptr, L"", buffer, size,
-                                                widePath_.c_str());
-            },
-            2);
-        for (size_t start = 0; start < list.size();) {
-            const size_t end = std::min(list.find(L'\0', start), list.size());
-            if (end > start) names_->push_back(list.substr(start, end - start));
-            start = end + 1;
-        }
-    }
-    const std::wstring wideName = Widen(name);
-    bool present = false;
-    for (const std::wstring& stored : *names_)
-        present = present || CompareStringOrdinal(stored.c_str(), -1, wideName.c_str(), -1, TRUE) ==
-                                 CSTR_EQUAL;
-    if (!present) return std::nullopt;
-    return Narrow(ProfileText(
-        [&](wchar_t* buffer, DWORD size) {
-            return GetPrivateProfileStringW(section_.c_str(), wideName.c_str(), L"", buffer, size,
-                                            widePath_.c_str());
-        },
-        1));
+    const std::wstring text = ProfileText(section_.c_str(), Widen(name).c_str(), widePath_.c_str());
+    if (text == kMissing) return std::nullopt;
+    return Narrow(text);
 }
 
 void IniStore::WriteText(std::string_view name, std::string_view value) {
@@ -135,7 +112,6 @@ void IniStore::WriteText(std::string_view name, std::string_view value) {
     if (!WritePrivateProfileStringW(section_.c_str(), Widen(name).c_str(),
                                     Quoted(Widen(value)).c_str(), widePath_.c_str()))
         fail(GetLastError());
-    names_.reset();  // the list read before is out of date
 }
 
 }  // namespace morvane::toolkit

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/settings_store.h"
 
@@ -30,8 +29,7 @@ private:
     std::string path_;
     std::wstring widePath_;
     std::wstring section_;
-    std::optional<std::vector<std::wstring>> names_;  // the section's value names, read once
-    bool started_ = false;                            // the file has been made ready for writing
+    bool started_ = false;  // the file has been made ready for writing
 };
 
 }  // namespace morvane::toolkit
