@@ -59,6 +59,7 @@ add_library(morvane_toolkit STATIC
   toolkit/form_dpi.cpp
   toolkit/gdi_cache.cpp
   toolkit/icons.cpp
+  toolkit/ini_store.cpp
   toolkit/key_router.cpp
   toolkit/menu.cpp
   toolkit/modal_loop.cpp
@@ -158,6 +159,7 @@ add_executable(win_tests
   tests/win/dpi_test.cpp
   tests/win/file_system_test.cpp
   tests/win/fullscreen_win_test.cpp
+  tests/win/ini_store_test.cpp
   tests/win/monitor_test.cpp
   tests/win/shipped_program_test.cpp
   tests/win/taskbar_win_test.cpp
@@ -193,6 +195,7 @@ add_executable(e2e_tests
   tests/e2e/dist_helper.cpp
   tests/e2e/driver.cpp
   tests/e2e/e2e_test.cpp
+  tests/e2e/portable_e2e_test.cpp
   tests/e2e/screen_e2e_test.cpp
   tests/e2e/screenshots_helper.cpp
   tests/e2e/session_helper.cpp

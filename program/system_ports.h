@@ -21,8 +21,12 @@ public:
     SystemPorts& operator=(const SystemPorts&) = delete;
 
     // The program's ports over them, the settings stored below `settingsKey` in the user's
-    // registry.
+    // registry, or in the portable file when there is one beside the program.
     ProgramPorts Ports(std::string settingsKey = kSettingsKey);
+    // The same, with `programFolder` (UTF-8, ending with a backslash) as the folder beside the
+    // program: when it holds a file morvane.ini, the settings are read from and written to that
+    // file's [Morvane] section, and the registry is not touched; without one, `settingsKey`.
+    ProgramPorts Ports(std::string settingsKey, const std::string& programFolder);
 
 private:
     toolkit::SystemMemory memory_;

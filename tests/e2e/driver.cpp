@@ -780,8 +780,9 @@ std::wstring fresh_folder(const std::wstring& name) {
 // ---- Program
 // -------------------------------------------------------------------------------------
 
-Program::Program() {
-    std::wstring exe = morvane_path();
+Program::Program() : Program(morvane_path()) {}
+
+Program::Program(const std::wstring& exe) {
     if (exe.empty()) throw std::runtime_error("no --morvane=PATH given");
     std::wstring cmd = L"\"" + exe + L"\"";
     STARTUPINFOW si{};

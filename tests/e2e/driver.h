@@ -241,6 +241,8 @@ class Program {
 public:
     // Starts morvane.exe (no command line). Does not wait for anything.
     Program();
+    // Starts the program file `exe` (a copy of the program elsewhere) in the same way.
+    explicit Program(const std::wstring& exe);
     ~Program();  // end()s the program unless detached
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

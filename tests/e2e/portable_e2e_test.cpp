@@ -1,0 +1,125 @@
+// Portable settings: the real program copied into a folder of its own with a morvane.ini beside
+// it reads its settings from the file and writes them back there at exit; the registry key stays
+// as it was, and a file that cannot be written is reported at the close, as a key is.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/driver.h"
+
+using namespace e2e;
+
+namespace {
+
+const wchar_t* const kNames[] = {L"Top", L"Left",   L"Dir",    L"Scheme", L"TimerDelay",
+                                 L"Aot", L"NoMove", L"BarPos", L"FixPos"};
+
+class Portable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(morvane_path().empty()) << "run as e2e_tests --morvane=PATH";
+        ASSERT_EQ(find_window(L"TMorvane"), nullptr) << "a strip of an earlier run is still there";
+        clear_settings();
+        // A folder name outside the ANSI code page, as a user's may be.
+        folder_ = fresh_folder(L"portable \u00e9\u65e5\u672c");
+        ASSERT_TRUE(CopyFileW(morvane_path().c_str(), (folder_ + L"morvane.exe").c_str(), FALSE));
+    }
+    void TearDown() override {
+        program_.reset();
+        clear_settings();
+    }
+    std::wstring ini() const { return folder_ + L"morvane.ini"; }
+    HWND start() {
+        program_ = std::make_unique<Program>(folder_ + L"morvane.exe");
+        HWND strip = program_->wait_strip();
+        EXPECT_NE(strip, nullptr) << "no strip";
+        return strip;
+    }
+    // Each of the nine values of the file's [Morvane] section; a missing one is left out.
+    std::map<std::wstring, std::wstring> file_values() const {
+        std::map<std::wstring, std::wstring> values;
+        for (const wchar_t* name : kNames) {
+            wchar_t text[512];
+            GetPrivateProfileStringW(L"Morvane", name, L"\n", text, 512, ini().c_str());
+            if (std::wstring(text) != L"\n") values[name] = text;
+        }
+        return values;
+    }
+    ::testing::AssertionResult strip_at(HWND strip, int left, int top) {
+        RECT r{};
+        if (wait_until([&] { return r = window_rect(strip), r.left == left && r.top == top; }, 10s))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "strip at " << r.left << "," << r.top;
+    }
+
+    std::wstring folder_;
+    std::unique_ptr<Program> program_;
+};
+
+TEST_F(Portable, StartsFromTheFileAndWritesItAtExitLeavingTheRegistryAlone) {
+    // Values in the registry that the portable program must neither take nor change.
+    write_settings({{L"Left", L"300"}, {L"Top", L"40"}, {L"TimerDelay", L"900"}});
+    const auto registry = read_settings();
+    write_file(ini(), "[Morvane]\r\nLeft=0x20\r\nTop=  $10\r\nTimerDelay=700\r\nNoMove=2\r\n");
+
+    HWND strip = start();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip_at(strip, 32, 16)) << "the file's position, by the registry's read rules";
+    ASSERT_TRUE(program_->close()) << "the program did not end after WM_CLOSE";
+
+    const std::map<std::wstring, std::wstring> expected = {
+        {L"Top", L"16"},        {L"Left", L"32"},        {L"Dir", L""},
+        {L"Scheme", L"<none>"}, {L"TimerDelay", L"700"}, {L"Aot", L"0"},
+        {L"NoMove", L"2"},      {L"BarPos", L"1"},       {L"FixPos", L"0"}};
+    EXPECT_EQ(file_values(), expected);
+    EXPECT_EQ(read_settings(), registry) << "the registry key was written";
+}
+
+TEST_F(Portable, AnEmptyFileStartsWithTheDefaultsAndIsFilledAtExit) {
+    write_file(ini(), "");
+    HWND strip = start();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(program_->close()) << "the program did not end after WM_CLOSE";
+    const auto values = file_values();
+    EXPECT_EQ(values.size(), 9u);
+    EXPECT_EQ(values.count(L"Scheme") ? values.at(L"Scheme") : L"", L"<none>");
+    EXPECT_EQ(values.count(L"TimerDelay") ? values.at(L"TimerDelay") : L"", L"1500");
+    EXPECT_TRUE(read_settings().empty()) << "the registry key was made";
+}
+
+TEST_F(Portable, AFileThatCannotBeWrittenIsReportedAtTheCloseAndTheStripStays) {
+    const std::string content = "[Morvane]\r\nTop=5\r\nLeft=200\r\n";
+    write_file(ini(), content);
+    HWND strip = start();
+    ASSERT_NE(strip, nullptr);
+    // Held open by another program that lets nobody write (a read-only file is no test here:
+    // Wine keeps the attribute as Unix permissions, which do not hold for root).
+    HANDLE lock = CreateFileW(ini().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    program_->request_close();
+    HWND box = program_->wait_message_box();
+    ASSERT_NE(box, nullptr) << "no error box";
+    const std::wstring text = read_message_box(box).text;
+    const std::wstring expected = L"Failed to write file " + ini() + L". ";
+    EXPECT_EQ(text.rfind(expected, 0), 0u) << narrow(text);
+    EXPECT_GT(text.size(), expected.size()) << "no reason given";
+    press_ok(box);
+    EXPECT_TRUE(program_->ping() && IsWindowVisible(strip)) << "the strip closed";
+    CloseHandle(lock);  // the file could be written now, but the failure has been shown once:
+    EXPECT_TRUE(program_->close()) << "the next close request ends the program";
+    HANDLE file = CreateFileW(ini().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    std::string after(256, '\0');
+    DWORD read = 0;
+    ReadFile(file, after.data(), DWORD(after.size()), &read, nullptr);
+    CloseHandle(file);
+    after.resize(read);
+    EXPECT_EQ(after, content) << "and writes nothing";
+    EXPECT_TRUE(read_settings().empty()) << "the registry key was written instead";
+}
+
+}  // namespace
