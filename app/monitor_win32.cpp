@@ -74,9 +74,7 @@ TMorvane::TMorvane(MonitorPorts ports)
     tray_->SetHint("Morvane");
     tray_->SetPopUpMenu(&menu_);
     // The tray picture drawn for the notification area's DPI, asked again when it may change.
-    tray_->OnIconDpi = [this](Component*, uint32_t dpi) {
-        tray_->PlaceIcon(reinterpret_cast<uintptr_t>(LoadTrayIcon(static_cast<int>(dpi)).get()));
-    };
+    tray_->OnIconDpi = [this](Component*, uint32_t dpi) { PlaceTrayIcon(static_cast<int>(dpi)); };
     FormCreate();
     // The icon itself comes once the strip is on the screen: adding it is a call to the shell
     // that takes tens of milliseconds, and the strip is what the user waits for.
@@ -197,7 +195,7 @@ bool TMorvane::SampleAndDraw() {
     const MemoryStatus status = ports_.memory->Query();
     if (Sample(state_, status, ports_.memory->IsNT()) == SampleResult::Unchanged) return false;
     DrawBar();
-    tray_->SetHint(state_.HintText);
+    ShowLoadInTray();
     // Screen readers hear of the value only when its text changes, not at every redraw.
     if (shownLoad_ != state_.LoadPercent) {
         shownLoad_ = state_.LoadPercent;
@@ -206,6 +204,26 @@ bool TMorvane::SampleAndDraw() {
     if (state_.DetailsVisible && windows_.SetDetailsTexts)
         windows_.SetDetailsTexts(MakeDetailsTexts(state_, thousandsSeparator_));
     return true;
+}
+
+std::optional<int32_t> TMorvane::TrayLoad() const {
+    if (settings_.TrayLoad == 0) return std::nullopt;
+    return state_.LoadPercent;
+}
+
+void TMorvane::PlaceTrayIcon(int dpi) {
+    tray_->PlaceIcon(reinterpret_cast<uintptr_t>(trayIcon_.Draw(dpi, TrayLoad()).get()));
+}
+
+void TMorvane::ShowLoadInTray() {
+    const bool redraw = trayIcon_.Changes(TrayLoad());
+    if (redraw) PlaceTrayIcon(trayIcon_.Dpi());
+    // A new tip and a new picture go to the shell in one call.
+    const bool sent = tray_->Hint() != state_.HintText;
+    tray_->SetHint(state_.HintText);
+    if (redraw && !sent && tray_->ShowIcon()) tray_->UpdateIcon();
+    if (warning_.Due(state_.LoadPercent, settings_.WarnAt))
+        tray_->ShowBalloon("Morvane", LoadWarningText(state_.LoadPercent), kNiifWarning);
 }
 
 void TMorvane::ForceRedraw() {

@@ -15,6 +15,7 @@
 #include "app/scheme.h"
 #include "app/settings.h"
 #include "app/strip.h"
+#include "app/tray_load_win32.h"
 #include "components/taskbar.h"
 #include "toolkit/accessible.h"
 #include "toolkit/form.h"
@@ -173,6 +174,17 @@ private:
     toolkit::SuperTimer timer_;        // SuperTimer1
     toolkit::PopupMenu menu_;          // PopupMenu1
     std::optional<TWinTaskbar> tray_;  // WinTaskbar1, made once the window is
+
+    // The tray icon's load options (WarnAt, TrayLoad).
+    // The load the tray icon shows in its bar; none while TrayLoad is off.
+    std::optional<int32_t> TrayLoad() const;
+    // The tray picture for the shell's DPI placed in the icon, its bar filled while TrayLoad is on.
+    void PlaceTrayIcon(int dpi);
+    // After a sample that changed the tip: the tip and, when its filled width changed, the
+    // picture to the shell in one call; the warning balloon when the load reaches WarnAt.
+    void ShowLoadInTray();
+    TrayLoadIcon trayIcon_;
+    LoadWarning warning_;
 };
 
 }  // namespace morvane

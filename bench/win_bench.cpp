@@ -173,6 +173,29 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     PrintRatio("Strip::Compose alone", "bare SetDIBitsToDevice 177x21x32", compose);
     std::printf("  heap allocations in %d changing ticks: %ld\n", kRounds * kDrawCalls,
                 drawAllocations);
+
+    // The warning at 50 % (the loads 51 and 76 warn once, then never re-arm it) and the load in
+    // the tray icon: 51 and 76 fill 7 and 11 of its 14 columns, so every changing tick makes and
+    // gives a new icon.
+    std::printf("2b. Tick with the warning and the load in the tray icon on\n");
+    const MonitorSettings off = monitor.Settings();
+    MonitorSettings on = off;
+    on.WarnAt = 50;
+    on.TrayLoad = 1;
+    monitor.Apply(on);
+    memory.mode = BenchMemory::Fixed;
+    timer();
+    Pair fixedOn = Compare(kCalls, timer, BareQuery);
+    PrintGoal(
+        PrintRatio("tick unchanged, both on", "tick unchanged, both off", Pair{fixedOn.a, fixed.a}),
+        1.10);
+    memory.mode = BenchMemory::Alternating;
+    Pair drawnOn = Compare(kDrawCalls, tick, [&] { blit(dc.get()); });
+    PrintRatio("tick, width changed, both on", "bare SetDIBitsToDevice 177x21x32", drawnOn);
+    PrintGoal(PrintRatio("tick, width changed, both on", "tick, width changed, both off",
+                         Pair{drawnOn.a, drawn.a}),
+              2.00);  // the worst case: every tick a new picture made and given to the shell
+    monitor.Apply(off);
 }
 
 // 2c (also alone, with --strip, in a prefix at another DPI): composing the strip at the window's

@@ -82,7 +82,7 @@ morvane_lto_library(morvane_components)
 target_link_libraries(morvane_components PUBLIC morvane_toolkit morvane_core ole32)
 
 add_library(morvane_app STATIC app/monitor_win32.cpp app/fullscreen_win32.cpp
-                             app/translucency_win32.cpp)
+                             app/translucency_win32.cpp app/tray_load_win32.cpp)
 morvane_lto_library(morvane_app)
 target_link_libraries(morvane_app PUBLIC morvane_components)
 
@@ -164,6 +164,7 @@ add_executable(win_tests
   tests/win/shipped_program_test.cpp
   tests/win/taskbar_win_test.cpp
   tests/win/toolkit_test.cpp
+  tests/win/tray_load_win_test.cpp
   resources/morvane.rc
 )
 target_link_libraries(win_tests PRIVATE morvane_program gtest gtest_main version oleacc oleaut32)

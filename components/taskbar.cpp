@@ -15,6 +15,12 @@ FormComponent* RequireForm(Component* owner) {
     return form;
 }
 
+// `text` cut to `size` - 1 bytes, zero-terminated, the rest of the field cleared.
+void CopyText(char* field, size_t size, std::string_view text) {
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), std::min(text.size(), size - 1));
+}
+
 }  // namespace
 
 TCustomWinTaskbar::TCustomWinTaskbar(Component* owner, TrayShell& shell)
@@ -57,17 +63,26 @@ void TCustomWinTaskbar::CopyTip(std::string_view text) {
 
 void TCustomWinTaskbar::AddIcon() {
     shell_.NotifyIcon(kNimAdd, NotifyData);
+    EndBalloon();
     shell_.NotifyIcon(kNimSetVersion, NotifyData);
+}
+
+void TCustomWinTaskbar::EndBalloon() {
+    NotifyData.uFlags &= ~kNifInfo;
+    NotifyData.uVersion = kNotifyIconVersion4;
 }
 
 void TCustomWinTaskbar::UpdateIcon() {
     if (showIcon_ && icon_ != 0) {
         const bool absent = NotifyData.hIcon == 0;
         NotifyData.hIcon = icon_;
-        if (absent)
+        if (NotifyData.uFlags & kNifInfo) NotifyData.uVersion = kBalloonTimeout;  // as uTimeout
+        if (absent) {
             AddIcon();
-        else
+        } else {
             shell_.NotifyIcon(kNimModify, NotifyData);
+            EndBalloon();
+        }
     } else {
         NotifyData.hIcon = 0;
         shell_.NotifyIcon(kNimDelete, NotifyData);
@@ -90,6 +105,16 @@ void TCustomWinTaskbar::PlaceIcon(uintptr_t icon) {
     const uintptr_t copy = icon != 0 ? shell_.CopyIcon(icon) : 0;  // may throw: nothing changed yet
     if (icon_ != 0) shell_.DestroyIcon(icon_);
     icon_ = copy;
+}
+
+void TCustomWinTaskbar::ShowBalloon(std::string_view title, std::string_view text,
+                                    uint32_t iconFlags) {
+    CopyText(NotifyData.szInfoTitle, sizeof NotifyData.szInfoTitle, title);
+    CopyText(NotifyData.szInfo, sizeof NotifyData.szInfo, text);
+    NotifyData.dwInfoFlags = iconFlags;
+    NotifyData.uFlags |= kNifInfo;
+    // An icon not in the notification area yet shows it when it is added.
+    if (NotifyData.hIcon != 0) UpdateIcon();
 }
 
 void TCustomWinTaskbar::SetShowIcon(bool value) {

@@ -31,8 +31,15 @@ constexpr uint32_t kNimSetVersion = 4;
 constexpr uint32_t kNifMessage = 1;
 constexpr uint32_t kNifIcon = 2;
 constexpr uint32_t kNifTip = 4;
+constexpr uint32_t kNifInfo = 0x10;  // the record carries a balloon
 // With version 4 the shell shows the standard tip only for an icon that asks for it.
 constexpr uint32_t kNifShowTip = 0x80;
+// A balloon's icon (dwInfoFlags).
+constexpr uint32_t kNiifInfo = 1;
+constexpr uint32_t kNiifWarning = 2;
+// How long a balloon stays, in milliseconds (uTimeout; Windows Vista and later use the system's
+// accessibility setting instead).
+constexpr uint32_t kBalloonTimeout = 10000;
 // The shell's behaviour asked for after each add (Windows Vista and later): keyboard events, and
 // with them the icon's place in wParam.
 constexpr uint32_t kNotifyIconVersion4 = 4;
@@ -74,7 +81,7 @@ struct NotifyIconData {
     uint32_t dwState = 0;
     uint32_t dwStateMask = 0;
     char szInfo[256] = {};
-    uint32_t uVersion = 0;  // shares its place with uTimeout, which only balloon tips use
+    uint32_t uVersion = 0;  // shares its place with uTimeout, which only a balloon's call uses
     char szInfoTitle[64] = {};
     uint32_t dwInfoFlags = 0;
     uint32_t guidItem[4] = {};
@@ -187,6 +194,11 @@ protected:
     void SetPopUpMenu(PopupMenuComponent* menu) { popupMenu_ = menu; }
     bool ShowIcon() const { return showIcon_; }
     void SetShowIcon(bool value);
+    // One balloon from the icon: title and text (in the shell's ANSI code page, cut to fit the
+    // record) and its icon (kNiifInfo, kNiifWarning). Sent at once (NIM_MODIFY) when the icon is
+    // in the notification area, else with the icon when it is added; only that one call carries
+    // it.
+    void ShowBalloon(std::string_view title, std::string_view text, uint32_t iconFlags);
 
     // Each fires its event with the component as sender, if set.
     virtual void DblClick();
@@ -207,7 +219,8 @@ protected:
     MouseMoveEvent OnMouseMove;
     MouseEvent OnMouseUp;
 
-    // The one record passed to every NotifyIcon call; afterwards only hIcon and the tip change.
+    // The one record passed to every NotifyIcon call; afterwards only hIcon, the tip and, for
+    // one call each, a balloon change.
     NotifyIconData NotifyData;
 
 private:
@@ -215,6 +228,8 @@ private:
     void AskIcon();
     // NIM_ADD, then NIM_SETVERSION: the shell forgets the version with the icon.
     void AddIcon();
+    // After the call that carried a balloon: none in the record, uVersion back in its place.
+    void EndBalloon();
 
     TrayShell& shell_;
     std::string hint_;
@@ -242,7 +257,9 @@ public:
     using TCustomWinTaskbar::SetIcon;
     using TCustomWinTaskbar::SetPopUpMenu;
     using TCustomWinTaskbar::SetShowIcon;
+    using TCustomWinTaskbar::ShowBalloon;
     using TCustomWinTaskbar::ShowIcon;
+    using TCustomWinTaskbar::UpdateIcon;
 
     // A left click: fired on a left-button release, except the one after a handled double-click.
     NotifyEvent OnClick;

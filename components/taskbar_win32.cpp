@@ -42,6 +42,10 @@ static_assert(kNimAdd == NIM_ADD && kNimModify == NIM_MODIFY && kNimDelete == NI
               kNimSetVersion == NIM_SETVERSION);
 static_assert(kNifMessage == NIF_MESSAGE && kNifIcon == NIF_ICON && kNifTip == NIF_TIP &&
               kNifShowTip == NIF_SHOWTIP);
+static_assert(kNifInfo == NIF_INFO && kNiifInfo == NIIF_INFO && kNiifWarning == NIIF_WARNING);
+static_assert(offsetof(NotifyIconData, uVersion) == offsetof(NOTIFYICONDATAA, uTimeout));
+static_assert(sizeof(NotifyIconData::szInfo) == sizeof(NOTIFYICONDATAA::szInfo) &&
+              sizeof(NotifyIconData::szInfoTitle) == sizeof(NOTIFYICONDATAA::szInfoTitle));
 static_assert(kNotifyIconVersion4 == NOTIFYICON_VERSION_4);
 static_assert(kNinSelect == NIN_SELECT && kNinKeySelect == NIN_KEYSELECT &&
               kWmContextMenu == WM_CONTEXTMENU);

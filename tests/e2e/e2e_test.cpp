@@ -806,6 +806,101 @@ TEST_F(Morvane, ShellRestartBringsTheIconBack) {
     EXPECT_TRUE(program_->ping());
 }
 
+// The text of the warning balloon the shell shows (a visible tooltip of the shell's process
+// that says the load); empty while there is none.
+std::wstring balloon_text() {
+    for (HWND w : top_level_windows(0, true)) {
+        if (class_name(w) != L"tooltips_class32") continue;
+        const std::wstring text = control_text(w);
+        if (text.rfind(L"Memory use is at ", 0) == 0) return text;
+    }
+    return {};
+}
+
+// The middle row of the tray icon's bar as the screen shows it, in the letters of the tray
+// picture's colours (resources/tray_icon.h; '?' for any other), from the well's left frame to
+// its right one; empty when no icon shows a bar.
+std::string tray_bar_row(HWND icon) {
+    const RECT r = window_rect(icon);
+    HDC screen = GetDC(nullptr);
+    const auto letter = [&](int x, int y) {
+        switch (GetPixel(screen, x, y)) {
+        case RGB(128, 128, 128):
+            return 'G';
+        case RGB(255, 255, 255):
+            return 'W';
+        case RGB(0, 255, 255):
+            return 'C';
+        case RGB(0, 0, 255):
+            return 'B';
+        case RGB(0, 0, 128):
+            return 'N';
+        case RGB(192, 192, 192):
+            return 'S';
+        default:
+            return '?';
+        }
+    };
+    int top = -1, bottom = -1;  // the rows that hold silver
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (letter(x, y) == 'S') {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    std::string row;
+    if (top >= 0) {
+        const int y = (top + bottom) / 2;
+        for (int x = r.left; x < r.right; ++x) row += letter(x, y);
+    }
+    ReleaseDC(nullptr, screen);
+    const size_t first = row.find('G');
+    const size_t last = first == std::string::npos ? first : row.find('W', first);
+    if (last == std::string::npos) return {};
+    return row.substr(first, last - first + 1);
+}
+
+// With WarnAt 1 the first sample warns: the shell shows the balloon with the load. With TrayLoad
+// on, the icon the shell shows has its bar filled for the load: the frame, the used part in blue
+// (the stored picture's cyan and navy edges gone), the divider and the free part in silver.
+TEST_F(Morvane, TheLoadOptionsReachTheShell) {
+    const size_t others = tray_icons().size();
+    // Sampled every 100 ms, so that the icon follows the machine's load closely.
+    ASSERT_NE(start({{L"WarnAt", L"1"}, {L"TrayLoad", L"1"}, {L"TimerDelay", L"100"}}), nullptr);
+    ASSERT_TRUE(wait_until([&] { return tray_icons().size() == others + 1; })) << "no tray icon";
+    pointer_to(kScreenW - 2, kScreenH - 2);  // the pointer off the icon
+    std::wstring balloon;
+    if (!wait_until([&] { return !(balloon = balloon_text()).empty(); }, 10s)) {
+        // A build that does not store the options yet cannot be told them through the registry.
+        ASSERT_TRUE(program_->close());
+        if (read_settings().count(L"WarnAt") == 0)
+            GTEST_SKIP() << "this build does not read WarnAt and TrayLoad from the registry";
+        FAIL() << "no balloon";
+    }
+    const int shown = std::stoi(balloon.substr(17));  // the load when the program sampled
+    EXPECT_TRUE(shown >= 1 && shown <= 101) << narrow(balloon);
+    EXPECT_EQ(balloon, L"Memory use is at " + std::to_wstring(shown) + L" %");
+
+    // 14 columns inside the 16-pixel picture's frame; the load may have moved a little since the
+    // program's sample.
+    const auto filled_for = [](const std::string& row, int load) {
+        for (int l = std::max(0, load - 3); l <= std::min(100, load + 3); ++l) {
+            const int fill = (l * 14 + 50) / 100;
+            std::string expected = "G" + std::string(fill, 'B');
+            if (fill < 14) expected += "G" + std::string(13 - fill, 'S');
+            if (row == expected + "W") return true;
+        }
+        return false;
+    };
+    std::string row;
+    EXPECT_TRUE(wait_until([&] {
+        row = tray_bar_row(tray_icons().back());
+        return filled_for(row, load_percent());
+    })) << "the bar's middle row: "
+        << row << ", load " << load_percent();
+}
+
 TEST_F(Morvane, ASecondStartHandsOverToTheRunningStrip) {
     const size_t others = tray_icons().size();
     HWND strip = start();

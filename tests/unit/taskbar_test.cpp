@@ -37,6 +37,11 @@ public:
         }
         std::string entry = message < 3 ? names[message] : "notify " + std::to_string(message);
         entry += " icon=" + std::to_string(data.hIcon) + " tip=" + std::string(data.szTip);
+        if (data.uFlags & kNifInfo) {
+            entry += " balloon=" + std::string(data.szInfoTitle) + ": " + data.szInfo +
+                     " icon=" + std::to_string(data.dwInfoFlags) +
+                     " timeout=" + std::to_string(data.uVersion);
+        }
         log.push_back(entry);
         return true;
     }
@@ -302,6 +307,52 @@ TEST_F(TaskbarTest, ShellRestartReaddsAShownIcon) {
     EXPECT_EQ(Send(*taskbar, kTaskbarCreated), 5);
     EXPECT_EQ(shell.log,
               (Log{"cursor", "default 900 " + std::to_string(kTaskbarCreated) + " 0 0"}));
+}
+
+// A balloon goes with one call only: at once to a shown icon, with the add to one not shown yet;
+// later calls and a re-add after the shell's restart carry none.
+TEST_F(TaskbarTest, ABalloonGoesWithOneCall) {
+    const std::string balloon = " balloon=Morvane: Memory use is at 93 % icon=2 timeout=10000";
+    {
+        SCOPED_TRACE("shown");
+        auto taskbar = Shown();
+        taskbar->ShowBalloon("Morvane", "Memory use is at 93 %", kNiifWarning);
+        taskbar->SetHint("next");
+        Send(*taskbar, kTaskbarCreated);
+        EXPECT_EQ(shell.log,
+                  (Log{"modify icon=1041 tip=Morvane" + balloon, "modify icon=1041 tip=next",
+                       "cursor", "add icon=1041 tip=next", "setversion 4",
+                       "default 900 " + std::to_string(kTaskbarCreated) + " 0 0"}));
+        EXPECT_EQ(taskbar->GetNotifyData().uFlags, 0x87u);
+        EXPECT_EQ(taskbar->GetNotifyData().uVersion, 4u);
+    }
+    shell.log.clear();
+    {
+        SCOPED_TRACE("not shown yet");
+        TestTaskbar taskbar(&form, shell);
+        taskbar.SetHint("Morvane");
+        shell.copiesMade = 0;
+        taskbar.PlaceIcon(kIconA);
+        shell.log.clear();
+        taskbar.ShowBalloon("Morvane", "Memory use is at 93 %", kNiifWarning);
+        EXPECT_TRUE(shell.log.empty());
+        taskbar.SetShowIcon(true);
+        taskbar.SetHint("next");
+        EXPECT_EQ(
+            shell.log,
+            (Log{"add icon=" + std::to_string(kIconA + kCopyOffset) + " tip=Morvane" + balloon,
+                 "setversion 4",
+                 "modify icon=" + std::to_string(kIconA + kCopyOffset) + " tip=next"}));
+    }
+}
+
+TEST_F(TaskbarTest, ABalloonsTextsAreCutToTheRecord) {
+    auto taskbar = Shown();
+    taskbar->ShowBalloon(std::string(70, 't'), std::string(300, 'x'), kNiifInfo);
+    const NotifyIconData& data = taskbar->GetNotifyData();
+    EXPECT_EQ(std::string(data.szInfoTitle), std::string(63, 't'));
+    EXPECT_EQ(std::string(data.szInfo), std::string(255, 'x'));
+    EXPECT_EQ(data.dwInfoFlags, 1u);
 }
 
 // The picture of each DPI in the tests below: 96 gives kIconA, any other kIconB.
