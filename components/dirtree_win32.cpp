@@ -12,6 +12,7 @@
 #include "toolkit/application.h"
 #include "toolkit/file_system_win32.h"
 #include "toolkit/form.h"
+#include "toolkit/list_box_order.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
 #include "toolkit/timer.h"
@@ -120,16 +121,15 @@ std::vector<size_t> Win32Collation::Sort(std::vector<std::string>& names) {
     std::vector<std::wstring> wide;
     wide.reserve(names.size());
     for (const std::string& name : names) wide.push_back(Widen(name));
-    std::vector<size_t> order(names.size());
-    std::iota(order.begin(), order.end(), size_t{0});
     // Sort keys, which order as CompareStringW with the same flags does, made once per name: a
     // comparison of two keys costs no call to the system. Without them, CompareStringW itself.
     const toolkit::SortKeys keys(LOCALE_USER_DEFAULT, wide);
+    std::vector<size_t> order;
     if (keys.Complete()) {
-        const std::vector<std::string_view>& key = keys.Keys();
-        std::stable_sort(order.begin(), order.end(),
-                         [&key](size_t x, size_t y) { return key[x] < key[y]; });
+        order = toolkit::StableOrder(keys.Keys());
     } else {
+        order.resize(names.size());
+        std::iota(order.begin(), order.end(), size_t{0});
         std::sort(order.begin(), order.end(), [&wide](size_t x, size_t y) {
             const int compared = CompareWide(wide[x], wide[y]);
             return compared < 0 || (compared == 0 && x < y);

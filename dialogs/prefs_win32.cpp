@@ -93,7 +93,7 @@ const toolkit::BoundControlDesc<Parts> kControls[] = {
     {"Label1", ControlKind::Label, "GroupBox2", 10, 25, 71, 13, "Refresh delay :", kNoTab, {}},
     {"Label2", ControlKind::Label, "GroupBox2", 131, 25, 19, 13, "(ms)", kNoTab, {}},
     {"EditDelay", Slot<&Parts::editDelay>, "GroupBox2", 86, 16, 40, 21, "", 0, {.accessibleName = "Refresh delay (ms)"}},
-    {"TrackBar1", Slot<&Parts::delayBar>, "GroupBox2", 2, 50, 181, 22, "", 1, {.minimum = 0, .maximum = 65535, .lineSize = 1, .pageSize = 5000, .tickFrequency = 5461, .sizingCursor = true, .accessibleName = "Refresh delay"}},
+    {"TrackBar1", Slot<&Parts::delayBar>, "GroupBox2", 2, 50, 181, 22, "", 1, {.sizingCursor = true, .minimum = 0, .maximum = 65535, .lineSize = 1, .pageSize = 5000, .tickFrequency = 5461, .accessibleName = "Refresh delay"}},
     {"GroupBox4", Slot<&Parts::positionGroup>, "", 192, 135, 185, 127, " Position Options ", 3, {}},
     {"CheckNoMove", ControlKind::CheckBox, "GroupBox4", 10, 84, 80, 17, "Don't move !", 0, {}},
     {"Panel1", ControlKind::Panel, "GroupBox4", 96, 17, 79, 69, "", 1, {}},

@@ -58,39 +58,41 @@ protected:
     ~ControlHost() = default;
 };
 
-enum class BevelShape { Box, Frame };  // Frame: an etched line
-enum class BevelStyle { Lowered, Raised };
-enum class PenStyle { Solid, Dotted };
+enum class BevelShape : uint8_t { Box, Frame };  // Frame: an etched line
+enum class BevelStyle : uint8_t { Lowered, Raised };
+enum class PenStyle : uint8_t { Solid, Dotted };
 
 inline constexpr int kNoTab = -1;
 inline constexpr int32_t kNoColour = -1;
 
-// What a control may be told besides its place and text. Unused fields keep their defaults.
+// What a control may be told besides its place and text. Unused fields keep their defaults. The
+// flags and the one-byte choices come first, together, so that a table row is no larger than it
+// needs to be.
 struct ControlSettings {
     bool autoSize = false;   // labels: the size follows the text (otherwise it only grows)
     bool bold = false;       // the form's font, bold
     bool underline = false;  // the form's font, underlined
     bool centred = false;    // labels and edit fields: text centred in the control
     bool hidden = false;
-    bool border = true;   // edit fields and list boxes: the sunken client edge
-    bool tabStop = true;  // with a tab order: reached by Tab
+    bool border = true;         // edit fields and list boxes: the sunken client edge
+    bool tabStop = true;        // with a tab order: reached by Tab
+    bool sorted = false;        // list boxes: items sorted by the control itself
+    bool sizingCursor = false;  // track bars: the horizontal sizing arrows as the mouse pointer
+    BevelShape bevelShape = BevelShape::Box;
+    BevelStyle bevelStyle = BevelStyle::Lowered;
+    PenStyle penStyle = PenStyle::Solid;  // shapes
     int modalResult = 0;  // buttons: the form's modal result, set before the click handler runs
     int32_t textColour = kNoColour;  // 0xRRGGBB
     int32_t backColour = kNoColour;
     const char* hint = nullptr;  // shown when the mouse rests on the control
-    BevelShape bevelShape = BevelShape::Box;
-    BevelStyle bevelStyle = BevelStyle::Lowered;
-    int penWidth = 1;  // shapes: a rectangle outline, no fill
-    PenStyle penStyle = PenStyle::Solid;
-    bool sorted = false;  // list boxes: items sorted by the control itself
-    int itemHeight = 0;   // list boxes; 0: the font's
+    int penWidth = 1;            // shapes: a rectangle outline, no fill
+    int itemHeight = 0;          // list boxes; 0: the font's
     // Track bars: range, steps and tick marks below the bar; the position is clamped to the range.
     int32_t minimum = 0;
     int32_t maximum = 100;
     int32_t lineSize = 1;
     int32_t pageSize = 0;
     int32_t tickFrequency = 0;
-    bool sizingCursor = false;  // the horizontal sizing arrows as the mouse pointer
     // What assistive technology calls a control that has no caption of its own and no label
     // just before it; null for the standard object's name.
     const char* accessibleName = nullptr;

@@ -9,17 +9,25 @@
 
 namespace morvane::toolkit {
 
+// The keys' indices in the keys' order, equal keys in the order given. `Key` is std::string or
+// std::string_view; the folder tree sorts its names with it too, so that the program holds one
+// stable sort of string views.
+template <typename Key>
+std::vector<size_t> StableOrder(const std::vector<Key>& keys) {
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    return order;
+}
+
 // The order in which a sorted list box holds items added one by one in the order given, from
 // their sort keys (byte strings compared as the box compares the items): each lands where its
 // binary search ends, before an equal item that the search meets. Answers the items' indices.
-// `Key` is std::string or std::string_view.
 template <typename Key>
 std::vector<size_t> ListBoxOrder(const std::vector<Key>& keys) {
     const size_t count = keys.size();
-    std::vector<size_t> order(count);
-    for (size_t i = 0; i < count; ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<size_t> order = StableOrder(keys);
     bool ties = false;
     for (size_t i = 1; i < count && !ties; ++i) ties = keys[order[i - 1]] == keys[order[i]];
     if (!ties) return order;  // every item has one place, whatever the order of adding
