@@ -16,7 +16,7 @@ ProgramPorts SystemPorts::Ports(std::string settingsKey) {
     monitor.files = &files_;
     monitor.highContrast = toolkit::HighContrastOn;
     monitor.tray = &tray_;
-    return {std::move(monitor), {schemeFolders_, folders_, shell_, collation_, ui_}};
+    return {std::move(monitor), {schemeFolders_, folders_, shell_, collation_, ui_, startup_}};
 }
 
 }  // namespace morvane

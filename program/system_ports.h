@@ -9,6 +9,7 @@
 #include "components/taskbar_win32.h"
 #include "program/program.h"
 #include "toolkit/file_system_win32.h"
+#include "toolkit/startup_entry_win32.h"
 #include "toolkit/system.h"
 
 namespace morvane {
@@ -32,6 +33,7 @@ private:
     Win32Shell shell_;
     Win32Collation collation_;
     Win32UserInterface ui_;
+    toolkit::Win32StartupEntry startup_;
 };
 
 }  // namespace morvane

@@ -39,6 +39,13 @@ KeyRouter::Route KeyRouter::RouteKey(const MSG& msg) {
     if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && HandleShortcut(msg))
         return Route::Handled;
     if (controls_.Empty()) return Route::Normal;
+    if (ControlAs<HotKey>(FocusedControl()) && msg.wParam != VK_TAB) {
+        // A hot-key field takes every key as a key to choose, Alt and letters included: no access
+        // letter of the form, and no character (which the field has no use for).
+        const bool character = msg.message == WM_CHAR || msg.message == WM_SYSCHAR ||
+                               msg.message == WM_DEADCHAR || msg.message == WM_SYSDEADCHAR;
+        return character ? Route::Handled : Route::Dispatch;
+    }
     if (msg.message == WM_KEYDOWN) {
         Control* focused = FocusedControl();
         if (auto* hosted = ControlAs<HostedControl>(focused);

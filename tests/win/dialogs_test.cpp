@@ -149,7 +149,7 @@ TEST_F(WindowsTest, ShortcutsAndCharacterKeysWorkOnTheSystemKeyRouteToo) {
     BYTE none[256] = {};
     SetKeyboardState(none);
     EXPECT_TRUE(QuitPosted()) << "Ctrl+Q as a system key";
-    EXPECT_EQ(store.writes.size(), 9u);
+    EXPECT_EQ(store.writes.size(), 15u);
 }
 
 // ---- The preferences dialog ---------------------------------------------------------------------
@@ -709,7 +709,7 @@ TEST_F(WindowsTest, PrefsSaysWhileHighContrastIsOnThatTheStripShowsTheBuiltInSch
     MonitorPorts ports = test::FakeMonitorPorts(store, memory, files, tray);
     ports.highContrast = [] { return g_highContrast; };
     store.values = {{"Dir", "C:\\S\\"}, {"Scheme", "blue"}};
-    program = test::StartProgram(std::move(ports), search, machine);
+    program = test::StartProgram(std::move(ports), search, machine, startup);
     monitor = &program->Monitor();
     prefs = &program->Prefs();
     toolkit::Control& note = prefs->Get("ContrastNote");
@@ -1043,7 +1043,7 @@ TEST_F(WindowsTest, SessionEndWhileModalStoresTheSettings) {
     monitor->ShowAbout();
     EXPECT_FALSE(about->Visible());
     EXPECT_TRUE(QuitPosted());
-    EXPECT_EQ(store.writes.size(), 9u);
+    EXPECT_EQ(store.writes.size(), 15u);
 }
 
 // ---- The About box ------------------------------------------------------------------------------
