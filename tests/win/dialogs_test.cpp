@@ -169,14 +169,18 @@ TEST_F(WindowsTest, PrefsTabFollowsTheTabOrderOfEachParent) {
     prefs->Show();
     ASSERT_EQ(prefs->FocusedControl(), &prefs->Get("SchemeList")) << "the first tab stop";
     // GroupBox1, GroupBox2, (GroupBox3 hidden), GroupBox4 with the checked radio button of Panel1,
-    // then OK, Cancel, Apply.
+    // then OK, Cancel, Apply, and the other options (the warning's level greyed while it is off).
     const std::vector<std::string> forward = {
-        "EditDir",  "Button2",     "EditDelay", "TrackBar1", "CheckNoMove", "RadioRight",
-        "CheckAot", "CheckFixPos", "Button1",   "Button3",   "Button4",     "SchemeList"};
-    EXPECT_EQ(TabWalk(*prefs, 12), forward);
-    const std::vector<std::string> backward = {"Button4",     "Button3",  "Button1",
-                                               "CheckFixPos", "CheckAot", "RadioRight"};
-    EXPECT_EQ(TabWalk(*prefs, 6, true), backward);
+        "EditDir",         "Button2",           "EditDelay",           "TrackBar1", "CheckNoMove",
+        "RadioRight",      "CheckAot",          "CheckFixPos",         "Button1",   "Button3",
+        "Button4",         "CheckStartup",      "CheckHideFullScreen", "CheckWarn", "CheckTrayLoad",
+        "TrackBarOpacity", "CheckClickThrough", "HotKeyField",         "SchemeList"};
+    EXPECT_EQ(TabWalk(*prefs, 19), forward);
+    const std::vector<std::string> backward = {
+        "HotKeyField",         "CheckClickThrough", "TrackBarOpacity", "CheckTrayLoad", "CheckWarn",
+        "CheckHideFullScreen", "CheckStartup",      "Button4",         "Button3",       "Button1",
+        "CheckFixPos",         "CheckAot",          "RadioRight"};
+    EXPECT_EQ(TabWalk(*prefs, 13, true), backward);
 
     // Arrows move within the radio group in its tab order (top, left, right, bottom) and check.
     Press(VK_DOWN);
