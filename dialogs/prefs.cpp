@@ -105,6 +105,7 @@ void PrefsLogic::InitPrefs(const MonitorSettings& settings, FileSearch& search) 
     ports_.OpacityBar.SetPosition(settings.Opacity);
     ShowOpacity();
     ports_.HotKeyField.SetValue(settings.HotKey);
+    shownHotKey_ = settings.HotKey;
     ports_.HotKeyNote.SetText("");
 }
 
@@ -177,8 +178,12 @@ void PrefsLogic::ShowOpacity() {
 }
 
 void PrefsLogic::HotKeyChosen(const std::function<bool(int32_t hotKey)>& taken) {
+    // The field reports each key going down or up: only a new value is asked about once.
     const int32_t key = ports_.HotKeyField.Value();
-    const bool held = key != 0 && taken && taken(key);
+    if (key == shownHotKey_) return;
+    shownHotKey_ = key;
+    // Modifiers alone are no key yet.
+    const bool held = (key & 0xFF) != 0 && taken && taken(key);
     ports_.HotKeyNote.SetText(held ? kHotKeyTakenNote : "");
 }
 

@@ -130,7 +130,8 @@ public:
     // The opacity's track bar moved: its label shows the position, "NN %".
     void ShowOpacity();
     // A key chosen in HotKeyField: the note beside it says so when `taken` answers that another
-    // program holds it; none for no key, or no `taken`.
+    // program holds it; none for no key (modifiers alone), or no `taken`. The field's value as
+    // shown or last chosen is not asked about again.
     void HotKeyChosen(const std::function<bool(int32_t hotKey)>& taken);
     // The rest of Apply: Dir := the folder field and Scheme := the selected item (none selected:
     // the scheme as it was). The monitor then takes the settings over: stay-on-top, the timer
@@ -171,6 +172,7 @@ private:
     // The folder SchemeList was last built from (RefreshList's folder); none before the first
     // build. A double click loads its scheme from there.
     std::optional<std::string> schemeListFolder_;
+    int32_t shownHotKey_ = 0;  // HotKeyField's value as InitPrefs set it or HotKeyChosen saw it
 };
 
 // Lower-cases the ASCII letters A-Z only.

@@ -120,8 +120,8 @@ const toolkit::BoundControlDesc<Parts> kControls[] = {
     {"Button1", Slot<&Parts::ok>, "", 170, 270, 65, 21, "OK", 4, {}},
     {"Button3", ControlKind::Button, "", 240, 270, 65, 21, "Cancel", 5, {.modalResult = kModalCancel}},
     {"Button4", Slot<&Parts::apply>, "", 310, 270, 65, 21, "Apply", 6, {}},
-    // Below the buttons, last in the tab order. A field lies below its label in the z-order (made
-    // before it), so that the label's access letter focuses it.
+    // Below the buttons, last in the tab order. A label's access letter focuses the field made
+    // after it.
     {"GroupBox5", ControlKind::GroupBox, "", 3, 297, 374, 169, " Other Options ", 7, {}},
     {"CheckStartup", ControlKind::CheckBox, "GroupBox5", 10, 17, 200, 17, "Start with &Windows", 0, {.hint = "Starts Morvane when you log on to Windows"}},
     {"CheckHideFullScreen", ControlKind::CheckBox, "GroupBox5", 10, 36, 220, 17, "&Hide while a program is full screen", 1, {}},
@@ -129,12 +129,12 @@ const toolkit::BoundControlDesc<Parts> kControls[] = {
     {"EditWarnAt", Slot<&Parts::editWarnAt>, "GroupBox5", 202, 55, 28, 21, "", 3, {.hint = "1 to 99 %", .accessibleName = "Warning level (%)"}},
     {"Label5", ControlKind::Label, "GroupBox5", 234, 59, 12, 13, "%", kNoTab, {}},
     {"CheckTrayLoad", ControlKind::CheckBox, "GroupBox5", 10, 78, 200, 17, "Show the &load in the tray icon", 4, {}},
-    {"TrackBarOpacity", Slot<&Parts::opacityBar>, "GroupBox5", 88, 97, 120, 22, "", 5, {.hint = "How opaque the strip is, 20 % to 100 %", .minimum = 20, .maximum = 100, .lineSize = 1, .pageSize = 10, .tickFrequency = 10, .accessibleName = "Opacity (%)"}},
     {"Label6", ControlKind::Label, "GroupBox5", 10, 102, 75, 13, "&Opacity :", kNoTab, {}},
+    {"TrackBarOpacity", Slot<&Parts::opacityBar>, "GroupBox5", 88, 97, 120, 22, "", 5, {.hint = "How opaque the strip is, 20 % to 100 %", .minimum = 20, .maximum = 100, .lineSize = 1, .pageSize = 10, .tickFrequency = 10, .accessibleName = "Opacity (%)"}},
     {"OpacityValue", Slot<&Parts::opacityValue>, "GroupBox5", 212, 102, 36, 13, "", kNoTab, {}},
     {"CheckClickThrough", ControlKind::CheckBox, "GroupBox5", 10, 122, 200, 17, "Let &clicks through the strip", 6, {.hint = "The strip takes no mouse input: its menu is the tray icon's, or the hot key's"}},
-    {"HotKeyField", Slot<&Parts::hotKeyField>, "GroupBox5", 88, 142, 120, 21, "", 7, {.hint = "Press it anywhere: the strip comes forward and opens its menu", .accessibleName = "Menu hot key"}},
     {"Label7", ControlKind::Label, "GroupBox5", 10, 146, 76, 13, "Menu hot &key :", kNoTab, {}},
+    {"HotKeyField", Slot<&Parts::hotKeyField>, "GroupBox5", 88, 142, 120, 21, "", 7, {.hint = "Press it anywhere: the strip comes forward and opens its menu", .accessibleName = "Menu hot key"}},
     {"HotKeyNote", Slot<&Parts::hotKeyNote>, "GroupBox5", 212, 146, 156, 13, "", kNoTab, {}},
 };
 // clang-format on

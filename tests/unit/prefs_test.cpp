@@ -530,10 +530,10 @@ TEST(HotKeyChosen, TheNoteSaysWhenAnotherProgramHoldsTheKey) {
         {0x641, true, kHotKeyTakenNote, {0x641}},
         {0x641, false, "", {0x641}},
         {0, true, "", {}},
+        {0x200, true, "", {}},  // Ctrl alone
     };
     for (const auto& c : cases) {
         Dialog d;
-        d.hotKeyNote.text = "old";
         d.hotKeyField.value = c.key;
         std::vector<int32_t> asked;
         d.logic.HotKeyChosen([&](int32_t key) {
@@ -547,6 +547,27 @@ TEST(HotKeyChosen, TheNoteSaysWhenAnotherProgramHoldsTheKey) {
     d.hotKeyField.value = 0x641;
     d.logic.HotKeyChosen(nullptr);
     EXPECT_EQ(d.hotKeyNote.text, "");
+}
+
+// The field reports a key's going down and up alike: one question for each new value, none for
+// the value the dialog was shown with.
+TEST(HotKeyChosen, AsksOnceForEachNewKey) {
+    Dialog d;
+    FakeSearch search;
+    MonitorSettings s = Settings();
+    s.HotKey = 0x641;
+    d.logic.InitPrefs(s, search);
+    std::vector<int32_t> asked;
+    const auto taken = [&](int32_t key) {
+        asked.push_back(key);
+        return true;
+    };
+    for (const int32_t value : {0x641, 0x24B, 0x24B, 0x641, 0x641}) {
+        d.hotKeyField.value = value;
+        d.logic.HotKeyChosen(taken);
+    }
+    EXPECT_EQ(asked, (std::vector<int32_t>{0x24B, 0x641}));
+    EXPECT_EQ(d.hotKeyNote.text, kHotKeyTakenNote);
 }
 
 // "Start with Windows" is checked only when the entry names this program's own path: quotes
