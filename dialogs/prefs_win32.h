@@ -1,6 +1,7 @@
-// The preferences dialog: the scheme from the subfolders of a schemes folder, the refresh delay
-// and the position options, with OK, Apply and Cancel. A thin window over the dialog's logic
-// (dialogs/prefs.h): its controls implement the logic's ports, its handlers call the logic.
+// The preferences dialog: the scheme from the subfolders of a schemes folder, the refresh delay,
+// the position options and the other options, with OK, Apply and Cancel. A thin window over the
+// dialog's logic (dialogs/prefs.h): its controls implement the logic's ports, its handlers call the
+// logic.
 #pragma once
 
 #include <functional>
