@@ -105,15 +105,28 @@ std::string ReadString(SettingsStore& store, std::string_view name, std::string_
 // and Dir); start-up reads them after Dir and Scheme, TimerDelay first, then the others in this
 // order.
 using IntegerField = int32_t MonitorSettings::*;
+// A value outside `minimum`..`maximum` reads as the default; the first five take any value.
 struct IntegerSetting {
     const char* name;
     IntegerField member;
     int32_t fallback;
+    int32_t minimum = std::numeric_limits<int32_t>::min();
+    int32_t maximum = std::numeric_limits<int32_t>::max();
 };
+// The hot key: a virtual key (low byte) and the hot-key control's four modifier flags above it.
+constexpr int32_t kMaxHotKey = 0x0FFF;
 constexpr IntegerSetting kIntegerSettings[] = {
-    {"Aot", &MonitorSettings::Aot, 0},       {"TimerDelay", &MonitorSettings::TimerDelay, 1500},
-    {"NoMove", &MonitorSettings::NoMove, 0}, {"BarPos", &MonitorSettings::BarPos, 1},
+    {"Aot", &MonitorSettings::Aot, 0},
+    {"TimerDelay", &MonitorSettings::TimerDelay, 1500},
+    {"NoMove", &MonitorSettings::NoMove, 0},
+    {"BarPos", &MonitorSettings::BarPos, 1},
     {"FixPos", &MonitorSettings::FixPos, 0},
+    {"HideFullScreen", &MonitorSettings::HideFullScreen, 1, 0, 1},
+    {"WarnAt", &MonitorSettings::WarnAt, 0, 0, 99},
+    {"TrayLoad", &MonitorSettings::TrayLoad, 0, 0, 1},
+    {"Opacity", &MonitorSettings::Opacity, 100, 20, 100},
+    {"ClickThrough", &MonitorSettings::ClickThrough, 0, 0, 1},
+    {"HotKey", &MonitorSettings::HotKey, 0, 0, kMaxHotKey},
 };
 constexpr std::string_view kReadFirst = "TimerDelay";
 
@@ -170,7 +183,9 @@ StoredSettings ReadSettings(SettingsStore& store, int32_t screenWidth, int32_t s
     s.Dir = ReadString(store, "Dir", "", errors);
     s.Scheme = ReadString(store, "Scheme", kBuiltinSchemeName, errors);
     const auto read = [&](const IntegerSetting& setting) {
-        s.*setting.member = ReadInteger(store, setting.name, setting.fallback, errors);
+        const int32_t value = ReadInteger(store, setting.name, setting.fallback, errors);
+        const bool inRange = value >= setting.minimum && value <= setting.maximum;
+        s.*setting.member = inRange ? value : setting.fallback;
     };
     for (const IntegerSetting& setting : kIntegerSettings)
         if (setting.name == kReadFirst) read(setting);

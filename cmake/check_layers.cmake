@@ -4,9 +4,9 @@
 # Inside toolkit/ the files have an order of their own, lowest first; a toolkit file includes
 # toolkit headers of its own step or a lower one only, and every toolkit file has its step:
 #   1 the platform's pieces: handles, text, system, dpi, gdi_cache, window_class, icons, tooltip,
-#     accessible, the adapters of the ports (registry_store, ini_store, file_system_win32),
-#     single_instance, and the toolkit's rules that need no window (tab_order, list_box_order,
-#     spoken_text: standard C++ only)
+#     accessible, the adapters of the ports (registry_store, ini_store, file_system_win32,
+#     startup_entry_win32), single_instance, and the toolkit's rules that need no window
+#     (tab_order, list_box_order, spoken_text: standard C++ only)
 #   2 application: the error boundary and the message loop, which knows windows as LoopWindows
 #   3 window_proc (a window's messages to its object), menu, timer
 #   4 controls and control_slots, which know their form as a ControlHost
@@ -21,7 +21,7 @@
 # Run: cmake -DSOURCE_DIR=<repo> -P cmake/check_layers.cmake
 cmake_policy(SET CMP0057 NEW)
 set(toolkit_steps
-  "handles text system dpi gdi_cache window_class icons tooltip accessible registry_store ini_store file_system_win32 single_instance tab_order list_box_order spoken_text"
+  "handles text system dpi gdi_cache window_class icons tooltip accessible registry_store ini_store file_system_win32 startup_entry_win32 single_instance tab_order list_box_order spoken_text"
   "application"
   "window_proc menu timer"
   "controls control_slots"

@@ -65,6 +65,7 @@ add_library(morvane_toolkit STATIC
   toolkit/modal_loop.cpp
   toolkit/registry_store.cpp
   toolkit/single_instance.cpp
+  toolkit/startup_entry_win32.cpp
   toolkit/system.cpp
   toolkit/text.cpp
   toolkit/timer.cpp

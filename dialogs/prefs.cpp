@@ -1,5 +1,6 @@
 #include "dialogs/prefs.h"
 
+#include <algorithm>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
@@ -12,6 +13,9 @@ namespace {
 
 constexpr int32_t kMinDelay = 1;
 constexpr int32_t kMaxDelay = 65535;
+constexpr int32_t kMinWarnAt = 1;
+constexpr int32_t kMaxWarnAt = 99;
+constexpr int32_t kDefaultWarnAt = 90;  // the field's level while the warning is off
 
 // Which on/off setting each check box shows, by the check box's name in the form, in the order
 // they are read and stored.
@@ -23,6 +27,9 @@ constexpr CheckWiring kCheckSettings[] = {
     {"CheckAot", &MonitorSettings::Aot},
     {"CheckNoMove", &MonitorSettings::NoMove},
     {"CheckFixPos", &MonitorSettings::FixPos},
+    {"CheckHideFullScreen", &MonitorSettings::HideFullScreen},
+    {"CheckTrayLoad", &MonitorSettings::TrayLoad},
+    {"CheckClickThrough", &MonitorSettings::ClickThrough},
 };
 
 int32_t BarPosFromRadios(const PrefsPorts& c, int32_t current) {
@@ -42,10 +49,24 @@ CheckControl& CheckBoxNamed(const PrefsPorts& ports, std::string_view name) {
     return *check;
 }
 
+// A field's text as a number, or FieldError naming the field.
+int32_t FieldInteger(const TextControl& field, const char* name) {
+    try {
+        return StrToInt(field.Text());
+    } catch (const Error& e) {
+        throw FieldError(name, e);
+    }
+}
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 }  // namespace
 
 PrefsLogic::PrefsLogic(PrefsPorts ports)
-    : ports_(std::move(ports)), checkFixPos_(CheckBoxNamed(ports_, "CheckFixPos")) {
+    : ports_(std::move(ports)),
+      checkFixPos_(CheckBoxNamed(ports_, "CheckFixPos")),
+      checkWarn_(CheckBoxNamed(ports_, "CheckWarn")),
+      checkStartup_(CheckBoxNamed(ports_, "CheckStartup")) {
     checks_.reserve(std::size(kCheckSettings));
     for (const CheckWiring& row : kCheckSettings)
         checks_.push_back({CheckBoxNamed(ports_, row.control), row.setting});
@@ -77,6 +98,15 @@ void PrefsLogic::InitPrefs(const MonitorSettings& settings, FileSearch& search) 
         break;
     }
     RefreshRadios();
+    const bool warn = settings.WarnAt != 0;
+    checkWarn_.SetChecked(warn);
+    ports_.EditWarnAt.SetText(FormatInteger(warn ? settings.WarnAt : kDefaultWarnAt));
+    RefreshWarnField();
+    ports_.OpacityBar.SetPosition(settings.Opacity);
+    ShowOpacity();
+    ports_.HotKeyField.SetValue(settings.HotKey);
+    shownHotKey_ = settings.HotKey;
+    ports_.HotKeyNote.SetText("");
 }
 
 void PrefsLogic::RefreshList(const MonitorSettings& settings, FileSearch& search,
@@ -109,13 +139,52 @@ void PrefsLogic::StorePrefs(MonitorSettings& settings) {
     if (list.ItemIndex() < 0 && list.Count() > 0) list.SetItemIndex(0);
 
     // A text that does not convert throws here, before any setting changes.
-    const int32_t delay = StrToInt(ports_.EditDelay.Text());
+    const int32_t delay = FieldInteger(ports_.EditDelay, "EditDelay");
+    const int32_t warnAt =
+        checkWarn_.Checked()
+            ? std::clamp(FieldInteger(ports_.EditWarnAt, "EditWarnAt"), kMinWarnAt, kMaxWarnAt)
+            : 0;
     settings.TimerDelay = delay < kMinDelay ? kMinDelay : delay > kMaxDelay ? kMaxDelay : delay;
+    settings.WarnAt = warnAt;
+    settings.Opacity = ports_.OpacityBar.Position();
+    settings.HotKey = ports_.HotKeyField.Value();
 
     for (const CheckSetting& check : checks_)
         settings.*check.setting = check.control.Checked() ? 1 : 0;
     // Disabled radios count too: the edge chosen while the position is free is kept.
     settings.BarPos = BarPosFromRadios(ports_, settings.BarPos);
+}
+
+void PrefsLogic::ShowStartup(StartupEntry& startup) {
+    const std::optional<std::string> command = startup.Read();
+    checkStartup_.SetChecked(command && StartsProgram(*command, startup.ProgramPath()));
+}
+
+void PrefsLogic::StoreStartup(StartupEntry& startup) const {
+    const std::optional<std::string> current = startup.Read();
+    if (checkStartup_.Checked()) {
+        // A command of a copy that was moved, or of this one written otherwise, is rewritten.
+        const std::string command = StartupCommand(startup.ProgramPath());
+        if (current != command) startup.Write(command);
+    } else if (current) {
+        startup.Remove();
+    }
+}
+
+void PrefsLogic::RefreshWarnField() { ports_.EditWarnAt.SetEnabled(checkWarn_.Checked()); }
+
+void PrefsLogic::ShowOpacity() {
+    ports_.OpacityValue.SetText(FormatInteger(ports_.OpacityBar.Position()) + " %");
+}
+
+void PrefsLogic::HotKeyChosen(const std::function<bool(int32_t hotKey)>& taken) {
+    // The field reports each key going down or up: only a new value is asked about once.
+    const int32_t key = ports_.HotKeyField.Value();
+    if (key == shownHotKey_) return;
+    shownHotKey_ = key;
+    // Modifiers alone are no key yet.
+    const bool held = (key & 0xFF) != 0 && taken && taken(key);
+    ports_.HotKeyNote.SetText(held ? kHotKeyTakenNote : "");
 }
 
 void PrefsLogic::ApplyPrefs(MonitorSettings& settings) const {
@@ -136,7 +205,7 @@ bool PrefsLogic::SchemeListDblClick(MonitorSettings& settings) const {
 }
 
 void PrefsLogic::EditDelayEnter() {
-    ports_.DelayBar.SetPosition(StrToInt(ports_.EditDelay.Text()));
+    ports_.DelayBar.SetPosition(FieldInteger(ports_.EditDelay, "EditDelay"));
 }
 
 void PrefsLogic::ShowTrackBarDelay() {
@@ -155,6 +224,20 @@ std::string LowerAscii(std::string text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
+}
+
+std::string StartupCommand(std::string_view programPath) {
+    std::string command = "\"";
+    command.append(programPath).append("\"");
+    return command;
+}
+
+bool StartsProgram(std::string_view command, std::string_view programPath) {
+    if (command.size() >= 2 && command.front() == '"' && command.back() == '"')
+        command = command.substr(1, command.size() - 2);
+    return !programPath.empty() &&
+           std::equal(command.begin(), command.end(), programPath.begin(), programPath.end(),
+                      [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
 }
 
 }  // namespace morvane

@@ -8,10 +8,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/settings.h"
+#include "base/error.h"
 #include "base/file_system.h"
+#include "base/startup_entry.h"
 
 namespace morvane {
 
@@ -31,11 +34,13 @@ public:
     virtual void SetItemIndex(int index) = 0;
 };
 
+// An edit field or a label.
 class TextControl {
 public:
     virtual ~TextControl() = default;
     virtual std::string Text() const = 0;
     virtual void SetText(const std::string& text) = 0;
+    virtual void SetEnabled(bool enabled) = 0;
 };
 
 // A check box or a radio button. Checking a radio button unchecks the others of its group.
@@ -47,13 +52,29 @@ public:
     virtual void SetEnabled(bool enabled) = 0;
 };
 
-// A track bar of range 0..65535 that clamps what it is given; setting the position raises no
-// change event.
+// A track bar that clamps what it is given to its range (the delay's 0..65535, the opacity's
+// 20..100); setting the position raises no change event.
 class TrackBarControl {
 public:
     virtual ~TrackBarControl() = default;
     virtual int32_t Position() const = 0;
     virtual void SetPosition(int32_t position) = 0;
+};
+
+// The system's hot-key field: the virtual key in the low byte, the modifier flags in the byte
+// above; 0 for none. Setting the value raises no change event.
+class HotKeyControl {
+public:
+    virtual ~HotKeyControl() = default;
+    virtual int32_t Value() const = 0;
+    virtual void SetValue(int32_t value) = 0;
+};
+
+// A field whose text does not convert, under its name in the form: StrToInt's message.
+class FieldError : public Error {
+public:
+    FieldError(std::string name, const Error& error) : Error(error), field(std::move(name)) {}
+    const std::string field;
 };
 
 // The dialog's controls as it hands them over to its logic, each under its name in the form (made
@@ -68,6 +89,11 @@ struct PrefsPorts {
     CheckControl& RadioRight;
     CheckControl& RadioBottom;
     CheckControl& RadioLeft;
+    TextControl& EditWarnAt;      // the warning's level, enabled while CheckWarn is checked
+    TrackBarControl& OpacityBar;  // TrackBarOpacity
+    TextControl& OpacityValue;    // the label beside it: "NN %"
+    HotKeyControl& HotKeyField;
+    TextControl& HotKeyNote;  // beside the field: says when another program holds the key
     // The form's check box of that name, or null when it has none; asked while the logic is made,
     // for each check box of its table. CheckFixPos also enables the edge's radio buttons.
     std::function<CheckControl*(std::string_view name)> CheckBox;
@@ -88,9 +114,25 @@ public:
     // Enables the four edge radio buttons exactly when CheckFixPos is checked.
     void RefreshRadios();
     // OKClick: writes the controls back into the settings (OK and Apply). A delay text that does
-    // not convert throws Error("'<text>' is not a valid integer value") after the selection fix
-    // and before anything else changes.
+    // not convert throws FieldError("'<text>' is not a valid integer value") for EditDelay after
+    // the selection fix and before anything else changes; so does a warning level that does not
+    // convert, for EditWarnAt, while CheckWarn is checked. A level is clamped to 1..99 as the
+    // delay is to 1..65535; WarnAt is 0 while CheckWarn is unchecked.
     void StorePrefs(MonitorSettings& settings);
+    // CheckStartup shows whether the startup entry starts this program: its command, quotes
+    // stripped, is the program's path, compared case-insensitively.
+    void ShowStartup(StartupEntry& startup);
+    // CheckStartup back into the entry: checked, the program's path in quotes is written unless it
+    // is there already; unchecked, an entry there is removed. The entry's Error goes on out.
+    void StoreStartup(StartupEntry& startup) const;
+    // Enables EditWarnAt exactly while CheckWarn is checked.
+    void RefreshWarnField();
+    // The opacity's track bar moved: its label shows the position, "NN %".
+    void ShowOpacity();
+    // A key chosen in HotKeyField: the note beside it says so when `taken` answers that another
+    // program holds it; none for no key (modifiers alone), or no `taken`. The field's value as
+    // shown or last chosen is not asked about again.
+    void HotKeyChosen(const std::function<bool(int32_t hotKey)>& taken);
     // The rest of Apply: Dir := the folder field and Scheme := the selected item (none selected:
     // the scheme as it was). The monitor then takes the settings over: stay-on-top, the timer
     // interval, the scheme loaded again, a redraw and the edge, in that order.
@@ -121,15 +163,28 @@ private:
     };
 
     PrefsPorts ports_;
-    // The check boxes, in the order they are read and stored: CheckAot, CheckNoMove, CheckFixPos.
+    // The check boxes, in the order they are read and stored: CheckAot, CheckNoMove, CheckFixPos,
+    // CheckHideFullScreen, CheckTrayLoad, CheckClickThrough.
     std::vector<CheckSetting> checks_;
     CheckControl& checkFixPos_;
+    CheckControl& checkWarn_;
+    CheckControl& checkStartup_;
     // The folder SchemeList was last built from (RefreshList's folder); none before the first
     // build. A double click loads its scheme from there.
     std::optional<std::string> schemeListFolder_;
+    int32_t shownHotKey_ = 0;  // HotKeyField's value as InitPrefs set it or HotKeyChosen saw it
 };
 
 // Lower-cases the ASCII letters A-Z only.
 std::string LowerAscii(std::string text);
+
+// The startup entry's command for the program at `programPath`: the path in quotes.
+std::string StartupCommand(std::string_view programPath);
+// Whether a startup entry's command starts the program at `programPath`: the command, one pair of
+// enclosing quotes stripped, is the path, ASCII letters compared case-insensitively.
+bool StartsProgram(std::string_view command, std::string_view programPath);
+
+// The note beside the hot-key field when another program holds the key chosen.
+inline constexpr char kHotKeyTakenNote[] = "Held by another program";
 
 }  // namespace morvane

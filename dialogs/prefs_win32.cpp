@@ -9,6 +9,7 @@
 #include "components/tree_view_win32.h"
 #include "resources/resource_ids.h"
 #include "resources/version.h"
+#include "toolkit/application.h"
 #include "toolkit/system.h"
 
 namespace morvane {
@@ -29,7 +30,7 @@ toolkit::FormStyle PrefsStyle() {
     style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     style.exStyle = WS_EX_DLGMODALFRAME;
     style.clientWidth = 379;
-    style.clientHeight = 295;
+    style.clientHeight = 470;
     style.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     style.centreOnFirstShow = true;
     return style;
@@ -61,6 +62,12 @@ struct TDPrefs::Parts {
     toolkit::Button* chooserCancel = nullptr;  // Button6
     toolkit::Button* ok = nullptr;             // Button1
     toolkit::Button* apply = nullptr;          // Button4
+    toolkit::CheckBox* checkWarn = nullptr;    // its click enables the level
+    toolkit::Edit* editWarnAt = nullptr;
+    toolkit::TrackBar* opacityBar = nullptr;  // TrackBarOpacity
+    toolkit::Label* opacityValue = nullptr;
+    toolkit::HotKey* hotKeyField = nullptr;
+    toolkit::Label* hotKeyNote = nullptr;
 };
 
 namespace {
@@ -113,6 +120,22 @@ const toolkit::BoundControlDesc<Parts> kControls[] = {
     {"Button1", Slot<&Parts::ok>, "", 170, 270, 65, 21, "OK", 4, {}},
     {"Button3", ControlKind::Button, "", 240, 270, 65, 21, "Cancel", 5, {.modalResult = kModalCancel}},
     {"Button4", Slot<&Parts::apply>, "", 310, 270, 65, 21, "Apply", 6, {}},
+    // Below the buttons, last in the tab order. A label's access letter focuses the field made
+    // after it.
+    {"GroupBox5", ControlKind::GroupBox, "", 3, 297, 374, 169, " Other Options ", 7, {}},
+    {"CheckStartup", ControlKind::CheckBox, "GroupBox5", 10, 17, 200, 17, "Start with &Windows", 0, {.hint = "Starts Morvane when you log on to Windows"}},
+    {"CheckHideFullScreen", ControlKind::CheckBox, "GroupBox5", 10, 36, 220, 17, "&Hide while a program is full screen", 1, {}},
+    {"CheckWarn", Slot<&Parts::checkWarn>, "GroupBox5", 10, 57, 190, 17, "Warn when memory &use reaches", 2, {.hint = "A balloon at the tray icon when memory use reaches the level"}},
+    {"EditWarnAt", Slot<&Parts::editWarnAt>, "GroupBox5", 202, 55, 28, 21, "", 3, {.hint = "1 to 99 %", .accessibleName = "Warning level (%)"}},
+    {"Label5", ControlKind::Label, "GroupBox5", 234, 59, 12, 13, "%", kNoTab, {}},
+    {"CheckTrayLoad", ControlKind::CheckBox, "GroupBox5", 10, 78, 200, 17, "Show the &load in the tray icon", 4, {}},
+    {"Label6", ControlKind::Label, "GroupBox5", 10, 102, 75, 13, "&Opacity :", kNoTab, {}},
+    {"TrackBarOpacity", Slot<&Parts::opacityBar>, "GroupBox5", 88, 97, 120, 22, "", 5, {.hint = "How opaque the strip is, 20 % to 100 %", .minimum = 20, .maximum = 100, .lineSize = 1, .pageSize = 10, .tickFrequency = 10, .accessibleName = "Opacity (%)"}},
+    {"OpacityValue", Slot<&Parts::opacityValue>, "GroupBox5", 212, 102, 36, 13, "", kNoTab, {}},
+    {"CheckClickThrough", ControlKind::CheckBox, "GroupBox5", 10, 122, 200, 17, "Let &clicks through the strip", 6, {.hint = "The strip takes no mouse input: its menu is the tray icon's, or the hot key's"}},
+    {"Label7", ControlKind::Label, "GroupBox5", 10, 146, 76, 13, "Menu hot &key :", kNoTab, {}},
+    {"HotKeyField", Slot<&Parts::hotKeyField>, "GroupBox5", 88, 142, 120, 21, "", 7, {.hint = "Press it anywhere: the strip comes forward and opens its menu", .accessibleName = "Menu hot key"}},
+    {"HotKeyNote", Slot<&Parts::hotKeyNote>, "GroupBox5", 212, 146, 156, 13, "", kNoTab, {}},
 };
 // clang-format on
 
@@ -137,6 +160,7 @@ public:
     explicit TextPort(toolkit::Control& control) : control_(control) {}
     std::string Text() const override { return control_.Text(); }
     void SetText(const std::string& text) override { control_.SetText(text); }
+    void SetEnabled(bool enabled) override { control_.SetEnabled(enabled); }
 
 private:
     toolkit::Control& control_;
@@ -164,6 +188,16 @@ private:
     toolkit::TrackBar& bar_;
 };
 
+class HotKeyPort : public HotKeyControl {
+public:
+    explicit HotKeyPort(toolkit::HotKey& field) : field_(field) {}
+    int32_t Value() const override { return field_.Value(); }
+    void SetValue(int32_t value) override { field_.SetValue(value); }
+
+private:
+    toolkit::HotKey& field_;
+};
+
 }  // namespace
 
 // The controls as the dialog's logic sees them: each by its name, the check boxes of the table
@@ -178,6 +212,11 @@ struct TDPrefs::Ports {
           radioRight(*p.radioRight),
           radioBottom(*p.radioBottom),
           radioLeft(*p.radioLeft),
+          editWarnAt(*p.editWarnAt),
+          opacityValue(*p.opacityValue),
+          hotKeyNote(*p.hotKeyNote),
+          opacityBar(*p.opacityBar),
+          hotKeyField(*p.hotKeyField),
           checkBoxes(CheckBoxesOf(form)),
           logic({
               .SchemeList = schemeList,
@@ -188,6 +227,11 @@ struct TDPrefs::Ports {
               .RadioRight = radioRight,
               .RadioBottom = radioBottom,
               .RadioLeft = radioLeft,
+              .EditWarnAt = editWarnAt,
+              .OpacityBar = opacityBar,
+              .OpacityValue = opacityValue,
+              .HotKeyField = hotKeyField,
+              .HotKeyNote = hotKeyNote,
               .CheckBox = [this](std::string_view name) { return CheckBoxNamed(name); },
           }) {}
 
@@ -209,6 +253,9 @@ struct TDPrefs::Ports {
     TextPort editDir, editDelay;
     TrackBarPort delayBar;
     CheckPort radioTop, radioRight, radioBottom, radioLeft;
+    TextPort editWarnAt, opacityValue, hotKeyNote;
+    TrackBarPort opacityBar;
+    HotKeyPort hotKeyField;
     std::vector<CheckPort> checkBoxes;  // not added to: the logic holds them where they are
     PrefsLogic logic;
 };
@@ -251,6 +298,9 @@ TDPrefs::TDPrefs(const MonitorSettings& settings, PrefsSystem system)
     c.editDelay->OnKeyDown = [this](unsigned key) { EditDelayKeyDown(key); };
     c.delayBar->OnChange = [this] { DelayBarMoved(); };
     c.checkFixPos->OnClick = [this] { Logic().RefreshRadios(); };
+    c.checkWarn->OnClick = [this] { Logic().RefreshWarnField(); };
+    c.opacityBar->OnChange = [this] { Logic().ShowOpacity(); };
+    c.hotKeyField->OnChange = [this] { Logic().HotKeyChosen(HotKeyTaken); };
     c.ok->OnClick = [this] { OkClicked(); };
     c.apply->OnClick = [this] { ApplyClicked(); };
     c.chooserOk->OnClick = [this] { ChooserOkClicked(); };
@@ -346,6 +396,7 @@ void TDPrefs::FormCreate() { parts_->notice->SetText(kNoticeText); }
 
 void TDPrefs::FormShow() {
     Logic().InitPrefs(edited_, *search_);
+    Logic().ShowStartup(system_.startup);
     HideChooser();
     ShowContrastState();
 }
@@ -391,13 +442,19 @@ void TDPrefs::DelayBarMoved() { Logic().ShowTrackBarDelay(); }
 void TDPrefs::StoreControls() {
     try {
         Logic().StorePrefs(edited_);
-    } catch (...) {
-        // Only the delay's conversion fails here: its field gets the focus, to be put right, and
-        // keeps it once the error box has closed (the form restores the focus it had). An open
-        // chooser, which covers the field, closes.
+    } catch (const FieldError& e) {
+        // Only a field's conversion fails here (the delay's or the warning level's): that field
+        // gets the focus, to be put right, and keeps it once the error box has closed (the form
+        // restores the focus it had). An open chooser, which covers the delay, closes.
         if (parts_->chooser->Visible()) HideChooser();
-        FocusControl(*parts_->editDelay);
+        FocusControl(Get(e.field));
         throw;
+    }
+    // The startup entry is no setting: a failure to write it is shown, and OK or Apply goes on.
+    try {
+        Logic().StoreStartup(system_.startup);
+    } catch (const Error& e) {
+        toolkit::Application::ShowError(e.what());
     }
 }
 

@@ -1,6 +1,7 @@
-// The preferences dialog: the scheme from the subfolders of a schemes folder, the refresh delay
-// and the position options, with OK, Apply and Cancel. A thin window over the dialog's logic
-// (dialogs/prefs.h): its controls implement the logic's ports, its handlers call the logic.
+// The preferences dialog: the scheme from the subfolders of a schemes folder, the refresh delay,
+// the position options and the other options, with OK, Apply and Cancel. A thin window over the
+// dialog's logic (dialogs/prefs.h): its controls implement the logic's ports, its handlers call the
+// logic.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "app/settings.h"
 #include "base/file_system.h"
 #include "base/folder_system.h"
+#include "base/startup_entry.h"
 #include "components/dirtree.h"
 #include "dialogs/prefs.h"
 #include "toolkit/form.h"
@@ -19,13 +21,14 @@
 namespace morvane {
 
 // What the dialog reaches the system through, given by the composition root; each outlives the
-// dialog. The folder chooser's tree works through the last four.
+// dialog. The folder chooser's tree works through folders, shell, collation and ui.
 struct PrefsSystem {
     FileSearch& schemeFolders;  // lists the schemes folder
     FolderSystem& folders;      // the drives and folders of the tree
     Shell& shell;
     Collation& collation;
     UserInterface& ui;
+    StartupEntry& startup;  // "Start with Windows"
 };
 
 class TDPrefs : public toolkit::Form {
@@ -41,6 +44,9 @@ public:
     std::optional<MonitorSettings> Edit(const MonitorSettings& settings);
     // Apply, and a scheme double-clicked in the list, hand the edited copy over at once.
     std::function<void(const MonitorSettings&, ApplyScope)> OnApply;
+    // Asked when the user chooses a key in the hot-key field: true when another program holds
+    // it, which the note beside the field then says.
+    std::function<bool(int32_t hotKey)> HotKeyTaken;
 
     // The dialog's notice line (Label4): product, version and the maker's notice, then the maker
     // on a line of its own after a carriage return alone.
@@ -73,8 +79,9 @@ private:
     void ChooserOkClicked();  // Button5
     // A key in the folder tree, before the tree sees it: true when taken here.
     bool TreeKeyDown(unsigned key);
-    // StorePrefs (OKClick) for OK and Apply; a delay that does not convert focuses EditDelay and
-    // throws on.
+    // StorePrefs (OKClick) for OK and Apply, then the startup entry; a field that does not
+    // convert gets the focus and the error goes on, before anything is stored. A startup entry
+    // that cannot be written shows the error box, and the rest goes on.
     void StoreControls();
     // Hides the folder chooser (Button6, its Cancel); its focused control, if any, hands the focus
     // to "...".

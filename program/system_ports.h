@@ -10,6 +10,7 @@
 #include "components/taskbar_win32.h"
 #include "program/program.h"
 #include "toolkit/file_system_win32.h"
+#include "toolkit/startup_entry_win32.h"
 #include "toolkit/system.h"
 
 namespace morvane {
@@ -38,6 +39,7 @@ private:
     Win32Collation collation_;
     Win32UserInterface ui_;
     Win32Foreground foreground_;
+    toolkit::Win32StartupEntry startup_;
 };
 
 }  // namespace morvane

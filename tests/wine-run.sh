@@ -7,6 +7,7 @@
 # Desktop, LogPixels), which DPI-aware programs see as the system DPI.
 # With MORVANE_WINE64=1 the prefix is a 64-bit one, run by Wine's 64-bit loader, for x86_64 programs;
 # `wine` in a --shell script is that loader too.
+# With MORVANE_SCREEN=WxH the private display is that large (1024x768 when unset).
 # With MORVANE_UNMANAGED=1 Wine hands no window to a window manager (X11 Driver, Managed N): with
 # none on the display, Wine otherwise waits 2 s for one at every window it hides.
 set -u
@@ -29,7 +30,7 @@ trap cleanup EXIT
 if [ "${MORVANE_USE_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
     # Xvfb picks a free display number and writes it to the given descriptor.
     exec 3<> "$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${MORVANE_SCREEN:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break

@@ -34,6 +34,8 @@ std::unique_ptr<Control> MakeControl(ControlHost& host, const ControlDesc& desc,
         return std::make_unique<ListBox>(host, desc, parent, id);
     case ControlKind::TrackBar:
         return std::make_unique<TrackBar>(host, desc, parent, id);
+    case ControlKind::HotKey:
+        return std::make_unique<HotKey>(host, desc, parent, id);
     case ControlKind::Hosted:
         break;  // made elsewhere: AddHosted
     }

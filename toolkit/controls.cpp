@@ -761,4 +761,24 @@ LRESULT TrackBar::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return Control::WndProc(message, wParam, lParam);
 }
 
+// ---- Hot-key field ------------------------------------------------------------------------------
+
+HotKey::HotKey(ControlHost& host, const ControlDesc& desc, Control* parent, int id)
+    : Control(host, desc, parent, id) {
+    CreateWindowed(HOTKEY_CLASSW, TabStopStyle(), desc.settings.border ? WS_EX_CLIENTEDGE : 0, "");
+}
+
+int32_t HotKey::Value() const {
+    return static_cast<int32_t>(LOWORD(SendMessageW(window_, HKM_GETHOTKEY, 0, 0)));
+}
+
+void HotKey::SetValue(int32_t value) {
+    const auto word = static_cast<WPARAM>(static_cast<uint32_t>(value) & 0xFFFFu);
+    if (Value() != static_cast<int32_t>(word)) SendMessageW(window_, HKM_SETHOTKEY, word, 0);
+}
+
+void HotKey::Command(unsigned code) {
+    if (code == EN_CHANGE && OnChange) OnChange();
+}
+
 }  // namespace morvane::toolkit

@@ -38,6 +38,7 @@ enum class ControlKind {
     Picture,
     ListBox,
     TrackBar,
+    HotKey,  // the system's hot-key field
     Hosted,  // a window made elsewhere (a component's control), added by Form::AddHostedControl
 };
 
@@ -157,7 +158,7 @@ public:
     // Events; empty when not set.
     std::function<void()> OnClick;     // buttons, check boxes, radio buttons
     std::function<void()> OnDblClick;  // list boxes
-    std::function<void()> OnChange;    // track bars: the user moved it
+    std::function<void()> OnChange;  // track bars: the user moved it; hot-key fields: a key chosen
     // A key went down in the control (edit fields); Tab never arrives here.
     std::function<void(unsigned key)> OnKeyDown;
 
@@ -400,6 +401,22 @@ public:
 
 private:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// The system's hot-key field (msctls_hotkey32). Its value is the hot-key control's own: the
+// virtual key in the low byte and its HOTKEYF_* modifier flags in the byte above; 0 for none. It
+// takes every key but Tab, Alt and letters included (the form's access letters do not apply while
+// it has the focus).
+class HotKey : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::HotKey;
+    static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::HotKey; }
+    HotKey(ControlHost& host, const ControlDesc& desc, Control* parent, int id);
+    int32_t Value() const;
+    // Raises no OnChange.
+    void SetValue(int32_t value);
+    // OnChange: the user chose another key.
+    void Command(unsigned code) override;
 };
 
 // A control whose window a higher layer makes (a component's own control), when it likes: the

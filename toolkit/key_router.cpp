@@ -39,6 +39,13 @@ KeyRouter::Route KeyRouter::RouteKey(const MSG& msg) {
     if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && HandleShortcut(msg))
         return Route::Handled;
     if (controls_.Empty()) return Route::Normal;
+    if (ControlAs<HotKey>(FocusedControl()) && msg.wParam != VK_TAB) {
+        // A hot-key field takes every key as a key to choose, Alt and letters included: no access
+        // letter of the form, and no character (which the field has no use for).
+        const bool character = msg.message == WM_CHAR || msg.message == WM_SYSCHAR ||
+                               msg.message == WM_DEADCHAR || msg.message == WM_SYSDEADCHAR;
+        return character ? Route::Handled : Route::Dispatch;
+    }
     if (msg.message == WM_KEYDOWN) {
         Control* focused = FocusedControl();
         if (auto* hosted = ControlAs<HostedControl>(focused);
@@ -77,7 +84,37 @@ KeyRouter::Route KeyRouter::RouteKey(const MSG& msg) {
         }
     }
     if (msg.message == WM_CHAR && (msg.wParam == L'\r' || msg.wParam == 27)) return Route::Dispatch;
+    if (msg.message == WM_SYSCHAR)
+        if (Control* field = LabelledBy(static_cast<wchar_t>(msg.wParam))) {
+            FocusControl(*field);
+            return Route::Handled;
+        }
     return Route::Dialog;
+}
+
+Control* KeyRouter::LabelledBy(wchar_t letter) const {
+    if (letter <= L' ' || letter >= 0x80) return nullptr;
+    const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; };
+    const std::vector<std::unique_ptr<Control>>& controls = controls_.All();
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Control& label = *controls[i];
+        if (label.Kind() != ControlKind::Label || !IsWindowVisible(label.Handle())) continue;
+        const std::string caption = label.Text();
+        bool marked = false;
+        for (size_t c = 0; c + 1 < caption.size() && !marked; ++c) {
+            if (caption[c] != '&') continue;
+            ++c;  // "&&" is an "&"; "&x" marks x
+            marked =
+                caption[c] != '&' && fold(static_cast<unsigned char>(caption[c])) == fold(letter);
+        }
+        if (!marked) continue;
+        const std::vector<Control*> stops = TabStops();
+        for (size_t next = i + 1; next < controls.size(); ++next)
+            if (std::find(stops.begin(), stops.end(), controls[next].get()) != stops.end())
+                return controls[next].get();
+        return nullptr;
+    }
+    return nullptr;
 }
 
 Control* KeyRouter::FocusedControl() const {

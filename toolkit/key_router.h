@@ -53,6 +53,10 @@ public:
 
 private:
     bool MoveAmongRadios(RadioButton& radio, bool forward);
+    // The field a shown label's access letter reaches (Alt and the letter): the first tab stop made
+    // after the label; null when no label has that letter. The dialog manager would focus the
+    // label itself, which takes no focus.
+    Control* LabelledBy(wchar_t letter) const;
     void RestoreFocus();
 
     const ControlTable& controls_;

@@ -25,8 +25,10 @@ if [ "${1:-}" != --inside ]; then
     dpi=${MORVANE_DPI:-96}
     [ -n "${3:-}" ] || [ "$dpi" = 96 ] || out=$out/$((dpi * 100 / 96))
     mkdir -p "$out" || fail "cannot make $out"
-    # The private display: the user's own has other windows on it.
+    # The private display: the user's own has other windows on it. Its size is a 1024 x 768
+    # screen at the DPI's scale, so that the tallest window fits on it at 200 % too.
     unset MORVANE_USE_DISPLAY
+    export MORVANE_SCREEN=${MORVANE_SCREEN:-$((1024 * dpi / 96))x$((768 * dpi / 96))}
     exec "$source_dir/tests/wine-run.sh" --shell "$0" --inside "$(realpath "$1")" \
         "$(realpath "$2")" "$(realpath "$out")"
 fi

@@ -23,9 +23,21 @@ constexpr int kScreenW = 1024, kScreenH = 768;
 constexpr int kStripW = 177, kStripH = 21;
 
 using Stored = std::map<std::wstring, std::wstring>;
-const Stored kDefaults = {{L"Top", L"0"},         {L"Left", L"424"},        {L"Dir", L""},
-                          {L"Scheme", L"<none>"}, {L"TimerDelay", L"1500"}, {L"Aot", L"0"},
-                          {L"NoMove", L"0"},      {L"BarPos", L"1"},        {L"FixPos", L"0"}};
+const Stored kDefaults = {{L"Top", L"0"},
+                          {L"Left", L"424"},
+                          {L"Dir", L""},
+                          {L"Scheme", L"<none>"},
+                          {L"TimerDelay", L"1500"},
+                          {L"Aot", L"0"},
+                          {L"NoMove", L"0"},
+                          {L"BarPos", L"1"},
+                          {L"FixPos", L"0"},
+                          {L"HideFullScreen", L"1"},
+                          {L"WarnAt", L"0"},
+                          {L"TrayLoad", L"0"},
+                          {L"Opacity", L"100"},
+                          {L"ClickThrough", L"0"},
+                          {L"HotKey", L"0"}};
 
 Stored with(Stored base, const Stored& changes) {
     for (const auto& [k, v] : changes) base[k] = v;
@@ -41,6 +53,10 @@ constexpr POINT kCheckAot{192 + 10 + 8, 135 + 100 + 8};             // GroupBox4
 constexpr POINT kRadioRight{192 + 96 + 66 + 6, 135 + 17 + 28 + 6};  // GroupBox4, Panel1
 constexpr POINT kPanel1{192 + 96 + 6, 135 + 17 + 6};  // GroupBox4, Panel1, plus half a button
 constexpr POINT kOk{170 + 32, 270 + 10}, kCancel{240 + 32, 270 + 10}, kApply{310 + 32, 270 + 10};
+// GroupBox5, the other options, below the buttons.
+constexpr POINT kCheckStartup{3 + 10 + 8, 297 + 17 + 8};
+constexpr POINT kTrackBarOpacity{3 + 88 + 60, 297 + 97 + 11};
+constexpr POINT kHotKeyField{3 + 88 + 60, 297 + 142 + 10};
 // SchemeList in GroupBox1: item i at 13 pixels a row, below the list's 2-pixel edge.
 POINT SchemeItem(int i) { return {3 + 5 + 30, 51 + 17 + 2 + 13 * i + 6}; }
 // GroupBox1's folder field and "..."; the folder chooser GroupBox3 over GroupBox2 and GroupBox4:
@@ -284,6 +300,47 @@ TEST_F(Dialogs, PreferencesOkMovesTheStripAtOnceAndTheValuesAreStoredAtExit) {
                                                  {L"TimerDelay", L"700"},
                                                  {L"FixPos", L"1"},
                                                  {L"BarPos", L"2"}}));
+}
+
+// "Start with Windows" is the value Morvane of the user's Run key: a copy that was moved left its
+// own path there, so the box shows unticked; ticked, OK writes this program's path in quotes,
+// which the next showing shows ticked.
+TEST_F(Dialogs, StartWithWindowsTickedWritesTheProgramsPathUnderTheRunKey) {
+    constexpr wchar_t kRun[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    const std::wstring moved = L"\"C:\\Old\\morvane.exe\"";
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kRun, L"Morvane", REG_SZ, moved.c_str(),
+                              static_cast<DWORD>((moved.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    const auto run_value = [&] {
+        wchar_t text[1024] = {};
+        DWORD bytes = sizeof text;
+        if (RegGetValueW(HKEY_CURRENT_USER, kRun, L"Morvane", RRF_RT_REG_SZ, nullptr, text,
+                         &bytes) != ERROR_SUCCESS)
+            return std::wstring(L"(none)");
+        return std::wstring(text);
+    };
+    HWND strip = start();
+    ASSERT_NE(strip, nullptr);
+    HWND dialog = open_prefs(strip);
+    ASSERT_NE(dialog, nullptr);
+    HWND box = control_at(dialog, kCheckStartup.x, kCheckStartup.y);
+    ASSERT_EQ(window_text(box), L"Start with &Windows");
+    EXPECT_FALSE(checked(box)) << "the value names another copy";
+    click_on(dialog, kCheckStartup);
+    ASSERT_TRUE(wait_until([&] { return checked(box); }));
+    click_on(dialog, kOk);
+    EXPECT_TRUE(hides(dialog));
+    const std::wstring expected = L"\"" + morvane_path() + L"\"";
+    EXPECT_EQ(_wcsicmp(run_value().c_str(), expected.c_str()), 0)
+        << narrow(run_value()) << " for " << narrow(expected);
+
+    dialog = open_prefs(strip);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(checked(control_at(dialog, kCheckStartup.x, kCheckStartup.y)));
+    click_on(dialog, kCancel);
+    EXPECT_TRUE(hides(dialog));
+    EXPECT_EQ(close_and_read(), kDefaults);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kRun, L"Morvane");
 }
 
 // The strip shows first: the preferences dialog, the details window and the About box are built
@@ -694,6 +751,9 @@ TEST_F(Dialogs, EveryTabStopOfThePreferencesAndOfTheChooserHasAnAccessibleName) 
         {kCheckFixPos, L"Fix position on :", false},
         {kCheckAot, L"Stay Always On Top", false},
         {kApply, L"Apply", false},
+        {kCheckStartup, L"Start with Windows", false},
+        {kTrackBarOpacity, L"Opacity (%)", false},
+        {kHotKeyField, L"Menu hot key", false},
         {kTree, L"Folders", true},
         {kChooserOk, L"OK", true},
         {kChooserCancel, L"Cancel", true},

@@ -25,11 +25,25 @@ constexpr int kCentreLeft = kScreenW / 2 - 88;  // 424
 constexpr int kBarTop = 4;
 
 const std::vector<std::wstring> kSettingNames = {
-    L"Top", L"Left", L"Dir", L"Scheme", L"TimerDelay", L"Aot", L"NoMove", L"BarPos", L"FixPos"};
+    L"Top",    L"Left",     L"Dir",     L"Scheme",       L"TimerDelay",
+    L"Aot",    L"NoMove",   L"BarPos",  L"FixPos",       L"HideFullScreen",
+    L"WarnAt", L"TrayLoad", L"Opacity", L"ClickThrough", L"HotKey"};
 using Stored = std::map<std::wstring, std::wstring>;
-const Stored kDefaults = {{L"Top", L"0"},         {L"Left", L"424"},        {L"Dir", L""},
-                          {L"Scheme", L"<none>"}, {L"TimerDelay", L"1500"}, {L"Aot", L"0"},
-                          {L"NoMove", L"0"},      {L"BarPos", L"1"},        {L"FixPos", L"0"}};
+const Stored kDefaults = {{L"Top", L"0"},
+                          {L"Left", L"424"},
+                          {L"Dir", L""},
+                          {L"Scheme", L"<none>"},
+                          {L"TimerDelay", L"1500"},
+                          {L"Aot", L"0"},
+                          {L"NoMove", L"0"},
+                          {L"BarPos", L"1"},
+                          {L"FixPos", L"0"},
+                          {L"HideFullScreen", L"1"},
+                          {L"WarnAt", L"0"},
+                          {L"TrayLoad", L"0"},
+                          {L"Opacity", L"100"},
+                          {L"ClickThrough", L"0"},
+                          {L"HotKey", L"0"}};
 
 // The built-in bar picture: 136 columns alike, 13 rows.
 Image builtin_bar() {
@@ -283,7 +297,7 @@ protected:
         }
         return out;
     }
-    void expect_nine_values(const Stored& stored) {
+    void expect_all_values(const Stored& stored) {
         std::vector<std::wstring> names;
         for (const auto& kv : stored) names.push_back(kv.first);
         std::vector<std::wstring> want = kSettingNames;
@@ -369,7 +383,7 @@ TEST_F(Morvane, FirstRunShowsTheBuiltInStripAtTopCentreAndStoresTheDefaults) {
     EXPECT_TRUE(shows_builtin_scheme(strip));
 
     Stored stored = close_and_read();
-    expect_nine_values(stored);
+    expect_all_values(stored);
     EXPECT_EQ(stored, kDefaults);
 }
 
@@ -391,7 +405,7 @@ TEST_P(StoredValues, AreReadAtStartAndWrittenBackAtClose) {
     EXPECT_EQ((GetWindowLongW(strip, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, c.topmost)
         << "stay-on-top style";
     Stored stored = close_and_read();
-    expect_nine_values(stored);
+    expect_all_values(stored);
     EXPECT_EQ(stored, with(kDefaults, c.after));
 }
 
@@ -1012,7 +1026,7 @@ TEST_F(Morvane, ACloseWhileAMenuIsOpenEndsTheProgramWithTheSettingsStored) {
         ASSERT_TRUE(program_->wait_exit()) << "the program goes on after the close";
         Stored stored;
         for (const auto& [name, v] : read_settings()) stored[name] = v.text;
-        expect_nine_values(stored);
+        expect_all_values(stored);
         EXPECT_EQ(stored, with(kDefaults, {{L"Left", L"300"}, {L"Top", L"200"}}));
     }
 }

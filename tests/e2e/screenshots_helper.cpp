@@ -17,8 +17,9 @@ using namespace e2e;
 
 namespace {
 
-constexpr int kScreenW = 1024, kScreenH = 768;
-constexpr int kStripLeft = kScreenW / 2 - 88, kStripTop = 40;
+// The display is 1024 x 768 at the DPI's scale (tools/make_screenshots.sh).
+const int kScreenW = GetSystemMetrics(SM_CXSCREEN), kScreenH = GetSystemMetrics(SM_CYSCREEN);
+const int kStripLeft = kScreenW / 2 - 88, kStripTop = 40;
 
 RECT united(const RECT& a, const RECT& b) {
     RECT r{};
@@ -35,8 +36,6 @@ protected:
         ASSERT_FALSE(shots_.empty()) << "no --shots=DIR";
         ASSERT_FALSE(schemes_.empty()) << "no --schemes=FOLDER";
         ASSERT_FALSE(scheme_.empty()) << "no --scheme=NAME";
-        ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), kScreenW);
-        ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), kScreenH);
         clear_settings();
         write_settings({{L"Dir", schemes_},
                         {L"Scheme", scheme_},
@@ -129,6 +128,10 @@ TEST_F(Screenshots, DISABLED_TheStripItsMenuAndTheThreeWindows) {
     picture("about", window_rect(about));
     PostMessageW(about, WM_SYSCOMMAND, SC_CLOSE, 0);  // the system menu's Close
     ASSERT_TRUE(wait_until([&] { return !IsWindowVisible(about); })) << "the About box stays";
+
+    // The details window closed first: the dialog, centred, would lie over it.
+    PostMessageW(details, WM_CLOSE, 0, 0);  // its close box
+    ASSERT_TRUE(wait_until([&] { return !IsWindowVisible(details); })) << "the details stay";
 
     // Preferences... (Ctrl+P on the strip), its list holding the sample schemes.
     activate_strip(strip);

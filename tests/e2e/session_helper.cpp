@@ -41,9 +41,11 @@ TEST(SessionEnd, DISABLED_StripHasEndedAndStoredItsSettings) {
         stored[name] = v.text;
     }
     const std::map<std::wstring, std::wstring> want = {
-        {L"Top", L"200"},       {L"Left", L"300"},        {L"Dir", L""},
-        {L"Scheme", L"<none>"}, {L"TimerDelay", L"1500"}, {L"Aot", L"0"},
-        {L"NoMove", L"0"},      {L"BarPos", L"1"},        {L"FixPos", L"0"}};
+        {L"Top", L"200"},          {L"Left", L"300"},        {L"Dir", L""},
+        {L"Scheme", L"<none>"},    {L"TimerDelay", L"1500"}, {L"Aot", L"0"},
+        {L"NoMove", L"0"},         {L"BarPos", L"1"},        {L"FixPos", L"0"},
+        {L"HideFullScreen", L"1"}, {L"WarnAt", L"0"},        {L"TrayLoad", L"0"},
+        {L"Opacity", L"100"},      {L"ClickThrough", L"0"},  {L"HotKey", L"0"}};
     EXPECT_EQ(stored, want);
 }
 

@@ -63,8 +63,10 @@ public:
 class FakeText : public TextControl {
 public:
     std::string text;
+    bool enabled = true;
     std::string Text() const override { return text; }
     void SetText(const std::string& value) override { text = value; }
+    void SetEnabled(bool value) override { enabled = value; }
 };
 
 // A check box, or a radio button when it belongs to a group.
@@ -86,9 +88,40 @@ public:
 
 class FakeTrackBar : public TrackBarControl {
 public:
-    int32_t position = 0;
+    FakeTrackBar(int32_t minimum = 0, int32_t maximum = 65535)
+        : position(minimum), minimum(minimum), maximum(maximum) {}
+    int32_t position;
+    int32_t minimum, maximum;
     int32_t Position() const override { return position; }
-    void SetPosition(int32_t value) override { position = std::clamp<int32_t>(value, 0, 65535); }
+    void SetPosition(int32_t value) override { position = std::clamp(value, minimum, maximum); }
+};
+
+class FakeHotKey : public HotKeyControl {
+public:
+    int32_t value = 0;
+    int32_t Value() const override { return value; }
+    void SetValue(int32_t v) override { value = v; }
+};
+
+// The startup entry in memory, with the program's path; a write or removal fails with `failure`.
+class FakeStartup : public StartupEntry {
+public:
+    std::string path = "C:\\Program Files\\Morvane\\morvane.exe";
+    std::optional<std::string> value;
+    std::string failure;
+    std::vector<std::string> calls;  // "write <command>", "remove"
+    std::string ProgramPath() const override { return path; }
+    std::optional<std::string> Read() override { return value; }
+    void Write(std::string_view command) override {
+        calls.push_back("write " + std::string(command));
+        if (!failure.empty()) throw Error(failure);
+        value = std::string(command);
+    }
+    void Remove() override {
+        calls.push_back("remove");
+        if (!failure.empty()) throw Error(failure);
+        value.reset();
+    }
 };
 
 // Answers each pattern with its entries; any other pattern finds nothing.
@@ -116,6 +149,11 @@ struct Dialog {
     FakeText editDir;
     FakeText editDelay;
     FakeTrackBar trackBar;
+    FakeText editWarnAt;
+    FakeTrackBar opacityBar{20, 100};
+    FakeText opacityValue;
+    FakeHotKey hotKeyField;
+    FakeText hotKeyNote;
     std::map<std::string, FakeCheck, std::less<>> checkBoxes;  // each as the logic asks for it
     FakeCheck radioTop;
     FakeCheck radioRight;
@@ -132,11 +170,18 @@ struct Dialog {
         .RadioRight = radioRight,
         .RadioBottom = radioBottom,
         .RadioLeft = radioLeft,
+        .EditWarnAt = editWarnAt,
+        .OpacityBar = opacityBar,
+        .OpacityValue = opacityValue,
+        .HotKeyField = hotKeyField,
+        .HotKeyNote = hotKeyNote,
         .CheckBox = [this](std::string_view name) { return &checkBoxes[std::string(name)]; },
     }};
     FakeCheck& checkAot = checkBoxes.at("CheckAot");
     FakeCheck& checkNoMove = checkBoxes.at("CheckNoMove");
     FakeCheck& checkFixPos = checkBoxes.at("CheckFixPos");
+    FakeCheck& checkWarn = checkBoxes.at("CheckWarn");
+    FakeCheck& checkStartup = checkBoxes.at("CheckStartup");
 
     Dialog() {
         for (FakeCheck* radio : radios) radio->group = &radios;
@@ -162,7 +207,9 @@ MonitorSettings Settings() {
 }
 
 auto Fields(const MonitorSettings& s) {
-    return std::make_tuple(s.TimerDelay, s.Aot, s.NoMove, s.BarPos, s.FixPos, s.Scheme, s.Dir);
+    return std::make_tuple(s.TimerDelay, s.Aot, s.NoMove, s.BarPos, s.FixPos, s.HideFullScreen,
+                           s.WarnAt, s.TrayLoad, s.Opacity, s.ClickThrough, s.HotKey, s.Scheme,
+                           s.Dir);
 }
 
 std::string ErrorOf(const std::function<void()>& action) {
@@ -322,9 +369,280 @@ TEST(InitPrefs, EachCheckBoxShowsItsOwnSettingAndOKStoresItThere) {
     }
 }
 
+// ---- The other options
+// ---------------------------------------------------------------------------
+
+// Each new check box shows its own setting (checked for 1 only) and OK stores 1 or 0 there:
+// CheckHideFullScreen HideFullScreen, CheckTrayLoad TrayLoad, CheckClickThrough ClickThrough.
+TEST(InitPrefs, TheOtherOptionsCheckBoxesShowTheirOwnSettingAndOKStoresItThere) {
+    const struct {
+        int32_t hide, trayLoad, clickThrough;
+    } cases[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, {1, 1, 1}, {2, -1, 2}};
+    for (const auto& c : cases) {
+        Dialog d;
+        FakeSearch search;
+        MonitorSettings s = Settings();
+        s.HideFullScreen = c.hide;
+        s.TrayLoad = c.trayLoad;
+        s.ClickThrough = c.clickThrough;
+        d.editDelay.text = "1500";
+        d.logic.InitPrefs(s, search);
+        EXPECT_EQ(d.checkBoxes.at("CheckHideFullScreen").checked, c.hide == 1) << c.hide;
+        EXPECT_EQ(d.checkBoxes.at("CheckTrayLoad").checked, c.trayLoad == 1) << c.trayLoad;
+        EXPECT_EQ(d.checkBoxes.at("CheckClickThrough").checked, c.clickThrough == 1);
+        MonitorSettings stored = Settings();
+        d.logic.StorePrefs(stored);
+        EXPECT_EQ(std::make_tuple(stored.HideFullScreen, stored.TrayLoad, stored.ClickThrough),
+                  std::make_tuple(c.hide == 1 ? 1 : 0, c.trayLoad == 1 ? 1 : 0,
+                                  c.clickThrough == 1 ? 1 : 0));
+    }
+}
+
+// WarnAt 0 is off: the box unchecked, the field at 90 and greyed; a level checks the box and is
+// the field's text, enabled.
+TEST(InitPrefs, TheWarningShowsItsLevelAndEnablesItsFieldWhileChecked) {
+    const struct {
+        int32_t warnAt;
+        bool checked;
+        const char* text;
+    } cases[] = {{0, false, "90"}, {1, true, "1"}, {85, true, "85"}, {99, true, "99"}};
+    for (const auto& c : cases) {
+        Dialog d;
+        FakeSearch search;
+        MonitorSettings s = Settings();
+        s.WarnAt = c.warnAt;
+        d.logic.InitPrefs(s, search);
+        EXPECT_EQ(d.checkWarn.checked, c.checked) << c.warnAt;
+        EXPECT_EQ(d.editWarnAt.text, c.text) << c.warnAt;
+        EXPECT_EQ(d.editWarnAt.enabled, c.checked) << c.warnAt;
+        d.checkWarn.checked = !c.checked;
+        d.logic.RefreshWarnField();
+        EXPECT_EQ(d.editWarnAt.enabled, !c.checked) << c.warnAt;
+    }
+}
+
+// The level converts as the delay does and is clamped to 1..99; unchecked, WarnAt is 0 whatever
+// the field says.
+TEST(StorePrefs, StoresTheWarningLevelClampedTo1Through99OrZeroWhenOff) {
+    const struct {
+        bool checked;
+        const char* text;
+        int32_t warnAt;
+    } cases[] = {
+        {true, "90", 90},  {true, "1", 1},    {true, "99", 99},  {true, "0", 1},
+        {true, "100", 99}, {true, "-7", 1},   {true, "$50", 80}, {true, " 75", 75},
+        {false, "85", 0},  {false, "abc", 0}, {false, "", 0},
+    };
+    for (const auto& c : cases) {
+        Dialog d;
+        d.editDelay.text = "1500";
+        d.checkWarn.checked = c.checked;
+        d.editWarnAt.text = c.text;
+        MonitorSettings s = Settings();
+        s.WarnAt = 42;
+        d.logic.StorePrefs(s);
+        EXPECT_EQ(s.WarnAt, c.warnAt) << c.checked << " \"" << c.text << "\"";
+    }
+}
+
+// A level or a delay that does not convert names its field, and nothing changes.
+TEST(StorePrefs, AFieldThatDoesNotConvertNamesItselfAndChangesNothing) {
+    const struct {
+        const char* delay;
+        const char* level;
+        const char* field;
+        const char* text;
+    } cases[] = {{"1500", "abc", "EditWarnAt", "abc"},
+                 {"1500", "", "EditWarnAt", ""},
+                 {"1500", "9 0", "EditWarnAt", "9 0"},
+                 {"x", "abc", "EditDelay", "x"}};
+    for (const auto& c : cases) {
+        Dialog d;
+        d.editDelay.text = c.delay;
+        d.checkWarn.checked = true;
+        d.editWarnAt.text = c.level;
+        d.checkBoxes.at("CheckTrayLoad").checked = true;
+        d.opacityBar.position = 30;
+        d.hotKeyField.value = 0x641;
+        MonitorSettings s = Settings();
+        const MonitorSettings before = s;
+        std::string field = "(none)", message;
+        try {
+            d.logic.StorePrefs(s);
+        } catch (const FieldError& e) {
+            field = e.field;
+            message = e.what();
+        }
+        EXPECT_EQ(field, c.field) << c.level;
+        EXPECT_EQ(message, "'" + std::string(c.text) + "' is not a valid integer value");
+        EXPECT_EQ(Fields(s), Fields(before)) << c.level;
+    }
+}
+
+// The track bar shows the opacity (clamped to 20..100) with "NN %" beside it, moved it says its
+// position, and OK stores that.
+TEST(InitPrefs, TheOpacityShowsOnItsTrackBarAndLabelAndOKStoresIt) {
+    const struct {
+        int32_t opacity, position;
+    } cases[] = {{100, 100}, {20, 20}, {55, 55}, {5, 20}, {250, 100}};
+    for (const auto& c : cases) {
+        Dialog d;
+        FakeSearch search;
+        MonitorSettings s = Settings();
+        s.Opacity = c.opacity;
+        d.logic.InitPrefs(s, search);
+        EXPECT_EQ(d.opacityBar.position, c.position) << c.opacity;
+        EXPECT_EQ(d.opacityValue.text, std::to_string(c.position) + " %") << c.opacity;
+        d.logic.StorePrefs(s);
+        EXPECT_EQ(s.Opacity, c.position);
+    }
+    Dialog d;
+    d.opacityBar.position = 64;
+    d.logic.ShowOpacity();
+    EXPECT_EQ(d.opacityValue.text, "64 %");
+}
+
+TEST(InitPrefs, TheHotKeyShowsInItsFieldAndOKStoresTheFieldsValue) {
+    Dialog d;
+    FakeSearch search;
+    MonitorSettings s = Settings();
+    s.HotKey = 0x641;  // Ctrl+Alt+A
+    d.hotKeyNote.text = kHotKeyTakenNote;
+    d.logic.InitPrefs(s, search);
+    EXPECT_EQ(d.hotKeyField.value, 0x641);
+    EXPECT_EQ(d.hotKeyNote.text, "");
+    d.hotKeyField.value = 0x270;  // Ctrl+F1
+    d.logic.StorePrefs(s);
+    EXPECT_EQ(s.HotKey, 0x270);
+    d.hotKeyField.value = 0;
+    d.logic.StorePrefs(s);
+    EXPECT_EQ(s.HotKey, 0);
+}
+
+// The note says a key is held only when the hook says so; no key is never asked about.
+TEST(HotKeyChosen, TheNoteSaysWhenAnotherProgramHoldsTheKey) {
+    const struct {
+        int32_t key;
+        bool held;
+        const char* note;
+        std::vector<int32_t> asked;
+    } cases[] = {
+        {0x641, true, kHotKeyTakenNote, {0x641}},
+        {0x641, false, "", {0x641}},
+        {0, true, "", {}},
+        {0x200, true, "", {}},  // Ctrl alone
+    };
+    for (const auto& c : cases) {
+        Dialog d;
+        d.hotKeyField.value = c.key;
+        std::vector<int32_t> asked;
+        d.logic.HotKeyChosen([&](int32_t key) {
+            asked.push_back(key);
+            return c.held;
+        });
+        EXPECT_EQ(d.hotKeyNote.text, c.note) << c.key << c.held;
+        EXPECT_EQ(asked, c.asked) << c.key << c.held;
+    }
+    Dialog d;
+    d.hotKeyField.value = 0x641;
+    d.logic.HotKeyChosen(nullptr);
+    EXPECT_EQ(d.hotKeyNote.text, "");
+}
+
+// The field reports a key's going down and up alike: one question for each new value, none for
+// the value the dialog was shown with.
+TEST(HotKeyChosen, AsksOnceForEachNewKey) {
+    Dialog d;
+    FakeSearch search;
+    MonitorSettings s = Settings();
+    s.HotKey = 0x641;
+    d.logic.InitPrefs(s, search);
+    std::vector<int32_t> asked;
+    const auto taken = [&](int32_t key) {
+        asked.push_back(key);
+        return true;
+    };
+    for (const int32_t value : {0x641, 0x24B, 0x24B, 0x641, 0x641}) {
+        d.hotKeyField.value = value;
+        d.logic.HotKeyChosen(taken);
+    }
+    EXPECT_EQ(asked, (std::vector<int32_t>{0x24B, 0x641}));
+    EXPECT_EQ(d.hotKeyNote.text, kHotKeyTakenNote);
+}
+
+// "Start with Windows" is checked only when the entry names this program's own path: quotes
+// stripped, letter case aside.
+TEST(ShowStartup, ChecksTheBoxOnlyForAnEntryNamingThisProgram) {
+    const struct {
+        std::optional<std::string> value;
+        bool checked;
+    } cases[] = {
+        {std::nullopt, false},
+        {"\"C:\\Program Files\\Morvane\\morvane.exe\"", true},
+        {"C:\\Program Files\\Morvane\\morvane.exe", true},
+        {"\"c:\\PROGRAM FILES\\morvane\\Morvane.EXE\"", true},
+        {"\"D:\\Old\\morvane.exe\"", false},  // a copy that was moved
+        {"\"C:\\Program Files\\Morvane\\morvane.exe\" /min", false},
+        {"\"C:\\Program Files\\Morvane\\morvane.exe", false},
+        {"", false},
+        {"\"\"", false},
+    };
+    for (const auto& c : cases) {
+        Dialog d;
+        FakeStartup startup;
+        startup.value = c.value;
+        d.checkStartup.checked = !c.checked;
+        d.logic.ShowStartup(startup);
+        EXPECT_EQ(d.checkStartup.checked, c.checked) << c.value.value_or("(none)");
+        EXPECT_TRUE(startup.calls.empty());
+    }
+}
+
+// Checked, OK writes the path in quotes unless it is there as such; unchecked, it removes an
+// entry that is there.
+TEST(StoreStartup, WritesThisProgramsQuotedPathOrRemovesTheEntry) {
+    const std::string quoted = "\"C:\\Program Files\\Morvane\\morvane.exe\"";
+    const struct {
+        bool checked;
+        std::optional<std::string> value;
+        std::vector<std::string> calls;
+        std::optional<std::string> after;
+    } cases[] = {
+        {true, std::nullopt, {"write " + quoted}, quoted},
+        {true, quoted, {}, quoted},
+        {true, "\"D:\\Old\\morvane.exe\"", {"write " + quoted}, quoted},
+        {true, "c:\\program files\\morvane\\morvane.exe", {"write " + quoted}, quoted},
+        {false, quoted, {"remove"}, std::nullopt},
+        {false, "\"D:\\Old\\morvane.exe\"", {"remove"}, std::nullopt},
+        {false, std::nullopt, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Dialog d;
+        FakeStartup startup;
+        startup.value = c.value;
+        d.checkStartup.checked = c.checked;
+        d.logic.StoreStartup(startup);
+        EXPECT_EQ(startup.calls, c.calls) << c.checked << c.value.value_or("(none)");
+        EXPECT_EQ(startup.value, c.after) << c.checked << c.value.value_or("(none)");
+    }
+}
+
+TEST(StoreStartup, AnEntryThatCannotBeWrittenThrowsItsError) {
+    for (const bool checked : {true, false}) {
+        Dialog d;
+        FakeStartup startup;
+        startup.value = checked ? std::nullopt : std::optional<std::string>("\"x.exe\"");
+        startup.failure = "Failed to set data for 'Morvane'. Access denied.";
+        d.checkStartup.checked = checked;
+        EXPECT_EQ(ErrorOf([&] { d.logic.StoreStartup(startup); }), startup.failure) << checked;
+    }
+}
+
 // A form without one of the check boxes the settings need is a fault found when it is made.
 TEST(PrefsLogic, ACheckBoxMissingFromTheFormFailsWhenTheLogicIsMade) {
-    for (const char* missing : {"CheckAot", "CheckNoMove", "CheckFixPos"}) {
+    for (const char* missing :
+         {"CheckAot", "CheckNoMove", "CheckFixPos", "CheckHideFullScreen", "CheckTrayLoad",
+          "CheckClickThrough", "CheckWarn", "CheckStartup"}) {
         Dialog d;
         std::string message = "(no error)";
         try {
@@ -337,6 +655,11 @@ TEST(PrefsLogic, ACheckBoxMissingFromTheFormFailsWhenTheLogicIsMade) {
                 .RadioRight = d.radioRight,
                 .RadioBottom = d.radioBottom,
                 .RadioLeft = d.radioLeft,
+                .EditWarnAt = d.editWarnAt,
+                .OpacityBar = d.opacityBar,
+                .OpacityValue = d.opacityValue,
+                .HotKeyField = d.hotKeyField,
+                .HotKeyNote = d.hotKeyNote,
                 .CheckBox = [&](std::string_view name) -> CheckControl* {
                     return name == missing ? nullptr : &d.checkBoxes[std::string(name)];
                 },

@@ -137,6 +137,58 @@ TEST(ReadSettings, GivesTheDefaultsForAnEmptyStore) {
         EXPECT_EQ(read.settings.NoMove, 0);
         EXPECT_EQ(read.settings.BarPos, 1);
         EXPECT_EQ(read.settings.FixPos, 0);
+        EXPECT_EQ(read.settings.HideFullScreen, 1);
+        EXPECT_EQ(read.settings.WarnAt, 0);
+        EXPECT_EQ(read.settings.TrayLoad, 0);
+        EXPECT_EQ(read.settings.Opacity, 100);
+        EXPECT_EQ(read.settings.ClickThrough, 0);
+        EXPECT_EQ(read.settings.HotKey, 0);
+        EXPECT_TRUE(read.errors.empty());
+    }
+}
+
+// The later options' values within their ranges are taken as stored; outside them, or not a
+// number, each gives its default, as a missing one does.
+TEST(ReadSettings, TheLaterOptionsTakeValuesInTheirRangeAndDefaultOthers) {
+    const struct {
+        const char* name;
+        const char* text;
+        int32_t MonitorSettings::*member;
+        int32_t value;
+    } cases[] = {
+        {"HideFullScreen", "0", &MonitorSettings::HideFullScreen, 0},
+        {"HideFullScreen", "1", &MonitorSettings::HideFullScreen, 1},
+        {"HideFullScreen", "2", &MonitorSettings::HideFullScreen, 1},
+        {"HideFullScreen", "-1", &MonitorSettings::HideFullScreen, 1},
+        {"HideFullScreen", "yes", &MonitorSettings::HideFullScreen, 1},
+        {"WarnAt", "0", &MonitorSettings::WarnAt, 0},
+        {"WarnAt", "1", &MonitorSettings::WarnAt, 1},
+        {"WarnAt", "93", &MonitorSettings::WarnAt, 93},
+        {"WarnAt", "99", &MonitorSettings::WarnAt, 99},
+        {"WarnAt", "100", &MonitorSettings::WarnAt, 0},
+        {"WarnAt", "-5", &MonitorSettings::WarnAt, 0},
+        {"WarnAt", "$5A", &MonitorSettings::WarnAt, 90},
+        {"TrayLoad", "1", &MonitorSettings::TrayLoad, 1},
+        {"TrayLoad", "7", &MonitorSettings::TrayLoad, 0},
+        {"Opacity", "20", &MonitorSettings::Opacity, 20},
+        {"Opacity", "55", &MonitorSettings::Opacity, 55},
+        {"Opacity", "100", &MonitorSettings::Opacity, 100},
+        {"Opacity", "19", &MonitorSettings::Opacity, 100},
+        {"Opacity", "101", &MonitorSettings::Opacity, 100},
+        {"Opacity", "", &MonitorSettings::Opacity, 100},
+        {"ClickThrough", "1", &MonitorSettings::ClickThrough, 1},
+        {"ClickThrough", "2", &MonitorSettings::ClickThrough, 0},
+        {"HotKey", "0", &MonitorSettings::HotKey, 0},
+        {"HotKey", "1601", &MonitorSettings::HotKey, 0x641},  // Ctrl+Alt+A
+        {"HotKey", "4095", &MonitorSettings::HotKey, 0xFFF},
+        {"HotKey", "4096", &MonitorSettings::HotKey, 0},
+        {"HotKey", "-1", &MonitorSettings::HotKey, 0},
+    };
+    for (const auto& c : cases) {
+        FakeStore store;
+        store.Set(c.name, c.text);
+        const StoredSettings read = ReadSettings(store, 1024);
+        EXPECT_EQ(read.settings.*c.member, c.value) << c.name << " \"" << c.text << "\"";
         EXPECT_TRUE(read.errors.empty());
     }
 }
@@ -191,10 +243,13 @@ TEST(ReadSettings, ValuesOfANonTextTypeCountAsMissingAndAreReported) {
     EXPECT_EQ(read.errors, expected);
 }
 
-// Start-up reads Top, Left, Dir, Scheme, TimerDelay, Aot, NoMove, BarPos, FixPos, in this order.
-TEST(ReadSettings, ReadsTheNineValuesInTheStartUpOrder) {
-    const std::vector<std::string> order = {"Top", "Left",   "Dir",    "Scheme", "TimerDelay",
-                                            "Aot", "NoMove", "BarPos", "FixPos"};
+// Start-up reads Top, Left, Dir, Scheme, TimerDelay, Aot, NoMove, BarPos, FixPos, then the later
+// options, in this order.
+TEST(ReadSettings, ReadsTheFifteenValuesInTheStartUpOrder) {
+    const std::vector<std::string> order = {
+        "Top",    "Left",     "Dir",     "Scheme",       "TimerDelay",
+        "Aot",    "NoMove",   "BarPos",  "FixPos",       "HideFullScreen",
+        "WarnAt", "TrayLoad", "Opacity", "ClickThrough", "HotKey"};
     FakeStore store;
     std::vector<std::string> expected;
     for (const std::string& name : order) {
@@ -211,24 +266,33 @@ MonitorSettings SampleSettings() {
     s.NoMove = -1;
     s.BarPos = 3;
     s.FixPos = 2;
+    s.HideFullScreen = 0;
+    s.WarnAt = 85;
+    s.TrayLoad = 1;
+    s.Opacity = 40;
+    s.ClickThrough = 1;
+    s.HotKey = 0x641;
     s.Scheme = "Blue";
     s.Dir = "C:\\Schemes\\";
     return s;
 }
 
-TEST(WriteSettings, WritesAllNineValuesInOrder) {
+TEST(WriteSettings, WritesAllFifteenValuesInOrder) {
     FakeStore store;
     WriteSettings(store, -21, 2147483647, SampleSettings());
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Top", "-21"},          {"Left", "2147483647"}, {"Aot", "1"},
-        {"TimerDelay", "66036"}, {"NoMove", "-1"},       {"BarPos", "3"},
-        {"FixPos", "2"},         {"Scheme", "Blue"},     {"Dir", "C:\\Schemes\\"},
+        {"Top", "-21"},          {"Left", "2147483647"},  {"Aot", "1"},
+        {"TimerDelay", "66036"}, {"NoMove", "-1"},        {"BarPos", "3"},
+        {"FixPos", "2"},         {"HideFullScreen", "0"}, {"WarnAt", "85"},
+        {"TrayLoad", "1"},       {"Opacity", "40"},       {"ClickThrough", "1"},
+        {"HotKey", "1601"},      {"Scheme", "Blue"},      {"Dir", "C:\\Schemes\\"},
     };
     EXPECT_EQ(store.writes, expected);
 }
 
 TEST(WriteSettings, StopsAtTheFirstFailingWrite) {
-    const std::pair<const char*, size_t> cases[] = {{"Top", 0}, {"NoMove", 4}, {"Dir", 8}};
+    const std::pair<const char*, size_t> cases[] = {
+        {"Top", 0}, {"NoMove", 4}, {"HotKey", 12}, {"Dir", 14}};
     for (const auto& [failing, written] : cases) {
         FakeStore store;
         store.failOn = failing;
@@ -251,6 +315,12 @@ TEST(WriteSettings, RoundTripsThroughTheRead) {
     EXPECT_EQ(read.settings.NoMove, s.NoMove);
     EXPECT_EQ(read.settings.BarPos, s.BarPos);
     EXPECT_EQ(read.settings.FixPos, s.FixPos);
+    EXPECT_EQ(read.settings.HideFullScreen, s.HideFullScreen);
+    EXPECT_EQ(read.settings.WarnAt, s.WarnAt);
+    EXPECT_EQ(read.settings.TrayLoad, s.TrayLoad);
+    EXPECT_EQ(read.settings.Opacity, s.Opacity);
+    EXPECT_EQ(read.settings.ClickThrough, s.ClickThrough);
+    EXPECT_EQ(read.settings.HotKey, s.HotKey);
     EXPECT_EQ(read.settings.Scheme, s.Scheme);
     EXPECT_EQ(read.settings.Dir, s.Dir);
 }

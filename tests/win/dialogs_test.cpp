@@ -149,7 +149,7 @@ TEST_F(WindowsTest, ShortcutsAndCharacterKeysWorkOnTheSystemKeyRouteToo) {
     BYTE none[256] = {};
     SetKeyboardState(none);
     EXPECT_TRUE(QuitPosted()) << "Ctrl+Q as a system key";
-    EXPECT_EQ(store.writes.size(), 9u);
+    EXPECT_EQ(store.writes.size(), 15u);
 }
 
 // ---- The preferences dialog ---------------------------------------------------------------------
@@ -169,14 +169,18 @@ TEST_F(WindowsTest, PrefsTabFollowsTheTabOrderOfEachParent) {
     prefs->Show();
     ASSERT_EQ(prefs->FocusedControl(), &prefs->Get("SchemeList")) << "the first tab stop";
     // GroupBox1, GroupBox2, (GroupBox3 hidden), GroupBox4 with the checked radio button of Panel1,
-    // then OK, Cancel, Apply.
+    // then OK, Cancel, Apply, and the other options (the warning's level greyed while it is off).
     const std::vector<std::string> forward = {
-        "EditDir",  "Button2",     "EditDelay", "TrackBar1", "CheckNoMove", "RadioRight",
-        "CheckAot", "CheckFixPos", "Button1",   "Button3",   "Button4",     "SchemeList"};
-    EXPECT_EQ(TabWalk(*prefs, 12), forward);
-    const std::vector<std::string> backward = {"Button4",     "Button3",  "Button1",
-                                               "CheckFixPos", "CheckAot", "RadioRight"};
-    EXPECT_EQ(TabWalk(*prefs, 6, true), backward);
+        "EditDir",         "Button2",           "EditDelay",           "TrackBar1", "CheckNoMove",
+        "RadioRight",      "CheckAot",          "CheckFixPos",         "Button1",   "Button3",
+        "Button4",         "CheckStartup",      "CheckHideFullScreen", "CheckWarn", "CheckTrayLoad",
+        "TrackBarOpacity", "CheckClickThrough", "HotKeyField",         "SchemeList"};
+    EXPECT_EQ(TabWalk(*prefs, 19), forward);
+    const std::vector<std::string> backward = {
+        "HotKeyField",         "CheckClickThrough", "TrackBarOpacity", "CheckTrayLoad", "CheckWarn",
+        "CheckHideFullScreen", "CheckStartup",      "Button4",         "Button3",       "Button1",
+        "CheckFixPos",         "CheckAot",          "RadioRight"};
+    EXPECT_EQ(TabWalk(*prefs, 13, true), backward);
 
     // Arrows move within the radio group in its tab order (top, left, right, bottom) and check.
     Press(VK_DOWN);
@@ -384,6 +388,203 @@ TEST_F(WindowsTest, PrefsOkWithABadDelayKeepsTheDialogOpenAndChangesNothing) {
     EXPECT_EQ(monitor->Settings().Aot, 1);
     EXPECT_EQ(monitor->Settings().NoMove, 0);
     EXPECT_EQ(monitor->SampleTimer().Interval(), 1500);
+}
+
+// ---- The other options --------------------------------------------------------------------------
+
+// A key pressed in the focused control with Ctrl or Alt, as the keyboard sends it: the modifier
+// down, the key down and up, the modifier up.
+void PressWith(UINT key, UINT modifier) {
+    BYTE keys[256] = {};
+    keys[modifier] = 0x80;
+    SetKeyboardState(keys);
+    const bool alt = modifier == VK_MENU;
+    const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN, up = alt ? WM_SYSKEYUP : WM_KEYUP;
+    const LPARAM altBit = alt ? (1 << 29) : 0;
+    const LPARAM released = static_cast<LPARAM>(0xC0000000u);
+    const struct {
+        UINT message;
+        UINT key;
+        LPARAM lParam;
+    } steps[] = {
+        {down, modifier, 1 | altBit},
+        {down, key, 1 | altBit},
+        {up, key, 1 | altBit | released},
+    };
+    for (const auto& step : steps) {
+        MSG msg{GetFocus(), step.message, step.key, step.lParam};
+        Application::ProcessMessage(msg);
+    }
+    BYTE none[256] = {};
+    SetKeyboardState(none);
+    MSG last{GetFocus(), WM_KEYUP, modifier, 1 | released};
+    Application::ProcessMessage(last);
+}
+
+// Each new control shows its stored value; OK stores what the user made of them into the
+// monitor's settings.
+TEST_F(WindowsTest, PrefsShowsTheOtherOptionsAndOkStoresThem) {
+    Start({{"HideFullScreen", "0"},
+           {"WarnAt", "85"},
+           {"TrayLoad", "1"},
+           {"Opacity", "40"},
+           {"ClickThrough", "0"},
+           {"HotKey", "1601"}});
+    std::vector<int32_t> asked;
+    prefs->HotKeyTaken = [&](int32_t key) {
+        asked.push_back(key);
+        return true;
+    };
+    std::vector<std::string> shown;
+    RunSoon([&] {
+        const auto& opacity = prefs->Get<toolkit::TrackBar>("TrackBarOpacity");
+        const auto& hotKey = prefs->Get<toolkit::HotKey>("HotKeyField");
+        shown = {Checked(*prefs, "CheckHideFullScreen") ? "hide" : "no hide",
+                 Checked(*prefs, "CheckWarn") ? "warn" : "no warn",
+                 Text(*prefs, "EditWarnAt"),
+                 prefs->Get("EditWarnAt").Enabled() ? "level enabled" : "level greyed",
+                 Checked(*prefs, "CheckTrayLoad") ? "tray load" : "no tray load",
+                 std::to_string(opacity.Position()),
+                 Text(*prefs, "OpacityValue"),
+                 Checked(*prefs, "CheckClickThrough") ? "click through" : "no click through",
+                 std::to_string(hotKey.Value()),
+                 Text(*prefs, "HotKeyNote")};
+        Click(*prefs, "CheckHideFullScreen");
+        Click(*prefs, "CheckWarn");
+        shown.push_back(prefs->Get("EditWarnAt").Enabled() ? "level enabled" : "level greyed");
+        Click(*prefs, "CheckWarn");
+        SetText(*prefs, "EditWarnAt", "120");  // clamped to 99
+        Click(*prefs, "CheckTrayLoad");
+        Click(*prefs, "CheckClickThrough");
+        prefs->FocusControl(prefs->Get("TrackBarOpacity"));
+        Press(VK_RIGHT);
+        shown.push_back(Text(*prefs, "OpacityValue"));
+        prefs->FocusControl(prefs->Get("HotKeyField"));
+        PressWith('K', VK_CONTROL);
+        shown.push_back(Text(*prefs, "HotKeyNote"));
+        Click(*prefs, "Button1");
+    });
+    monitor->EditPreferences();
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"no hide", "warn", "85", "level enabled", "tray load", "40",
+                                        "40 %", "no click through", "1601", "", "level greyed",
+                                        "41 %", kHotKeyTakenNote}));
+    const int32_t ctrlK = 'K' | (HOTKEYF_CONTROL << 8);
+    EXPECT_EQ(asked, std::vector<int32_t>{ctrlK});
+    const MonitorSettings& s = monitor->Settings();
+    EXPECT_EQ(std::make_tuple(s.HideFullScreen, s.WarnAt, s.TrayLoad, s.Opacity, s.ClickThrough,
+                              s.HotKey),
+              std::make_tuple(1, 99, 0, 41, 1, ctrlK));
+    EXPECT_TRUE(errors.messages.empty()) << ::testing::PrintToString(errors.messages);
+}
+
+// Cancel leaves the settings and the startup entry as they were; a level that does not convert
+// keeps the dialog open with its field focused, and writes nothing.
+TEST_F(WindowsTest, PrefsCancelAndABadLevelChangeNothing) {
+    Start({{"WarnAt", "85"}});
+    const MonitorSettings before = monitor->Settings();
+    std::vector<std::string> steps;
+    RunSoon([&] {
+        Click(*prefs, "CheckStartup");
+        Click(*prefs, "CheckHideFullScreen");
+        SetText(*prefs, "EditWarnAt", "abc");
+        Click(*prefs, "Button4");  // Apply
+        if (prefs->FocusedControl() == &prefs->Get("EditWarnAt")) steps.push_back("level focused");
+        Click(*prefs, "Button1");  // OK
+        if (prefs->ModalResult() == 0) steps.push_back("still open");
+        Click(*prefs, "Button3");
+    });
+    EXPECT_EQ(prefs->Edit(monitor->Settings()), std::nullopt);
+    EXPECT_EQ(steps, (std::vector<std::string>{"level focused", "still open"}));
+    const std::string failure = "'abc' is not a valid integer value";
+    EXPECT_EQ(errors.messages, (std::vector<std::string>{failure, failure}));
+    EXPECT_EQ(monitor->Settings().HideFullScreen, before.HideFullScreen);
+    EXPECT_EQ(monitor->Settings().WarnAt, 85);
+    EXPECT_EQ(startup.writes + startup.removals, 0);
+}
+
+// "Start with Windows" shows the entry and Apply and OK write it back: removed when unticked, the
+// program's path in quotes when ticked.
+TEST_F(WindowsTest, PrefsStartWithWindowsShowsAndWritesTheStartupEntry) {
+    const std::string quoted = "\"" + startup.path + "\"";
+    startup.value = quoted;
+    Start();
+    std::vector<std::string> steps;
+    RunSoon([&] {
+        if (Checked(*prefs, "CheckStartup")) steps.push_back("ticked");
+        Click(*prefs, "CheckStartup");
+        Click(*prefs, "Button4");
+        steps.push_back(startup.value.value_or("(none)"));
+        Click(*prefs, "CheckStartup");
+        Click(*prefs, "Button1");
+    });
+    monitor->EditPreferences();
+    steps.push_back(startup.value.value_or("(none)"));
+    EXPECT_EQ(steps, (std::vector<std::string>{"ticked", "(none)", quoted}));
+    // A copy that was moved left its own path: unticked, and ticking rewrites it.
+    startup.value = "\"D:\\Old\\morvane.exe\"";
+    RunSoon([&] {
+        steps.push_back(Checked(*prefs, "CheckStartup") ? "ticked" : "unticked");
+        Click(*prefs, "CheckStartup");
+        Click(*prefs, "Button1");
+    });
+    monitor->EditPreferences();
+    EXPECT_EQ(steps.back(), "unticked");
+    EXPECT_EQ(startup.value, quoted);
+    EXPECT_TRUE(errors.messages.empty()) << ::testing::PrintToString(errors.messages);
+}
+
+// An entry that cannot be written gives the error box, and the rest of OK goes on.
+TEST_F(WindowsTest, PrefsAStartupEntryThatCannotBeWrittenIsShownAndOkGoesOn) {
+    startup.failure =
+        "Failed to create key Software\\Microsoft\\Windows\\CurrentVersion\\Run. "
+        "Access denied.";
+    Start();
+    RunSoon([&] {
+        Click(*prefs, "CheckStartup");
+        SetText(*prefs, "EditDelay", "700");
+        Click(*prefs, "Button1");
+    });
+    monitor->EditPreferences();
+    EXPECT_EQ(errors.messages, std::vector<std::string>{startup.failure});
+    EXPECT_EQ(startup.writes, 1);
+    EXPECT_FALSE(prefs->Visible());
+    EXPECT_EQ(monitor->Settings().TimerDelay, 700);
+    EXPECT_EQ(monitor->SampleTimer().Interval(), 700);
+}
+
+// Each new control's access letter reaches it: a check box toggles, a label focuses its field.
+// In the hot-key field, Alt and a letter are a key to choose, not an access letter.
+TEST_F(WindowsTest, PrefsTheOtherOptionsAccessLettersReachTheirControls) {
+    Start();
+    std::vector<std::string> steps;
+    RunSoon([&] {
+        const auto alt = [&](char letter) {
+            MSG msg{GetFocus(), WM_SYSCHAR, static_cast<WPARAM>(letter), 1 | (1 << 29)};
+            Application::ProcessMessage(msg);
+            toolkit::Control* focused = prefs->FocusedControl();
+            steps.push_back(std::string(1, letter) + " " + (focused ? focused->Name() : "(none)"));
+        };
+        prefs->FocusControl(prefs->Get("SchemeList"));
+        for (const char letter : {'w', 'h', 'u', 'l', 'c', 'o', 'k'}) alt(letter);
+        steps.push_back(Checked(*prefs, "CheckStartup") && Checked(*prefs, "CheckWarn") &&
+                                !Checked(*prefs, "CheckHideFullScreen")
+                            ? "toggled"
+                            : "not toggled");
+        PressWith('W', VK_MENU);
+        steps.push_back(std::to_string(prefs->Get<toolkit::HotKey>("HotKeyField").Value()));
+        MSG character{GetFocus(), WM_SYSCHAR, 'w', 1 | (1 << 29)};
+        Application::ProcessMessage(character);
+        toolkit::Control* focused = prefs->FocusedControl();
+        steps.push_back(focused ? focused->Name() : "(none)");
+        Click(*prefs, "Button3");
+    });
+    monitor->EditPreferences();
+    const int32_t altW = 'W' | (HOTKEYF_ALT << 8);
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "w CheckStartup", "h CheckHideFullScreen", "u CheckWarn",
+                         "l CheckTrayLoad", "c CheckClickThrough", "o TrackBarOpacity",
+                         "k HotKeyField", "toggled", std::to_string(altW), "HotKeyField"}));
 }
 
 // The dialog is made at start and filled at each showing: each showing, the first among them,
@@ -709,7 +910,7 @@ TEST_F(WindowsTest, PrefsSaysWhileHighContrastIsOnThatTheStripShowsTheBuiltInSch
     MonitorPorts ports = test::FakeMonitorPorts(store, memory, files, tray);
     ports.highContrast = [] { return g_highContrast; };
     store.values = {{"Dir", "C:\\S\\"}, {"Scheme", "blue"}};
-    program = test::StartProgram(std::move(ports), search, machine);
+    program = test::StartProgram(std::move(ports), search, machine, startup);
     monitor = &program->Monitor();
     prefs = &program->Prefs();
     toolkit::Control& note = prefs->Get("ContrastNote");
@@ -1043,7 +1244,7 @@ TEST_F(WindowsTest, SessionEndWhileModalStoresTheSettings) {
     monitor->ShowAbout();
     EXPECT_FALSE(about->Visible());
     EXPECT_TRUE(QuitPosted());
-    EXPECT_EQ(store.writes.size(), 9u);
+    EXPECT_EQ(store.writes.size(), 15u);
 }
 
 // ---- The About box ------------------------------------------------------------------------------

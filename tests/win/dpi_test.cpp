@@ -102,6 +102,16 @@ TextSize MeasureText(HWND window, const std::string& text) {
     return size;
 }
 
+// A caption as the system draws it: each "&" marks the next letter, "&&" stands for "&".
+std::string WithoutAccessMarks(const std::string& caption) {
+    std::string shown;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && ++i == caption.size()) break;
+        shown += caption[i];
+    }
+    return shown;
+}
+
 // A group box's frame and caption: the system's group box, a child of the container.
 HWND FrameOf(HWND container) {
     for (HWND w = GetWindow(container, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
@@ -119,7 +129,7 @@ protected:
         SIZE client;  // the designed client size
     };
     std::vector<Window> Windows() {
-        return {{"prefs", prefs, {379, 295}},
+        return {{"prefs", prefs, {379, 470}},
                 {"details", details, {200, 65}},
                 {"about", about, {250, 142}}};
     }
@@ -273,7 +283,10 @@ TEST_F(DpiWindowsTest, EveryTextLiesInsideItsControl) {
             default:
                 break;
             }
-            const TextSize size = MeasureText(window, text);
+            // A caption's access letter is drawn underlined, its "&" not at all; an edit field
+            // shows its text as it is.
+            const TextSize size = MeasureText(
+                window, control->Kind() == ControlKind::Edit ? text : WithoutAccessMarks(text));
             EXPECT_LE(size.width, room) << name << ": \"" << text << "\"";
             if (control->Kind() != ControlKind::GroupBox) {
                 EXPECT_LE(size.height, ClientSize(window).cy) << name << ": \"" << text << "\"";

@@ -67,8 +67,10 @@ TEST_F(MonitorTest, FirstRunUsesTheDefaultsAndSamplesOnce) {
     EXPECT_TRUE(errors.messages.empty());
 
     monitor->Close();
-    EXPECT_EQ(store.writes, (std::vector<std::string>{"Top", "Left", "Aot", "TimerDelay", "NoMove",
-                                                      "BarPos", "FixPos", "Scheme", "Dir"}));
+    EXPECT_EQ(store.writes,
+              (std::vector<std::string>{"Top", "Left", "Aot", "TimerDelay", "NoMove", "BarPos",
+                                        "FixPos", "HideFullScreen", "WarnAt", "TrayLoad", "Opacity",
+                                        "ClickThrough", "HotKey", "Scheme", "Dir"}));
     EXPECT_EQ(store.values["Scheme"], "<none>");
     EXPECT_EQ(store.values["TimerDelay"], "1500");
     EXPECT_EQ(store.values["Left"], std::to_string(screen / 2 - 88));
@@ -336,9 +338,11 @@ TEST_F(MonitorTest, UnloadableSchemeFileFallsBackToTheBuiltInScheme) {
 }
 
 TEST_F(MonitorTest, AFailedWriteIsShownOnceAndTheNextCloseGoesAhead) {
-    const std::vector<std::string> order{"Top",    "Left",   "Aot",    "TimerDelay", "NoMove",
-                                         "BarPos", "FixPos", "Scheme", "Dir"};
-    for (int failing = 0; failing < 9; ++failing) {
+    const std::vector<std::string> order{"Top",    "Left",     "Aot",     "TimerDelay",
+                                         "NoMove", "BarPos",   "FixPos",  "HideFullScreen",
+                                         "WarnAt", "TrayLoad", "Opacity", "ClickThrough",
+                                         "HotKey", "Scheme",   "Dir"};
+    for (int failing = 0; failing < static_cast<int>(order.size()); ++failing) {
         SCOPED_TRACE(order[failing]);
         store = {};
         store.failAt = failing;
@@ -501,7 +505,7 @@ TEST_F(MonitorTest, SessionEndBeforeTheSettingsAreReadWritesNothing) {
 TEST_F(MonitorTest, SessionEndStoresTheSettings) {
     auto monitor = Start();
     EXPECT_EQ(SendMessageW(monitor->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
-    EXPECT_EQ(store.writes.size(), 9u);
+    EXPECT_EQ(store.writes.size(), 15u);
     SendMessageW(monitor->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));

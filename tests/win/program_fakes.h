@@ -7,11 +7,15 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/error.h"
 #include "base/file_system.h"
+#include "base/startup_entry.h"
 #include "components/taskbar_win32.h"
 #include "program/program.h"
 #include "tests/contract/fake_machine.h"
@@ -36,6 +40,26 @@ struct FakeSearch : FileSearch {
 
 // The foreground window of the monitors that no test gives one: there is none.
 inline FakeForeground g_noForeground;
+
+// The startup entry in memory; a write or removal fails with `failure` when it is set.
+struct FakeStartup : StartupEntry {
+    std::string path = "C:\\Program Files\\Morvane\\morvane.exe";
+    std::optional<std::string> value;
+    std::string failure;
+    int writes = 0, removals = 0;
+    std::string ProgramPath() const override { return path; }
+    std::optional<std::string> Read() override { return value; }
+    void Write(std::string_view command) override {
+        ++writes;
+        if (!failure.empty()) throw Error(failure);
+        value = std::string(command);
+    }
+    void Remove() override {
+        ++removals;
+        if (!failure.empty()) throw Error(failure);
+        value.reset();
+    }
+};
 
 // The monitor's ports on these fakes, high contrast off, no foreground window, with the system's
 // tray shell (the tray's own tests fake it).
@@ -72,11 +96,11 @@ inline toolkit::Window<TMorvane> StartMonitor(FakeStore& store, FakeMemory& memo
 }
 
 // The program on the monitor's `ports`, the schemes folder listed by `schemeFolders` and the
-// folder chooser on `machine`.
+// folder chooser on `machine`, the startup entry `startup`.
 inline std::unique_ptr<Program> StartProgram(MonitorPorts ports, FileSearch& schemeFolders,
-                                             fakes::FakeMachine& machine) {
-    return std::make_unique<Program>(
-        ProgramPorts{std::move(ports), {schemeFolders, machine, machine, machine, machine}});
+                                             fakes::FakeMachine& machine, StartupEntry& startup) {
+    return std::make_unique<Program>(ProgramPorts{
+        std::move(ports), {schemeFolders, machine, machine, machine, machine, startup}});
 }
 
 // A fixture with the program on fakes, one at a time; errors are caught, not shown in a box.
@@ -98,7 +122,7 @@ protected:
         contrastOn_ = false;
         MonitorPorts ports = FakeMonitorPorts(store, memory, files, tray);
         ports.highContrast = [] { return contrastOn_; };
-        program = StartProgram(std::move(ports), *schemeFolders, machine);
+        program = StartProgram(std::move(ports), *schemeFolders, machine, startup);
         monitor = &program->Monitor();
         if (!withWindows) return;
         prefs = &program->Prefs();
@@ -122,6 +146,7 @@ protected:
     FakeSearch search;
     FileSearch* schemeFolders = &search;
     fakes::FakeMachine machine;
+    FakeStartup startup;
     Win32TrayShell tray;  // outlives the program
     std::unique_ptr<Program> program;
     TMorvane* monitor = nullptr;

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -25,7 +26,9 @@
 #include "toolkit/handles.h"
 #include "toolkit/menu.h"
 #include "toolkit/registry_store.h"
+#include "toolkit/startup_entry_win32.h"
 #include "toolkit/system.h"
+#include "toolkit/text.h"
 #include "toolkit/timer.h"
 #include "toolkit/window.h"
 #include "toolkit/window_class.h"
@@ -200,6 +203,95 @@ TEST_F(RegistryStoreTest, ValueThatCannotBeSet) {
         EXPECT_EQ(std::string(e.what()).rfind("Failed to set data for 'Left'. ", 0), 0u)
             << e.what();
     }
+}
+
+// ---- The startup entry: the value Morvane of the user's Run key --------------------------------
+
+class StartupEntryTest : public ::testing::Test {
+protected:
+    static constexpr wchar_t kRun[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    void SetUp() override { RegDeleteKeyValueW(HKEY_CURRENT_USER, kRun, L"Morvane"); }
+    void TearDown() override {
+        SetUp();
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kRun, L"MorvaneTestOther");
+    }
+    static void Put(const wchar_t* name, DWORD type, const void* data, DWORD bytes) {
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kRun, name, type, data, bytes), ERROR_SUCCESS);
+    }
+    // The value's type and text; type 0 when it is missing.
+    static std::pair<DWORD, std::wstring> Stored(const wchar_t* name) {
+        wchar_t text[512] = {};
+        DWORD type = 0, bytes = sizeof text;
+        if (RegGetValueW(HKEY_CURRENT_USER, kRun, name, RRF_RT_ANY | RRF_NOEXPAND, &type, text,
+                         &bytes) != ERROR_SUCCESS)
+            return {0, L""};
+        return {type, text};
+    }
+};
+
+TEST_F(StartupEntryTest, WritesTheValueAsTextReadsItAndRemovesItAlone) {
+    Put(L"MorvaneTestOther", REG_SZ, L"x", 4);
+    toolkit::Win32StartupEntry entry;
+    EXPECT_EQ(entry.Read(), std::nullopt);
+    entry.Write("\"C:\\Program Files\\M\u00e9\\morvane.exe\"");
+    EXPECT_EQ(Stored(L"Morvane"),
+              std::make_pair(DWORD{REG_SZ},
+                             std::wstring(L"\"C:\\Program Files\\M\u00e9\\morvane.exe\"")));
+    EXPECT_EQ(entry.Read(), "\"C:\\Program Files\\M\u00e9\\morvane.exe\"");
+    entry.Remove();
+    EXPECT_EQ(Stored(L"Morvane").first, 0u);
+    EXPECT_EQ(entry.Read(), std::nullopt);
+    entry.Remove();  // nothing there: no error
+    EXPECT_EQ(Stored(L"MorvaneTestOther"), std::make_pair(DWORD{REG_SZ}, std::wstring(L"x")));
+}
+
+TEST_F(StartupEntryTest, AValueOfAnotherTypeReadsAsNone) {
+    const DWORD number = 1;
+    Put(L"Morvane", REG_DWORD, &number, sizeof number);
+    EXPECT_EQ(toolkit::Win32StartupEntry().Read(), std::nullopt);
+    Put(L"Morvane", REG_EXPAND_SZ, L"%A%", 8);
+    EXPECT_EQ(toolkit::Win32StartupEntry().Read(), "%A%");
+}
+
+TEST_F(StartupEntryTest, TheProgramPathIsTheRunningProgramsFullPath) {
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+    const std::string program = toolkit::Win32StartupEntry().ProgramPath();
+    EXPECT_EQ(program, toolkit::Narrow(path));
+    EXPECT_EQ(program.substr(1, 2), ":\\") << program;
+}
+
+TEST_F(StartupEntryTest, AKeyThatCannotBeWrittenGivesTheSystemsReason) {
+    constexpr char kReadOnly[] = "Software\\Velquist\\MorvaneReadOnlyRun";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Velquist\\MorvaneReadOnlyRun", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, L"Morvane", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"\"a\""), 8);
+    PSECURITY_DESCRIPTOR readOnly = nullptr;  // everyone may read, nobody may write
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:P(A;;KR;;;WD)", SDDL_REVISION_1, &readOnly, nullptr));
+    EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, readOnly), ERROR_SUCCESS);
+    LocalFree(readOnly);
+    RegCloseKey(key);
+
+    toolkit::Win32StartupEntry entry(kReadOnly);
+    EXPECT_EQ(entry.Read(), "\"a\"");
+    const std::string denied = toolkit::SystemErrorMessage(ERROR_ACCESS_DENIED);
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { entry.Write("\"b\""); },
+         "Failed to create key " + std::string(kReadOnly) + ". " + denied},
+        {[&] { entry.Remove(); }, "Failed to delete 'Morvane'. " + denied},
+    };
+    for (const auto& [action, message] : cases) {
+        try {
+            action();
+            ADD_FAILURE() << "no error: " << message;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+    EXPECT_EQ(entry.Read(), "\"a\"");
 }
 
 TEST(HandleTest, OwnersKnowTheirKindsInvalidValueAndSurviveSelfReset) {
