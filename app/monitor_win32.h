@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/hotkey_win32.h"
 #include "app/placement.h"
 #include "app/sampler.h"
 #include "app/scaling.h"
@@ -89,6 +90,9 @@ public:
     void Quit();             // Quit1Click
     // The user closed the details window: its texts are no longer written.
     void DetailsClosed() { state_.DetailsVisible = false; }
+    // Whether the menu's hot key of this stored value is held by another program now, so that
+    // the strip could not hold it: never for the key it holds itself, nor for none.
+    bool HotKeyTaken(int32_t hotKey) { return hotKey_.Taken(Handle(), hotKey); }
 
 private:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -134,9 +138,19 @@ private:
     bool ReadContrast(bool coloursChanged);
     RECT DpiRect(const RECT& suggested) override;
     void DpiChanged() override;
-    // No tick may reach for a window that is going.
-    void BeforeWindowDestroyed() override { timer_.SetEnabled(false); }
+    // No tick may reach for a window that is going, and its hot key is given back.
+    void BeforeWindowDestroyed() override {
+        timer_.SetEnabled(false);
+        hotKey_.Release(Handle());
+    }
     void MoveTo(Position p) { Form::MoveTo(p.Left, p.Top); }
+    // The menu opened beside the strip, as the keyboard opens it.
+    void PopupBesideStrip();
+
+    // The menu's hot key: the settings' key held (silently none when another program holds it);
+    // a press brings the strip forward with the focus and opens its menu there.
+    void ApplyHotKey() { hotKey_.Hold(Handle(), settings_.HotKey); }
+    void HotKeyPressed();
 
     MonitorSettings settings_;
     MonitorState state_;
@@ -163,6 +177,7 @@ private:
     toolkit::SuperTimer timer_;        // SuperTimer1
     toolkit::PopupMenu menu_;          // PopupMenu1
     std::optional<TWinTaskbar> tray_;  // WinTaskbar1, made once the window is
+    MenuHotKey hotKey_;
 };
 
 }  // namespace morvane

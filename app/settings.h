@@ -20,6 +20,12 @@ struct MonitorSettings {
     int32_t NoMove = 0;
     int32_t BarPos = 0;
     int32_t FixPos = 0;
+    int32_t HideFullScreen = 1;  // hide while another program is full screen
+    int32_t WarnAt = 0;          // warn when the load reaches this percentage; 0: never
+    int32_t TrayLoad = 0;        // the tray icon shows the load
+    int32_t Opacity = 100;       // the strip's opacity in percent, 20 to 100
+    int32_t ClickThrough = 0;    // the strip takes no mouse input
+    int32_t HotKey = 0;          // the menu's hot key: virtual key, modifiers above; 0: none
     std::string Scheme;
     std::string Dir;
 };

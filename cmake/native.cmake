@@ -9,6 +9,7 @@ target_link_libraries(morvane-scheme PRIVATE morvane_core)
 add_executable(unit_tests
   tests/unit/bitmap_test.cpp
   tests/unit/dirtree_test.cpp
+  tests/unit/hotkey_test.cpp
   tests/unit/icon_test.cpp
   tests/unit/list_box_order_test.cpp
   tests/unit/pictures_test.cpp
