@@ -109,6 +109,7 @@ void TMorvane::FormCreate() {
     timer_.SetInterval(TimerInterval(settings_.TimerDelay));
     Timer();
     timer_.SetEnabled(true);
+    ApplyHotKey();
 }
 
 void TMorvane::Apply(const MonitorSettings& settings, ApplyScope scope) {
@@ -127,6 +128,7 @@ void TMorvane::Apply(const MonitorSettings& settings, ApplyScope scope) {
     LoadScheme();
     ForceRedraw();
     if (scope == ApplyScope::All) SnapToEdge();
+    ApplyHotKey();
 }
 
 void TMorvane::ApplyFullScreenRule() {
@@ -324,6 +326,27 @@ void TMorvane::EditPreferences() {
 
 void TMorvane::Quit() { Close(); }
 
+// At the strip's left edge, wherever the pointer is, on the work area, and beside the strip, never
+// over it: below it, or above it where there is more room there (a strip pinned to the bottom
+// edge). A hidden strip keeps its place, and the menu opens there all the same.
+void TMorvane::PopupBesideStrip() {
+    const RECT strip{Left(), Top(), Left() + Width(), Top() + Height()};
+    const RECT work = toolkit::WorkAreaNear(strip);
+    const MenuAnchor at = KeyboardMenuAnchor({strip.left, strip.top, strip.right, strip.bottom},
+                                             {work.left, work.top, work.right, work.bottom});
+    menu_.PopupBeside(at.X, at.Y, at.Above, strip);
+}
+
+// The press gives this program the right to take the foreground: the strip takes it, and with it
+// the keyboard, so that the menu's keys reach it. While a modal window of the program is open the
+// strip is disabled, and the press is left to that window's turn.
+void TMorvane::HotKeyPressed() {
+    if (!IsWindowEnabled(Handle())) return;
+    SetForegroundWindow(Handle());
+    if (IsWindowVisible(Handle())) SetFocus(Handle());
+    PopupBesideStrip();
+}
+
 std::wstring TMorvane::AccessibleValue() {
     return shownLoad_ ? toolkit::Widen(std::to_string(*shownLoad_) + "%") : std::wstring();
 }
@@ -388,16 +411,12 @@ LRESULT TMorvane::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             menu_.Popup(p.x, p.y);
             return 0;
         }
-        // From the keyboard: at the strip's left edge, wherever the pointer is, on the work
-        // area, and beside the strip, never over it: below it, or above it where there is more
-        // room there (a strip pinned to the bottom edge).
-        const RECT strip{Left(), Top(), Left() + Width(), Top() + Height()};
-        const RECT work = toolkit::WorkAreaNear(strip);
-        const MenuAnchor at = KeyboardMenuAnchor({strip.left, strip.top, strip.right, strip.bottom},
-                                                 {work.left, work.top, work.right, work.bottom});
-        menu_.PopupBeside(at.X, at.Y, at.Above, strip);
+        PopupBesideStrip();  // from the keyboard
         return 0;
     }
+    case WM_HOTKEY:
+        if (wParam == MenuHotKey::kId) HotKeyPressed();
+        return 0;
     case WM_SYSCOLORCHANGE:
         background_ = toolkit::SystemColour(COLOR_BTNFACE);
         if (!ReadContrast(true)) paintbackground();

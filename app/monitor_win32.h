@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/fullscreen_win32.h"
+#include "app/hotkey_win32.h"
 #include "app/placement.h"
 #include "app/sampler.h"
 #include "app/scaling.h"
@@ -92,6 +93,9 @@ public:
     void Quit();             // Quit1Click
     // The user closed the details window: its texts are no longer written.
     void DetailsClosed() { state_.DetailsVisible = false; }
+    // Whether the menu's hot key of this stored value is held by another program now, so that
+    // the strip could not hold it: never for the key it holds itself, nor for none.
+    bool HotKeyTaken(int32_t hotKey) { return hotKey_.Taken(Handle(), hotKey); }
 
 private:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -141,12 +145,20 @@ private:
     bool ReadContrast(bool coloursChanged);
     RECT DpiRect(const RECT& suggested) override;
     void DpiChanged() override;
-    // No tick may reach for a window that is going.
+    // No tick may reach for a window that is going, and its hot key is given back.
     void BeforeWindowDestroyed() override {
         timer_.SetEnabled(false);
         fullScreen_.Stop();
+        hotKey_.Release(Handle());
     }
     void MoveTo(Position p) { Form::MoveTo(p.Left, p.Top); }
+    // The menu opened beside the strip, as the keyboard opens it.
+    void PopupBesideStrip();
+
+    // The menu's hot key: the settings' key held (silently none when another program holds it);
+    // a press brings the strip forward with the focus and opens its menu there.
+    void ApplyHotKey() { hotKey_.Hold(Handle(), settings_.HotKey); }
+    void HotKeyPressed();
 
     MonitorSettings settings_;
     MonitorState state_;
@@ -185,6 +197,7 @@ private:
     void ShowLoadInTray();
     TrayLoadIcon trayIcon_;
     LoadWarning warning_;
+    MenuHotKey hotKey_;
 };
 
 }  // namespace morvane

@@ -10,6 +10,7 @@ add_executable(unit_tests
   tests/unit/bitmap_test.cpp
   tests/unit/dirtree_test.cpp
   tests/unit/fullscreen_test.cpp
+  tests/unit/hotkey_test.cpp
   tests/unit/icon_test.cpp
   tests/unit/list_box_order_test.cpp
   tests/unit/pictures_test.cpp

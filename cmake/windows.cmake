@@ -82,7 +82,7 @@ add_library(morvane_components STATIC components/taskbar_win32.cpp components/di
 morvane_lto_library(morvane_components)
 target_link_libraries(morvane_components PUBLIC morvane_toolkit morvane_core ole32)
 
-add_library(morvane_app STATIC app/monitor_win32.cpp app/fullscreen_win32.cpp
+add_library(morvane_app STATIC app/monitor_win32.cpp app/fullscreen_win32.cpp app/hotkey_win32.cpp
                              app/translucency_win32.cpp app/tray_load_win32.cpp)
 morvane_lto_library(morvane_app)
 target_link_libraries(morvane_app PUBLIC morvane_components)

@@ -31,6 +31,7 @@ TDPrefs& Program::Prefs() {
         prefs_->OnApply = [this](const MonitorSettings& settings, ApplyScope scope) {
             monitor_->Apply(settings, scope);
         };
+        prefs_->HotKeyTaken = [this](int32_t key) { return monitor_->HotKeyTaken(key); };
         prefs_->ContrastChanged(monitor_->HighContrast());
     }
     return *prefs_;

@@ -695,6 +695,45 @@ TEST_F(Morvane, ShiftF10OpensTheMenuAtTheStripsBottomLeftCorner) {
     EXPECT_TRUE(strip_at(strip, 300, 200, 0s)) << "the keys leave the strip in place";
 }
 
+// The menu's hot key, stored as the hot-key control gives it (the virtual key, Shift 1 and Ctrl 2
+// above it): pressed while a window of another program has the keyboard, it brings the strip
+// forward and opens the menu at the strip's bottom-left corner, as Shift+F10 does.
+TEST_F(Morvane, TheHotKeyOpensTheMenuAtTheStripFromAnywhere) {
+    // Ctrl+Shift+F11 in hex, which the program reads and writes back in decimal (890).
+    HWND strip = start({{L"Left", L"300"}, {L"Top", L"200"}, {L"HotKey", L"0x37A"}});
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip_at(strip, 300, 200));
+    const HWND elsewhere = CreateWindowExW(0, L"STATIC", L"elsewhere", WS_POPUP | WS_VISIBLE, 600,
+                                           500, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(elsewhere);
+    ASSERT_EQ(GetForegroundWindow(), elsewhere);
+    pointer_to(700, 700);  // far from the strip
+    key(VK_CONTROL, true);
+    key(VK_SHIFT, true);
+    tap(VK_F11);
+    key(VK_SHIFT, false);
+    key(VK_CONTROL, false);
+    HWND menu = nullptr;
+    wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }, 15s);
+    if (!menu) {
+        DestroyWindow(elsewhere);
+        // A program that leaves the value as the test wrote it has not read it either.
+        if (close_and_read()[L"HotKey"] == L"0x37A")
+            GTEST_SKIP() << "this program neither reads nor stores HotKey";
+        FAIL() << "no pop-up menu after the hot key";
+    }
+    EXPECT_EQ(GetForegroundWindow(), strip) << "the strip comes forward";
+    const RECT mr = window_rect(menu);
+    const RECT sr = window_rect(strip);
+    EXPECT_LE(std::abs(mr.left - sr.left), 3)
+        << "menu at " << describe(mr) << ", strip at " << describe(sr);
+    EXPECT_LE(std::abs(mr.top - sr.bottom), 3)
+        << "menu at " << describe(mr) << ", strip at " << describe(sr);
+    tap(VK_ESCAPE);  // the strip has the keyboard: Esc reaches its menu
+    EXPECT_TRUE(menu_closes(menu)) << "after Esc";
+    DestroyWindow(elsewhere);
+}
+
 TEST_F(Morvane, CharacterKeyPlacesTheStripAndCtrlQQuits) {
     HWND strip = start({{L"Left", L"100"}, {L"Top", L"300"}});
     ASSERT_NE(strip, nullptr);

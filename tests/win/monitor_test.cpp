@@ -487,6 +487,196 @@ TEST_F(MonitorTest, TheMenuFromTheKeyboardNeverCoversTheStrip) {
     }
 }
 
+// A menu as it is shown: its rectangle, and the foreground window and the focus at that moment,
+// seen by a hook on this thread's window procedures, which then ends the menu. (A focus event
+// that the display sends late for an earlier change may close a menu before any timer sees it.)
+struct ShownMenu {
+    RECT rect{};
+    HWND foreground = nullptr;
+    HWND focus = nullptr;
+};
+std::optional<ShownMenu> g_shownMenu;
+
+LRESULT CALLBACK SeeMenuShown(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && !g_shownMenu && sent->message == WM_WINDOWPOSCHANGED &&
+        (reinterpret_cast<const WINDOWPOS*>(sent->lParam)->flags & SWP_SHOWWINDOW)) {
+        wchar_t name[16] = {};
+        GetClassNameW(sent->hwnd, name, 16);
+        if (lstrcmpW(name, L"#32768") == 0) {
+            ShownMenu shown;
+            GetWindowRect(sent->hwnd, &shown.rect);
+            shown.foreground = GetForegroundWindow();
+            shown.focus = GetFocus();
+            g_shownMenu = shown;
+            EndMenu();
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The menu that `message` opens on the strip, or none.
+std::optional<ShownMenu> MenuShownBy(TMorvane& strip, UINT message, WPARAM wParam, LPARAM lParam) {
+    g_shownMenu.reset();
+    const HHOOK hook =
+        SetWindowsHookExW(WH_CALLWNDPROCRET, SeeMenuShown, nullptr, GetCurrentThreadId());
+    SendMessageW(strip.Handle(), message, wParam, lParam);
+    UnhookWindowsHookEx(hook);
+    return g_shownMenu;
+}
+
+// ---- The menu's hot key: the stored value is the hot-key control's (the virtual key, Shift 1,
+// Ctrl 2, Alt 4 above it); the strip's window hears of a press as WM_HOTKEY with id 1.
+
+constexpr int32_t kCtrlShiftF11 = 0x037A;
+constexpr int32_t kCtrlAltF12 = 0x067B;
+
+// A hidden window of the test's own, as another program that wants a key.
+class OtherWindow {
+public:
+    OtherWindow()
+        : window_(CreateWindowExW(0, L"STATIC", L"other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr)) {}
+    ~OtherWindow() {
+        if (holds_) UnregisterHotKey(window_, 7);
+        DestroyWindow(window_);
+    }
+    // Ctrl+Shift+F11 and Ctrl+Alt+F12 as the system takes them.
+    static std::pair<UINT, UINT> Registration(int32_t hotKey) {
+        if (hotKey == kCtrlShiftF11) return {MOD_CONTROL | MOD_SHIFT, VK_F11};
+        return {MOD_CONTROL | MOD_ALT, VK_F12};
+    }
+    bool Hold(int32_t hotKey) {
+        const auto [modifiers, key] = Registration(hotKey);
+        holds_ = RegisterHotKey(window_, 7, modifiers, key);
+        return holds_;
+    }
+    void LetGo() {
+        if (holds_) UnregisterHotKey(window_, 7);
+        holds_ = false;
+    }
+    // Whether the key is free: it can be held, and is given back at once.
+    bool Free(int32_t hotKey) {
+        const auto [modifiers, key] = Registration(hotKey);
+        if (!RegisterHotKey(window_, 8, modifiers, key)) return false;
+        UnregisterHotKey(window_, 8);
+        return true;
+    }
+
+private:
+    HWND window_;
+    bool holds_ = false;
+};
+
+TEST_F(MonitorTest, TheHotKeyIsHeldFromApplyAndFollowsItsChanges) {
+    OtherWindow other;
+    std::optional<toolkit::Window<TMorvane>> monitor{Start()};
+    EXPECT_TRUE(other.Free(kCtrlShiftF11)) << "none by default";
+    MonitorSettings settings = (*monitor)->Settings();
+    settings.HotKey = kCtrlShiftF11;
+    (*monitor)->Apply(settings);
+    EXPECT_FALSE(other.Free(kCtrlShiftF11)) << "held after Apply";
+    (*monitor)->Apply(settings);
+    EXPECT_FALSE(other.Free(kCtrlShiftF11)) << "still held after the same settings again";
+
+    settings.HotKey = kCtrlAltF12;
+    (*monitor)->Apply(settings);
+    EXPECT_TRUE(other.Free(kCtrlShiftF11)) << "the old key given back";
+    EXPECT_FALSE(other.Free(kCtrlAltF12)) << "the new key held";
+
+    settings.HotKey = 0;
+    (*monitor)->Apply(settings);
+    EXPECT_TRUE(other.Free(kCtrlAltF12)) << "none: given back";
+
+    settings.HotKey = kCtrlShiftF11;
+    (*monitor)->Apply(settings);
+    ASSERT_FALSE(other.Free(kCtrlShiftF11));
+    monitor.reset();
+    EXPECT_TRUE(other.Free(kCtrlShiftF11)) << "given back when the strip goes";
+    EXPECT_TRUE(errors.messages.empty());
+}
+
+// A key another program holds is not held, and is no error; once free, it is held when applied.
+TEST_F(MonitorTest, AKeyHeldElsewhereIsLeftSilently) {
+    OtherWindow other;
+    ASSERT_TRUE(other.Hold(kCtrlShiftF11));
+    auto monitor = Start();
+    MonitorSettings settings = monitor->Settings();
+    settings.HotKey = kCtrlShiftF11;
+    monitor->Apply(settings);
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_EQ(monitor->Settings().HotKey, kCtrlShiftF11) << "the setting is kept as chosen";
+    other.LetGo();
+    monitor->Apply(settings);
+    EXPECT_FALSE(other.Free(kCtrlShiftF11)) << "held once free";
+}
+
+TEST_F(MonitorTest, HotKeyTakenSaysWhetherAnotherProgramHoldsTheKey) {
+    OtherWindow other;
+    ASSERT_TRUE(other.Hold(kCtrlAltF12));
+    auto monitor = Start();
+    MonitorSettings settings = monitor->Settings();
+    settings.HotKey = kCtrlShiftF11;
+    monitor->Apply(settings);
+    const struct {
+        const char* name;
+        int32_t hotKey;
+        bool taken;
+    } cases[] = {
+        {"held by another window", kCtrlAltF12, true},  {"the strip's own", kCtrlShiftF11, false},
+        {"a free key (Ctrl+Shift+F10)", 0x0379, false}, {"none", 0, false},
+        {"modifiers without a key", 0x0600, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(monitor->HotKeyTaken(c.hotKey), c.taken) << c.name;
+    EXPECT_FALSE(other.Free(kCtrlShiftF11)) << "the strip's key still held after the questions";
+
+    // Asking leaves a free key free, for the program that wants it.
+    settings.HotKey = 0;
+    monitor->Apply(settings);
+    EXPECT_FALSE(monitor->HotKeyTaken(kCtrlShiftF11));
+    EXPECT_TRUE(other.Free(kCtrlShiftF11));
+}
+
+// Pressed anywhere, the key brings the strip forward with the focus and opens the menu where
+// Shift+F10 opens it: at the strip's left edge, below it. A hidden strip stays hidden, and the
+// menu opens at its place all the same.
+TEST_F(MonitorTest, TheHotKeyOpensTheMenuBesideTheStripWithTheFocus) {
+    store.values = {{"Left", "300"}, {"Top", "300"}};
+    auto monitor = Start();
+    MonitorSettings settings = monitor->Settings();
+    settings.HotKey = kCtrlShiftF11;
+    monitor->Apply(settings);
+    const HWND strip = monitor->Handle();
+    const HWND elsewhere = CreateWindowExW(0, L"STATIC", L"elsewhere", WS_POPUP | WS_VISIBLE, 600,
+                                           600, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        SetForegroundWindow(elsewhere);
+        ShowWindow(strip, hidden ? SW_HIDE : SW_SHOWNA);
+        ASSERT_EQ(GetForegroundWindow(), elsewhere);
+        const std::optional<ShownMenu> menu =
+            MenuShownBy(*monitor, WM_HOTKEY, 1, MAKELPARAM(MOD_CONTROL | MOD_SHIFT, VK_F11));
+        ASSERT_TRUE(menu) << "no menu";
+        EXPECT_EQ(menu->rect.left, 300);
+        EXPECT_EQ(menu->rect.top, 321);
+        EXPECT_EQ(menu->foreground, strip);
+        if (!hidden) {
+            EXPECT_EQ(menu->focus, strip);
+        }
+        EXPECT_EQ(IsWindowVisible(strip) != FALSE, !hidden);
+    }
+    DestroyWindow(elsewhere);
+}
+
+// While a modal window of the program is open (the strip disabled), a press opens no menu.
+TEST_F(MonitorTest, TheHotKeyOpensNoMenuWhileTheStripIsDisabled) {
+    auto monitor = Start();
+    EnableWindow(monitor->Handle(), FALSE);
+    const std::optional<ShownMenu> menu = MenuShownBy(*monitor, WM_HOTKEY, 1, 0);
+    EnableWindow(monitor->Handle(), TRUE);
+    EXPECT_FALSE(menu);
+}
+
 TEST_F(MonitorTest, SessionEndBeforeTheSettingsAreReadWritesNothing) {
     int queries = 0;
     store.onRead = [&] {
