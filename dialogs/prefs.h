@@ -73,8 +73,8 @@ public:
 // A field whose text does not convert, under its name in the form: StrToInt's message.
 class FieldError : public Error {
 public:
-    FieldError(std::string name, const Error& error) : Error(error), field(std::move(name)) {}
-    const std::string field;
+    FieldError(const char* name, const Error& error) : Error(error), field(name) {}
+    const char* const field;
 };
 
 // The dialog's controls as it hands them over to its logic, each under its name in the form (made

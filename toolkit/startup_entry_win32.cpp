@@ -16,18 +16,12 @@ Win32StartupEntry::Win32StartupEntry(std::string keyPath, std::string valueName)
     : keyPath_(std::move(keyPath)), valueName_(std::move(valueName)) {}
 
 std::string Win32StartupEntry::ProgramPath() const {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD size = static_cast<DWORD>(path.size());
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
-        if (length == 0) ThrowLastError("GetModuleFileNameW");
-        // A path that does not fit comes back cut to the buffer's size.
-        if (length < size) {
-            path.resize(length);
-            return Narrow(path);
-        }
-        path.resize(path.size() * 2);
-    }
+    // The longest path the system has, so that one call gets it whole.
+    std::wstring path(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) ThrowLastError("GetModuleFileNameW");
+    path.resize(length);
+    return Narrow(path);
 }
 
 // A store of its own each time: the key may come and go between two showings of the dialog.

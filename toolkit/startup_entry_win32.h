@@ -17,7 +17,7 @@ class Win32StartupEntry : public StartupEntry {
 public:
     explicit Win32StartupEntry(std::string keyPath = kRunKey, std::string valueName = kRunValue);
 
-    std::string ProgramPath() const override;  // GetModuleFileNameW's, however long
+    std::string ProgramPath() const override;  // GetModuleFileNameW's
     std::optional<std::string> Read() override;
     // RegistryStore's errors: "Failed to create key ..." or "Failed to set data for '...'".
     void Write(std::string_view command) override;
