@@ -717,9 +717,6 @@ TEST_F(Morvane, TheHotKeyOpensTheMenuAtTheStripFromAnywhere) {
     wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }, 15s);
     if (!menu) {
         DestroyWindow(elsewhere);
-        // A program that leaves the value as the test wrote it has not read it either.
-        if (close_and_read()[L"HotKey"] == L"0x37A")
-            GTEST_SKIP() << "this program neither reads nor stores HotKey";
         FAIL() << "no pop-up menu after the hot key";
     }
     EXPECT_EQ(GetForegroundWindow(), strip) << "the strip comes forward";
@@ -924,13 +921,8 @@ TEST_F(Morvane, TheLoadOptionsReachTheShell) {
     ASSERT_TRUE(wait_until([&] { return tray_icons().size() == others + 1; })) << "no tray icon";
     pointer_to(kScreenW - 2, kScreenH - 2);  // the pointer off the icon
     std::wstring balloon;
-    if (!wait_until([&] { return !(balloon = balloon_text()).empty(); }, 10s)) {
-        // A build that does not store the options yet cannot be told them through the registry.
-        ASSERT_TRUE(program_->close());
-        if (read_settings().count(L"WarnAt") == 0)
-            GTEST_SKIP() << "this build does not read WarnAt and TrayLoad from the registry";
-        FAIL() << "no balloon";
-    }
+    ASSERT_TRUE(wait_until([&] { return !(balloon = balloon_text()).empty(); }, 10s))
+        << "no balloon";
     const int shown = std::stoi(balloon.substr(17));  // the load when the program sampled
     EXPECT_TRUE(shown >= 1 && shown <= 101) << narrow(balloon);
     EXPECT_EQ(balloon, L"Memory use is at " + std::to_wstring(shown) + L" %");

@@ -80,16 +80,6 @@ protected:
         program_ = std::make_unique<Program>();
         return program_->wait_strip();
     }
-    // Whether the program reads and stores the value `name`, given to it with a blank before its
-    // digits (which the read rules allow): the program writes it back without. A build without
-    // the value's row leaves the text as it was.
-    bool stores(const std::wstring& name) {
-        EXPECT_TRUE(program_->close());
-        const auto stored = read_settings();
-        const auto value = stored.find(name);
-        return value != stored.end() && !value->second.text.starts_with(L" ");
-    }
-
     std::unique_ptr<Program> program_;
 };
 
@@ -133,8 +123,6 @@ TEST_F(Screen, ATranslucentStripIsLayeredAndStillShowsItsPicture) {
     HWND strip = start({{L"Opacity", L" 50"}});
     ASSERT_NE(strip, nullptr);
     const LONG ex = GetWindowLongW(strip, GWL_EXSTYLE);
-    if (!(ex & WS_EX_LAYERED) && !stores(L"Opacity"))
-        GTEST_SKIP() << "this build does not store Opacity";
     EXPECT_EQ(ex & (WS_EX_LAYERED | WS_EX_TRANSPARENT), WS_EX_LAYERED);
     BYTE alpha = 0;
     DWORD flags = 0;
@@ -155,8 +143,6 @@ TEST_F(Screen, AClickThroughStripLetsTheClickReachTheWindowBelow) {
         start({{L"ClickThrough", L" 1"}, {L"Aot", L"1"}, {L"Top", L"100"}, {L"Left", L"100"}});
     ASSERT_NE(strip, nullptr);
     const LONG ex = GetWindowLongW(strip, GWL_EXSTYLE);
-    if (!(ex & WS_EX_TRANSPARENT) && !stores(L"ClickThrough"))
-        GTEST_SKIP() << "this build does not store ClickThrough";
     EXPECT_EQ(ex & (WS_EX_LAYERED | WS_EX_TRANSPARENT), WS_EX_LAYERED | WS_EX_TRANSPARENT);
     BYTE alpha = 0;
     ASSERT_TRUE(GetLayeredWindowAttributes(strip, nullptr, &alpha, nullptr));
