@@ -224,6 +224,17 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     PrintGoal(PrintRatio("tick, width changed, all on", "tick, width changed, all off",
                          Pair{drawnOn.a, drawn.a}),
               1.50);
+    // The tray's two options alone, the strip opaque: the cost of the new pictures by itself
+    // (under Wine a translucent strip paints faster than an opaque one).
+    MonitorSettings trayOnly = off;
+    trayOnly.WarnAt = 50;
+    trayOnly.TrayLoad = 1;
+    monitor.Apply(trayOnly);
+    monitor.SetSampling(false);
+    Pair drawnTray = Compare(kDrawCalls, tick, [&] { blit(dc.get()); });
+    PrintGoal(PrintRatio("tick, width changed, WarnAt and TrayLoad on",
+                         "tick, width changed, all off", Pair{drawnTray.a, drawn.a}),
+              1.50);
     monitor.Apply(off);
     monitor.SetSampling(false);
 }
