@@ -422,7 +422,7 @@ void CpuAtOneMs(MonitorPorts ports, BenchMemory& memory, CountingForeground& for
     } figures[3];
     for (int round = 0; round < kCpuRounds; ++round) {
         for (int which = 0; which < 3; ++which) {
-            if (which < 2) monitor.Apply(which ? on : off);
+            monitor.Apply(which == 1 ? on : off);  // the bare timer's rounds: the watch off too
             monitor.SetSampling(which < 2);
             bare.SetEnabled(which == 2);
             PumpFor(0.1);
