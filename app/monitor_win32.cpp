@@ -214,7 +214,7 @@ std::optional<int32_t> TMorvane::TrayLoad() const {
 }
 
 void TMorvane::PlaceTrayIcon(int dpi) {
-    tray_->PlaceIcon(reinterpret_cast<uintptr_t>(trayIcon_.Draw(dpi, TrayLoad()).get()));
+    TakeIcon(*tray_, trayIcon_.Draw(dpi, TrayLoad()));  // a new picture each time: not copied
 }
 
 void TMorvane::ShowLoadInTray() {

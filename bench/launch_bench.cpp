@@ -1,8 +1,11 @@
 // Start-up and footprint of the shipped program beside the least window program (make bench):
 // the time from CreateProcess to a visible strip with 1,000 scheme folders stored, the working
 // set 3 s after the start, and the working set once each secondary window has been opened and
-// closed again. Launches alternate between the two programs; each figure is the median of its
-// runs, after one launch of each that is not counted (it fills the system's caches).
+// closed again. The program runs portable (a copy with a morvane.ini beside it) with every option
+// beside the Parts' settings on: the full-screen watch, the warning, the load in the tray icon, a
+// translucent strip that lets clicks through, and the menu's hot key. Launches alternate between
+// the two programs; each figure is the median of its runs, after one launch of each that is not
+// counted (it fills the system's caches).
 //   launch_bench.exe MORVANE.EXE REFERENCE.EXE
 #include <windows.h>
 #include <psapi.h>
@@ -86,12 +89,32 @@ private:
     double visible_ = 0;
 };
 
+// The menu's hot key stored (Ctrl+Shift+F11: the hot-key control's Shift 1 and Ctrl 2 above the
+// virtual key), and pressed.
+constexpr int kHotKey = (3 << 8) | VK_F11;
+void PressHotKey() {
+    e2e::key(VK_CONTROL, true);
+    e2e::key(VK_SHIFT, true);
+    e2e::tap(VK_F11);
+    e2e::key(VK_SHIFT, false);
+    e2e::key(VK_CONTROL, false);
+}
+
 // Opens the details window (Ctrl+I), the About box (the menu's About...) and the preferences
 // dialog (Ctrl+P) of a running strip, one after the other, and closes each by its close box's
-// message. True when all three were seen.
+// message. The strip lets clicks through: the hot key brings it forward with its menu open, and
+// Esc closes the menu, leaving the strip the keyboard. True when all three were seen.
 bool OpenEachWindow(const Launch& strip) {
-    const POINT centre = e2e::centre_of(strip.Window());
     bool all = true;
+    auto menuOpened = [&] {
+        PressHotKey();
+        return e2e::wait_until([&] { return e2e::find_menu(strip.Pid()) != nullptr; });
+    };
+    auto keyboardToStrip = [&] {
+        if (!menuOpened()) return;
+        e2e::tap(VK_ESCAPE);
+        e2e::wait_until([&] { return e2e::find_menu(strip.Pid()) == nullptr; });
+    };
     auto openAndClose = [&](const wchar_t* windowClass, auto&& open) {
         open();
         HWND window = nullptr;
@@ -102,16 +125,14 @@ bool OpenEachWindow(const Launch& strip) {
         e2e::wait_until([&] { return !IsWindowVisible(window); });
     };
     openAndClose(L"TFDetails", [&] {
-        e2e::click(centre.x, centre.y);
+        keyboardToStrip();
         e2e::chord(VK_CONTROL, 'I');
     });
     openAndClose(L"TDAbout", [&] {
-        e2e::click(centre.x, centre.y, e2e::Button::right);
-        e2e::wait_until([&] { return e2e::find_menu(strip.Pid()) != nullptr; });
-        e2e::tap('A');
+        if (menuOpened()) e2e::tap('A');
     });
     openAndClose(L"TDPrefs", [&] {
-        e2e::click(centre.x, centre.y);
+        keyboardToStrip();
         e2e::chord(VK_CONTROL, 'P');
     });
     return all;
@@ -146,12 +167,20 @@ int main(int argc, char** argv) {
         std::printf("usage: launch_bench MORVANE.EXE REFERENCE.EXE\n");
         return 2;
     }
-    const std::wstring program = e2e::widen(argv[1]), reference = e2e::widen(argv[2]);
     const std::wstring schemes = e2e::fresh_folder(L"morvane-launch-schemes");
     for (int i = 0; i < kFolders; ++i)
         CreateDirectoryW((schemes + L"scheme" + std::to_wstring(1000 + i)).c_str(), nullptr);
     e2e::clear_settings();
-    e2e::write_settings({{L"Dir", schemes}, {L"Top", L"100"}, {L"Left", L"100"}});
+    // The program's copy in a folder of its own, its settings in the file beside it (UTF-8).
+    const std::wstring folder = e2e::fresh_folder(L"morvane-launch-portable");
+    const std::wstring program = folder + L"morvane.exe", reference = e2e::widen(argv[2]);
+    Check(CopyFileW(e2e::widen(argv[1]).c_str(), program.c_str(), FALSE) != 0,
+          "the program could not be copied");
+    const std::wstring ini = folder + L"morvane.ini";
+    e2e::write_file(ini, "[Morvane]\r\nDir=" + e2e::narrow(schemes) +
+                             "\r\nTop=100\r\nLeft=100\r\nHideFullScreen=1\r\nWarnAt=90\r\n"
+                             "TrayLoad=1\r\nOpacity=60\r\nClickThrough=1\r\nHotKey=" +
+                             std::to_string(kHotKey) + "\r\n");
 
     // One launch at a time: the start to the window shown, and the working set at kSettleMs.
     auto measure = [](const std::wstring& exe, const wchar_t* windowClass, double& start,
@@ -193,6 +222,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kFolders; ++i)
         RemoveDirectoryW((schemes + L"scheme" + std::to_wstring(1000 + i)).c_str());
     RemoveDirectoryW(schemes.c_str());
+    DeleteFileW(ini.c_str());
+    DeleteFileW(program.c_str());
+    RemoveDirectoryW(folder.c_str());
     e2e::clear_settings();
     return morvane::bench::Summary();
 }

@@ -23,6 +23,7 @@
 #include "toolkit/file_system_win32.h"
 #include "toolkit/handles.h"
 #include "toolkit/text.h"
+#include "toolkit/timer.h"
 
 namespace {
 
@@ -56,6 +57,30 @@ struct BenchMemory : MemorySource {
 };
 
 using morvane::bench::Seconds;
+
+// The options beside the Parts' settings, all off: the strip as it was before them.
+MonitorSettings AllOptionsOff(MonitorSettings s) {
+    s.HideFullScreen = 0;
+    s.WarnAt = 0;
+    s.TrayLoad = 0;
+    s.Opacity = 100;
+    s.ClickThrough = 0;
+    s.HotKey = 0;
+    return s;
+}
+
+// All of them on: the full-screen watch, the warning at `warnAt` %, the load in the tray icon, a
+// translucent strip that lets clicks through, and the menu's hot key, Ctrl+Shift+F11 (the hot-key
+// control's Shift 1 and Ctrl 2 above the virtual key).
+MonitorSettings AllOptionsOn(MonitorSettings s, int32_t warnAt) {
+    s.HideFullScreen = 1;
+    s.WarnAt = warnAt;
+    s.TrayLoad = 1;
+    s.Opacity = 60;
+    s.ClickThrough = 1;
+    s.HotKey = (3 << 8) | VK_F11;
+    return s;
+}
 
 constexpr int kRounds = 7;
 
@@ -101,8 +126,11 @@ void PumpFor(double seconds) {
     Pump(seconds, [] { return true; });
 }
 
-// 1 and 2: ticks called directly (what the timer calls at each), the timer off.
+// 1 and 2: ticks called directly (what the timer calls at each), the timer off, every option
+// beside the Parts' settings off; 2b: the same with all of them on.
 void Ticks(TMorvane& monitor, BenchMemory& memory) {
+    const MonitorSettings off = AllOptionsOff(monitor.Settings());
+    monitor.Apply(off);
     monitor.SetSampling(false);
     const auto timer = [&] { monitor.SampleTimer().OnTimer(); };
     constexpr int kCalls = 20000;
@@ -174,28 +202,41 @@ void Ticks(TMorvane& monitor, BenchMemory& memory) {
     std::printf("  heap allocations in %d changing ticks: %ld\n", kRounds * kDrawCalls,
                 drawAllocations);
 
-    // The warning at 50 % (the loads 51 and 76 warn once, then never re-arm it) and the load in
-    // the tray icon: 51 and 76 fill 7 and 11 of its 14 columns, so every changing tick makes and
-    // gives a new icon.
-    std::printf("2b. Tick with the warning and the load in the tray icon on\n");
-    const MonitorSettings off = monitor.Settings();
-    MonitorSettings on = off;
-    on.WarnAt = 50;
-    on.TrayLoad = 1;
-    monitor.Apply(on);
+    // All the options on, among them the warning at 50 % (the loads 51 and 76 warn once, then
+    // never re-arm it) and the load in the tray icon: 51 and 76 fill 7 and 11 of its 14 columns,
+    // so every changing tick makes and gives a new icon.
+    std::printf(
+        "2b. Tick with all the options on (full-screen watch, warning, load in the tray\n"
+        "    icon, opacity 60 %%, clicks through, hot key) beside all off\n");
+    monitor.Apply(AllOptionsOn(off, 50));
+    monitor.SetSampling(false);
     memory.mode = BenchMemory::Fixed;
     timer();
     Pair fixedOn = Compare(kCalls, timer, BareQuery);
     PrintGoal(
-        PrintRatio("tick unchanged, both on", "tick unchanged, both off", Pair{fixedOn.a, fixed.a}),
+        PrintRatio("tick unchanged, all on", "tick unchanged, all off", Pair{fixedOn.a, fixed.a}),
         1.10);
     memory.mode = BenchMemory::Alternating;
     Pair drawnOn = Compare(kDrawCalls, tick, [&] { blit(dc.get()); });
-    PrintRatio("tick, width changed, both on", "bare SetDIBitsToDevice 177x21x32", drawnOn);
-    PrintGoal(PrintRatio("tick, width changed, both on", "tick, width changed, both off",
+    PrintRatio("tick, width changed, all on", "bare SetDIBitsToDevice 177x21x32", drawnOn);
+    // The worst case: every tick a new picture made, taken over by the tray component uncopied,
+    // and given to the shell.
+    PrintGoal(PrintRatio("tick, width changed, all on", "tick, width changed, all off",
                          Pair{drawnOn.a, drawn.a}),
-              2.00);  // the worst case: every tick a new picture made and given to the shell
+              1.50);
+    // The tray's two options alone, the strip opaque: the cost of the new pictures by itself
+    // (under Wine a translucent strip paints faster than an opaque one).
+    MonitorSettings trayOnly = off;
+    trayOnly.WarnAt = 50;
+    trayOnly.TrayLoad = 1;
+    monitor.Apply(trayOnly);
+    monitor.SetSampling(false);
+    Pair drawnTray = Compare(kDrawCalls, tick, [&] { blit(dc.get()); });
+    PrintGoal(PrintRatio("tick, width changed, WarnAt and TrayLoad on",
+                         "tick, width changed, all off", Pair{drawnTray.a, drawn.a}),
+              1.50);
     monitor.Apply(off);
+    monitor.SetSampling(false);
 }
 
 // 2c (also alone, with --strip, in a prefix at another DPI): composing the strip at the window's
@@ -350,28 +391,27 @@ double ProcessCpuSeconds() {
     return seconds(kernel) + seconds(user);
 }
 
-// 3b: the program's processor time at 1 ms ticks, the system's memory status at each, with the
-// new options on (hidden under a full-screen program, translucent, letting clicks through)
-// beside the same ticker with them off, as before them; rounds in turns, the least of each.
+// 3b: the program's processor time at 1 ms ticks, the system's memory status at each, with all
+// the options beside the Parts' settings on beside the same ticker with them all off (as before
+// them: the reference), and beside a bare timer (a SuperTimer ticking every 1 ms on the same
+// thread whose ticks do nothing), rounds in turns, the least of each.
 void CpuAtOneMs(MonitorPorts ports, BenchMemory& memory, CountingForeground& foreground) {
     constexpr double kRoundSeconds = 2.0;
     constexpr int kCpuRounds = 5;
-    std::printf("3b. Processor time at 1 ms ticks, the new options on beside off\n");
+    std::printf("3b. Processor time at 1 ms ticks, all the options on beside off\n");
     memory.mode = BenchMemory::Real;
     const auto window = tk::Window<TMorvane>::Make(std::move(ports));
     TMorvane& monitor = *window;
     tk::Application::SetMainForm(&monitor);
     monitor.Show();
     PumpFor(0.2);
-    MonitorSettings off = monitor.Settings();
+    MonitorSettings off = AllOptionsOff(monitor.Settings());
     off.TimerDelay = 1;
-    off.HideFullScreen = 0;
-    off.Opacity = 100;
-    off.ClickThrough = 0;
-    MonitorSettings on = off;
-    on.HideFullScreen = 1;
-    on.Opacity = 60;
-    on.ClickThrough = 1;
+    const MonitorSettings on = AllOptionsOn(off, 90);
+    long bareTicks = 0;
+    tk::SuperTimer bare;
+    bare.OnTimer = [&] { ++bareTicks; };
+    bare.SetInterval(1);
     // Processor time per tick, so that a round whose ticks came slower (a busy machine) compares
     // fairly; the share of a processor is given beside it.
     struct Figure {
@@ -379,16 +419,18 @@ void CpuAtOneMs(MonitorPorts ports, BenchMemory& memory, CountingForeground& for
         double cpuShare = 0;
         double ticksPerSecond = 0;
         double looksPerThousandTicks = 0;
-    } figures[2];
+    } figures[3];
     for (int round = 0; round < kCpuRounds; ++round) {
-        for (int which = 0; which < 2; ++which) {
-            monitor.Apply(which ? on : off);
+        for (int which = 0; which < 3; ++which) {
+            monitor.Apply(which == 1 ? on : off);  // the bare timer's rounds: the watch off too
+            monitor.SetSampling(which < 2);
+            bare.SetEnabled(which == 2);
             PumpFor(0.1);
-            const long queries = memory.queries, looks = foreground.looks;
+            const long queries = memory.queries, looks = foreground.looks, bareBefore = bareTicks;
             const double cpu = ProcessCpuSeconds(), began = Seconds();
             PumpFor(kRoundSeconds);
             const double wall = Seconds() - began, used = ProcessCpuSeconds() - cpu;
-            const long ticks = memory.queries - queries;
+            const long ticks = which < 2 ? memory.queries - queries : bareTicks - bareBefore;
             Figure& f = figures[which];
             if (ticks > 0 && used / ticks < f.cpuPerTick) {
                 f.cpuPerTick = used / ticks;
@@ -399,17 +441,24 @@ void CpuAtOneMs(MonitorPorts ports, BenchMemory& memory, CountingForeground& for
         }
     }
     monitor.SetSampling(false);
-    const char* names[2] = {"options off (the ticker as before)", "options on"};
-    for (int which = 0; which < 2; ++which)
+    bare.SetEnabled(false);
+    const char* names[3] = {"options off (the ticker as before)", "all options on",
+                            "bare SuperTimer, empty ticks"};
+    for (int which = 0; which < 3; ++which)
         std::printf(
             "  %-36s %7.1f us/tick, %5.1f %% of a processor at %4.0f ticks/s, %.2f looks/1000 "
             "ticks\n",
             names[which], figures[which].cpuPerTick * 1e6, figures[which].cpuShare * 100,
             figures[which].ticksPerSecond, figures[which].looksPerThousandTicks);
     const double ratio = figures[1].cpuPerTick / figures[0].cpuPerTick;
-    std::printf("  ratio %48.2f\n", ratio);
+    std::printf("  all on / off %41.2f\n", ratio);
     PrintGoal(ratio, 1.10);
-    Check(figures[1].cpuShare > 0 && figures[0].cpuShare > 0, "no ticks at 1 ms");
+    // Beside the bare timer, for the record: what a tick costs beyond the timer's own work.
+    std::printf("  all on / bare timer %34.2f\n  off / bare timer %37.2f\n",
+                figures[1].cpuPerTick / figures[2].cpuPerTick,
+                figures[0].cpuPerTick / figures[2].cpuPerTick);
+    Check(figures[0].cpuShare > 0 && figures[1].cpuShare > 0 && figures[2].cpuShare > 0,
+          "no ticks at 1 ms");
 }
 
 // The thread's windows, top-level and children: what the toolkit's owners do not count.

@@ -103,8 +103,13 @@ void TCustomWinTaskbar::SetIcon(uintptr_t icon) {
 
 void TCustomWinTaskbar::PlaceIcon(uintptr_t icon) {
     const uintptr_t copy = icon != 0 ? shell_.CopyIcon(icon) : 0;  // may throw: nothing changed yet
+    TakeIcon(copy);
+}
+
+void TCustomWinTaskbar::TakeIcon(uintptr_t icon) noexcept {
+    if (icon == icon_) return;
     if (icon_ != 0) shell_.DestroyIcon(icon_);
-    icon_ = copy;
+    icon_ = icon;
 }
 
 void TCustomWinTaskbar::ShowBalloon(std::string_view title, std::string_view text,

@@ -188,6 +188,10 @@ protected:
     // Copies the picture into the component's icon with no shell call: the stored picture of a
     // component being set up.
     void PlaceIcon(uintptr_t icon);
+    // Takes the picture over as the component's icon with no copy and no shell call (0 empties
+    // it): the component frees it with the next icon or with itself. It cannot fail, so a caller
+    // that made the picture for it lets go of it in the call (see TakeIcon in taskbar_win32.h).
+    void TakeIcon(uintptr_t icon) noexcept;
     PopupMenuComponent* PopUpMenu() const { return popupMenu_; }
     // Stores the reference only. The menu should be a component of the same owner, so that its
     // removal notice reaches this component.
@@ -259,6 +263,7 @@ public:
     using TCustomWinTaskbar::SetShowIcon;
     using TCustomWinTaskbar::ShowBalloon;
     using TCustomWinTaskbar::ShowIcon;
+    using TCustomWinTaskbar::TakeIcon;
     using TCustomWinTaskbar::UpdateIcon;
 
     // A left click: fired on a left-button release, except the one after a handled double-click.

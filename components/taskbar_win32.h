@@ -52,4 +52,10 @@ private:
 // picture for the notification area.
 toolkit::IconHandle LoadTrayIcon(int dpi);
 
+// Hands a picture made for the component over to it (TCustomWinTaskbar::TakeIcon): no copy is
+// made, and the component frees the picture from then on.
+inline void TakeIcon(TWinTaskbar& taskbar, toolkit::IconHandle icon) {
+    taskbar.TakeIcon(reinterpret_cast<uintptr_t>(icon.release()));
+}
+
 }  // namespace morvane

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of Morvane for the read-me, as PNG files: the strip with a sample scheme, its menu, the
-# details window under the strip, the About box and the preferences dialog listing the samples.
+# details window under the strip, the About box, the preferences dialog listing the samples and
+# the tray icon's warning balloon.
 # The program runs in a fresh Wine prefix on a private Xvfb (tests/wine-run.sh), with a window
 # manager (openbox) when one is installed, on a plain blue desktop. tests/e2e/screenshots_helper.cpp
 # drives it and asks for each picture, which this script takes from the X display with
@@ -132,9 +133,9 @@ wait "$wine_pid"
 rc=$?
 wine_pid=
 answer
-if [ $rc -ne 0 ] || ! grep -q 'PASSED.*1 test' "$log"; then
+if [ $rc -ne 0 ] || ! grep -q 'PASSED.*2 tests' "$log"; then
     cat "$log"
     fail "the program did not show everything as it should"
 fi
-[ ${#taken[@]} -eq 5 ] || fail "only ${#taken[@]} pictures were taken: ${taken[*]}"
+[ ${#taken[@]} -eq 6 ] || fail "only ${#taken[@]} pictures were taken: ${taken[*]}"
 say "the pictures are in ${out#"$source_dir"/}"

@@ -1,5 +1,6 @@
 // The program side of tools/make_screenshots.sh: starts morvane.exe with a sample scheme and shows
-// in turn the strip, its menu, the details window, the About box and the preferences dialog. For
+// in turn the strip, its menu, the details window, the About box and the preferences dialog; then,
+// started again with the warning at 1 %, the balloon the tray icon shows at its first sample. For
 // each, once it is drawn, it writes a request NAME.req into the folder --shots=DIR (the screen
 // rectangle to picture: left top right bottom) and waits for the script's NAME.done, the picture
 // taken from the X display. Then it closes what it opened and the program, as a user does.
@@ -144,6 +145,32 @@ TEST_F(Screenshots, DISABLED_TheStripItsMenuAndTheThreeWindows) {
 
     EXPECT_TRUE(program_->close()) << "the program did not end on a close request";
     EXPECT_EQ(read_settings()[L"Scheme"].text, scheme_) << "the settings were not stored";
+}
+
+// The warning balloon the shell shows from the tray icon (a visible tooltip that says the load),
+// or null while there is none.
+HWND find_balloon() {
+    for (HWND w : top_level_windows(0, true))
+        if (class_name(w) == L"tooltips_class32" &&
+            control_text(w).rfind(L"Memory use is at ", 0) == 0)
+            return w;
+    return nullptr;
+}
+
+// Started again with the warning at 1 %: the first sample is at or above the level, and the tray
+// icon shows one balloon, which is pictured beside the strip.
+TEST_F(Screenshots, DISABLED_TheWarningBalloon) {
+    ASSERT_NE(program_->wait_strip(), nullptr) << "no strip";
+    ASSERT_TRUE(program_->close()) << "the program did not end on a close request";
+    write_settings({{L"WarnAt", L"1"}});
+    park_pointer();
+    program_ = std::make_unique<Program>();
+    HWND balloon = nullptr;
+    ASSERT_TRUE(wait_until([&] { return (balloon = find_balloon()) != nullptr; }, 15s))
+        << "no balloon";
+    park_pointer();
+    picture("balloon", window_rect(balloon));
+    EXPECT_TRUE(program_->close()) << "the program did not end on a close request";
 }
 
 }  // namespace

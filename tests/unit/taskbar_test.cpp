@@ -287,6 +287,26 @@ TEST_F(TaskbarTest, TheComponentOwnsACopyOfItsIcon) {
     EXPECT_TRUE(shell.liveCopies.empty());  // freed with the component
 }
 
+// A picture made for the component is taken over as it is: never copied, freed by the component
+// at the next icon or with itself, and nothing is sent to the shell.
+TEST_F(TaskbarTest, TheComponentTakesOverAPictureMadeForIt) {
+    shell.liveCopies = {kIconA, kIconB};  // the caller's own pictures, its to free until taken
+    {
+        TWinTaskbar taskbar(&form, shell);
+        shell.log.clear();
+        taskbar.TakeIcon(kIconA);
+        EXPECT_EQ(taskbar.Icon(), kIconA);
+        taskbar.TakeIcon(kIconA);  // its own icon again: kept
+        EXPECT_EQ(shell.liveCopies, (std::vector<uintptr_t>{kIconA, kIconB}));
+        taskbar.TakeIcon(kIconB);  // the first one is freed
+        EXPECT_EQ(taskbar.Icon(), kIconB);
+        EXPECT_EQ(shell.liveCopies, (std::vector<uintptr_t>{kIconB}));
+        EXPECT_TRUE(shell.log.empty());
+    }
+    EXPECT_TRUE(shell.liveCopies.empty());  // freed with the component
+    EXPECT_EQ(shell.copiesMade, 0);
+}
+
 TEST_F(TaskbarTest, DestructionRemovesTheIconThenTheWindow) {
     auto taskbar = Shown();
     taskbar.reset();
