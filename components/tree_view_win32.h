@@ -9,11 +9,11 @@
 #include <commctrl.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "base/callback.h"
 #include "base/tree_view.h"
 #include "toolkit/handles.h"
 
@@ -33,7 +33,7 @@ public:
     void Create(HWND parent, int x, int y, int width, int height, int id = 0);
     // Told of each new window of the control, at its creation and when a change of the border
     // re-creates it, so that the host takes it in; and of none (null) when the window goes.
-    std::function<void(HWND window)> OnWindow;
+    Callback<void(HWND window)> OnWindow;
     // Destroys the window; every node is reported removed. Create may follow.
     void DestroyWindow();
     HWND Handle() const { return hwnd_; }

@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -18,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/callback.h"
 #include "toolkit/handles.h"
 #include "toolkit/tooltip.h"
 
@@ -156,11 +156,11 @@ public:
     void AddHint(Tooltip& tooltip, const char* hint);
 
     // Events; empty when not set.
-    std::function<void()> OnClick;     // buttons, check boxes, radio buttons
-    std::function<void()> OnDblClick;  // list boxes
-    std::function<void()> OnChange;  // track bars: the user moved it; hot-key fields: a key chosen
+    Callback<void()> OnClick;     // buttons, check boxes, radio buttons
+    Callback<void()> OnDblClick;  // list boxes
+    Callback<void()> OnChange;    // track bars: the user moved it; hot-key fields: a key chosen
     // A key went down in the control (edit fields); Tab never arrives here.
-    std::function<void(unsigned key)> OnKeyDown;
+    Callback<void(unsigned key)> OnKeyDown;
 
     // Called by the form for the control's notifications.
     virtual void Command(unsigned code);
@@ -432,10 +432,10 @@ public:
     // the control's maker replaces its window, and null when the window goes.
     void Bind(HWND window);
     // The control's notifications (WM_NOTIFY), for its maker.
-    std::function<bool(NMHDR& header, LRESULT& result)> OnNotify;
+    Callback<bool(NMHDR& header, LRESULT& result)> OnNotify;
     // A key went down while it has the focus, before the control sees it (Tab aside, which moves
     // the focus): true when the form's owner took it, and the control never sees it.
-    std::function<bool(unsigned key)> OnKey;
+    Callback<bool(unsigned key)> OnKey;
     bool Notify(NMHDR& header, LRESULT& result) override {
         return OnNotify && OnNotify(header, result);
     }

@@ -3,10 +3,10 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "base/callback.h"
 #include "base/component.h"
 #include "toolkit/handles.h"
 
@@ -16,7 +16,7 @@ struct MenuItem {
     std::string name;
     std::string caption;   // "-" is a separator; "&" marks the access letter
     char shortcutKey = 0;  // 'I' for Ctrl+I; 0 for none
-    std::function<void()> onClick;
+    Callback<void()> onClick;
 };
 
 class PopupMenu : public PopupMenuComponent {
