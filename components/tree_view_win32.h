@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "base/callback.h"
 #include "base/tree_view.h"
@@ -149,7 +149,11 @@ private:
     mutable bool asking_ = false;
     bool windowGoing_ = false;
     const char* accessibleName_ = nullptr;
-    std::unordered_map<const Node*, std::unique_ptr<Node>> nodes_;
+    // The nodes, owned, in address order: a handle is checked by a binary search. New nodes come
+    // at higher addresses as a rule, so that adding one seldom moves the others.
+    std::vector<std::unique_ptr<Node>> nodes_;
+    std::vector<std::unique_ptr<Node>>::const_iterator Place(const Node* node) const;
+    bool Owns(const Node* node) const;
     static inline long liveNodes_ = 0;
 };
 
