@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/callback.h"
@@ -13,9 +13,10 @@
 namespace morvane::toolkit {
 
 struct MenuItem {
-    std::string name;
-    std::string caption;   // "-" is a separator; "&" marks the access letter
-    char shortcutKey = 0;  // 'I' for Ctrl+I; 0 for none
+    // Literals, as the menu's table gives them.
+    std::string_view name;
+    std::string_view caption;  // "-" is a separator; "&" marks the access letter
+    char shortcutKey = 0;      // 'I' for Ctrl+I; 0 for none
     Callback<void()> onClick;
 };
 
