@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "app/settings.h"
 #include "app/strip.h"
 #include "app/tray_load_win32.h"
+#include "base/callback.h"
 #include "components/taskbar.h"
 #include "toolkit/accessible.h"
 #include "toolkit/form.h"
@@ -31,20 +31,20 @@ namespace morvane {
 struct SecondaryWindows {
     // The preferences dialog, modal, on these settings: the edited settings after OK, none after
     // Cancel. Its Apply button and scheme list reach the monitor through the program meanwhile.
-    std::function<std::optional<MonitorSettings>(const MonitorSettings&)> EditPrefs;
-    std::function<void()> ShowAbout;  // the About box, modal
-    std::function<void(const DetailsTexts&)> SetDetailsTexts;
+    Callback<std::optional<MonitorSettings>(const MonitorSettings&)> EditPrefs;
+    Callback<void()> ShowAbout;  // the About box, modal
+    Callback<void(const DetailsTexts&)> SetDetailsTexts;
     // Opens the details window (or brings it to the front) under the strip at this place.
-    std::function<void(Position strip, StripSize size)> ShowDetails;
+    Callback<void(Position strip, StripSize size)> ShowDetails;
     // The high-contrast state, or its colours, changed: windows drawn for it are drawn anew, in
     // the system's colours while `on`.
-    std::function<void(bool on)> ContrastChanged;
+    Callback<void(bool on)> ContrastChanged;
 };
 
 // What the monitor reaches the system through, every one of them given: the program's entry
 // passes the system's own, tests and benchmarks their own. Each outlives the monitor.
 struct MonitorPorts {
-    std::function<std::unique_ptr<SettingsStore>()> openStore;  // one store per read or write
+    Callback<std::unique_ptr<SettingsStore>()> openStore;  // one store per read or write
     MemorySource* memory = nullptr;
     FileSystem* files = nullptr;             // the scheme's pictures
     bool (*highContrast)() = nullptr;        // whether a high-contrast theme is on

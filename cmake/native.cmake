@@ -8,6 +8,7 @@ target_link_libraries(morvane-scheme PRIVATE morvane_core)
 
 add_executable(unit_tests
   tests/unit/bitmap_test.cpp
+  tests/unit/callback_test.cpp
   tests/unit/dirtree_test.cpp
   tests/unit/fullscreen_test.cpp
   tests/unit/hotkey_test.cpp

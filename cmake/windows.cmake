@@ -21,6 +21,14 @@ add_link_options(-Wl,--gc-sections)
 # lock brings the runtime's thread library with it. Code that runs on another thread must not
 # reach a function's static: it is handed what it reads before it starts (the timer's tick_).
 string(APPEND CMAKE_CXX_FLAGS " -fno-rtti -fno-threadsafe-statics")
+# 32-bit Windows promises a stack aligned to four bytes only, and the compiler for it already
+# makes each function that needs more (an SSE value on the stack) align its own frame: the stack
+# is kept at four bytes rather than padded to sixteen before each call (a two-hundredth of the
+# program). The 64-bit ABI's sixteen bytes stay.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  string(APPEND CMAKE_C_FLAGS " -mpreferred-stack-boundary=2")
+  string(APPEND CMAKE_CXX_FLAGS " -mpreferred-stack-boundary=2")
+endif()
 
 # The programs users get are also optimised at link time (a sixth smaller) and stripped. The
 # program's libraries hold both their intermediate code and plain machine code ("fat" objects):

@@ -9,10 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "base/callback.h"
 #include "base/component.h"
 
 namespace morvane {
@@ -98,7 +98,7 @@ struct TrayMessage {
 class TCustomWinTaskbar;
 
 // Asks for the icon's picture at a DPI (96: 100 %).
-using DpiEvent = std::function<void(Component* sender, uint32_t dpi)>;
+using DpiEvent = Callback<void(Component* sender, uint32_t dpi)>;
 
 // What the component asks of the operating system. Window and icon handles travel as uintptr_t.
 class TrayShell {

@@ -1,6 +1,8 @@
 #include "components/tree_view_win32.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <functional>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -185,18 +187,34 @@ Win32TreeView::Node* Win32TreeView::FromItem(HTREEITEM item) const {
     return FromParam(tv.lParam);
 }
 
+std::vector<std::unique_ptr<Win32TreeView::Node>>::const_iterator Win32TreeView::Place(
+    const Node* node) const {
+    return std::lower_bound(nodes_.begin(), nodes_.end(), node,
+                            [](const std::unique_ptr<Node>& owned, const Node* n) {
+                                return std::less<const Node*>()(owned.get(), n);
+                            });
+}
+
+bool Win32TreeView::Owns(const Node* node) const {
+    const auto place = Place(node);
+    return place != nodes_.end() && place->get() == node;
+}
+
 Win32TreeView::Node* Win32TreeView::FromParam(LPARAM param) const {
     auto* node = reinterpret_cast<Node*>(param);
-    return nodes_.count(node) ? node : nullptr;
+    return Owns(node) ? node : nullptr;
 }
 
 Win32TreeView::Node* Win32TreeView::Live(TreeNode node) const {
     auto* n = reinterpret_cast<Node*>(node);
-    return hwnd_ != nullptr && n != nullptr && nodes_.count(n) ? n : nullptr;
+    return hwnd_ != nullptr && n != nullptr && Owns(n) ? n : nullptr;
 }
 
 void Win32TreeView::Forget(Node* node) {
-    if (nodes_.erase(node) != 0) --liveNodes_;
+    const auto place = Place(node);
+    if (place == nodes_.end() || place->get() != node) return;
+    nodes_.erase(place);
+    --liveNodes_;
 }
 
 TreeNode Win32TreeView::Insert(Node* parent, const std::string& caption) {
@@ -219,7 +237,7 @@ TreeNode Win32TreeView::Insert(Node* parent, const std::string& caption) {
     node->item = item;
     node->parent = parent;
     if (parent) node->answered = parent->childrenAsked;
-    nodes_.emplace(node, std::move(owned));
+    nodes_.insert(Place(node), std::move(owned));
     ++liveNodes_;
     if (parent) SetButton(parent, true);
     return Handle(node);
@@ -244,7 +262,7 @@ void Win32TreeView::Clear() {
     TreeView_DeleteAllItems(hwnd_);
     // Nodes whose removal the parent did not pass on are reported now.
     std::vector<Node*> left;
-    for (const auto& [node, owned] : nodes_) left.push_back(owned.get());
+    for (const auto& owned : nodes_) left.push_back(owned.get());
     for (Node* node : left) {
         if (events_) events_->NodeDeleted(Handle(node));
         Forget(node);
@@ -321,7 +339,7 @@ Win32TreeView::Node* Win32TreeView::WithImages(Node* node) const {
         asking_ = true;
         toolkit::Application::Guard([&] { events_->ImagesNeeded(Handle(node)); });
         asking_ = wasAsking;
-        if (!nodes_.count(node)) return nullptr;
+        if (!Owns(node)) return nullptr;
     }
     if (node->image == kImageOnDemand) node->image = -1;
     if (node->selectedImage == kImageOnDemand) node->selectedImage = -1;
@@ -338,7 +356,7 @@ Win32TreeView::Node* Win32TreeView::WithChildren(Node* node) const {
     asking_ = true;
     toolkit::Application::Guard([&] { answered = events_->ChildrenNeeded(Handle(node)); });
     asking_ = wasAsking;
-    if (!nodes_.count(node)) return nullptr;
+    if (!Owns(node)) return nullptr;
     if (answered) node->answered = asked;
     return node;
 }
@@ -450,7 +468,7 @@ void Win32TreeView::DeleteChildren(TreeNode node) {
         if (!TreeView_DeleteItem(hwnd_, child)) break;
     }
     for (Node* child : below) {
-        if (!nodes_.count(child)) continue;
+        if (!Owns(child)) continue;
         if (events_) events_->NodeDeleted(Handle(child));
         Forget(child);
     }

@@ -9,11 +9,11 @@
 #include <commctrl.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
+#include "base/callback.h"
 #include "base/tree_view.h"
 #include "toolkit/handles.h"
 
@@ -33,7 +33,7 @@ public:
     void Create(HWND parent, int x, int y, int width, int height, int id = 0);
     // Told of each new window of the control, at its creation and when a change of the border
     // re-creates it, so that the host takes it in; and of none (null) when the window goes.
-    std::function<void(HWND window)> OnWindow;
+    Callback<void(HWND window)> OnWindow;
     // Destroys the window; every node is reported removed. Create may follow.
     void DestroyWindow();
     HWND Handle() const { return hwnd_; }
@@ -149,7 +149,11 @@ private:
     mutable bool asking_ = false;
     bool windowGoing_ = false;
     const char* accessibleName_ = nullptr;
-    std::unordered_map<const Node*, std::unique_ptr<Node>> nodes_;
+    // The nodes, owned, in address order: a handle is checked by a binary search. New nodes come
+    // at higher addresses as a rule, so that adding one seldom moves the others.
+    std::vector<std::unique_ptr<Node>> nodes_;
+    std::vector<std::unique_ptr<Node>>::const_iterator Place(const Node* node) const;
+    bool Owns(const Node* node) const;
     static inline long liveNodes_ = 0;
 };
 

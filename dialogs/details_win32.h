@@ -3,10 +3,9 @@
 // open.
 #pragma once
 
-#include <functional>
-
 #include "app/placement.h"
 #include "app/sampler.h"
+#include "base/callback.h"
 #include "toolkit/form.h"
 #include "toolkit/window.h"
 
@@ -18,7 +17,7 @@ class TFDetails : public toolkit::Form {
 
 public:
     // Runs when the user closes the window (the monitor then stops writing its texts).
-    std::function<void()> OnClose;
+    Callback<void()> OnClose;
 
     // The value labels Label4, Label5 and Label6.
     void SetTexts(const DetailsTexts& texts);

@@ -177,7 +177,7 @@ void PrefsLogic::ShowOpacity() {
     ports_.OpacityValue.SetText(FormatInteger(ports_.OpacityBar.Position()) + " %");
 }
 
-void PrefsLogic::HotKeyChosen(const std::function<bool(int32_t hotKey)>& taken) {
+void PrefsLogic::HotKeyChosen(const Callback<bool(int32_t hotKey)>& taken) {
     // The field reports each key going down or up: only a new value is asked about once.
     const int32_t key = ports_.HotKeyField.Value();
     if (key == shownHotKey_) return;

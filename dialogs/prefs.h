@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "base/callback.h"
 #include "base/error.h"
 #include "base/file_system.h"
 #include "base/startup_entry.h"
@@ -96,7 +96,7 @@ struct PrefsPorts {
     TextControl& HotKeyNote;  // beside the field: says when another program holds the key
     // The form's check box of that name, or null when it has none; asked while the logic is made,
     // for each check box of its table. CheckFixPos also enables the edge's radio buttons.
-    std::function<CheckControl*(std::string_view name)> CheckBox;
+    Callback<CheckControl*(std::string_view name)> CheckBox;
 };
 
 // The dialog's logic over its controls: which control gets which setting, and in which order.
@@ -132,7 +132,7 @@ public:
     // A key chosen in HotKeyField: the note beside it says so when `taken` answers that another
     // program holds it; none for no key (modifiers alone), or no `taken`. The field's value as
     // shown or last chosen is not asked about again.
-    void HotKeyChosen(const std::function<bool(int32_t hotKey)>& taken);
+    void HotKeyChosen(const Callback<bool(int32_t hotKey)>& taken);
     // The rest of Apply: Dir := the folder field and Scheme := the selected item (none selected:
     // the scheme as it was). The monitor then takes the settings over: stay-on-top, the timer
     // interval, the scheme loaded again, a redraw and the edge, in that order.

@@ -4,12 +4,12 @@
 // logic.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/settings.h"
+#include "base/callback.h"
 #include "base/file_system.h"
 #include "base/folder_system.h"
 #include "base/startup_entry.h"
@@ -43,10 +43,10 @@ public:
     // and scheme of the dialog, or none after Cancel.
     std::optional<MonitorSettings> Edit(const MonitorSettings& settings);
     // Apply, and a scheme double-clicked in the list, hand the edited copy over at once.
-    std::function<void(const MonitorSettings&, ApplyScope)> OnApply;
+    Callback<void(const MonitorSettings&, ApplyScope)> OnApply;
     // Asked when the user chooses a key in the hot-key field: true when another program holds
     // it, which the note beside the field then says.
-    std::function<bool(int32_t hotKey)> HotKeyTaken;
+    Callback<bool(int32_t hotKey)> HotKeyTaken;
 
     // The dialog's notice line (Label4): product, version and the maker's notice, then the maker
     // on a line of its own after a carriage return alone.

@@ -10,7 +10,7 @@ namespace morvane::toolkit {
 namespace {
 
 std::string g_title = "Morvane";
-std::function<void(const std::string&)> g_errorHandler;
+Callback<void(const std::string&)> g_errorHandler;
 LoopWindow* g_mainForm = nullptr;
 // The attached windows: a few at a time, so a list.
 std::vector<std::pair<HWND, LoopWindow*>> g_windows;
@@ -23,7 +23,7 @@ int g_quitCode = 0;
 void Application::SetTitle(std::string title) { g_title = std::move(title); }
 const std::string& Application::Title() { return g_title; }
 
-void Application::SetErrorHandler(std::function<void(const std::string&)> handler) {
+void Application::SetErrorHandler(Callback<void(const std::string&)> handler) {
     g_errorHandler = std::move(handler);
 }
 

@@ -5,9 +5,10 @@
 #include <windows.h>
 
 #include <exception>
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "base/callback.h"
 
 namespace morvane::toolkit {
 
@@ -36,7 +37,7 @@ public:
     // Shows a message in the error box: the title, an error icon and an OK button. A handler set
     // with SetErrorHandler (tests) receives the message instead.
     static void ShowError(std::string_view message);
-    static void SetErrorHandler(std::function<void(const std::string&)> handler);
+    static void SetErrorHandler(Callback<void(const std::string&)> handler);
 
     // The one entry of every window procedure and system callback the toolkit registers: runs
     // `body` and returns its answer; an exception that leaves it is shown in the error box and

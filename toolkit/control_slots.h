@@ -56,9 +56,9 @@ struct BoundControlDesc {
     const char* name;
     RowKind<Parts> kind;
     const char* parent;  // "" for the form itself
-    int left, top, width, height;
+    int16_t left, top, width, height;
     const char* text;
-    int tab;
+    int16_t tab;
     ControlSettings settings;
 
     constexpr ControlDesc Desc() const {

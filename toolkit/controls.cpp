@@ -527,7 +527,7 @@ void Bevel::Paint(HDC dc) const {
 
 void Shape::Paint(HDC dc) const {
     const ControlSettings& s = desc_.settings;
-    const int pen = Scale(std::max(s.penWidth, 1), Dpi());
+    const int pen = Scale(std::max<int>(s.penWidth, 1), Dpi());
     // The colour of text on a button face (black in the standard scheme), read at each painting
     // so that the outline follows a change of the system's colours.
     const COLORREF colour = GetSysColor(COLOR_BTNTEXT);

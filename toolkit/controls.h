@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -18,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/callback.h"
 #include "toolkit/handles.h"
 #include "toolkit/tooltip.h"
 
@@ -67,27 +67,27 @@ inline constexpr int kNoTab = -1;
 inline constexpr int32_t kNoColour = -1;
 
 // What a control may be told besides its place and text. Unused fields keep their defaults. The
-// flags and the one-byte choices come first, together, so that a table row is no larger than it
-// needs to be.
+// flags are bits and the small numbers bytes, all together first, so that a table row is no
+// larger than it needs to be.
 struct ControlSettings {
-    bool autoSize = false;   // labels: the size follows the text (otherwise it only grows)
-    bool bold = false;       // the form's font, bold
-    bool underline = false;  // the form's font, underlined
-    bool centred = false;    // labels and edit fields: text centred in the control
-    bool hidden = false;
-    bool border = true;         // edit fields and list boxes: the sunken client edge
-    bool tabStop = true;        // with a tab order: reached by Tab
-    bool sorted = false;        // list boxes: items sorted by the control itself
-    bool sizingCursor = false;  // track bars: the horizontal sizing arrows as the mouse pointer
+    bool autoSize : 1 = false;   // labels: the size follows the text (otherwise it only grows)
+    bool bold : 1 = false;       // the form's font, bold
+    bool underline : 1 = false;  // the form's font, underlined
+    bool centred : 1 = false;    // labels and edit fields: text centred in the control
+    bool hidden : 1 = false;
+    bool border : 1 = true;         // edit fields and list boxes: the sunken client edge
+    bool tabStop : 1 = true;        // with a tab order: reached by Tab
+    bool sorted : 1 = false;        // list boxes: items sorted by the control itself
+    bool sizingCursor : 1 = false;  // track bars: the horizontal sizing arrows as the mouse pointer
     BevelShape bevelShape = BevelShape::Box;
     BevelStyle bevelStyle = BevelStyle::Lowered;
     PenStyle penStyle = PenStyle::Solid;  // shapes
-    int modalResult = 0;  // buttons: the form's modal result, set before the click handler runs
+    int8_t modalResult = 0;  // buttons: the form's modal result, set before the click handler runs
+    uint8_t penWidth = 1;    // shapes: a rectangle outline, no fill
+    int16_t itemHeight = 0;  // list boxes; 0: the font's
     int32_t textColour = kNoColour;  // 0xRRGGBB
     int32_t backColour = kNoColour;
     const char* hint = nullptr;  // shown when the mouse rests on the control
-    int penWidth = 1;            // shapes: a rectangle outline, no fill
-    int itemHeight = 0;          // list boxes; 0: the font's
     // Track bars: range, steps and tick marks below the bar; the position is clamped to the range.
     int32_t minimum = 0;
     int32_t maximum = 100;
@@ -105,9 +105,9 @@ struct ControlDesc {
     const char* name;
     ControlKind kind;
     const char* parent;  // "" for the form itself
-    int left, top, width, height;
+    int16_t left, top, width, height;
     const char* text;
-    int tab;  // tab order within the parent; kNoTab for none
+    int16_t tab;  // tab order within the parent; kNoTab for none
     ControlSettings settings;
 };
 
@@ -156,11 +156,11 @@ public:
     void AddHint(Tooltip& tooltip, const char* hint);
 
     // Events; empty when not set.
-    std::function<void()> OnClick;     // buttons, check boxes, radio buttons
-    std::function<void()> OnDblClick;  // list boxes
-    std::function<void()> OnChange;  // track bars: the user moved it; hot-key fields: a key chosen
+    Callback<void()> OnClick;     // buttons, check boxes, radio buttons
+    Callback<void()> OnDblClick;  // list boxes
+    Callback<void()> OnChange;    // track bars: the user moved it; hot-key fields: a key chosen
     // A key went down in the control (edit fields); Tab never arrives here.
-    std::function<void(unsigned key)> OnKeyDown;
+    Callback<void(unsigned key)> OnKeyDown;
 
     // Called by the form for the control's notifications.
     virtual void Command(unsigned code);
@@ -432,10 +432,10 @@ public:
     // the control's maker replaces its window, and null when the window goes.
     void Bind(HWND window);
     // The control's notifications (WM_NOTIFY), for its maker.
-    std::function<bool(NMHDR& header, LRESULT& result)> OnNotify;
+    Callback<bool(NMHDR& header, LRESULT& result)> OnNotify;
     // A key went down while it has the focus, before the control sees it (Tab aside, which moves
     // the focus): true when the form's owner took it, and the control never sees it.
-    std::function<bool(unsigned key)> OnKey;
+    Callback<bool(unsigned key)> OnKey;
     bool Notify(NMHDR& header, LRESULT& result) override {
         return OnNotify && OnNotify(header, result);
     }

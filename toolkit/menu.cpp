@@ -1,5 +1,7 @@
 #include "toolkit/menu.h"
 
+#include <string>
+
 #include "base/error.h"
 #include "toolkit/application.h"
 #include "toolkit/system.h"
@@ -21,7 +23,7 @@ PopupMenu::PopupMenu(Component* owner, std::vector<MenuItem> items)
         if (item.caption == "-") {
             appended = AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
         } else {
-            std::string text = item.caption;
+            std::string text(item.caption);
             if (item.shortcutKey) text += std::string("\tCtrl+") + item.shortcutKey;
             appended = AppendMenuW(menu_.get(), MF_STRING, kFirstId + i, Widen(text).c_str());
         }

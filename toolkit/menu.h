@@ -3,20 +3,21 @@
 
 #include <windows.h>
 
-#include <functional>
-#include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/callback.h"
 #include "base/component.h"
 #include "toolkit/handles.h"
 
 namespace morvane::toolkit {
 
 struct MenuItem {
-    std::string name;
-    std::string caption;   // "-" is a separator; "&" marks the access letter
-    char shortcutKey = 0;  // 'I' for Ctrl+I; 0 for none
-    std::function<void()> onClick;
+    // Literals, as the menu's table gives them.
+    std::string_view name;
+    std::string_view caption;  // "-" is a separator; "&" marks the access letter
+    char shortcutKey = 0;      // 'I' for Ctrl+I; 0 for none
+    Callback<void()> onClick;
 };
 
 class PopupMenu : public PopupMenuComponent {

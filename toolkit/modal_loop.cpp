@@ -44,8 +44,7 @@ void ModalLoop::SetResult(HWND window, int result) {
     if (active_ && result != kModalNone && window) PostMessageW(window, WM_NULL, 0, 0);
 }
 
-int ModalLoop::Run(HWND window, const std::function<void()>& show,
-                   const std::function<bool()>& mayClose) {
+int ModalLoop::Run(HWND window, const Callback<void()>& show, const Callback<bool()>& mayClose) {
     const HWND active = GetActiveWindow();
     result_ = kModalNone;
     int result = kModalCancel;

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include <functional>
+#include "base/callback.h"
 
 namespace morvane::toolkit {
 
@@ -24,7 +24,7 @@ public:
     // is set and `mayClose` (the close query; an exception says no) agrees; enables the windows
     // again, hides `window` and gives the activation back. Returns the result. WM_QUIT ends the
     // showing with Cancel and is posted again for the outer loop.
-    int Run(HWND window, const std::function<void()>& show, const std::function<bool()>& mayClose);
+    int Run(HWND window, const Callback<void()>& show, const Callback<bool()>& mayClose);
 
 private:
     bool active_ = false;

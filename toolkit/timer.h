@@ -10,8 +10,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 
+#include "base/callback.h"
 #include "toolkit/handles.h"
 
 namespace morvane::toolkit {
@@ -29,7 +29,7 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
-    std::function<void()> OnTimer;
+    Callback<void()> OnTimer;
 
     // Handles the oldest tick of this thread's timers that waits in its queue, and no other
     // message: for a long step that dispatches no messages but is to keep the ticks going.

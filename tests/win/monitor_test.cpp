@@ -428,7 +428,7 @@ TEST_F(MonitorTest, EachMenuItemHasAnAccessLetterOfItsOwn) {
     std::vector<std::string> captions;
     std::string letters;
     for (const toolkit::MenuItem& item : monitor->Menu().Items()) {
-        captions.push_back(item.caption);
+        captions.emplace_back(item.caption);
         if (item.caption == "-") continue;
         const size_t amp = item.caption.find('&');
         ASSERT_LT(amp + 1, item.caption.size()) << item.caption << " has no access letter";
