@@ -143,12 +143,13 @@ protected:
     // again by the X server's late focus event, which closes a menu opened meanwhile: then the
     // click is repeated.
     HWND open_tray_menu() {
-        std::vector<HWND> icons;
-        wait_until([&] { return !(icons = tray_icons()).empty(); });
-        if (icons.empty()) return nullptr;
-        const POINT p = centre_of(icons.back());
         HWND menu = nullptr;
-        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
+            // Found again at each try: an icon of a program that has just ended may still be
+            // going, and the others move up once it has gone.
+            std::vector<HWND> icons;
+            if (!wait_until([&] { return !(icons = tray_icons()).empty(); })) return nullptr;
+            const POINT p = centre_of(icons.back());
             click(p.x, p.y, Button::right);
             wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }, 5s);
         }

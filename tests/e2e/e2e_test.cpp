@@ -330,11 +330,13 @@ protected:
     // null when none shows. Under Wine a late focus event for a window shown just before may close
     // a menu at once: then the press is made again, at most three times.
     HWND open_tray_menu() {
-        std::vector<HWND> icons;
-        if (!wait_until([&] { return !(icons = tray_icons()).empty(); })) return nullptr;
-        const POINT p = centre_of(icons.back());
         HWND menu = nullptr;
-        for (int attempt = 0; attempt < 3 && !menu; ++attempt) {
+        for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
+            // Found again at each try: an icon of a program that has just ended may still be
+            // going, and the others move up once it has gone.
+            std::vector<HWND> icons;
+            if (!wait_until([&] { return !(icons = tray_icons()).empty(); })) return nullptr;
+            const POINT p = centre_of(icons.back());
             pointer_to(p.x, p.y);
             button(Button::right, true);  // the menu opens on the press
             wait_until([&] { return (menu = find_menu(program_->pid())) != nullptr; }, 5s);
