@@ -13,6 +13,13 @@
 namespace morvane::toolkit {
 namespace {
 
+// The file's name, then the system's reason when it gave one.
+[[noreturn, gnu::noinline]] void FailWrite(const std::string& path, DWORD error) {
+    std::string message = "Failed to write file " + path;
+    if (error != ERROR_SUCCESS) message += ". " + SystemErrorMessage(error);
+    throw Error(message);
+}
+
 // A default that no stored value can be: a value ends at its line's end, and the text does not
 // end with a blank, which the system would take off a default.
 constexpr wchar_t kMissing[] = L"\n-";
@@ -99,19 +106,14 @@ std::optional<std::string> IniStore::ReadText(std::string_view name) {
 }
 
 void IniStore::WriteText(std::string_view name, std::string_view value) {
-    const auto fail = [&](DWORD error) {
-        std::string message = "Failed to write file " + path_;
-        if (error != ERROR_SUCCESS) message += ". " + SystemErrorMessage(error);
-        throw Error(message);
-    };
     if (!started_) {
-        if (const DWORD error = StartAsUtf16(widePath_)) fail(error);
+        if (const DWORD error = StartAsUtf16(widePath_)) FailWrite(path_, error);
         started_ = true;
     }
     SetLastError(ERROR_SUCCESS);
     if (!WritePrivateProfileStringW(section_.c_str(), Widen(name).c_str(),
                                     Quoted(Widen(value)).c_str(), widePath_.c_str()))
-        fail(GetLastError());
+        FailWrite(path_, GetLastError());
 }
 
 }  // namespace morvane::toolkit

@@ -7,15 +7,12 @@
 #include "toolkit/text.h"
 
 namespace morvane::toolkit {
-namespace {
 
 // The store's message, then the system's reason, so a user can tell a read-only key from a full
 // disk.
-[[noreturn]] void Fail(const std::string& message, LSTATUS status) {
+void ThrowRegistryError(const std::string& message, LSTATUS status) {
     throw Error(message + ". " + SystemErrorMessage(static_cast<unsigned long>(status)));
 }
-
-}  // namespace
 
 RegistryStore::RegistryStore(std::string keyPath, HKEY root)
     : keyPath_(std::move(keyPath)), root_(root) {}
@@ -57,14 +54,15 @@ void RegistryStore::WriteText(std::string_view name, std::string_view value) {
         const LSTATUS status =
             RegCreateKeyExW(root_, Widen(keyPath_).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                             KEY_WRITE, nullptr, &key, nullptr);
-        if (status != ERROR_SUCCESS) Fail("Failed to create key " + keyPath_, status);
+        if (status != ERROR_SUCCESS) ThrowRegistryError("Failed to create key " + keyPath_, status);
         writeKey_.reset(key);
     }
     const std::wstring text = Widen(value);
     const DWORD bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
     const LSTATUS status = RegSetValueExW(writeKey_.get(), Widen(name).c_str(), 0, REG_SZ,
                                           reinterpret_cast<const BYTE*>(text.c_str()), bytes);
-    if (status != ERROR_SUCCESS) Fail("Failed to set data for '" + std::string(name) + "'", status);
+    if (status != ERROR_SUCCESS)
+        ThrowRegistryError("Failed to set data for '" + std::string(name) + "'", status);
 }
 
 }  // namespace morvane::toolkit

@@ -12,6 +12,9 @@
 
 namespace morvane::toolkit {
 
+// Throws Error("<message>. <the system's reason for status>").
+[[noreturn]] void ThrowRegistryError(const std::string& message, LSTATUS status);
+
 class RegistryStore : public SettingsStore {
 public:
     explicit RegistryStore(std::string keyPath, HKEY root = HKEY_CURRENT_USER);

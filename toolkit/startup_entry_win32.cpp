@@ -45,8 +45,7 @@ void Win32StartupEntry::Remove() {
     KeyHandle key(opened);
     if (status == ERROR_SUCCESS) status = RegDeleteValueW(key.get(), Widen(valueName_).c_str());
     if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return;
-    throw Error("Failed to delete '" + valueName_ + "'. " +
-                SystemErrorMessage(static_cast<unsigned long>(status)));
+    ThrowRegistryError("Failed to delete '" + valueName_ + "'", status);
 }
 
 }  // namespace morvane::toolkit
