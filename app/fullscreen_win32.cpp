@@ -26,6 +26,8 @@ std::optional<ForegroundFacts> Win32Foreground::Foreground(uintptr_t strip) {
     facts.Minimized = (style & WS_MINIMIZE) != 0;
     facts.Maximized = (style & WS_MAXIMIZE) != 0;
     facts.Captioned = (style & WS_CAPTION) == WS_CAPTION;
+    // Its style alone keeps it from counting: no place or monitor to ask.
+    if (!facts.Visible || facts.Minimized || (facts.Maximized && facts.Captioned)) return facts;
     RECT rect{};
     GetWindowRect(window, &rect);
     facts.Window = FromRect(rect);
