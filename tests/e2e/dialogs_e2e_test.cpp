@@ -19,31 +19,6 @@ using namespace e2e;
 
 namespace {
 
-constexpr int kScreenW = 1024, kScreenH = 768;
-constexpr int kStripW = 177, kStripH = 21;
-
-using Stored = std::map<std::wstring, std::wstring>;
-const Stored kDefaults = {{L"Top", L"0"},
-                          {L"Left", L"424"},
-                          {L"Dir", L""},
-                          {L"Scheme", L"<none>"},
-                          {L"TimerDelay", L"1500"},
-                          {L"Aot", L"0"},
-                          {L"NoMove", L"0"},
-                          {L"BarPos", L"1"},
-                          {L"FixPos", L"0"},
-                          {L"HideFullScreen", L"1"},
-                          {L"WarnAt", L"0"},
-                          {L"TrayLoad", L"0"},
-                          {L"Opacity", L"100"},
-                          {L"ClickThrough", L"0"},
-                          {L"HotKey", L"0"}};
-
-Stored with(Stored base, const Stored& changes) {
-    for (const auto& [k, v] : changes) base[k] = v;
-    return base;
-}
-
 // Places in the preferences dialog's client area, from its control table: a control's left and
 // top within its parent, plus its parents'.
 constexpr POINT kEditDelay{192 + 86 + 20, 51 + 16 + 10};            // GroupBox2, EditDelay

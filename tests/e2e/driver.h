@@ -47,6 +47,38 @@ struct RegValue {
 };
 using Settings = std::vector<std::pair<std::wstring, std::wstring>>;
 
+// The suite's screen and the strip at 96 DPI.
+inline constexpr int kScreenW = 1024, kScreenH = 768;
+inline constexpr int kStripW = 177, kStripH = 21;
+
+// The values the program stores, by name, and what a first run stores: Left centres the strip
+// ("screen width halved minus 88").
+using Stored = std::map<std::wstring, std::wstring>;
+inline const std::vector<std::wstring> kSettingNames = {
+    L"Top",    L"Left",     L"Dir",     L"Scheme",       L"TimerDelay",
+    L"Aot",    L"NoMove",   L"BarPos",  L"FixPos",       L"HideFullScreen",
+    L"WarnAt", L"TrayLoad", L"Opacity", L"ClickThrough", L"HotKey"};
+inline const Stored kDefaults = {{L"Top", L"0"},
+                                 {L"Left", std::to_wstring(kScreenW / 2 - 88)},
+                                 {L"Dir", L""},
+                                 {L"Scheme", L"<none>"},
+                                 {L"TimerDelay", L"1500"},
+                                 {L"Aot", L"0"},
+                                 {L"NoMove", L"0"},
+                                 {L"BarPos", L"1"},
+                                 {L"FixPos", L"0"},
+                                 {L"HideFullScreen", L"1"},
+                                 {L"WarnAt", L"0"},
+                                 {L"TrayLoad", L"0"},
+                                 {L"Opacity", L"100"},
+                                 {L"ClickThrough", L"0"},
+                                 {L"HotKey", L"0"}};
+// `base` with `changes` put in.
+inline Stored with(Stored base, const Stored& changes) {
+    for (const auto& [k, v] : changes) base[k] = v;
+    return base;
+}
+
 // Removes HKCU\Software\Velquist with everything below it (the settings and any volatile parent).
 void clear_settings();
 // Writes each pair as a REG_SZ value of the settings key, creating the key.

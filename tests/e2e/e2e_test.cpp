@@ -19,31 +19,8 @@ using namespace e2e;
 
 namespace {
 
-constexpr int kScreenW = 1024, kScreenH = 768;
-constexpr int kStripW = 177, kStripH = 21;
 constexpr int kCentreLeft = kScreenW / 2 - 88;  // 424
 constexpr int kBarTop = 4;
-
-const std::vector<std::wstring> kSettingNames = {
-    L"Top",    L"Left",     L"Dir",     L"Scheme",       L"TimerDelay",
-    L"Aot",    L"NoMove",   L"BarPos",  L"FixPos",       L"HideFullScreen",
-    L"WarnAt", L"TrayLoad", L"Opacity", L"ClickThrough", L"HotKey"};
-using Stored = std::map<std::wstring, std::wstring>;
-const Stored kDefaults = {{L"Top", L"0"},
-                          {L"Left", L"424"},
-                          {L"Dir", L""},
-                          {L"Scheme", L"<none>"},
-                          {L"TimerDelay", L"1500"},
-                          {L"Aot", L"0"},
-                          {L"NoMove", L"0"},
-                          {L"BarPos", L"1"},
-                          {L"FixPos", L"0"},
-                          {L"HideFullScreen", L"1"},
-                          {L"WarnAt", L"0"},
-                          {L"TrayLoad", L"0"},
-                          {L"Opacity", L"100"},
-                          {L"ClickThrough", L"0"},
-                          {L"HotKey", L"0"}};
 
 // The built-in bar picture: 136 columns alike, 13 rows.
 Image builtin_bar() {
@@ -53,11 +30,6 @@ Image builtin_bar() {
     for (int y = 0; y < 13; ++y)
         for (int x = 0; x < 136; ++x) bar.at(x, y) = rows[y];
     return bar;
-}
-
-Stored with(Stored base, const Stored& changes) {
-    for (const auto& [k, v] : changes) base[k] = v;
-    return base;
 }
 
 std::string describe(const RECT& r) {

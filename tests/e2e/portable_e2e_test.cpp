@@ -13,13 +13,11 @@ using namespace e2e;
 
 namespace {
 
-const wchar_t* const kNames[] = {L"Top", L"Left",   L"Dir",    L"Scheme", L"TimerDelay",
-                                 L"Aot", L"NoMove", L"BarPos", L"FixPos"};
-
 class Portable : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(morvane_path().empty()) << "run as e2e_tests --morvane=PATH";
+        ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), kScreenW);
         ASSERT_EQ(find_window(L"TMorvane"), nullptr) << "a strip of an earlier run is still there";
         clear_settings();
         // A folder name outside the ANSI code page, as a user's may be.
@@ -37,12 +35,13 @@ protected:
         EXPECT_NE(strip, nullptr) << "no strip";
         return strip;
     }
-    // Each of the nine values of the file's [Morvane] section; a missing one is left out.
-    std::map<std::wstring, std::wstring> file_values() const {
-        std::map<std::wstring, std::wstring> values;
-        for (const wchar_t* name : kNames) {
+    // Each value of the file's [Morvane] section that the program stores; a missing one is left
+    // out.
+    Stored file_values() const {
+        Stored values;
+        for (const std::wstring& name : kSettingNames) {
             wchar_t text[512];
-            GetPrivateProfileStringW(L"Morvane", name, L"\n", text, 512, ini().c_str());
+            GetPrivateProfileStringW(L"Morvane", name.c_str(), L"\n", text, 512, ini().c_str());
             if (std::wstring(text) != L"\n") values[name] = text;
         }
         return values;
@@ -69,11 +68,10 @@ TEST_F(Portable, StartsFromTheFileAndWritesItAtExitLeavingTheRegistryAlone) {
     EXPECT_TRUE(strip_at(strip, 32, 16)) << "the file's position, by the registry's read rules";
     ASSERT_TRUE(program_->close()) << "the program did not end after WM_CLOSE";
 
-    const std::map<std::wstring, std::wstring> expected = {
-        {L"Top", L"16"},        {L"Left", L"32"},        {L"Dir", L""},
-        {L"Scheme", L"<none>"}, {L"TimerDelay", L"700"}, {L"Aot", L"0"},
-        {L"NoMove", L"2"},      {L"BarPos", L"1"},       {L"FixPos", L"0"}};
-    EXPECT_EQ(file_values(), expected);
+    EXPECT_EQ(
+        file_values(),
+        with(kDefaults,
+             {{L"Top", L"16"}, {L"Left", L"32"}, {L"TimerDelay", L"700"}, {L"NoMove", L"2"}}));
     EXPECT_EQ(read_settings(), registry) << "the registry key was written";
 }
 
@@ -82,10 +80,7 @@ TEST_F(Portable, AnEmptyFileStartsWithTheDefaultsAndIsFilledAtExit) {
     HWND strip = start();
     ASSERT_NE(strip, nullptr);
     ASSERT_TRUE(program_->close()) << "the program did not end after WM_CLOSE";
-    const auto values = file_values();
-    EXPECT_EQ(values.size(), 9u);
-    EXPECT_EQ(values.count(L"Scheme") ? values.at(L"Scheme") : L"", L"<none>");
-    EXPECT_EQ(values.count(L"TimerDelay") ? values.at(L"TimerDelay") : L"", L"1500");
+    EXPECT_EQ(file_values(), kDefaults);
     EXPECT_TRUE(read_settings().empty()) << "the registry key was made";
 }
 

@@ -14,8 +14,6 @@ using namespace e2e;
 
 namespace {
 
-constexpr int kScreenW = 1024, kScreenH = 768;
-
 int g_clicks = 0;  // left presses that reached the test's window
 
 LRESULT CALLBACK TestProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
