@@ -7,6 +7,7 @@
 
 #include "toolkit/ini_store.h"
 #include "toolkit/registry_store.h"
+#include "toolkit/system.h"
 #include "toolkit/text.h"
 
 namespace morvane {
@@ -14,11 +15,10 @@ namespace {
 
 // The folder of the program's own file, with its backslash; empty when it cannot be told.
 std::string ProgramFolder() {
-    std::wstring path(32768, L'\0');  // the longest path the system has
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0 || length >= path.size()) return {};
-    path.resize(path.find_last_of(L'\\', length) + 1);
-    return toolkit::Narrow(path);
+    std::optional<std::wstring> path = toolkit::ModulePath();
+    if (!path) return {};
+    path->resize(path->find_last_of(L'\\') + 1);
+    return toolkit::Narrow(*path);
 }
 
 // A file (not a folder) at `path`.

@@ -16,12 +16,9 @@ Win32StartupEntry::Win32StartupEntry(std::string keyPath, std::string valueName)
     : keyPath_(std::move(keyPath)), valueName_(std::move(valueName)) {}
 
 std::string Win32StartupEntry::ProgramPath() const {
-    // The longest path the system has, so that one call gets it whole.
-    std::wstring path(32768, L'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0 || length >= path.size()) ThrowLastError("GetModuleFileNameW");
-    path.resize(length);
-    return Narrow(path);
+    const std::optional<std::wstring> path = toolkit::ModulePath();
+    if (!path) ThrowLastError("GetModuleFileNameW");
+    return Narrow(*path);
 }
 
 // A store of its own each time: the key may come and go between two showings of the dialog.

@@ -37,6 +37,14 @@ std::string SystemErrorMessage(unsigned long error) {
     return Narrow(text);
 }
 
+std::optional<std::wstring> ModulePath() {
+    std::wstring path(32768, L'\0');  // the longest path the system has: one call gets it whole
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0 || length >= path.size()) return std::nullopt;
+    path.resize(length);
+    return path;
+}
+
 void ThrowLastError(const std::string& what) {
     const DWORD error = GetLastError();
     throw Error(what + " failed: " + SystemErrorMessage(error) + " (error " +

@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -23,6 +24,10 @@ public:
 
 // The system's message text for an error code, without the trailing line break.
 std::string SystemErrorMessage(unsigned long error);
+
+// The full path of the program's own file; none when the system cannot tell (GetLastError says
+// why).
+std::optional<std::wstring> ModulePath();
 
 // Throws Error("<what> failed: <the system's message> (error <code>)") for the calling thread's
 // last error, so that the box tells which operation failed, why, and the code to look up.
