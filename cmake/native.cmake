@@ -26,6 +26,7 @@ add_executable(unit_tests
   tests/unit/strip_test.cpp
   tests/unit/tab_order_test.cpp
   tests/unit/taskbar_test.cpp
+  tests/unit/texts_test.cpp
   tests/unit/tray_load_test.cpp
   tests/unit/tree_contract_test.cpp
   tools/posix_file_system.cpp

@@ -55,6 +55,7 @@ endfunction()
 function(morvane_test_program target)
   target_link_options(${target} PRIVATE -fno-lto)
 endfunction()
+morvane_lto_library(morvane_base)
 morvane_lto_library(morvane_core)
 
 add_library(morvane_toolkit STATIC

@@ -1,0 +1,20 @@
+// Placeholder: to be translated.
+#include "base/translation.h"
+
+namespace morvane {
+namespace {
+
+constexpr Translation kTexts[] = {
+    {"OK", "OK"},
+};
+
+constexpr auto kPacked = Pack<kTexts>();
+
+}  // namespace
+
+extern const Language kPortugueseBrazil = {
+    "pt-BR",       "Português (Brasil)", kPacked.chars.data(), {},
+    Script::Latin, kPacked.missing,      kPacked.repeated,
+};
+
+}  // namespace morvane

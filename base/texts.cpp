@@ -1,0 +1,172 @@
+#include "base/texts.h"
+
+#include <algorithm>
+#include <array>
+
+#include "base/languages.h"
+
+namespace morvane {
+
+extern const Language kGerman, kSpanish, kFrench, kItalian, kJapanese, kPolish, kPortugueseBrazil,
+    kRussian, kChineseSimplified;
+
+namespace {
+
+consteval size_t EnglishSize() {
+    size_t size = 0;
+    for (std::string_view text : kEnglish) size += text.size() + 1;
+    return size;
+}
+
+consteval std::array<char, EnglishSize()> PackEnglish() {
+    std::array<char, EnglishSize()> chars{};
+    size_t at = 0;
+    for (std::string_view text : kEnglish) {
+        for (char c : text) chars[at++] = c;
+        chars[at++] = '\0';
+    }
+    return chars;
+}
+
+constexpr std::array<char, EnglishSize()> kEnglishTexts = PackEnglish();
+
+// Where each English text starts in kEnglishTexts, and where the last one ends.
+consteval std::array<uint16_t, kTextCount + 1> EnglishStarts() {
+    std::array<uint16_t, kTextCount + 1> starts{};
+    size_t at = 0;
+    for (size_t i = 0; i < kTextCount; ++i) {
+        starts[i] = static_cast<uint16_t>(at);
+        at += kEnglish[i].size() + 1;
+    }
+    starts[kTextCount] = static_cast<uint16_t>(at);
+    return starts;
+}
+constexpr std::array<uint16_t, kTextCount + 1> kEnglishStarts = EnglishStarts();
+
+const Language kLanguages[] = {
+    {"en", "English", kEnglishTexts.data(), {}, Script::Latin, 0, 0},
+    kGerman,
+    kSpanish,
+    kFrench,
+    kItalian,
+    kJapanese,
+    kPolish,
+    kPortugueseBrazil,
+    kRussian,
+    kChineseSimplified,
+};
+
+// Where each text of the language in use starts.
+struct TextsInUse {
+    const Language* language = nullptr;
+    std::array<uint16_t, kTextCount + 1> starts{};
+};
+
+TextsInUse& InUse() {
+    static TextsInUse inUse;  // no language: English
+    return inUse;
+}
+
+void Index(TextsInUse& inUse, const Language& language) {
+    inUse.language = &language;
+    size_t at = 0;
+    for (size_t i = 0; i < kTextCount; ++i) {
+        inUse.starts[i] = static_cast<uint16_t>(at);
+        while (language.texts[at] != '\0') ++at;
+        ++at;
+    }
+    inUse.starts[kTextCount] = static_cast<uint16_t>(at);
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameTag(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
+}
+
+std::string_view LanguagePart(std::string_view tag) { return tag.substr(0, tag.find('-')); }
+
+// Chinese in traditional characters (Taiwan, Hong Kong, Macao) is not read in simplified ones.
+bool TraditionalChinese(std::string_view tag) {
+    for (std::string_view t : {"zh-TW", "zh-HK", "zh-MO", "zh-Hant"})
+        if (SameTag(tag.substr(0, t.size()), t)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::span<const Language> Languages() { return kLanguages; }
+
+const Language& EnglishLanguage() { return kLanguages[0]; }
+
+const Language* FindLanguage(std::string_view tag) {
+    for (const Language& language : kLanguages)
+        if (SameTag(language.tag, tag)) return &language;
+    return nullptr;
+}
+
+// The tag itself, else its language alone, else another region of the same language and script.
+const Language* Resolve(std::string_view tag) {
+    if (tag.empty()) return nullptr;
+    if (const Language* exact = FindLanguage(tag)) return exact;
+    const std::string_view language = LanguagePart(tag);
+    if (const Language* alone = FindLanguage(language)) return alone;
+    if (TraditionalChinese(tag)) return nullptr;
+    for (const Language& other : kLanguages)
+        if (SameTag(LanguagePart(other.tag), language)) return &other;
+    return nullptr;
+}
+
+const Language& ChooseLanguage(std::string_view stored, std::string_view windowsTag) {
+    if (const Language* chosen = Resolve(stored)) return *chosen;
+    if (const Language* windows = Resolve(windowsTag)) return *windows;
+    return EnglishLanguage();
+}
+
+void UseLanguage(const Language& language) { Index(InUse(), language); }
+
+const Language& LanguageInUse() {
+    const TextsInUse& inUse = InUse();
+    return inUse.language ? *inUse.language : EnglishLanguage();
+}
+
+std::string_view Tr(TextId id) {
+    const TextsInUse& inUse = InUse();
+    const size_t i = id.Index();
+    if (inUse.language) {
+        const size_t start = inUse.starts[i];
+        const size_t size = inUse.starts[i + 1] - start - 1;
+        if (size > 0) return {inUse.language->texts + start, size};
+    }
+    const size_t start = kEnglishStarts[i];
+    return {kEnglishTexts.data() + start, size_t{kEnglishStarts[i + 1]} - start - 1};
+}
+
+void AppendFormat(std::string& out, TextId id, std::initializer_list<std::string_view> values) {
+    const std::string_view text = Tr(id);
+    const std::string_view* value = values.begin();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 's' && value != values.end()) {
+            out += *value++;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+}
+
+std::string Format(TextId id, std::initializer_list<std::string_view> values) {
+    std::string out;
+    AppendFormat(out, id, values);
+    return out;
+}
+
+const Placement* PlacementOf(std::string_view form, std::string_view control) {
+    for (const Placement& p : LanguageInUse().placements)
+        if (form == p.form && control == p.control) return &p;
+    return nullptr;
+}
+
+}  // namespace morvane
