@@ -29,7 +29,7 @@ struct Language {
     std::span<const Placement> placements;
     Script script;
     uint16_t missing;   // English texts with no translation (shown in English)
-    uint16_t repeated;  // texts translated twice (the first holds), or kept ones translated
+    uint16_t repeated;  // English texts translated twice (the first one holds)
 };
 
 // English first, then the others in the order of their tags.

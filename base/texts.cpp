@@ -144,6 +144,27 @@ std::string_view Tr(TextId id) {
     return {kEnglishTexts.data() + start, size_t{kEnglishStarts[i + 1]} - start - 1};
 }
 
+namespace {
+
+size_t IndexOf(std::string_view english) {
+    for (size_t i = 1; i < kTextCount; ++i) {
+        const size_t start = kEnglishStarts[i];
+        if (english == std::string_view(kEnglishTexts.data() + start,
+                                        size_t{kEnglishStarts[i + 1]} - start - 1))
+            return i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string_view Translate(std::string_view english) {
+    const size_t i = IndexOf(english);
+    return i == 0 ? english : Tr(TextId::At(i));
+}
+
+bool IsText(std::string_view english) { return IndexOf(english) != 0; }
+
 void AppendFormat(std::string& out, TextId id, std::initializer_list<std::string_view> values) {
     const std::string_view text = Tr(id);
     const std::string_view* value = values.begin();

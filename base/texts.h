@@ -1,6 +1,7 @@
 // The texts a user reads, in the user's language. The English table below is the source of
-// truth: code names a text by its English words (`TextId`, checked when the program is compiled),
-// and each language gives its own words for the same English ones (base/translation.h).
+// truth. Code names a text by its English words (`TextId`, checked when the program is compiled);
+// the forms' and the menu's tables give English words, translated when they are shown; each
+// language gives its own words for the English ones (base/translation.h).
 #pragma once
 
 #include <cstddef>
@@ -12,9 +13,8 @@
 
 namespace morvane {
 
-// Every text of the program. The first part is translated; the texts after kFirstKeptText read
-// the same in every language (names, figures, designers' placeholders), so that every caption of
-// a table is a text of this table. "%s" marks where a value goes, in the order they are given.
+// Every text a user reads but names, figures and addresses. "%s" marks where a value goes, in
+// the order the values are given.
 inline constexpr std::string_view kEnglish[] = {
     "",
     // The pop-up menu
@@ -98,14 +98,6 @@ inline constexpr std::string_view kEnglish[] = {
     "List index out of bounds (%s)",
     "Cannot open file \"%s\". %s",
     "Cannot read file \"%s\". %s",
-    // Kept in every language
-    "Morvane",
-    "-",
-    "...",
-    "%",
-    "Label4",
-    "Label5",
-    "Label6",
 };
 inline constexpr size_t kTextCount = std::size(kEnglish);
 
@@ -114,7 +106,6 @@ consteval size_t FindEnglish(std::string_view english) {
         if (kEnglish[i] == english) return i;
     throw "not a text of the English table";  // a compile-time error: the text is not listed
 }
-inline constexpr size_t kFirstKeptText = FindEnglish("Morvane");
 
 // A text of the table, named by its English words; 0 is the empty text.
 class TextId {
@@ -136,6 +127,10 @@ private:
 
 // The text in the language in use (English until one is chosen).
 std::string_view Tr(TextId id);
+// A table's text in the language in use: the translation of `english` when it is a text of the
+// table, else `english` itself (a name, an address, a value).
+std::string_view Translate(std::string_view english);
+bool IsText(std::string_view english);
 // The text with each "%s" replaced by the next value, appended to `out`.
 void AppendFormat(std::string& out, TextId id, std::initializer_list<std::string_view> values);
 std::string Format(TextId id, std::initializer_list<std::string_view> values);

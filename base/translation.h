@@ -50,7 +50,7 @@ consteval size_t PackedSize(const Translation (&table)[M]) {
     size_t size = 0;
     for (size_t i = 0; i < kTextCount; ++i) {
         size_t count = 0;
-        const char* text = i < kFirstKeptText ? Find(table, i, count) : nullptr;
+        const char* text = Find(table, i, count);
         size += (text ? Length(text) : 0) + 1;
     }
     return size;
@@ -58,8 +58,8 @@ consteval size_t PackedSize(const Translation (&table)[M]) {
 
 }  // namespace translation_detail
 
-// The table's texts in the English table's order. A text the table lacks, and every text kept
-// in every language, is left empty: it is shown in English.
+// The table's texts in the English table's order. A text the table lacks is left empty: it is
+// shown in English.
 template <const auto& kTable>
 consteval auto Pack() {
     using namespace translation_detail;
@@ -68,9 +68,9 @@ consteval auto Pack() {
     for (size_t i = 0; i < kTextCount; ++i) {
         size_t count = 0;
         const char* text = Find(kTable, i, count);
-        if (i > 0 && i < kFirstKeptText && count == 0) ++packed.missing;
-        if (count > 1 || (i >= kFirstKeptText && count > 0)) ++packed.repeated;
-        if (i < kFirstKeptText && text)
+        if (i > 0 && count == 0) ++packed.missing;
+        if (count > 1) ++packed.repeated;
+        if (text)
             for (size_t k = 0; text[k] != '\0'; ++k) packed.chars[at++] = text[k];
         packed.chars[at++] = '\0';
     }

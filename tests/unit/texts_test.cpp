@@ -44,7 +44,7 @@ struct UseEnglishAfterwards : ::testing::Test {
     void TearDown() override { UseLanguage(EnglishLanguage()); }
 };
 
-TEST(Languages, EachTranslatesEveryTextOnceKeepingItsValuesAndNoKeptText) {
+TEST(Languages, EachTranslatesEveryTextOnceKeepingItsValues) {
     ASSERT_EQ(Languages().size(), 10u);
     EXPECT_STREQ(Languages()[0].tag, "en");
     for (const Language& language : Languages()) {
@@ -53,10 +53,6 @@ TEST(Languages, EachTranslatesEveryTextOnceKeepingItsValuesAndNoKeptText) {
         EXPECT_EQ(language.repeated, 0);
         for (size_t i = 1; i < kTextCount; ++i) {
             const std::string_view own = OwnText(language, i);
-            if (i >= kFirstKeptText && language.tag != std::string_view("en")) {
-                EXPECT_EQ(own, "") << kEnglish[i];
-                continue;
-            }
             EXPECT_FALSE(own.empty()) << kEnglish[i];
             EXPECT_EQ(CountValues(own), CountValues(kEnglish[i])) << kEnglish[i] << " -> " << own;
             EXPECT_EQ(own.find('%') == std::string_view::npos,
@@ -113,7 +109,6 @@ constexpr Translation kPartial[] = {
     {"Apply", "Anwenden"},
     {"Failed to create key %s", "Schlüssel %s fehlt"},
     {"Apply", "Zweimal"},
-    {"...", "…"},
 };
 constexpr auto kPartialTexts = Pack<kPartial>();
 const Language kPartialLanguage = {"xx",
@@ -127,15 +122,19 @@ const Language kPartialLanguage = {"xx",
 using Texts = UseEnglishAfterwards;
 
 TEST_F(Texts, ALanguageShowsItsOwnWordsTheFirstOfTwoAndEnglishWhereItHasNone) {
-    EXPECT_EQ(kPartialTexts.missing, kFirstKeptText - 3);  // all but the empty text and two
-    EXPECT_EQ(kPartialTexts.repeated, 2);                  // "Apply" twice, "..." kept
+    EXPECT_EQ(kPartialTexts.missing, kTextCount - 3);  // all but the empty text and two
+    EXPECT_EQ(kPartialTexts.repeated, 1);               // "Apply" twice
     EXPECT_EQ(Tr("Apply"), "Apply");
     UseLanguage(kPartialLanguage);
     EXPECT_EQ(&LanguageInUse(), &kPartialLanguage);
     EXPECT_EQ(Tr("Apply"), "Anwenden");
     EXPECT_EQ(Tr("Cancel"), "Cancel");
-    EXPECT_EQ(Tr("..."), "...");
     EXPECT_EQ(Tr(TextId()), "");
+    EXPECT_EQ(Translate("Apply"), "Anwenden");
+    EXPECT_EQ(Translate("Cancel"), "Cancel");
+    EXPECT_EQ(Translate("Label4"), "Label4");  // not a text: shown as it is
+    EXPECT_FALSE(IsText("Label4"));
+    EXPECT_TRUE(IsText("Apply"));
     EXPECT_EQ(Format("Failed to create key %s", {"Software\\X"}), "Schlüssel Software\\X fehlt");
     UseLanguage(EnglishLanguage());
     EXPECT_EQ(Tr("Apply"), "Apply");
