@@ -10,7 +10,7 @@ namespace morvane {
 
 namespace {
 
-[[noreturn]] void Invalid() { throw Error("Bitmap image is not valid"); }
+[[noreturn]] void Invalid() { throw Error(TextId("Bitmap image is not valid")); }
 
 constexpr uint64_t kFileHeaderSize = 14;
 // The file and info headers, bit masks and the largest palette used all lie in this many first

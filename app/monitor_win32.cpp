@@ -22,7 +22,7 @@ constexpr UINT kShowTrayIcon = WM_APP + 10;
 toolkit::FormStyle StripStyle() {
     toolkit::FormStyle style;
     style.className = L"TMorvane";
-    style.caption = L"Morvane";
+    style.caption = "Morvane";
     style.style = WS_POPUP;
     style.exStyle = WS_EX_TOOLWINDOW;  // a tool window never has a taskbar button
     // Sized in pixels by the strip itself: its picture magnified for the window's DPI.

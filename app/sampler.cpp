@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "base/int32.h"
+#include "base/texts.h"
 
 namespace morvane {
 
@@ -35,10 +36,15 @@ int32_t ComputeLoadPercent(const MemoryStatus& status, bool isNT) {
     return SaturateToInt32(int64_t{status.MemoryLoad} + 1);
 }
 
+// The value's decimal digits, written into `buffer`.
+std::string_view Decimal(char (&buffer)[24], int64_t value) {
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return {buffer, static_cast<size_t>(result.ptr - buffer)};
+}
+
 void AppendDecimal(std::string& out, int64_t value) {
     char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    out += Decimal(buffer, value);
 }
 
 // The decimal digits of a non-negative integral double, exactly, into `out` (room for 309);
@@ -118,17 +124,16 @@ SampleResult Sample(MonitorState& state, const MemoryStatus& status, bool isNT) 
     // Reuses the string's storage: after the first hint, a rebuild does not allocate.
     std::string& hint = state.HintText;
     hint.clear();
-    hint += "Morvane - ";
-    AppendDecimal(hint, state.LoadPercent);
-    hint += "% Load / ";
-    AppendDecimal(hint, 100 - int64_t{state.LoadPercent});
-    hint += "% Free";
+    char load[24];
+    char free[24];
+    AppendFormat(hint, "Morvane - %s% Load / %s% Free",
+                 {Decimal(load, state.LoadPercent), Decimal(free, 100 - int64_t{state.LoadPercent})});
     return result;
 }
 
 // A value that is not finite (never produced from a memory status) writes "NAN", "INF" or "-INF".
 std::string FormatKilobytes(double kilobytes, std::string_view separator) {
-    static constexpr std::string_view kSuffix = " Kb";
+    const std::string_view kSuffix = Tr(" Kb");
     std::string text;
     if (!std::isfinite(kilobytes)) {
         text = std::isnan(kilobytes) ? "NAN" : (kilobytes < 0 ? "-INF" : "INF");

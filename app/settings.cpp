@@ -163,9 +163,7 @@ std::optional<int32_t> ParseTypedInteger(std::string_view text) {
 
 int32_t StrToInt(std::string_view text) {
     if (const std::optional<int32_t> value = ParseTypedInteger(text)) return *value;
-    std::string message = "'";
-    message.append(text).append("' is not a valid integer value");
-    throw Error(message);
+    throw Error(Format("'%s' is not a valid integer value", {text}));
 }
 
 std::string FormatInteger(int32_t value) {

@@ -1,6 +1,9 @@
 #include "app/tray_load.h"
 
 #include <algorithm>
+#include <string>
+
+#include "base/texts.h"
 
 namespace morvane {
 namespace {
@@ -17,7 +20,7 @@ bool IsUsed(uint32_t pixel) { return pixel == kBlue || pixel == kCyan || pixel =
 }  // namespace
 
 std::string LoadWarningText(int32_t load) {
-    return "Memory use is at " + std::to_string(load) + " %";
+    return Format("Memory use is at %s %", {std::to_string(load)});
 }
 
 bool LoadWarning::Due(int32_t load, int32_t level) {

@@ -11,7 +11,7 @@ namespace {
 
 FormComponent* RequireForm(Component* owner) {
     FormComponent* form = owner ? owner->AsForm() : nullptr;
-    if (form == nullptr) throw Error("Invalid class typecast");
+    if (form == nullptr) throw Error(TextId("Invalid class typecast"));
     return form;
 }
 

@@ -22,7 +22,7 @@ constexpr int32_t kBlack = 0x000000;
 toolkit::FormStyle AboutStyle() {
     toolkit::FormStyle style;
     style.className = L"TDAbout";
-    style.caption = L"About Morvane...";
+    style.caption = "About Morvane...";
     // A single fixed frame with a close box only: no minimise or maximise box.
     style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     style.clientWidth = 250;

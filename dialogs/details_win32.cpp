@@ -22,7 +22,7 @@ constexpr int kLabelsEnd = 190;
 toolkit::FormStyle DetailsStyle() {
     toolkit::FormStyle style;
     style.className = L"TFDetails";
-    style.caption = L"Memory Details";
+    style.caption = "Memory Details";
     // A tool window: a small title bar with a close box only, no taskbar button, not resizable.
     style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     style.exStyle = WS_EX_TOOLWINDOW;

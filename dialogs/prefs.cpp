@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/settings.h"
+#include "base/texts.h"
 
 namespace morvane {
 
@@ -184,7 +185,7 @@ void PrefsLogic::HotKeyChosen(const Callback<bool(int32_t hotKey)>& taken) {
     shownHotKey_ = key;
     // Modifiers alone are no key yet.
     const bool held = (key & 0xFF) != 0 && taken && taken(key);
-    ports_.HotKeyNote.SetText(held ? kHotKeyTakenNote : "");
+    ports_.HotKeyNote.SetText(held ? std::string(Translate(kHotKeyTakenNote)) : std::string());
 }
 
 void PrefsLogic::ApplyPrefs(MonitorSettings& settings) const {

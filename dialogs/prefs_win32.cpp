@@ -25,7 +25,7 @@ using toolkit::PenStyle;
 toolkit::FormStyle PrefsStyle() {
     toolkit::FormStyle style;
     style.className = L"TDPrefs";
-    style.caption = L"Morvane Preferences...";
+    style.caption = "Morvane Preferences...";
     // A fixed dialog frame with a close box, no minimise or maximise box.
     style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     style.exStyle = WS_EX_DLGMODALFRAME;

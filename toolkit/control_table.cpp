@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/languages.h"
+
 namespace morvane::toolkit {
 namespace {
 
@@ -52,6 +54,17 @@ void ControlTable::CheckSlots(size_t distinct, size_t rows, size_t members) {
                                std::to_string(members) + " members of its parts");
 }
 
+ControlDesc ControlTable::Placed(const ControlDesc& desc) const {
+    ControlDesc placed = desc;
+    if (const Placement* p = PlacementOf(form_, desc.name)) {
+        placed.left = p->left;
+        placed.top = p->top;
+        placed.width = p->width;
+        placed.height = p->height;
+    }
+    return placed;
+}
+
 Control* ControlTable::ParentOf(const ControlDesc& desc) const {
     if (!desc.parent || !desc.parent[0]) return nullptr;
     Control* parent = Find(desc.parent);
@@ -68,9 +81,9 @@ void ControlTable::Create(std::span<const ControlDesc> table) {
 Control& ControlTable::Create(const ControlDesc& desc) {
     if (desc.kind == ControlKind::Hosted) return AddHosted(desc);
     Control* parent = ParentOf(desc);
-    std::unique_ptr<Control> control = MakeControl(host_, desc, parent, NextId());
+    std::unique_ptr<Control> control = MakeControl(host_, Placed(desc), parent, NextId());
     Control& made = *control;
-    if (desc.settings.hint) made.AddHint(tooltip_, desc.settings.hint);
+    if (desc.settings.hint) made.AddHint(tooltip_, desc.settings.hint);  // translated there
     controls_.push_back(std::move(control));
     return made;
 }

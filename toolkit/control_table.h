@@ -21,7 +21,8 @@ namespace morvane::toolkit {
 
 class ControlTable {
 public:
-    explicit ControlTable(ControlHost& host) : host_(host) {}
+    // `form` names the form in the languages' placements.
+    ControlTable(ControlHost& host, std::string form) : host_(host), form_(std::move(form)) {}
     ControlTable(const ControlTable&) = delete;
     ControlTable& operator=(const ControlTable&) = delete;
 
@@ -79,9 +80,12 @@ private:
     // Throws unless the table fills each of the parts' `members` once.
     static void CheckSlots(size_t distinct, size_t rows, size_t members);
     Control* ParentOf(const ControlDesc& desc) const;
+    // The row with the place and size the language in use gives the control, if it moves it.
+    ControlDesc Placed(const ControlDesc& desc) const;
     int NextId() const;
 
     ControlHost& host_;
+    std::string form_;
     Tooltip tooltip_;  // the controls' hints
     std::vector<std::unique_ptr<Control>> controls_;
 };

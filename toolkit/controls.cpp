@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/error.h"
+#include "base/texts.h"
 #include "toolkit/accessible.h"
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"
@@ -37,7 +38,7 @@ Control::Control(ControlHost& host, const ControlDesc& desc, Control* parent, in
       visible_(!desc.settings.hidden),
       design_{desc.left, desc.top, desc.left + desc.width, desc.top + desc.height},
       bounds_(Scale(design_, host.Dpi())),
-      text_(desc.text ? desc.text : "") {}
+      text_(desc.text ? Translate(desc.text) : "") {}
 
 HWND Control::ParentHandle() const { return parent_ ? parent_->Handle() : host_.HostWindow(); }
 
@@ -101,7 +102,7 @@ LRESULT Control::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 std::optional<std::string> Control::AccessibleName() const {
-    if (desc_.settings.accessibleName) return desc_.settings.accessibleName;
+    if (desc_.settings.accessibleName) return std::string(Translate(desc_.settings.accessibleName));
     switch (desc_.kind) {
     case ControlKind::Label:
     case ControlKind::Button:
@@ -702,7 +703,7 @@ int ListBox::Count() const { return static_cast<int>(SendMessageW(window_, LB_GE
 
 std::string ListBox::Item(int index) const {
     const LRESULT length = SendMessageW(window_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == LB_ERR) throw Error("List index out of bounds (" + std::to_string(index) + ")");
+    if (length == LB_ERR) throw Error(Format("List index out of bounds (%s)", {std::to_string(index)}));
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     const LRESULT copied = SendMessageW(window_, LB_GETTEXT, static_cast<WPARAM>(index),
                                         reinterpret_cast<LPARAM>(text.data()));

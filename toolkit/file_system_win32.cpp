@@ -14,8 +14,9 @@
 namespace morvane::toolkit {
 namespace {
 
-[[noreturn]] void Fail(const char* what, const std::string& path, DWORD error) {
-    throw Error(std::string(what) + " \"" + path + "\". " + SystemErrorMessage(error));
+// `what` has the path's place and the system's reason's.
+[[noreturn]] void Fail(TextId what, const std::string& path, DWORD error) {
+    throw Error(Format(what, {path, SystemErrorMessage(error)}));
 }
 
 }  // namespace
@@ -31,17 +32,17 @@ std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path, uint64_t
     const FileHandle file(CreateFileW(Widen(path).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) Fail("Cannot open file", path, GetLastError());
+    if (!file) Fail("Cannot open file \"%s\". %s", path, GetLastError());
 
     std::vector<uint8_t> bytes;
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size)) Fail("Cannot read file", path, GetLastError());
+    if (!GetFileSizeEx(file.get(), &size)) Fail("Cannot read file \"%s\". %s", path, GetLastError());
     const uint64_t total = static_cast<uint64_t>(size.QuadPart);
     if (offset >= total || maxBytes == 0) return bytes;
     LARGE_INTEGER start{};
     start.QuadPart = static_cast<LONGLONG>(offset);
     if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) {
-        Fail("Cannot read file", path, GetLastError());
+        Fail("Cannot read file \"%s\". %s", path, GetLastError());
     }
     bytes.reserve(static_cast<size_t>(std::min<uint64_t>(total - offset, maxBytes)));
     uint8_t chunk[65536];
@@ -50,7 +51,7 @@ std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path, uint64_t
             static_cast<DWORD>(std::min<uint64_t>(sizeof chunk, maxBytes - bytes.size()));
         DWORD count = 0;
         if (!::ReadFile(file.get(), chunk, wanted, &count, nullptr)) {
-            Fail("Cannot read file", path, GetLastError());
+            Fail("Cannot read file \"%s\". %s", path, GetLastError());
         }
         if (count == 0) break;
         bytes.insert(bytes.end(), chunk, chunk + count);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "base/error.h"
+#include "base/languages.h"
 #include "toolkit/application.h"
 #include "toolkit/dpi.h"
 #include "toolkit/handles.h"
@@ -18,12 +19,19 @@ namespace {
 // WM_GETDPISCALEDSIZE (Windows 10 1703), which the headers declare only for that version.
 constexpr UINT kGetDpiScaledSize = 0x02E4;
 
+// The design client size, or the one the language in use gives the form.
+SIZE ClientSizeInLanguage(const FormStyle& style) {
+    if (const Placement* p = PlacementOf(Narrow(style.className), ""))
+        return {p->width, p->height};
+    return {style.clientWidth, style.clientHeight};
+}
+
 }  // namespace
 
 Form::Form(FormStyle style, Component* owner)
     : FormComponent(owner),
       style_(std::move(style)),
-      dpi_({style_.clientWidth, style_.clientHeight}, style_.pixelClientSize) {}
+      dpi_(ClientSizeInLanguage(style_), style_.pixelClientSize) {}
 
 Form::~Form() {
     // Its owner (Window<T>) has destroyed the window already, while the derived form's members
@@ -57,7 +65,8 @@ void Form::CreateHandle() {
     LoopWindow* main = Application::MainForm();
     const HWND owner = main && main != this ? main->Handle() : nullptr;
     window_.reset(CreateWindowOrThrow(style_.exStyle, style_.className.c_str(),
-                                      style_.caption.c_str(), style_.style & ~WS_VISIBLE,
+                                      Widen(Translate(style_.caption)).c_str(),
+                                      style_.style & ~WS_VISIBLE,
                                       rect.right - rect.left, rect.bottom - rect.top, owner, this));
     // The DPI is the window's, known once it exists: made at the design size, it is resized to
     // its DPI before anything is put in it.
@@ -207,7 +216,7 @@ void Form::Hide() { ShowWindow(Handle(), SW_HIDE); }
 void Form::Close() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
 
 int Form::ShowModal() {
-    if (Visible() || modal_.Active()) throw Error("Cannot make a visible window modal");
+    if (Visible() || modal_.Active()) throw Error(TextId("Cannot make a visible window modal"));
     return modal_.Run(
         Handle(), [this] { Show(); }, [this] { return CloseQuery(); });
 }

@@ -22,6 +22,7 @@
 #include "toolkit/handles.h"
 #include "toolkit/key_router.h"
 #include "toolkit/modal_loop.h"
+#include "toolkit/text.h"
 
 namespace morvane::toolkit {
 
@@ -29,7 +30,7 @@ class PopupMenu;
 
 struct FormStyle {
     std::wstring className;
-    std::wstring caption;
+    const char* caption = "";  // English words, shown in the language in use
     DWORD style = WS_POPUP;
     DWORD exStyle = 0;
     // In design pixels (96 DPI), scaled to the window's DPI; in pixels when pixelClientSize.
@@ -176,7 +177,7 @@ private:
     HWND hwnd_ = nullptr;  // valid from WM_NCCREATE to WM_NCDESTROY; owned by window_
     bool shownOnce_ = false;
     ModalLoop modal_;
-    ControlTable controls_{*this};
+    ControlTable controls_{*this, Narrow(style_.className)};
     KeyRouter keys_{controls_};
 };
 

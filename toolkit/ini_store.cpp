@@ -15,7 +15,7 @@ namespace {
 
 // The file's name, then the system's reason when it gave one.
 [[noreturn, gnu::noinline]] void FailWrite(const std::string& path, DWORD error) {
-    std::string message = "Failed to write file " + path;
+    std::string message = Format("Failed to write file %s", {path});
     if (error != ERROR_SUCCESS) message += ". " + SystemErrorMessage(error);
     throw Error(message);
 }

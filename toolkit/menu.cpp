@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/texts.h"
 #include "toolkit/application.h"
 #include "toolkit/system.h"
 #include "toolkit/text.h"
@@ -23,7 +24,7 @@ PopupMenu::PopupMenu(Component* owner, std::vector<MenuItem> items)
         if (item.caption == "-") {
             appended = AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
         } else {
-            std::string text(item.caption);
+            std::string text(Translate(item.caption));
             if (item.shortcutKey) text += std::string("\tCtrl+") + item.shortcutKey;
             appended = AppendMenuW(menu_.get(), MF_STRING, kFirstId + i, Widen(text).c_str());
         }

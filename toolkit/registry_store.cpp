@@ -40,7 +40,7 @@ std::optional<std::string> RegistryStore::ReadText(std::string_view name) {
     } while (status == ERROR_MORE_DATA);
     if (status != ERROR_SUCCESS) return std::nullopt;
     if (type != REG_SZ && type != REG_EXPAND_SZ)
-        throw Error("Invalid data type for '" + std::string(name) + "'");
+        throw Error(Format("Invalid data type for '%s'", {name}));
 
     // The stored text need not be terminated; it ends at its first NUL or its last whole character.
     std::wstring_view text(data.data(), bytes / sizeof(wchar_t));
@@ -54,7 +54,7 @@ void RegistryStore::WriteText(std::string_view name, std::string_view value) {
         const LSTATUS status =
             RegCreateKeyExW(root_, Widen(keyPath_).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                             KEY_WRITE, nullptr, &key, nullptr);
-        if (status != ERROR_SUCCESS) ThrowRegistryError("Failed to create key " + keyPath_, status);
+        if (status != ERROR_SUCCESS) ThrowRegistryError(Format("Failed to create key %s", {keyPath_}), status);
         writeKey_.reset(key);
     }
     const std::wstring text = Widen(value);
@@ -62,7 +62,7 @@ void RegistryStore::WriteText(std::string_view name, std::string_view value) {
     const LSTATUS status = RegSetValueExW(writeKey_.get(), Widen(name).c_str(), 0, REG_SZ,
                                           reinterpret_cast<const BYTE*>(text.c_str()), bytes);
     if (status != ERROR_SUCCESS)
-        ThrowRegistryError("Failed to set data for '" + std::string(name) + "'", status);
+        ThrowRegistryError(Format("Failed to set data for '%s'", {name}), status);
 }
 
 }  // namespace morvane::toolkit

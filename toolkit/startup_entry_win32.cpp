@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "base/texts.h"
+
 #include <utility>
 
 #include "base/error.h"
@@ -42,7 +44,7 @@ void Win32StartupEntry::Remove() {
     KeyHandle key(opened);
     if (status == ERROR_SUCCESS) status = RegDeleteValueW(key.get(), Widen(valueName_).c_str());
     if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return;
-    ThrowRegistryError("Failed to delete '" + valueName_ + "'", status);
+    ThrowRegistryError(Format("Failed to delete '%s'", {valueName_}), status);
 }
 
 }  // namespace morvane::toolkit

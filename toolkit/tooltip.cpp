@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/texts.h"
 #include "toolkit/dpi.h"
 #include "toolkit/gdi_cache.h"
 #include "toolkit/text.h"
@@ -21,7 +22,7 @@ bool Tooltip::Add(HWND owner, HWND control, const char* hint, int dpi) {
         if (!window_) return false;  // a missing hint is no reason to fail the form
         FitFont(dpi);
     }
-    std::wstring text = Widen(hint);
+    std::wstring text = Widen(Translate(hint));
     TOOLINFOW info{};
     info.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every version of the common controls
     // Not TTF_SUBCLASS, which would subclass the control through a window property: its mouse

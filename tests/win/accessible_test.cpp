@@ -195,7 +195,7 @@ class NamedForm : public toolkit::Form {
     friend class toolkit::Window<NamedForm>;
     explicit NamedForm(std::span<const ControlDesc> table)
         : Form({.className = L"MorvaneTestNamed",
-                .caption = L"Named",
+                .caption = "Named",
                 .style = WS_POPUP | WS_CAPTION,
                 .clientWidth = 300,
                 .clientHeight = 200}) {

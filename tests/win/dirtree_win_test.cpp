@@ -40,7 +40,7 @@ using Labels = std::vector<std::string>;
 toolkit::FormStyle HostStyle() {
     toolkit::FormStyle style;
     style.className = L"MorvaneTreeHost";
-    style.caption = L"Tree";
+    style.caption = "Tree";
     style.style = WS_OVERLAPPEDWINDOW;
     style.clientWidth = 320;
     style.clientHeight = 480;

@@ -529,7 +529,7 @@ class ControlsForm : public Form {
     friend class toolkit::Window<ControlsForm>;
     explicit ControlsForm(std::span<const ControlDesc> table)
         : Form({.className = L"MorvaneTestControls",
-                .caption = L"Controls",
+                .caption = "Controls",
                 .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
                 .clientWidth = 300,
                 .clientHeight = 240,
