@@ -126,8 +126,9 @@ SampleResult Sample(MonitorState& state, const MemoryStatus& status, bool isNT) 
     hint.clear();
     char load[24];
     char free[24];
-    AppendFormat(hint, "Morvane - %s% Load / %s% Free",
-                 {Decimal(load, state.LoadPercent), Decimal(free, 100 - int64_t{state.LoadPercent})});
+    AppendFormat(
+        hint, "Morvane - %s% Load / %s% Free",
+        {Decimal(load, state.LoadPercent), Decimal(free, 100 - int64_t{state.LoadPercent})});
     return result;
 }
 

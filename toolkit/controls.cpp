@@ -703,7 +703,8 @@ int ListBox::Count() const { return static_cast<int>(SendMessageW(window_, LB_GE
 
 std::string ListBox::Item(int index) const {
     const LRESULT length = SendMessageW(window_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == LB_ERR) throw Error(Format("List index out of bounds (%s)", {std::to_string(index)}));
+    if (length == LB_ERR)
+        throw Error(Format("List index out of bounds (%s)", {std::to_string(index)}));
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     const LRESULT copied = SendMessageW(window_, LB_GETTEXT, static_cast<WPARAM>(index),
                                         reinterpret_cast<LPARAM>(text.data()));

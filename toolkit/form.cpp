@@ -21,8 +21,7 @@ constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 // The design client size, or the one the language in use gives the form.
 SIZE ClientSizeInLanguage(const FormStyle& style) {
-    if (const Placement* p = PlacementOf(Narrow(style.className), ""))
-        return {p->width, p->height};
+    if (const Placement* p = PlacementOf(Narrow(style.className), "")) return {p->width, p->height};
     return {style.clientWidth, style.clientHeight};
 }
 
@@ -64,10 +63,9 @@ void Form::CreateHandle() {
     AdjustWindowRectEx(&rect, style_.style, FALSE, style_.exStyle);
     LoopWindow* main = Application::MainForm();
     const HWND owner = main && main != this ? main->Handle() : nullptr;
-    window_.reset(CreateWindowOrThrow(style_.exStyle, style_.className.c_str(),
-                                      Widen(Translate(style_.caption)).c_str(),
-                                      style_.style & ~WS_VISIBLE,
-                                      rect.right - rect.left, rect.bottom - rect.top, owner, this));
+    window_.reset(CreateWindowOrThrow(
+        style_.exStyle, style_.className.c_str(), Widen(Translate(style_.caption)).c_str(),
+        style_.style & ~WS_VISIBLE, rect.right - rect.left, rect.bottom - rect.top, owner, this));
     // The DPI is the window's, known once it exists: made at the design size, it is resized to
     // its DPI before anything is put in it.
     std::array<FontHandle, 4> designFonts;

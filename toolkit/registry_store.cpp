@@ -54,7 +54,8 @@ void RegistryStore::WriteText(std::string_view name, std::string_view value) {
         const LSTATUS status =
             RegCreateKeyExW(root_, Widen(keyPath_).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                             KEY_WRITE, nullptr, &key, nullptr);
-        if (status != ERROR_SUCCESS) ThrowRegistryError(Format("Failed to create key %s", {keyPath_}), status);
+        if (status != ERROR_SUCCESS)
+            ThrowRegistryError(Format("Failed to create key %s", {keyPath_}), status);
         writeKey_.reset(key);
     }
     const std::wstring text = Widen(value);

@@ -123,7 +123,7 @@ using Texts = UseEnglishAfterwards;
 
 TEST_F(Texts, ALanguageShowsItsOwnWordsTheFirstOfTwoAndEnglishWhereItHasNone) {
     EXPECT_EQ(kPartialTexts.missing, kTextCount - 3);  // all but the empty text and two
-    EXPECT_EQ(kPartialTexts.repeated, 1);               // "Apply" twice
+    EXPECT_EQ(kPartialTexts.repeated, 1);              // "Apply" twice
     EXPECT_EQ(Tr("Apply"), "Apply");
     UseLanguage(kPartialLanguage);
     EXPECT_EQ(&LanguageInUse(), &kPartialLanguage);
