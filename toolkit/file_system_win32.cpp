@@ -36,7 +36,8 @@ std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path, uint64_t
 
     std::vector<uint8_t> bytes;
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size)) Fail("Cannot read file \"%s\". %s", path, GetLastError());
+    if (!GetFileSizeEx(file.get(), &size))
+        Fail("Cannot read file \"%s\". %s", path, GetLastError());
     const uint64_t total = static_cast<uint64_t>(size.QuadPart);
     if (offset >= total || maxBytes == 0) return bytes;
     LARGE_INTEGER start{};
