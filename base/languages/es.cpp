@@ -10,6 +10,7 @@ constexpr Translation kTexts[] = {
     {"&Preferences...", "&Preferencias..."},
     {"&Quit", "&Salir"},
     {"&Cancel", "&Cancelar"},
+    {"Ctrl+%s", "Ctrl+%s"},
     {"About Morvane...", "Acerca de Morvane..."},
     {"Morvane Preferences...", "Preferencias de Morvane..."},
     {"Memory Details", "Detalles de memoria"},

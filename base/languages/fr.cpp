@@ -11,6 +11,7 @@ constexpr Translation kTexts[] = {
     {"&Preferences...", "&Options..."},
     {"&Quit", "&Quitter"},
     {"&Cancel", "&Annuler"},
+    {"Ctrl+%s", "Ctrl+%s"},
     {"About Morvane...", "À propos de Morvane..."},
     {"Morvane Preferences...", "Options de Morvane..."},
     {"Memory Details", "Détails de la mémoire"},

@@ -10,6 +10,7 @@ constexpr Translation kTexts[] = {
     {"&Preferences...", "&Preferenze..."},
     {"&Quit", "&Esci"},
     {"&Cancel", "&Annulla"},
+    {"Ctrl+%s", "CTRL+%s"},
     {"About Morvane...", "Informazioni su Morvane..."},
     {"Morvane Preferences...", "Preferenze di Morvane..."},
     {"Memory Details", "Dettagli memoria"},

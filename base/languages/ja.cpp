@@ -10,6 +10,7 @@ constexpr Translation kTexts[] = {
     {"&Preferences...", "設定(&P)..."},
     {"&Quit", "終了(&X)"},
     {"&Cancel", "キャンセル(&C)"},
+    {"Ctrl+%s", "Ctrl+%s"},
     {"About Morvane...", "Morvane のバージョン情報..."},
     {"Morvane Preferences...", "Morvane の設定..."},
     {"Memory Details", "メモリの詳細"},

@@ -10,6 +10,7 @@ constexpr Translation kTexts[] = {
     {"&Preferences...", "&Preferencje..."},
     {"&Quit", "&Zakończ"},
     {"&Cancel", "&Anuluj"},
+    {"Ctrl+%s", "Ctrl+%s"},
     {"About Morvane...", "Informacje o Morvane..."},
     {"Morvane Preferences...", "Preferencje Morvane..."},
     {"Memory Details", "Szczegóły pamięci"},

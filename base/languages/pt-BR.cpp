@@ -10,6 +10,7 @@ constexpr Translation kTexts[] = {
     {"&Preferences...", "&Preferências..."},
     {"&Quit", "Sai&r"},
     {"&Cancel", "&Cancelar"},
+    {"Ctrl+%s", "Ctrl+%s"},
     {"About Morvane...", "Sobre o Morvane..."},
     {"Morvane Preferences...", "Preferências do Morvane..."},
     {"Memory Details", "Detalhes da memória"},

@@ -10,6 +10,7 @@ constexpr Translation kTexts[] = {
     {"&Preferences...", "&Параметры..."},
     {"&Quit", "&Выход"},
     {"&Cancel", "О&тмена"},
+    {"Ctrl+%s", "Ctrl+%s"},
     {"About Morvane...", "О программе Morvane..."},
     {"Morvane Preferences...", "Параметры Morvane..."},
     {"Memory Details", "Сведения о памяти"},

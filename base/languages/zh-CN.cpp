@@ -10,6 +10,7 @@ constexpr Translation kTexts[] = {
     {"&Preferences...", "首选项(&P)..."},
     {"&Quit", "退出(&X)"},
     {"&Cancel", "取消(&C)"},
+    {"Ctrl+%s", "Ctrl+%s"},
     {"About Morvane...", "关于 Morvane..."},
     {"Morvane Preferences...", "Morvane 首选项..."},
     {"Memory Details", "内存详细信息"},
