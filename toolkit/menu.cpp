@@ -29,9 +29,12 @@ PopupMenu::PopupMenu(Component* owner, std::span<const MenuItem> items,
         if (std::string_view(item.caption) == "-") {
             appended = AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
         } else {
-            std::string text(item.caption);
-            if (item.shortcutKey) text += std::string("\tCtrl+") + item.shortcutKey;
-            appended = AppendMenuW(menu_.get(), MF_STRING, kFirstId + i, Widen(text).c_str());
+            std::wstring text = Widen(item.caption);
+            if (item.shortcutKey) {
+                text += L"\tCtrl+";
+                text += static_cast<wchar_t>(item.shortcutKey);
+            }
+            appended = AppendMenuW(menu_.get(), MF_STRING, kFirstId + i, text.c_str());
         }
         if (!appended) ThrowLastError("Adding a menu item");
     }
