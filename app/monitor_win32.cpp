@@ -33,11 +33,11 @@ toolkit::FormStyle StripStyle() {
 }
 
 // The monitor makes no port of its own: the composition root gives every one.
-MonitorPorts Complete(MonitorPorts ports) {
+MonitorPorts&& Complete(MonitorPorts&& ports) {
     if (!ports.openStore || !ports.memory || !ports.files || !ports.highContrast || !ports.tray ||
         !ports.foreground)
         throw std::logic_error("the monitor is missing a port");
-    return ports;
+    return std::move(ports);
 }
 
 // The menu's commands, as its table names them.
