@@ -55,9 +55,9 @@ inline constexpr int kStripW = 177, kStripH = 21;
 // ("screen width halved minus 88").
 using Stored = std::map<std::wstring, std::wstring>;
 inline const std::vector<std::wstring> kSettingNames = {
-    L"Top",    L"Left",     L"Dir",     L"Scheme",       L"TimerDelay",
-    L"Aot",    L"NoMove",   L"BarPos",  L"FixPos",       L"HideFullScreen",
-    L"WarnAt", L"TrayLoad", L"Opacity", L"ClickThrough", L"HotKey"};
+    L"Top",     L"Left",         L"Dir",    L"Scheme",         L"TimerDelay", L"Aot",
+    L"NoMove",  L"BarPos",       L"FixPos", L"HideFullScreen", L"WarnAt",     L"TrayLoad",
+    L"Opacity", L"ClickThrough", L"HotKey", L"Language"};
 inline const Stored kDefaults = {{L"Top", L"0"},
                                  {L"Left", std::to_wstring(kScreenW / 2 - 88)},
                                  {L"Dir", L""},
@@ -72,7 +72,8 @@ inline const Stored kDefaults = {{L"Top", L"0"},
                                  {L"TrayLoad", L"0"},
                                  {L"Opacity", L"100"},
                                  {L"ClickThrough", L"0"},
-                                 {L"HotKey", L"0"}};
+                                 {L"HotKey", L"0"},
+                                 {L"Language", L""}};
 // `base` with `changes` put in.
 inline Stored with(Stored base, const Stored& changes) {
     for (const auto& [k, v] : changes) base[k] = v;
