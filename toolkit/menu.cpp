@@ -13,6 +13,13 @@ namespace {
 
 constexpr UINT kFirstId = 100;
 
+// An item's caption in the language in use, its shortcut after a tab.
+std::wstring ItemText(const MenuItem& item) {
+    std::string text(Translate(item.caption));
+    if (item.shortcutKey) text += std::string("\tCtrl+") + item.shortcutKey;
+    return Widen(text);
+}
+
 }  // namespace
 
 PopupMenu::PopupMenu(Component* owner, std::vector<MenuItem> items)
@@ -24,11 +31,17 @@ PopupMenu::PopupMenu(Component* owner, std::vector<MenuItem> items)
         if (item.caption == "-") {
             appended = AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
         } else {
-            std::string text(Translate(item.caption));
-            if (item.shortcutKey) text += std::string("\tCtrl+") + item.shortcutKey;
-            appended = AppendMenuW(menu_.get(), MF_STRING, kFirstId + i, Widen(text).c_str());
+            appended = AppendMenuW(menu_.get(), MF_STRING, kFirstId + i, ItemText(item).c_str());
         }
         if (!appended) ThrowLastError("Adding a menu item");
+    }
+}
+
+void PopupMenu::Retext() {
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].caption == "-") continue;
+        const UINT id = kFirstId + static_cast<UINT>(i);
+        ModifyMenuW(menu_.get(), id, MF_BYCOMMAND | MF_STRING, id, ItemText(items_[i]).c_str());
     }
 }
 
