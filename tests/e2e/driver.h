@@ -28,6 +28,10 @@ std::wstring argument(const std::wstring& prefix);
 // The program under test, from --morvane=PATH (a Unix path is mapped onto Wine's Z: drive).
 std::wstring morvane_path();
 
+// The folder of the locales the language tests start the program in, from --locales=PATH (a Unix
+// path, which LOCPATH names); empty when none is given.
+std::wstring locales_path();
+
 // Polls `done` every 50 ms until it returns true or `timeout` has passed; returns its last answer.
 bool wait_until(const std::function<bool()>& done, Millis timeout = kWait);
 
@@ -176,6 +180,8 @@ struct AccessibleInfo {
     long role = 0, state = 0;
 };
 AccessibleInfo accessible(HWND w);
+// The names of the children of a window's accessible object, in their order.
+std::vector<std::wstring> accessible_children(HWND w);
 // The visible, enabled children of `form` that Tab reaches (WS_TABSTOP), in z-order.
 std::vector<HWND> tab_stops(HWND form);
 
@@ -276,6 +282,11 @@ public:
     Program();
     // Starts the program file `exe` (a copy of the program elsewhere) in the same way.
     explicit Program(const std::wstring& exe);
+    // Starts morvane.exe in a Unix environment of its own: no LANG, LANGUAGE or LC_* but
+    // `environment` ("LANG=de_DE.UTF-8", "LOCPATH=..."). Wine starts a program in the locale of
+    // the one that starts it: this one starts Wine again through the Unix program env, and waits
+    // (up to kWait) for the program's strip, by which it finds the program's process.
+    explicit Program(const std::vector<std::wstring>& environment);
     ~Program();  // end()s the program unless detached
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

@@ -695,7 +695,7 @@ TEST_F(MonitorTest, SessionEndBeforeTheSettingsAreReadWritesNothing) {
 TEST_F(MonitorTest, SessionEndStoresTheSettings) {
     auto monitor = Start();
     EXPECT_EQ(SendMessageW(monitor->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
-    EXPECT_EQ(store.writes.size(), 15u);
+    EXPECT_EQ(store.writes.size(), 16u);
     SendMessageW(monitor->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
