@@ -854,7 +854,9 @@ TEST_P(Languages, TheMenuAndTheDialogShowTheLanguageOfLangOrTheStoredOne) {
     // Wine 8 lets no other process read a menu's items: there the caption of Preferences... is
     // checked by its access letter, which opens the dialog.
     const std::vector<std::wstring> captions = menu_captions(menu);
-    if (!captions.empty()) EXPECT_EQ(captions, menu_expected);
+    if (!captions.empty()) {
+        EXPECT_EQ(captions, menu_expected);
+    }
     const std::wstring prefs = widen(std::string(morvane::Translate("&Preferences...")));
     const size_t mark = prefs.find(L'&');
     ASSERT_LT(mark + 1, prefs.size());

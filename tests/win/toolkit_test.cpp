@@ -440,6 +440,13 @@ TEST(SuperTimerTest, AHandlerMayDestroyItsTimer) {
     EXPECT_EQ(ticks, 1);
 }
 
+// The suite runs in the C locale (tests/wine-run.sh), which Wine takes as US English; the
+// end-to-end tests start the program in the others.
+TEST(SystemTest, TheWindowsDisplayLanguageIsTheTagOfItsLocale) {
+    EXPECT_EQ(GetUserDefaultUILanguage(), 0x0409);
+    EXPECT_EQ(toolkit::WindowsLanguageTag(), "en-US");
+}
+
 TEST(ApplicationTest, GuardShowsTheMessageAndGoesOn) {
     ErrorsCaught errors;
     EXPECT_FALSE(Application::Guard([] { throw Error("Bitmap image is not valid"); }));
