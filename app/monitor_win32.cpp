@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "app/translucency_win32.h"
+#include "base/languages.h"
 #include "components/taskbar_win32.h"
 #include "toolkit/application.h"
 #include "toolkit/system.h"
@@ -96,6 +97,8 @@ void TMorvane::FormCreate() {
     }
     settings_ = stored.settings;
     started_ = true;
+    // Before any window shows a text: the menu was made, never shown, in English.
+    ApplyLanguage();
     Position position{stored.Left, stored.Top};
     // A strip stored wholly off every monitor could never be found again.
     if (!toolkit::IsOnSomeMonitor(position.Left, position.Top, size.Width, size.Height))
@@ -125,6 +128,7 @@ void TMorvane::Apply(const MonitorSettings& settings, ApplyScope scope) {
         settings_ = settings;
         ApplyFullScreenRule();
         ApplyTranslucency();
+        ApplyLanguage();  // before the redraw, which writes the tray's tip anew
     } else {
         // Only what the scheme is: the rest is not in force, so it is not taken (nor stored).
         settings_.Dir = settings.Dir;
@@ -134,6 +138,19 @@ void TMorvane::Apply(const MonitorSettings& settings, ApplyScope scope) {
     ForceRedraw();
     if (scope == ApplyScope::All) SnapToEdge();
     ApplyHotKey();
+}
+
+void TMorvane::ApplyLanguage() {
+    const std::string windows = ports_.windowsLanguage ? ports_.windowsLanguage() : std::string();
+    const Language& language = ChooseLanguage(settings_.Language, windows);
+    if (&language == &LanguageInUse()) return;
+    UseLanguage(language);
+    toolkit::Application::RetextWindows();
+}
+
+void TMorvane::Retext() {
+    Form::Retext();
+    menu_.Retext();
 }
 
 void TMorvane::ApplyFullScreenRule() {

@@ -50,6 +50,9 @@ struct MonitorPorts {
     bool (*highContrast)() = nullptr;        // whether a high-contrast theme is on
     TrayShell* tray = nullptr;               // the tray icon's shell
     ForegroundSource* foreground = nullptr;  // the foreground window, for HideFullScreen
+    // The Windows display language's tag ("de-DE"), for a stored Language that is empty or
+    // unknown; null: English.
+    std::string (*windowsLanguage)() = nullptr;
 };
 
 // To assistive technology the strip is a read-only meter: its value the load the tray tip shows,
@@ -109,6 +112,11 @@ private:
 
     void FormCreate();
     bool FormCloseQuery();
+    // The language of the settings (Language, else Windows'), in use; every window shows it at
+    // once when it changes.
+    void ApplyLanguage();
+    // The menu in the language in use, and the strip's own texts.
+    void Retext() override;
     // A tick of the sampling timer: one sample, drawn when the bar's width changed.
     void Timer();
     // The bar drawn anew for the current load, whether or not its width changed.

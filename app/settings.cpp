@@ -101,9 +101,9 @@ std::string ReadString(SettingsStore& store, std::string_view name, std::string_
     return std::move(*text);
 }
 
-// The stored integer settings, in the order a close writes them (after Top and Left, before Scheme
-// and Dir); start-up reads them after Dir and Scheme, TimerDelay first, then the others in this
-// order.
+// The stored integer settings, in the order a close writes them (after Top and Left, before Scheme,
+// Dir and Language); start-up reads them after Dir, Scheme and Language, TimerDelay first, then the
+// others in this order.
 using IntegerField = int32_t MonitorSettings::*;
 // A value outside `minimum`..`maximum` reads as the default; the first five take any value.
 struct IntegerSetting {
@@ -180,6 +180,7 @@ StoredSettings ReadSettings(SettingsStore& store, int32_t screenWidth, int32_t s
     out.Left = ReadInteger(store, "Left", screenWidth / 2 - stripWidth / 2, errors);
     s.Dir = ReadString(store, "Dir", "", errors);
     s.Scheme = ReadString(store, "Scheme", kBuiltinSchemeName, errors);
+    s.Language = ReadString(store, "Language", "", errors);
     const auto read = [&](const IntegerSetting& setting) {
         const int32_t value = ReadInteger(store, setting.name, setting.fallback, errors);
         const bool inRange = value >= setting.minimum && value <= setting.maximum;
@@ -200,6 +201,7 @@ void WriteSettings(SettingsStore& store, int32_t top, int32_t left,
         store.WriteText(setting.name, FormatInteger(settings.*setting.member));
     store.WriteText("Scheme", settings.Scheme);
     store.WriteText("Dir", settings.Dir);
+    store.WriteText("Language", settings.Language);
 }
 
 uint16_t TimerInterval(int32_t timerDelay) {

@@ -28,6 +28,7 @@ struct MonitorSettings {
     int32_t HotKey = 0;          // the menu's hot key: virtual key, modifiers above; 0: none
     std::string Scheme;
     std::string Dir;
+    std::string Language;  // the language's tag ("de", "pt-BR"); empty: Windows' language
 };
 
 // What edited settings change when the monitor takes them over.
@@ -62,14 +63,14 @@ struct StoredSettings {
     std::vector<std::string> errors;  // messages of values of a non-text type (read as missing)
 };
 
-// Reads all fifteen values in the start-up order; a value of a non-text type counts as missing and
+// Reads all sixteen values in the start-up order; a value of a non-text type counts as missing and
 // its message is collected, so start-up can report it and go on. A value of the six later options
 // (HideFullScreen to HotKey) outside its range counts as missing too: it gives the default. Left's
 // default centres a strip of `stripWidth` pixels (177 at 96 DPI, so "screen width halved minus 88")
 // on a screen that wide.
 StoredSettings ReadSettings(SettingsStore& store, int32_t screenWidth, int32_t stripWidth = 177);
 
-// Writes the fifteen values in the fixed order; the first failing write throws and stops the rest.
+// Writes the sixteen values in the fixed order; the first failing write throws and stops the rest.
 void WriteSettings(SettingsStore& store, int32_t top, int32_t left,
                    const MonitorSettings& settings);
 

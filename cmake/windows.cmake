@@ -211,15 +211,23 @@ add_executable(e2e_tests
   tests/e2e/screenshots_helper.cpp
   tests/e2e/session_helper.cpp
 )
-target_link_libraries(e2e_tests PRIVATE gtest gtest_main user32 gdi32 advapi32 shell32 oleacc ole32
-                                        oleaut32)
+target_link_libraries(e2e_tests PRIVATE morvane_base gtest gtest_main user32 gdi32 advapi32 shell32
+                                        oleacc ole32 oleaut32)
 target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
+morvane_test_program(e2e_tests)
 set_target_properties(e2e_tests PROPERTIES CROSSCOMPILING_EMULATOR ${WINE_RUN})
 add_dependencies(e2e_tests morvane morvane-scheme)
 # The program's windows are not handed to a window manager, as in the Win32 suite: there is
 # none on the display, and Wine would wait 2 s for one at every window hidden, 4 s at each exit
 # (tests/wine-run.sh); Wine draws their frames itself.
-add_test(NAME e2e COMMAND e2e_tests --morvane=$<TARGET_FILE:morvane>)
+add_test(NAME e2e COMMAND e2e_tests --morvane=$<TARGET_FILE:morvane>
+                            --locales=${CMAKE_BINARY_DIR}/locales)
+# The locales the language tests start the program in, made once in the build's folder.
+add_test(NAME e2e_locales
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/make_locales.sh ${CMAKE_BINARY_DIR}/locales
+                 de_DE fr_FR es_ES it_IT pt_BR pl_PL ru_RU ja_JP zh_CN)
+set_tests_properties(e2e_locales PROPERTIES FIXTURES_SETUP locales)
+set_tests_properties(e2e PROPERTIES FIXTURES_REQUIRED locales)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set_tests_properties(e2e PROPERTIES ENVIRONMENT "MORVANE_WINE64=1;MORVANE_UNMANAGED=1"
                                       TIMEOUT 900)

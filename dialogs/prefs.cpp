@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/settings.h"
+#include "base/languages.h"
 #include "base/texts.h"
 
 namespace morvane {
@@ -108,6 +109,19 @@ void PrefsLogic::InitPrefs(const MonitorSettings& settings, FileSearch& search) 
     ports_.HotKeyField.SetValue(settings.HotKey);
     shownHotKey_ = settings.HotKey;
     ports_.HotKeyNote.SetText("");
+    ShowLanguages();
+    // An empty or unknown tag is Windows' language: the first item.
+    const Language* stored = FindLanguage(settings.Language);
+    const std::span<const Language* const> languages = Languages();
+    const auto at = std::find(languages.begin(), languages.end(), stored);
+    ports_.LanguageList.SetItemIndex(at == languages.end() ? 0
+                                                           : static_cast<int>(at - languages.begin()) + 1);
+}
+
+void PrefsLogic::ShowLanguages() {
+    std::vector<std::string> items{std::string(Tr("(Windows)"))};
+    for (const Language* language : Languages()) items.emplace_back(language->name);
+    ports_.LanguageList.SetItems(items);
 }
 
 void PrefsLogic::RefreshList(const MonitorSettings& settings, FileSearch& search,
@@ -149,6 +163,11 @@ void PrefsLogic::StorePrefs(MonitorSettings& settings) {
     settings.WarnAt = warnAt;
     settings.Opacity = ports_.OpacityBar.Position();
     settings.HotKey = ports_.HotKeyField.Value();
+    const int language = ports_.LanguageList.ItemIndex();
+    const std::span<const Language* const> languages = Languages();
+    settings.Language = language > 0 && static_cast<size_t>(language) <= languages.size()
+                            ? languages[static_cast<size_t>(language) - 1]->tag
+                            : "";
 
     for (const CheckSetting& check : checks_)
         settings.*check.setting = check.control.Checked() ? 1 : 0;

@@ -81,6 +81,18 @@ protected:
     ~HotKeyControl() = default;
 };
 
+// A drop-down list whose items keep the order they are given in.
+class ChoiceControl {
+public:
+    // Replaces the items with these; the chosen index stays where it is still one.
+    virtual void SetItems(const std::vector<std::string>& items) = 0;
+    virtual int ItemIndex() const = 0;  // -1 when nothing is chosen
+    virtual void SetItemIndex(int index) = 0;
+
+protected:
+    ~ChoiceControl() = default;
+};
+
 // A field whose text does not convert, under its name in the form: StrToInt's message.
 class FieldError : public Error {
 public:
@@ -104,7 +116,8 @@ struct PrefsPorts {
     TrackBarControl& OpacityBar;  // TrackBarOpacity
     TextControl& OpacityValue;    // the label beside it: "NN %"
     HotKeyControl& HotKeyField;
-    TextControl& HotKeyNote;  // beside the field: says when another program holds the key
+    TextControl& HotKeyNote;      // beside the field: says when another program holds the key
+    ChoiceControl& LanguageList;  // "(Windows)", then each language by its own name
     // The form's check box of that name, or null when it has none; asked while the logic is made,
     // for each check box of its table. CheckFixPos also enables the edge's radio buttons.
     Callback<CheckControl*(std::string_view name)> CheckBox;
@@ -128,7 +141,8 @@ public:
     // not convert throws FieldError("'<text>' is not a valid integer value") for EditDelay after
     // the selection fix and before anything else changes; so does a warning level that does not
     // convert, for EditWarnAt, while CheckWarn is checked. A level is clamped to 1..99 as the
-    // delay is to 1..65535; WarnAt is 0 while CheckWarn is unchecked.
+    // delay is to 1..65535; WarnAt is 0 while CheckWarn is unchecked. Language is the chosen
+    // language's tag, "" for "(Windows)".
     void StorePrefs(MonitorSettings& settings);
     // CheckStartup shows whether the startup entry starts this program: its command, quotes
     // stripped, is the program's path, compared case-insensitively.
@@ -138,6 +152,9 @@ public:
     void StoreStartup(StartupEntry& startup) const;
     // Enables EditWarnAt exactly while CheckWarn is checked.
     void RefreshWarnField();
+    // LanguageList's items in the language in use, the chosen one kept: "(Windows)", then each
+    // language by its own name, in the order of Languages().
+    void ShowLanguages();
     // The opacity's track bar moved: its label shows the position, "NN %".
     void ShowOpacity();
     // A key chosen in HotKeyField: the note beside it says so when `taken` answers that another

@@ -30,7 +30,7 @@ toolkit::FormStyle PrefsStyle() {
     style.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     style.exStyle = WS_EX_DLGMODALFRAME;
     style.clientWidth = 379;
-    style.clientHeight = 470;
+    style.clientHeight = 494;
     style.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     style.centreOnFirstShow = true;
     return style;
@@ -68,6 +68,7 @@ struct TDPrefs::Parts {
     toolkit::Label* opacityValue = nullptr;
     toolkit::HotKey* hotKeyField = nullptr;
     toolkit::Label* hotKeyNote = nullptr;
+    toolkit::ComboBox* languageList = nullptr;
 };
 
 namespace {
@@ -122,7 +123,7 @@ const toolkit::BoundControlDesc<Parts> kControls[] = {
     {"Button4", Slot<&Parts::apply>, "", 310, 270, 65, 21, "Apply", 6, {}},
     // Below the buttons, last in the tab order. A label's access letter focuses the field made
     // after it.
-    {"GroupBox5", ControlKind::GroupBox, "", 3, 297, 374, 169, " Other Options ", 7, {}},
+    {"GroupBox5", ControlKind::GroupBox, "", 3, 297, 374, 193, " Other Options ", 7, {}},
     {"CheckStartup", ControlKind::CheckBox, "GroupBox5", 10, 17, 200, 17, "Start with &Windows", 0, {.hint = "Starts Morvane when you log on to Windows"}},
     {"CheckHideFullScreen", ControlKind::CheckBox, "GroupBox5", 10, 36, 220, 17, "&Hide while a program is full screen", 1, {}},
     {"CheckWarn", Slot<&Parts::checkWarn>, "GroupBox5", 10, 57, 190, 17, "Warn when memory &use reaches", 2, {.hint = "A balloon at the tray icon when memory use reaches the level"}},
@@ -136,6 +137,8 @@ const toolkit::BoundControlDesc<Parts> kControls[] = {
     {"Label7", ControlKind::Label, "GroupBox5", 10, 146, 76, 13, "Menu hot &key :", kNoTab, {}},
     {"HotKeyField", Slot<&Parts::hotKeyField>, "GroupBox5", 88, 142, 120, 21, "", 7, {.hint = "Press it anywhere: the strip comes forward and opens its menu", .accessibleName = "Menu hot key"}},
     {"HotKeyNote", Slot<&Parts::hotKeyNote>, "GroupBox5", 212, 146, 156, 13, "", kNoTab, {}},
+    {"Label8", ControlKind::Label, "GroupBox5", 10, 170, 76, 13, "Lan&guage :", kNoTab, {}},
+    {"LanguageList", Slot<&Parts::languageList>, "GroupBox5", 88, 166, 120, 21, "", 8, {}},
 };
 // clang-format on
 
@@ -186,6 +189,17 @@ private:
     toolkit::TrackBar& bar_;
 };
 
+class ChoicePort final : public ChoiceControl {
+public:
+    explicit ChoicePort(toolkit::ComboBox& box) : box_(box) {}
+    void SetItems(const std::vector<std::string>& items) override { box_.SetItems(items); }
+    int ItemIndex() const override { return box_.ItemIndex(); }
+    void SetItemIndex(int index) override { box_.SetItemIndex(index); }
+
+private:
+    toolkit::ComboBox& box_;
+};
+
 class HotKeyPort final : public HotKeyControl {
 public:
     explicit HotKeyPort(toolkit::HotKey& field) : field_(field) {}
@@ -215,6 +229,7 @@ struct TDPrefs::Ports {
           hotKeyNote(*p.hotKeyNote),
           opacityBar(*p.opacityBar),
           hotKeyField(*p.hotKeyField),
+          languageList(*p.languageList),
           checkBoxes(CheckBoxesOf(form)),
           logic({
               .SchemeList = schemeList,
@@ -230,6 +245,7 @@ struct TDPrefs::Ports {
               .OpacityValue = opacityValue,
               .HotKeyField = hotKeyField,
               .HotKeyNote = hotKeyNote,
+              .LanguageList = languageList,
               .CheckBox = [this](std::string_view name) { return CheckBoxNamed(name); },
           }) {}
 
@@ -254,6 +270,7 @@ struct TDPrefs::Ports {
     TextPort editWarnAt, opacityValue, hotKeyNote;
     TrackBarPort opacityBar;
     HotKeyPort hotKeyField;
+    ChoicePort languageList;
     std::vector<CheckPort> checkBoxes;  // not added to: the logic holds them where they are
     PrefsLogic logic;
 };
@@ -397,6 +414,11 @@ void TDPrefs::FormShow() {
     Logic().ShowStartup(system_.startup);
     HideChooser();
     ShowContrastState();
+}
+
+void TDPrefs::Retext() {
+    Form::Retext();
+    Logic().ShowLanguages();
 }
 
 void TDPrefs::FormKeyDown(unsigned key) {

@@ -67,6 +67,8 @@ private:
     void FormCreate();
     void FormShow() override;
     void FormKeyDown(unsigned key) override;
+    // The language's texts, and the language list's first item.
+    void Retext() override;
     void DpiChanged() override { ShowHeader(); }
     void ShowHeader();
     void SchemeListDblClick();

@@ -49,6 +49,7 @@ ProgramPorts SystemPorts::Ports(std::string settingsKey, const std::string& prog
     monitor.highContrast = toolkit::HighContrastOn;
     monitor.tray = &tray_;
     monitor.foreground = &foreground_;
+    monitor.windowsLanguage = toolkit::WindowsLanguageTag;
     return {std::move(monitor), {schemeFolders_, folders_, shell_, collation_, ui_, startup_}};
 }
 

@@ -80,6 +80,15 @@ void Application::Attach(HWND window, LoopWindow& loopWindow) {
     g_windows.emplace_back(window, &loopWindow);
 }
 
+void Application::RetextWindows() {
+    // A copy: a window may come or go meanwhile.
+    const std::vector<std::pair<HWND, LoopWindow*>> windows = g_windows;
+    for (const auto& [window, loopWindow] : windows)
+        if (std::find(g_windows.begin(), g_windows.end(), std::pair{window, loopWindow}) !=
+            g_windows.end())
+            loopWindow->Retext();
+}
+
 void Application::Detach(HWND window) {
     std::erase_if(g_windows, [window](const auto& entry) { return entry.first == window; });
 }

@@ -23,6 +23,8 @@ public:
     // true when it was used up here (a shortcut, a key the window routes itself, a message the
     // dialog manager took).
     virtual bool PreTranslate(MSG& msg) = 0;
+    // Shows the window's texts in the language in use.
+    virtual void Retext() {}
 
 protected:
     ~LoopWindow() = default;
@@ -70,6 +72,9 @@ public:
     // and its children's, pass its PreTranslate.
     static void Attach(HWND window, LoopWindow& loopWindow);
     static void Detach(HWND window);
+    // Every attached window shows the language in use (LoopWindow::Retext), in the order they
+    // were made.
+    static void RetextWindows();
 
     // Shows the main form and runs the message loop until the main form has closed; returns the
     // exit code of WM_QUIT, or kLoopFailed when the system fails to deliver messages.

@@ -38,6 +38,8 @@ std::unique_ptr<Control> MakeControl(ControlHost& host, const ControlDesc& desc,
         return std::make_unique<TrackBar>(host, desc, parent, id);
     case ControlKind::HotKey:
         return std::make_unique<HotKey>(host, desc, parent, id);
+    case ControlKind::ComboBox:
+        return std::make_unique<ComboBox>(host, desc, parent, id);
     case ControlKind::Hosted:
         break;  // made elsewhere: AddHosted
     }
@@ -81,8 +83,13 @@ void ControlTable::Create(std::span<const ControlDesc> table) {
 Control& ControlTable::Create(const ControlDesc& desc) {
     if (desc.kind == ControlKind::Hosted) return AddHosted(desc);
     Control* parent = ParentOf(desc);
-    std::unique_ptr<Control> control = MakeControl(host_, Placed(desc), parent, NextId());
+    const ControlDesc placed = Placed(desc);
+    std::unique_ptr<Control> control = MakeControl(host_, placed, parent, NextId());
     Control& made = *control;
+    if (placed.left != desc.left || placed.top != desc.top || placed.width != desc.width ||
+        placed.height != desc.height)
+        englishRects_.emplace_back(
+            &made, RECT{desc.left, desc.top, desc.left + desc.width, desc.top + desc.height});
     if (desc.settings.hint) made.AddHint(tooltip_, desc.settings.hint);  // translated there
     controls_.push_back(std::move(control));
     return made;
@@ -121,6 +128,31 @@ std::vector<Control*> ControlTable::ChildrenOf(const Control* parent) const {
 bool ControlTable::FormHasGraphics() const {
     return std::any_of(controls_.begin(), controls_.end(),
                        [](const auto& c) { return c->Parent() == nullptr && c->IsGraphic(); });
+}
+
+void ControlTable::Retext() {
+    for (const auto& control : controls_) {
+        Control& c = *control;
+        // A control the old language placed goes back to its row's English rectangle, unless the
+        // new one places it too.
+        const auto english = std::find_if(englishRects_.begin(), englishRects_.end(),
+                                          [&c](const auto& entry) { return entry.first == &c; });
+        if (const Placement* p = PlacementOf(form_, c.Name())) {
+            if (english == englishRects_.end()) {
+                const ControlDesc& d = c.Desc();
+                englishRects_.emplace_back(&c,
+                                           RECT{d.left, d.top, d.left + d.width, d.top + d.height});
+            }
+            c.Place({p->left, p->top, p->left + p->width, p->top + p->height});
+        } else if (english != englishRects_.end()) {
+            c.Place(english->second);
+            englishRects_.erase(english);
+        }
+        // Texts set at run time (values, notices) are no table texts: they stay.
+        const char* text = c.Desc().text;
+        if (text && IsText(text)) c.SetText(Translate(text));
+        c.RetextHint();
+    }
 }
 
 void ControlTable::ApplyDpi(int dpi) {

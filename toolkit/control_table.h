@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "toolkit/control_slots.h"
@@ -71,6 +72,9 @@ public:
 
     // Every control laid out again at the host's new DPI, and the hints' font.
     void ApplyDpi(int dpi);
+    // The table's texts and hints in the language in use, and its placements: each control's
+    // design rectangle the language's, or its row's; laid out at the next ApplyDpi.
+    void Retext();
 
 private:
     // Throws unless the table fills each of the parts' `members` once.
@@ -84,6 +88,8 @@ private:
     std::string form_;
     Tooltip tooltip_;  // the controls' hints
     std::vector<std::unique_ptr<Control>> controls_;
+    // The controls a language has placed, with their rows' English design rectangles.
+    std::vector<std::pair<Control*, RECT>> englishRects_;
 };
 
 }  // namespace morvane::toolkit

@@ -92,6 +92,19 @@ void Control::AddHint(Tooltip& tooltip, const char* hint) {
     if (tooltip.Add(host_.HostWindow(), window_, hint, Dpi())) tooltip_ = &tooltip;
 }
 
+void Control::RetextHint() {
+    if (tooltip_ && desc_.settings.hint)
+        tooltip_->Update(host_.HostWindow(), window_, desc_.settings.hint);
+}
+
+void Control::Place(const RECT& design) {
+    desc_.left = static_cast<int16_t>(design.left);
+    desc_.top = static_cast<int16_t>(design.top);
+    desc_.width = static_cast<int16_t>(design.right - design.left);
+    desc_.height = static_cast<int16_t>(design.bottom - design.top);
+    design_ = design;
+}
+
 LRESULT Control::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETOBJECT)
         if (const std::optional<std::string> name = AccessibleName()) {
@@ -470,6 +483,100 @@ LRESULT Container::ContainerMessage(HWND window, UINT message, WPARAM wParam, LP
 void Container::PaintGraphics(HDC dc, const std::vector<Control*>& controls) {
     for (Control* control : controls)
         if (control->IsGraphic() && control->Visible()) control->Paint(dc);
+}
+
+// ---- Combo box ----------------------------------------------------------------------------------
+
+namespace {
+constexpr int kDroppedRows = 12;  // the rows the dropped list shows before it scrolls
+}  // namespace
+
+ComboBox::ComboBox(ControlHost& host, const ControlDesc& desc, Control* parent, int id)
+    : Control(host, desc, parent, id) {
+    CreateWindowed(L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | TabStopStyle(), 0, "");
+    FitList();
+}
+
+void ComboBox::ApplyDpi() {
+    Control::ApplyDpi();
+    FitList();
+}
+
+void ComboBox::SetSize(int width, int height) {
+    Control::SetSize(width, height);
+    FitList();
+}
+
+void ComboBox::FitList() {
+    // The window's height takes in the list dropped below the closed box.
+    const LRESULT item = SendMessageW(window_, CB_GETITEMHEIGHT, 0, 0);
+    const int rows = item > 0 ? static_cast<int>(item) * kDroppedRows + 2 : 0;
+    SetWindowPos(window_, nullptr, 0, 0, bounds_.right - bounds_.left,
+                 bounds_.bottom - bounds_.top + rows, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The closed box as high as its row says, at the form's DPI: its selection field, whose
+    // height the font gave, made up for the difference (the window's rectangle is the closed
+    // box's). The height set is corrected by what it gave: Wine adds to the height it is given.
+    const int closed = bounds_.bottom - bounds_.top;
+    LRESULT field = SendMessageW(window_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int tries = 0; tries < 3 && field > 0; ++tries) {
+        RECT now{};
+        GetWindowRect(window_, &now);
+        const int off = closed - static_cast<int>(now.bottom - now.top);
+        if (off == 0 || field + off <= 0) break;
+        field += off;
+        SendMessageW(window_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    }
+}
+
+LRESULT ComboBox::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETOBJECT && !desc_.settings.accessibleName) {
+        const std::vector<Control*> siblings = host_.ChildrenOf(parent_);
+        const auto self = std::find(siblings.begin(), siblings.end(), this);
+        if (self != siblings.begin() && self != siblings.end() &&
+            (*(self - 1))->Kind() == ControlKind::Label) {
+            std::string name = SpokenText((*(self - 1))->Text());
+            if (!name.empty() && name.back() == ':') name.pop_back();
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            LRESULT result = 0;
+            if (AnswerWithName(window_, wParam, lParam, name.c_str(), result)) return result;
+        }
+    }
+    return Control::WndProc(message, wParam, lParam);
+}
+
+void ComboBox::SetItems(const std::vector<std::string>& items) {
+    const int chosen = ItemIndex();
+    SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(window_, CB_RESETCONTENT, 0, 0);
+    for (const std::string& item : items) {
+        const std::wstring wide = Widen(item);
+        SendMessageW(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    }
+    if (chosen >= 0 && chosen < static_cast<int>(items.size())) SetItemIndex(chosen);
+    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+int ComboBox::Count() const { return static_cast<int>(SendMessageW(window_, CB_GETCOUNT, 0, 0)); }
+
+std::string ComboBox::Item(int index) const {
+    const LRESULT length = SendMessageW(window_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == CB_ERR)
+        throw Error(Format("List index out of bounds (%s)", {std::to_string(index)}));
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendMessageW(window_, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                        reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied == CB_ERR ? 0 : static_cast<size_t>(copied));
+    return Narrow(text);
+}
+
+int ComboBox::ItemIndex() const {
+    const LRESULT index = SendMessageW(window_, CB_GETCURSEL, 0, 0);
+    return index == CB_ERR ? -1 : static_cast<int>(index);
+}
+
+void ComboBox::SetItemIndex(int index) {
+    SendMessageW(window_, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 // ---- Hosted controls ----------------------------------------------------------------------------

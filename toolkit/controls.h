@@ -38,8 +38,9 @@ enum class ControlKind {
     Picture,
     ListBox,
     TrackBar,
-    HotKey,  // the system's hot-key field
-    Hosted,  // a window made elsewhere (a component's control), added by Form::AddHostedControl
+    HotKey,    // the system's hot-key field
+    ComboBox,  // a drop-down list to choose one item from
+    Hosted,    // a window made elsewhere (a component's control), added by Form::AddHostedControl
 };
 
 // What a control asks of the form it lies on; the form's control table answers for it.
@@ -146,6 +147,9 @@ public:
     void SetEnabled(bool enabled);
     std::string Text() const;
     virtual void SetText(std::string_view text);
+    // Gives the control another design rectangle (a language's placement), laid out at the next
+    // ApplyDpi; its table row keeps the rest.
+    void Place(const RECT& design);
 
     // Draws a graphic control onto its parent's device context.
     virtual void Paint(HDC) const {}
@@ -154,6 +158,8 @@ public:
     // Shows `hint` when the mouse rests on the control: its window joins `tooltip`, which then
     // hears its mouse messages. Nothing for a graphic control.
     void AddHint(Tooltip& tooltip, const char* hint);
+    // The hint's text again, in the language in use.
+    void RetextHint();
 
     // Events; empty when not set.
     Callback<void()> OnClick;     // buttons, check boxes, radio buttons
@@ -417,6 +423,30 @@ public:
     void SetValue(int32_t value);
     // OnChange: the user chose another key.
     void Command(unsigned code) override;
+};
+
+// A drop-down list (a COMBOBOX of CBS_DROPDOWNLIST): one of its items is chosen, none typed. Its
+// row's height is the closed box's; the list drops below it.
+class ComboBox : public Control {
+public:
+    static constexpr ControlKind kKind = ControlKind::ComboBox;
+    static constexpr bool Holds(ControlKind kind) { return kind == ControlKind::ComboBox; }
+    ComboBox(ControlHost& host, const ControlDesc& desc, Control* parent, int id);
+    // Replaces the items with these, in this order; the chosen index is kept where it still is one.
+    void SetItems(const std::vector<std::string>& items);
+    int Count() const;
+    std::string Item(int index) const;
+    int ItemIndex() const;  // -1: nothing chosen
+    void SetItemIndex(int index);
+    void ApplyDpi() override;
+    void SetSize(int width, int height) override;
+
+private:
+    // Named, where its row gives no name, by the label made just before it: its caption's words
+    // without the colon that ends them.
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The window's height: the closed box's and the dropped list's.
+    void FitList();
 };
 
 // A control whose window a higher layer makes (a component's own control), when it likes: the

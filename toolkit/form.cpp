@@ -30,7 +30,8 @@ SIZE ClientSizeInLanguage(const FormStyle& style) {
 Form::Form(FormStyle style, Component* owner)
     : FormComponent(owner),
       style_(std::move(style)),
-      dpi_(ClientSizeInLanguage(style_), style_.pixelClientSize) {}
+      dpi_(ClientSizeInLanguage(style_), style_.pixelClientSize),
+      clientPlaced_(PlacementOf(Narrow(style_.className), "") != nullptr) {}
 
 Form::~Form() {
     // Its owner (Window<T>) has destroyed the window already, while the derived form's members
@@ -86,10 +87,28 @@ SIZE Form::WindowSizeAt(int dpi) const {
     return dpi_.WindowSizeAt(dpi, style, exStyle);
 }
 
-void Form::SetDpi(int dpi) {
+void Form::SetDpi(int dpi, bool remake) {
     // The controls let go of the old fonts before they are deleted.
     std::array<FontHandle, 4> old;
-    if (dpi_.Change(dpi, old)) controls_.ApplyDpi(Dpi());
+    if (dpi_.Change(dpi, old, remake)) controls_.ApplyDpi(Dpi());
+}
+
+void Form::Retext() {
+    if (!hwnd_) return;  // made in the language in use when it is made
+    SetWindowTextW(hwnd_, Widen(Translate(style_.caption)).c_str());
+    controls_.Retext();
+    // A size the form gives itself at run time (pixelClientSize, or a form that grows) is its
+    // own: only a language's client size, or the design's after one, is set.
+    const bool placed = PlacementOf(Narrow(style_.className), "") != nullptr;
+    if (!style_.pixelClientSize && (placed || clientPlaced_)) {
+        const SIZE size = ClientSizeInLanguage(style_);
+        SetClientSize(size.cx, size.cy);
+    }
+    clientPlaced_ = placed;
+    // The fonts made again (a language's script may want another face), then the layout, as a
+    // change of DPI does.
+    SetDpi(Dpi(), true);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 RECT Form::DpiRect(const RECT& suggested) {

@@ -91,6 +91,12 @@ public:
     HFONT Font(bool bold = false, bool underline = false) const override {
         return dpi_.Font(bold, underline);
     }
+    // Shows the form in the language in use, the one it was made in or another: the title, its
+    // table's texts and hints (texts set at run time stay), the language's placements of its
+    // controls and its client size (the design's where the language has none), the fonts made
+    // again and the controls laid out at the form's DPI. A form retexts here what it shows besides.
+    void Retext() override;
+
     // The menu whose shortcuts work while this form is active; null for none.
     void SetShortcutMenu(PopupMenu* menu) { keys_.SetShortcutMenu(menu); }
 
@@ -168,14 +174,16 @@ private:
     void CreateHandle();
     // The window's size for a client area of the design size at `dpi`.
     SIZE WindowSizeAt(int dpi) const;
-    // Takes a new DPI: new fonts, each control at its place and size, the tooltip's font.
-    void SetDpi(int dpi);
+    // Takes a new DPI: new fonts, each control at its place and size, the tooltip's font; the
+    // same at the same DPI with `remake`.
+    void SetDpi(int dpi, bool remake = false);
 
     FormStyle style_;
     FormDpi dpi_;
     OwnedWindow window_;
     HWND hwnd_ = nullptr;  // valid from WM_NCCREATE to WM_NCDESTROY; owned by window_
     bool shownOnce_ = false;
+    bool clientPlaced_ = false;  // the client size is a language's placement
     ModalLoop modal_;
     ControlTable controls_{*this, Narrow(style_.className)};
     KeyRouter keys_{controls_};

@@ -26,8 +26,8 @@ RECT FormDpi::RectAfterChange(const RECT& suggested, SIZE kept) const {
     return {suggested.left, suggested.top, suggested.left + kept.cx, suggested.top + kept.cy};
 }
 
-bool FormDpi::Change(int dpi, std::array<FontHandle, 4>& oldFonts) {
-    if (dpi <= 0 || dpi == dpi_) return false;
+bool FormDpi::Change(int dpi, std::array<FontHandle, 4>& oldFonts, bool remake) {
+    if (dpi <= 0 || (dpi == dpi_ && !remake)) return false;
     oldFonts = std::move(fonts_);
     fonts_ = {};
     dpi_ = dpi;

@@ -33,8 +33,9 @@ public:
     RECT RectAfterChange(const RECT& suggested, SIZE kept) const;
 
     // Takes the new DPI (a window's first, or a change). The fonts at the old one are handed back:
-    // the caller keeps them until the controls hold the new ones. False when it is no change.
-    bool Change(int dpi, std::array<FontHandle, 4>& oldFonts);
+    // the caller keeps them until the controls hold the new ones. False when it is no change,
+    // unless `remake` asks for the fonts at the same DPI made again.
+    bool Change(int dpi, std::array<FontHandle, 4>& oldFonts, bool remake = false);
 
 private:
     SIZE clientSize_;

@@ -15,6 +15,16 @@ namespace {
 
 constexpr UINT kFirstId = 100;
 
+// An item's caption in the language in use, its shortcut after a tab.
+std::wstring ItemText(const MenuItem& item) {
+    std::string text(Translate(item.caption));
+    if (item.shortcutKey) {
+        text += '\t';
+        AppendFormat(text, "Ctrl+%s", {std::string_view(&item.shortcutKey, 1)});
+    }
+    return Widen(text);
+}
+
 }  // namespace
 
 PopupMenu::PopupMenu(Component* owner, std::span<const MenuItem> items,
@@ -30,14 +40,17 @@ PopupMenu::PopupMenu(Component* owner, std::span<const MenuItem> items,
         if (std::string_view(item.caption) == "-") {
             appended = AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
         } else {
-            std::string text(Translate(item.caption));
-            if (item.shortcutKey) {
-                text += '\t';
-                AppendFormat(text, "Ctrl+%s", {std::string_view(&item.shortcutKey, 1)});
-            }
-            appended = AppendMenuW(menu_.get(), MF_STRING, kFirstId + i, Widen(text).c_str());
+            appended = AppendMenuW(menu_.get(), MF_STRING, kFirstId + i, ItemText(item).c_str());
         }
         if (!appended) ThrowLastError("Adding a menu item");
+    }
+}
+
+void PopupMenu::Retext() {
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (std::string_view(items_[i].caption) == "-") continue;
+        const UINT id = kFirstId + static_cast<UINT>(i);
+        ModifyMenuW(menu_.get(), id, MF_BYCOMMAND | MF_STRING, id, ItemText(items_[i]).c_str());
     }
 }
 

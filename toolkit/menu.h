@@ -34,6 +34,9 @@ public:
     // above or below that first.
     void PopupBeside(int32_t x, int32_t y, bool above, const RECT& exclude);
 
+    // Each item's caption, and its shortcut, in the language in use.
+    void Retext();
+
     // Runs the item whose shortcut a key-down message is; true when it was one.
     bool HandleShortcut(const MSG& msg);
 

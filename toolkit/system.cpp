@@ -70,6 +70,22 @@ std::string ThousandsSeparator() {
     return Narrow(text);
 }
 
+std::string WindowsLanguageTag() {
+    const LCID language = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+    using ToName = int(WINAPI*)(LCID, LPWSTR, int, DWORD);
+    static const ToName toName =
+        ModuleFunction<ToName>(GetModuleHandleW(L"kernel32.dll"), "LCIDToLocaleName");
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    if (toName && toName(language, name, LOCALE_NAME_MAX_LENGTH, 0) > 0) return Narrow(name);
+    // Before Vista: the language's and the country's ISO codes.
+    wchar_t code[16] = {}, country[16] = {};
+    if (GetLocaleInfoW(language, LOCALE_SISO639LANGNAME, code, 16) <= 0) return "";
+    std::string tag = Narrow(code);
+    if (GetLocaleInfoW(language, LOCALE_SISO3166CTRYNAME, country, 16) > 0)
+        tag += "-" + Narrow(country);
+    return tag;
+}
+
 uint32_t SystemColour(int index) {
     const COLORREF c = GetSysColor(index);
     return (uint32_t{GetRValue(c)} << 16) | (uint32_t{GetGValue(c)} << 8) | GetBValue(c);

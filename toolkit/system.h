@@ -41,6 +41,10 @@ bool IsOnSomeMonitor(int left, int top, int width, int height);
 // The user's thousands separator, UTF-8.
 std::string ThousandsSeparator();
 
+// The Windows display language as a tag, "de-DE": GetUserDefaultUILanguage's, by its locale
+// name (LCIDToLocaleName, Vista on), else by the ISO codes of its locale; empty when none is told.
+std::string WindowsLanguageTag();
+
 // A system colour as 0x00RRGGBB.
 uint32_t SystemColour(int index);
 

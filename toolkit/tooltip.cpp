@@ -34,6 +34,18 @@ bool Tooltip::Add(HWND owner, HWND control, const char* hint, int dpi) {
     return SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
 }
 
+void Tooltip::Update(HWND owner, HWND control, const char* hint) const {
+    if (!window_) return;
+    std::wstring text = Widen(Translate(hint));
+    TOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.uFlags = TTF_IDISHWND;
+    info.hwnd = owner;
+    info.uId = reinterpret_cast<UINT_PTR>(control);
+    info.lpszText = text.data();
+    SendMessageW(window_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
 void Tooltip::Relay(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
     if (!window_) return;
     MSG msg{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};

@@ -13,6 +13,8 @@ public:
     // Adds the control window `control`, a child of `owner`, with the text `hint`; the first one
     // makes the tooltip window, at `dpi`. False when the hint is not added.
     bool Add(HWND owner, HWND control, const char* hint, int dpi);
+    // The hint of `control`, added before, is `hint` in the language in use again.
+    void Update(HWND owner, HWND control, const char* hint) const;
     // A hinted control's mouse message, for the tooltip (which subclasses nothing).
     void Relay(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
     // The tooltip's font: the system's status font at `dpi`, once that is not the system's (the

@@ -4,7 +4,7 @@ set -eu
 
 packages=(cmake make g++ libgtest-dev googletest libbenchmark-dev zlib1g-dev
           mingw-w64 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-          wine wine32:i386 wine64 xvfb imagemagick zip unzip clang-format)
+          wine wine32:i386 wine64 xvfb imagemagick zip unzip clang-format locales)
 # `setup.sh fuzz`: clang and its libFuzzer runtime too, for `make fuzz`.
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 # `setup.sh screenshots`: a window manager and xsetroot too, for `make screenshots`.

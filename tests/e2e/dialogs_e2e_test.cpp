@@ -10,9 +10,14 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "base/languages.h"
+#include "base/texts.h"
 #include "tests/e2e/driver.h"
 
 using namespace e2e;
@@ -32,6 +37,7 @@ constexpr POINT kOk{170 + 32, 270 + 10}, kCancel{240 + 32, 270 + 10}, kApply{310
 constexpr POINT kCheckStartup{3 + 10 + 8, 297 + 17 + 8};
 constexpr POINT kTrackBarOpacity{3 + 88 + 60, 297 + 97 + 11};
 constexpr POINT kHotKeyField{3 + 88 + 60, 297 + 142 + 10};
+constexpr POINT kLanguageList{3 + 88 + 60, 297 + 166 + 10};
 // SchemeList in GroupBox1: item i at 13 pixels a row, below the list's 2-pixel edge.
 POINT SchemeItem(int i) { return {3 + 5 + 30, 51 + 17 + 2 + 13 * i + 6}; }
 // GroupBox1's folder field and "..."; the folder chooser GroupBox3 over GroupBox2 and GroupBox4:
@@ -730,6 +736,7 @@ TEST_F(Dialogs, EveryTabStopOfThePreferencesAndOfTheChooserHasAnAccessibleName) 
         {kCheckStartup, L"Start with Windows", false},
         {kTrackBarOpacity, L"Opacity (%)", false},
         {kHotKeyField, L"Menu hot key", false},
+        {kLanguageList, L"Language", false},
         {kTree, L"Folders", true},
         {kChooserOk, L"OK", true},
         {kChooserCancel, L"Cancel", true},
@@ -755,5 +762,133 @@ TEST_F(Dialogs, EveryTabStopOfThePreferencesAndOfTheChooserHasAnAccessibleName) 
     click_on(dialog, kCancel);
     EXPECT_TRUE(hides(dialog));
 }
+
+// ---- The language -------------------------------------------------------------------------------
+
+// The program started with LANG naming a language (none: no LANG), the stored Language `stored`
+// beside it: the menu and the dialog show the texts of the language `shown`, as the texts table
+// has them.
+struct LanguageCase {
+    const char* lang;
+    const char* stored;
+    const char* shown;
+};
+
+std::ostream& operator<<(std::ostream& out, const LanguageCase& c) {
+    return out << "LANG=" << (c.lang ? c.lang : "(none)")
+               << " Language=" << (c.stored ? c.stored : "");
+}
+
+// The menu's items and the dialog's captions, in English words.
+constexpr std::pair<const char*, char> kMenuItems[] = {
+    {"&About...", 0}, {"-", 0}, {"&Show Details", 'I'}, {"-", 0}, {"&Preferences...", 'P'},
+    {"&Quit", 'Q'},   {"-", 0}, {"&Cancel", 0},
+};
+constexpr const char* kDialogTexts[] = {
+    " Scheme Options ",
+    "Schemes folder :",
+    " Timer Options ",
+    "Refresh delay :",
+    "(ms)",
+    " Position Options ",
+    "Don't move !",
+    "Stay Always On Top",
+    "Fix position on :",
+    "OK",
+    "Cancel",
+    "Apply",
+    " Other Options ",
+    "Start with &Windows",
+    "&Hide while a program is full screen",
+    "Warn when memory &use reaches",
+    "Show the &load in the tray icon",
+    "&Opacity :",
+    "Let &clicks through the strip",
+    "Menu hot &key :",
+    "Lan&guage :",
+    " Schemes Folder ",
+};
+
+// The texts of every window inside `window`, as each one answers WM_GETTEXT.
+std::vector<std::wstring> texts_inside(HWND window) {
+    struct Each {
+        static BOOL CALLBACK child(HWND w, LPARAM p) {
+            reinterpret_cast<std::vector<std::wstring>*>(p)->push_back(control_text(w));
+            return TRUE;
+        }
+    };
+    std::vector<std::wstring> texts;
+    EnumChildWindows(window, &Each::child, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+class Languages : public Dialogs, public ::testing::WithParamInterface<LanguageCase> {
+protected:
+    void TearDown() override {
+        Dialogs::TearDown();
+        morvane::UseLanguage(morvane::EnglishLanguage());
+    }
+};
+
+TEST_P(Languages, TheMenuAndTheDialogShowTheLanguageOfLangOrTheStoredOne) {
+    const LanguageCase& c = GetParam();
+    ASSERT_FALSE(locales_path().empty()) << "run as e2e_tests --locales=PATH";
+    if (c.stored) write_settings({{L"Language", widen(c.stored)}});
+    std::vector<std::wstring> environment{L"LOCPATH=" + locales_path()};
+    if (c.lang) environment.push_back(L"LANG=" + widen(c.lang));
+    program_ = std::make_unique<Program>(environment);
+    HWND strip = program_->wait_strip();
+    ASSERT_NE(strip, nullptr) << "no strip";
+
+    const morvane::Language* language = morvane::FindLanguage(c.shown);
+    ASSERT_NE(language, nullptr) << c.shown;
+    morvane::UseLanguage(*language);
+    std::vector<std::wstring> menu_expected;
+    for (const auto& [caption, key] : kMenuItems) {
+        std::string text(morvane::Translate(caption));
+        if (key) text += std::string("\tCtrl+") + key;
+        menu_expected.push_back(widen(text));
+    }
+    HWND menu = open_menu(strip);
+    ASSERT_NE(menu, nullptr) << "no menu";
+    // Wine 8 lets no other process read a menu's items: there the caption of Preferences... is
+    // checked by its access letter, which opens the dialog.
+    const std::vector<std::wstring> captions = menu_captions(menu);
+    if (!captions.empty()) {
+        EXPECT_EQ(captions, menu_expected);
+    }
+    const std::wstring prefs = widen(std::string(morvane::Translate("&Preferences...")));
+    const size_t mark = prefs.find(L'&');
+    ASSERT_LT(mark + 1, prefs.size());
+    wchar_t letter[2] = {prefs[mark + 1], 0};
+    CharLowerW(letter);
+    PostMessageW(menu, WM_CHAR, letter[0], 1);
+    HWND dialog = wait_window(L"TDPrefs");
+    ASSERT_NE(dialog, nullptr) << "no preferences dialog by the letter " << narrow(letter)
+                               << describe_windows(program_->pid());
+    EXPECT_EQ(narrow(window_text(dialog)), morvane::Translate("Morvane Preferences..."));
+    const std::vector<std::wstring> texts = texts_inside(dialog);
+    for (const char* english : kDialogTexts) {
+        const std::wstring text = widen(std::string(morvane::Translate(english)));
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end())
+            << "no \"" << morvane::Translate(english) << "\" for \"" << english << "\"";
+    }
+    // The language list shows the stored choice: the language by its own name, or "(Windows)".
+    const std::wstring chosen =
+        widen(c.stored ? std::string(language->name) : std::string(morvane::Tr("(Windows)")));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), chosen), texts.end()) << narrow(chosen);
+    click_on(dialog, kCancel);
+    EXPECT_TRUE(hides(dialog));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachLanguage, Languages,
+    ::testing::Values(
+        LanguageCase{"de_DE.UTF-8", nullptr, "de"}, LanguageCase{"fr_FR.UTF-8", nullptr, "fr"},
+        LanguageCase{"es_ES.UTF-8", nullptr, "es"}, LanguageCase{"it_IT.UTF-8", nullptr, "it"},
+        LanguageCase{"pt_BR.UTF-8", nullptr, "pt-BR"}, LanguageCase{"pl_PL.UTF-8", nullptr, "pl"},
+        LanguageCase{"ru_RU.UTF-8", nullptr, "ru"}, LanguageCase{"ja_JP.UTF-8", nullptr, "ja"},
+        LanguageCase{"zh_CN.UTF-8", nullptr, "zh-CN"}, LanguageCase{nullptr, nullptr, "en"},
+        LanguageCase{"C.UTF-8", nullptr, "en"}, LanguageCase{"de_DE.UTF-8", "fr", "fr"}));
 
 }  // namespace

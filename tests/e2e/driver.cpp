@@ -62,6 +62,8 @@ std::wstring argument(const std::wstring& prefix) {
 
 std::wstring morvane_path() { return to_windows_path(argument(L"--morvane=")); }
 
+std::wstring locales_path() { return argument(L"--locales="); }
+
 bool wait_until(const std::function<bool()>& done, Millis timeout) {
     auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
@@ -429,6 +431,32 @@ void let_wine_draw_frames() {
 // ---- Accessibility
 // -------------------------------------------------------------------------------
 
+std::vector<std::wstring> accessible_children(HWND w) {
+    std::vector<std::wstring> out;
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IAccessible* object = nullptr;
+    if (SUCCEEDED(AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT),
+                                             __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&object))) &&
+        object) {
+        long count = 0;
+        object->get_accChildCount(&count);
+        for (long i = 1; i <= count; ++i) {
+            VARIANT child{};
+            child.vt = VT_I4;
+            child.lVal = i;
+            BSTR b = nullptr;
+            std::wstring name;
+            if (object->get_accName(child, &b) == S_OK && b) name.assign(b, SysStringLen(b));
+            SysFreeString(b);
+            out.push_back(name);
+        }
+        object->Release();
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    return out;
+}
+
 AccessibleInfo accessible(HWND w) {
     AccessibleInfo info;
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -792,6 +820,34 @@ Program::Program(const std::wstring& exe) {
         throw std::runtime_error("cannot start " + narrow(exe) + ", error " +
                                  std::to_string(GetLastError()));
     pid_ = pi_.dwProcessId;
+}
+
+Program::Program(const std::vector<std::wstring>& environment) {
+    const std::wstring exe = morvane_path();
+    if (exe.empty()) throw std::runtime_error("no --morvane=PATH given");
+    wchar_t loader[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"WINELOADER", loader, MAX_PATH)) wcscpy(loader, L"/usr/bin/wine");
+    std::wstring cmd = L"/usr/bin/env -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u LANG";
+    for (const std::wstring& variable : environment) cmd += L" \"" + variable + L"\"";
+    cmd += L" " + std::wstring(loader) + L" \"" + exe + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION unix{};
+    if (!CreateProcessW(L"Z:\\usr\\bin\\env", cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &si, &unix))
+        throw std::runtime_error("cannot start " + narrow(cmd) + ", error " +
+                                 std::to_string(GetLastError()));
+    // A Unix process has no handle of Wine's: the program's process is the strip's.
+    if (unix.hProcess) CloseHandle(unix.hProcess);
+    if (unix.hThread) CloseHandle(unix.hThread);
+    HWND strip = nullptr;
+    wait_until([&] { return (strip = find_window(L"TMorvane", 0)) != nullptr; });
+    if (!strip) throw std::runtime_error("no strip from " + narrow(cmd));
+    pid_ = window_pid(strip);
+    pi_.dwProcessId = pid_;
+    pi_.hProcess =
+        OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid_);
+    if (!pi_.hProcess) throw std::runtime_error("cannot open the program's process");
 }
 
 Program::~Program() {

@@ -28,6 +28,10 @@ std::wstring argument(const std::wstring& prefix);
 // The program under test, from --morvane=PATH (a Unix path is mapped onto Wine's Z: drive).
 std::wstring morvane_path();
 
+// The folder of the locales the language tests start the program in, from --locales=PATH (a Unix
+// path, which LOCPATH names); empty when none is given.
+std::wstring locales_path();
+
 // Polls `done` every 50 ms until it returns true or `timeout` has passed; returns its last answer.
 bool wait_until(const std::function<bool()>& done, Millis timeout = kWait);
 
@@ -55,9 +59,9 @@ inline constexpr int kStripW = 177, kStripH = 21;
 // ("screen width halved minus 88").
 using Stored = std::map<std::wstring, std::wstring>;
 inline const std::vector<std::wstring> kSettingNames = {
-    L"Top",    L"Left",     L"Dir",     L"Scheme",       L"TimerDelay",
-    L"Aot",    L"NoMove",   L"BarPos",  L"FixPos",       L"HideFullScreen",
-    L"WarnAt", L"TrayLoad", L"Opacity", L"ClickThrough", L"HotKey"};
+    L"Top",     L"Left",         L"Dir",    L"Scheme",         L"TimerDelay", L"Aot",
+    L"NoMove",  L"BarPos",       L"FixPos", L"HideFullScreen", L"WarnAt",     L"TrayLoad",
+    L"Opacity", L"ClickThrough", L"HotKey", L"Language"};
 inline const Stored kDefaults = {{L"Top", L"0"},
                                  {L"Left", std::to_wstring(kScreenW / 2 - 88)},
                                  {L"Dir", L""},
@@ -72,7 +76,8 @@ inline const Stored kDefaults = {{L"Top", L"0"},
                                  {L"TrayLoad", L"0"},
                                  {L"Opacity", L"100"},
                                  {L"ClickThrough", L"0"},
-                                 {L"HotKey", L"0"}};
+                                 {L"HotKey", L"0"},
+                                 {L"Language", L""}};
 // `base` with `changes` put in.
 inline Stored with(Stored base, const Stored& changes) {
     for (const auto& [k, v] : changes) base[k] = v;
@@ -175,6 +180,8 @@ struct AccessibleInfo {
     long role = 0, state = 0;
 };
 AccessibleInfo accessible(HWND w);
+// The names of the children of a window's accessible object, in their order.
+std::vector<std::wstring> accessible_children(HWND w);
 // The visible, enabled children of `form` that Tab reaches (WS_TABSTOP), in z-order.
 std::vector<HWND> tab_stops(HWND form);
 
@@ -275,6 +282,11 @@ public:
     Program();
     // Starts the program file `exe` (a copy of the program elsewhere) in the same way.
     explicit Program(const std::wstring& exe);
+    // Starts morvane.exe in a Unix environment of its own: no LANG, LANGUAGE or LC_* but
+    // `environment` ("LANG=de_DE.UTF-8", "LOCPATH=..."). Wine starts a program in the locale of
+    // the one that starts it: this one starts Wine again through the Unix program env, and waits
+    // (up to kWait) for the program's strip, by which it finds the program's process.
+    explicit Program(const std::vector<std::wstring>& environment);
     ~Program();  // end()s the program unless detached
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

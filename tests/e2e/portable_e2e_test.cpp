@@ -61,17 +61,20 @@ TEST_F(Portable, StartsFromTheFileAndWritesItAtExitLeavingTheRegistryAlone) {
     // Values in the registry that the portable program must neither take nor change.
     write_settings({{L"Left", L"300"}, {L"Top", L"40"}, {L"TimerDelay", L"900"}});
     const auto registry = read_settings();
-    write_file(ini(), "[Morvane]\r\nLeft=0x20\r\nTop=  $10\r\nTimerDelay=700\r\nNoMove=2\r\n");
+    write_file(ini(),
+               "[Morvane]\r\nLeft=0x20\r\nTop=  $10\r\nTimerDelay=700\r\nNoMove=2\r\n"
+               "Language=de\r\n");
 
     HWND strip = start();
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(strip_at(strip, 32, 16)) << "the file's position, by the registry's read rules";
     ASSERT_TRUE(program_->close()) << "the program did not end after WM_CLOSE";
 
-    EXPECT_EQ(
-        file_values(),
-        with(kDefaults,
-             {{L"Top", L"16"}, {L"Left", L"32"}, {L"TimerDelay", L"700"}, {L"NoMove", L"2"}}));
+    EXPECT_EQ(file_values(), with(kDefaults, {{L"Top", L"16"},
+                                              {L"Left", L"32"},
+                                              {L"TimerDelay", L"700"},
+                                              {L"NoMove", L"2"},
+                                              {L"Language", L"de"}}));
     EXPECT_EQ(read_settings(), registry) << "the registry key was written";
 }
 

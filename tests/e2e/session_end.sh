@@ -20,5 +20,5 @@ step() {
 
 step StartStrip || { echo "session_end: the strip did not start" >&2; exit 1; }
 wineboot -e || echo "session_end: wineboot -e returned $?" >&2
-# The helper reads the stored values itself: all fifteen, each as text.
+# The helper reads the stored values itself: all sixteen, each as text.
 step StripHasEndedAndStoredItsSettings || { echo "session_end: settings not stored at session end" >&2; exit 1; }

@@ -45,7 +45,8 @@ TEST(SessionEnd, DISABLED_StripHasEndedAndStoredItsSettings) {
         {L"Scheme", L"<none>"},    {L"TimerDelay", L"1500"}, {L"Aot", L"0"},
         {L"NoMove", L"0"},         {L"BarPos", L"1"},        {L"FixPos", L"0"},
         {L"HideFullScreen", L"1"}, {L"WarnAt", L"0"},        {L"TrayLoad", L"0"},
-        {L"Opacity", L"100"},      {L"ClickThrough", L"0"},  {L"HotKey", L"0"}};
+        {L"Opacity", L"100"},      {L"ClickThrough", L"0"},  {L"HotKey", L"0"},
+        {L"Language", L""}};
     EXPECT_EQ(stored, want);
 }
 

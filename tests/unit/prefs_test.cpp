@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/languages.h"
+#include "base/texts.h"
 #include "tests/fixtures/integer_texts.h"
 
 namespace morvane {
@@ -103,6 +105,19 @@ public:
     void SetValue(int32_t v) override { value = v; }
 };
 
+// A drop-down list: its items in the order given, the chosen index kept while it is one.
+class FakeChoice : public ChoiceControl {
+public:
+    std::vector<std::string> items;
+    int chosen = -1;
+    void SetItems(const std::vector<std::string>& texts) override {
+        items = texts;
+        if (chosen >= static_cast<int>(items.size())) chosen = -1;
+    }
+    int ItemIndex() const override { return chosen; }
+    void SetItemIndex(int index) override { chosen = index; }
+};
+
 // The startup entry in memory, with the program's path; a write or removal fails with `failure`.
 class FakeStartup : public StartupEntry {
 public:
@@ -154,6 +169,7 @@ struct Dialog {
     FakeText opacityValue;
     FakeHotKey hotKeyField;
     FakeText hotKeyNote;
+    FakeChoice languageList;
     std::map<std::string, FakeCheck, std::less<>> checkBoxes;  // each as the logic asks for it
     FakeCheck radioTop;
     FakeCheck radioRight;
@@ -175,6 +191,7 @@ struct Dialog {
         .OpacityValue = opacityValue,
         .HotKeyField = hotKeyField,
         .HotKeyNote = hotKeyNote,
+        .LanguageList = languageList,
         .CheckBox = [this](std::string_view name) { return &checkBoxes[std::string(name)]; },
     }};
     FakeCheck& checkAot = checkBoxes.at("CheckAot");
@@ -209,7 +226,7 @@ MonitorSettings Settings() {
 auto Fields(const MonitorSettings& s) {
     return std::make_tuple(s.TimerDelay, s.Aot, s.NoMove, s.BarPos, s.FixPos, s.HideFullScreen,
                            s.WarnAt, s.TrayLoad, s.Opacity, s.ClickThrough, s.HotKey, s.Scheme,
-                           s.Dir);
+                           s.Dir, s.Language);
 }
 
 std::string ErrorOf(const std::function<void()>& action) {
@@ -549,6 +566,83 @@ TEST(HotKeyChosen, TheNoteSaysWhenAnotherProgramHoldsTheKey) {
     EXPECT_EQ(d.hotKeyNote.text, "");
 }
 
+// "(Windows)" first, then each language by its own name; the stored tag chosen, an empty or
+// unknown one as "(Windows)"; OK stores the chosen language's tag, "" for "(Windows)".
+TEST(InitPrefs, TheLanguageListShowsWindowsThenEachLanguageAndOKStoresTheChosenTag) {
+    std::vector<std::string> names{"(Windows)"};
+    for (const Language* language : Languages()) names.emplace_back(language->name);
+    const auto indexOf = [](std::string_view tag) {
+        const std::span<const Language* const> all = Languages();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (std::string_view(all[i]->tag) == tag) return static_cast<int>(i) + 1;
+        return -1;
+    };
+    const struct {
+        const char* stored;
+        int chosen;
+        const char* afterOK;
+    } cases[] = {
+        {"", 0, ""},
+        {"xx", 0, ""},
+        {"de-AT", 0, ""},
+        {"en", indexOf("en"), "en"},
+        {"de", indexOf("de"), "de"},
+        {"DE", indexOf("de"), "de"},
+        {"pt-BR", indexOf("pt-BR"), "pt-BR"},
+        {"zh-CN", indexOf("zh-CN"), "zh-CN"},
+    };
+    for (const auto& c : cases) {
+        Dialog d;
+        FakeSearch search;
+        MonitorSettings s = Settings();
+        s.Language = c.stored;
+        d.languageList.chosen = 3;  // from an earlier showing
+        d.logic.InitPrefs(s, search);
+        EXPECT_EQ(d.languageList.items, names) << c.stored;
+        EXPECT_EQ(d.languageList.chosen, c.chosen) << c.stored;
+        d.logic.StorePrefs(s);
+        EXPECT_EQ(s.Language, c.afterOK) << c.stored;
+    }
+    Dialog d;
+    FakeSearch search;
+    MonitorSettings s = Settings();
+    s.Language = "fr";
+    d.logic.InitPrefs(s, search);
+    d.languageList.chosen = 0;
+    d.logic.StorePrefs(s);
+    EXPECT_EQ(s.Language, "");
+    d.languageList.chosen = indexOf("ja");
+    d.logic.StorePrefs(s);
+    EXPECT_EQ(s.Language, "ja");
+}
+
+// A language whose only translation is the list's first item.
+std::string OnlyWindowsTranslated() {
+    std::string texts;
+    for (size_t i = 0; i < kTextCount; ++i)
+        texts.append(kEnglish[i] == "(Windows)" ? "(Fenster)" : "").push_back('\0');
+    return texts;
+}
+
+// Shown again in another language, the list's first item is that language's, the choice kept.
+TEST(ShowLanguages, TheWindowsItemIsRetextedAndTheChoiceKept) {
+    const std::string texts = OnlyWindowsTranslated();
+    const Language test{"xx", "Test", texts.c_str(), {}, Script::Latin, 0, 0};
+    Dialog d;
+    FakeSearch search;
+    MonitorSettings s = Settings();
+    s.Language = "fr";
+    d.logic.InitPrefs(s, search);
+    const int chosen = d.languageList.chosen;
+    UseLanguage(test);
+    d.logic.ShowLanguages();
+    UseLanguage(EnglishLanguage());
+    ASSERT_FALSE(d.languageList.items.empty());
+    EXPECT_EQ(d.languageList.items[0], "(Fenster)");
+    EXPECT_EQ(d.languageList.items[1], "English");
+    EXPECT_EQ(d.languageList.chosen, chosen);
+}
+
 // The field reports a key's going down and up alike: one question for each new value, none for
 // the value the dialog was shown with.
 TEST(HotKeyChosen, AsksOnceForEachNewKey) {
@@ -660,6 +754,7 @@ TEST(PrefsLogic, ACheckBoxMissingFromTheFormFailsWhenTheLogicIsMade) {
                 .OpacityValue = d.opacityValue,
                 .HotKeyField = d.hotKeyField,
                 .HotKeyNote = d.hotKeyNote,
+                .LanguageList = d.languageList,
                 .CheckBox = [&](std::string_view name) -> CheckControl* {
                     return name == missing ? nullptr : &d.checkBoxes[std::string(name)];
                 },

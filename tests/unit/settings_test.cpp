@@ -132,6 +132,7 @@ TEST(ReadSettings, GivesTheDefaultsForAnEmptyStore) {
         EXPECT_EQ(read.Left, left) << width << " " << strip;
         EXPECT_EQ(read.settings.Dir, "");
         EXPECT_EQ(read.settings.Scheme, "<none>");
+        EXPECT_EQ(read.settings.Language, "");  // Windows' language
         EXPECT_EQ(read.settings.TimerDelay, 1500);
         EXPECT_EQ(read.settings.Aot, 0);
         EXPECT_EQ(read.settings.NoMove, 0);
@@ -199,6 +200,7 @@ TEST(ReadSettings, TakesStoredValuesAndFallsBackPerValue) {
     store.Set("Left", "0x20");
     store.Set("Dir", "C:\\Skins\\");
     store.Set("Scheme", "");
+    store.Set("Language", "fr");
     store.Set("TimerDelay", "66036");
     store.Set("Aot", "2");
     store.Set("NoMove", "abc");
@@ -209,6 +211,7 @@ TEST(ReadSettings, TakesStoredValuesAndFallsBackPerValue) {
     EXPECT_EQ(read.Left, 32);
     EXPECT_EQ(read.settings.Dir, "C:\\Skins\\");
     EXPECT_EQ(read.settings.Scheme, "");  // empty stays empty
+    EXPECT_EQ(read.settings.Language, "fr");
     EXPECT_EQ(read.settings.TimerDelay, 66036);
     EXPECT_EQ(read.settings.Aot, 2);
     EXPECT_EQ(read.settings.NoMove, 0);
@@ -243,13 +246,13 @@ TEST(ReadSettings, ValuesOfANonTextTypeCountAsMissingAndAreReported) {
     EXPECT_EQ(read.errors, expected);
 }
 
-// Start-up reads Top, Left, Dir, Scheme, TimerDelay, Aot, NoMove, BarPos, FixPos, then the later
-// options, in this order.
-TEST(ReadSettings, ReadsTheFifteenValuesInTheStartUpOrder) {
+// Start-up reads Top, Left, Dir, Scheme, Language, TimerDelay, Aot, NoMove, BarPos, FixPos, then
+// the later options, in this order.
+TEST(ReadSettings, ReadsTheSixteenValuesInTheStartUpOrder) {
     const std::vector<std::string> order = {
-        "Top",    "Left",     "Dir",     "Scheme",       "TimerDelay",
-        "Aot",    "NoMove",   "BarPos",  "FixPos",       "HideFullScreen",
-        "WarnAt", "TrayLoad", "Opacity", "ClickThrough", "HotKey"};
+        "Top",      "Left",    "Dir",          "Scheme", "Language",       "TimerDelay",
+        "Aot",      "NoMove",  "BarPos",       "FixPos", "HideFullScreen", "WarnAt",
+        "TrayLoad", "Opacity", "ClickThrough", "HotKey"};
     FakeStore store;
     std::vector<std::string> expected;
     for (const std::string& name : order) {
@@ -274,10 +277,11 @@ MonitorSettings SampleSettings() {
     s.HotKey = 0x641;
     s.Scheme = "Blue";
     s.Dir = "C:\\Schemes\\";
+    s.Language = "pt-BR";
     return s;
 }
 
-TEST(WriteSettings, WritesAllFifteenValuesInOrder) {
+TEST(WriteSettings, WritesAllSixteenValuesInOrder) {
     FakeStore store;
     WriteSettings(store, -21, 2147483647, SampleSettings());
     const std::vector<std::pair<std::string, std::string>> expected = {
@@ -286,13 +290,14 @@ TEST(WriteSettings, WritesAllFifteenValuesInOrder) {
         {"FixPos", "2"},         {"HideFullScreen", "0"}, {"WarnAt", "85"},
         {"TrayLoad", "1"},       {"Opacity", "40"},       {"ClickThrough", "1"},
         {"HotKey", "1601"},      {"Scheme", "Blue"},      {"Dir", "C:\\Schemes\\"},
+        {"Language", "pt-BR"},
     };
     EXPECT_EQ(store.writes, expected);
 }
 
 TEST(WriteSettings, StopsAtTheFirstFailingWrite) {
     const std::pair<const char*, size_t> cases[] = {
-        {"Top", 0}, {"NoMove", 4}, {"HotKey", 12}, {"Dir", 14}};
+        {"Top", 0}, {"NoMove", 4}, {"HotKey", 12}, {"Dir", 14}, {"Language", 15}};
     for (const auto& [failing, written] : cases) {
         FakeStore store;
         store.failOn = failing;
@@ -323,6 +328,7 @@ TEST(WriteSettings, RoundTripsThroughTheRead) {
     EXPECT_EQ(read.settings.HotKey, s.HotKey);
     EXPECT_EQ(read.settings.Scheme, s.Scheme);
     EXPECT_EQ(read.settings.Dir, s.Dir);
+    EXPECT_EQ(read.settings.Language, s.Language);
 }
 
 TEST(TimerInterval, TakesTheLow16BitsWith1500ForZero) {

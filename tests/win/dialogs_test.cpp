@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/languages.h"
+#include "base/texts.h"
 #include "program/program.h"
 #include "tests/fixtures/integer_texts.h"
 #include "tests/win/monitor_fakes.h"
@@ -149,7 +151,7 @@ TEST_F(WindowsTest, ShortcutsAndCharacterKeysWorkOnTheSystemKeyRouteToo) {
     BYTE none[256] = {};
     SetKeyboardState(none);
     EXPECT_TRUE(QuitPosted()) << "Ctrl+Q as a system key";
-    EXPECT_EQ(store.writes.size(), 15u);
+    EXPECT_EQ(store.writes.size(), 16u);
 }
 
 // ---- The preferences dialog ---------------------------------------------------------------------
@@ -170,17 +172,42 @@ TEST_F(WindowsTest, PrefsTabFollowsTheTabOrderOfEachParent) {
     ASSERT_EQ(prefs->FocusedControl(), &prefs->Get("SchemeList")) << "the first tab stop";
     // GroupBox1, GroupBox2, (GroupBox3 hidden), GroupBox4 with the checked radio button of Panel1,
     // then OK, Cancel, Apply, and the other options (the warning's level greyed while it is off).
-    const std::vector<std::string> forward = {
-        "EditDir",         "Button2",           "EditDelay",           "TrackBar1", "CheckNoMove",
-        "RadioRight",      "CheckAot",          "CheckFixPos",         "Button1",   "Button3",
-        "Button4",         "CheckStartup",      "CheckHideFullScreen", "CheckWarn", "CheckTrayLoad",
-        "TrackBarOpacity", "CheckClickThrough", "HotKeyField",         "SchemeList"};
-    EXPECT_EQ(TabWalk(*prefs, 19), forward);
-    const std::vector<std::string> backward = {
-        "HotKeyField",         "CheckClickThrough", "TrackBarOpacity", "CheckTrayLoad", "CheckWarn",
-        "CheckHideFullScreen", "CheckStartup",      "Button4",         "Button3",       "Button1",
-        "CheckFixPos",         "CheckAot",          "RadioRight"};
-    EXPECT_EQ(TabWalk(*prefs, 13, true), backward);
+    const std::vector<std::string> forward = {"EditDir",
+                                              "Button2",
+                                              "EditDelay",
+                                              "TrackBar1",
+                                              "CheckNoMove",
+                                              "RadioRight",
+                                              "CheckAot",
+                                              "CheckFixPos",
+                                              "Button1",
+                                              "Button3",
+                                              "Button4",
+                                              "CheckStartup",
+                                              "CheckHideFullScreen",
+                                              "CheckWarn",
+                                              "CheckTrayLoad",
+                                              "TrackBarOpacity",
+                                              "CheckClickThrough",
+                                              "HotKeyField",
+                                              "LanguageList",
+                                              "SchemeList"};
+    EXPECT_EQ(TabWalk(*prefs, 20), forward);
+    const std::vector<std::string> backward = {"LanguageList",
+                                               "HotKeyField",
+                                               "CheckClickThrough",
+                                               "TrackBarOpacity",
+                                               "CheckTrayLoad",
+                                               "CheckWarn",
+                                               "CheckHideFullScreen",
+                                               "CheckStartup",
+                                               "Button4",
+                                               "Button3",
+                                               "Button1",
+                                               "CheckFixPos",
+                                               "CheckAot",
+                                               "RadioRight"};
+    EXPECT_EQ(TabWalk(*prefs, 14, true), backward);
 
     // Arrows move within the radio group in its tab order (top, left, right, bottom) and check.
     Press(VK_DOWN);
@@ -566,7 +593,7 @@ TEST_F(WindowsTest, PrefsTheOtherOptionsAccessLettersReachTheirControls) {
             steps.push_back(std::string(1, letter) + " " + (focused ? focused->Name() : "(none)"));
         };
         prefs->FocusControl(prefs->Get("SchemeList"));
-        for (const char letter : {'w', 'h', 'u', 'l', 'c', 'o', 'k'}) alt(letter);
+        for (const char letter : {'w', 'h', 'u', 'l', 'c', 'o', 'g', 'k'}) alt(letter);
         steps.push_back(Checked(*prefs, "CheckStartup") && Checked(*prefs, "CheckWarn") &&
                                 !Checked(*prefs, "CheckHideFullScreen")
                             ? "toggled"
@@ -581,10 +608,11 @@ TEST_F(WindowsTest, PrefsTheOtherOptionsAccessLettersReachTheirControls) {
     });
     monitor->EditPreferences();
     const int32_t altW = 'W' | (HOTKEYF_ALT << 8);
-    EXPECT_EQ(steps, (std::vector<std::string>{
-                         "w CheckStartup", "h CheckHideFullScreen", "u CheckWarn",
-                         "l CheckTrayLoad", "c CheckClickThrough", "o TrackBarOpacity",
-                         "k HotKeyField", "toggled", std::to_string(altW), "HotKeyField"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"w CheckStartup", "h CheckHideFullScreen", "u CheckWarn",
+                                        "l CheckTrayLoad", "c CheckClickThrough",
+                                        "o TrackBarOpacity", "g LanguageList", "k HotKeyField",
+                                        "toggled", std::to_string(altW), "HotKeyField"}));
 }
 
 // The dialog is made at start and filled at each showing: each showing, the first among them,
@@ -1244,7 +1272,7 @@ TEST_F(WindowsTest, SessionEndWhileModalStoresTheSettings) {
     monitor->ShowAbout();
     EXPECT_FALSE(about->Visible());
     EXPECT_TRUE(QuitPosted());
-    EXPECT_EQ(store.writes.size(), 15u);
+    EXPECT_EQ(store.writes.size(), 16u);
 }
 
 // ---- The About box ------------------------------------------------------------------------------
@@ -1516,6 +1544,180 @@ TEST_F(WindowsTest, DetailsWindowAsDesigned) {
             sizeof font, &font);
         EXPECT_EQ(font.lfWeight, l.weight) << l.name;
     }
+}
+
+// ---- The language -------------------------------------------------------------------------------
+
+// A window's title, as the system has it.
+std::string TitleOf(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return toolkit::Narrow(text);
+}
+
+// The menu's items, as the system shows them.
+std::vector<std::string> MenuTexts(const toolkit::PopupMenu& menu) {
+    std::vector<std::string> texts;
+    for (int i = 0, count = GetMenuItemCount(menu.Handle()); i < count; ++i) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu.Handle(), static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        texts.push_back(toolkit::Narrow(text));
+    }
+    return texts;
+}
+
+// What the user sees of the program's windows: each one's title and client size, each control's
+// text and rectangle in its parent, the menu's items.
+std::vector<std::string> SeenTexts(const std::vector<Form*>& forms,
+                                   const toolkit::PopupMenu& menu) {
+    std::vector<std::string> shown = MenuTexts(menu);
+    for (Form* form : forms) {
+        const SIZE client = ClientSize(form->Handle());
+        shown.push_back(TitleOf(form->Handle()) + " " + std::to_string(client.cx) + "x" +
+                        std::to_string(client.cy));
+        for (const auto& control : form->Controls()) {
+            const HWND window = control->Handle();
+            if (!window) continue;
+            RECT r{};
+            GetWindowRect(window, &r);
+            MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+            shown.push_back(control->Name() + " \"" + control->Text() + "\" " +
+                            std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+                            std::to_string(r.right - r.left) + "x" +
+                            std::to_string(r.bottom - r.top));
+        }
+    }
+    return shown;
+}
+
+// The menu's items in the language in use: each caption, and its shortcut after a tab.
+std::vector<std::string> MenuInUse(const toolkit::PopupMenu& menu) {
+    std::vector<std::string> texts;
+    for (const toolkit::MenuItem& item : menu.Items()) {
+        if (std::string_view(item.caption) == "-") {
+            texts.emplace_back();
+            continue;
+        }
+        std::string text(Translate(item.caption));
+        if (item.shortcutKey) text += std::string("\tCtrl+") + item.shortcutKey;
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// Each control whose table text is a text of the table shows it in the language in use.
+std::vector<std::string> TableTextsMissed(const Form& form) {
+    std::vector<std::string> missed;
+    for (const auto& control : form.Controls()) {
+        const char* text = control->Desc().text;
+        if (control->Handle() && text && IsText(text) && control->Text() != Translate(text))
+            missed.push_back(control->Name() + " \"" + control->Text() + "\"");
+    }
+    return missed;
+}
+
+// Below the hot-key row, last in the tab order: "Lan&guage :" and the list of languages,
+// "(Windows)" first and then each language by its own name; the stored tag chosen.
+TEST_F(WindowsTest, PrefsTheLanguageRowListsWindowsThenEachLanguage) {
+    Start({{"Language", "fr"}});
+    prefs->Show();
+    const auto& list = prefs->Get<toolkit::ComboBox>("LanguageList");
+    EXPECT_EQ(GetWindowLongW(list.Handle(), GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+    std::vector<std::string> items;
+    for (int i = 0; i < list.Count(); ++i) items.push_back(list.Item(i));
+    std::vector<std::string> expected{"(Windows)"};
+    for (const Language* language : Languages()) expected.emplace_back(language->name);
+    EXPECT_EQ(items, expected);
+    ASSERT_GT(list.ItemIndex(), 0);
+    EXPECT_EQ(list.Item(list.ItemIndex()), FindLanguage("fr")->name);
+
+    // Its label, and the list beside it, a row below the hot key's; the group and the dialog
+    // taller by that row.
+    const auto place = [&](const char* name) { return prefs->Get(name).Bounds(); };
+    const RECT label = place("Label8"), box = place("LanguageList"), group = place("GroupBox5");
+    EXPECT_EQ(prefs->Get("Label8").Text(), "Lan&guage :");
+    EXPECT_EQ(label.left, 10);
+    EXPECT_EQ(label.top, 170);
+    EXPECT_EQ(box.left, 88);
+    EXPECT_EQ(box.top, 166);
+    EXPECT_EQ(box.right - box.left, 120);
+    EXPECT_EQ(box.bottom - box.top, 21);
+    EXPECT_EQ(group.bottom - group.top, 193);
+    EXPECT_EQ(ClientSize(prefs->Handle()).cy, toolkit::Scale(494, prefs->Dpi()));
+    prefs->Hide();
+}
+
+// OK stores the chosen language's tag, "" for "(Windows)", and the strip takes it at once.
+TEST_F(WindowsTest, PrefsOkStoresTheChosenLanguage) {
+    for (const auto& [chosen, stored] : {std::pair{"Deutsch", "de"}, std::pair{"(Windows)", ""}}) {
+        Start({{"Language", "ja"}});
+        RunSoon([&, chosen = chosen] {
+            auto& list = prefs->Get<toolkit::ComboBox>("LanguageList");
+            for (int i = 0; i < list.Count(); ++i)
+                if (list.Item(i) == chosen) list.SetItemIndex(i);
+            Click(*prefs, "Button1");
+        });
+        monitor->EditPreferences();
+        EXPECT_EQ(monitor->Settings().Language, stored) << chosen;
+        EXPECT_EQ(LanguageInUse().tag, std::string(*stored ? stored : "en")) << chosen;
+        monitor->Close();
+        EXPECT_EQ(store.values["Language"], stored) << chosen;
+    }
+}
+
+// A stored language is the one every window shows from the start.
+TEST_F(WindowsTest, TheStoredLanguageIsShownFromTheStart) {
+    Start({{"Language", "de"}});
+    EXPECT_EQ(LanguageInUse().tag, std::string("de"));
+    EXPECT_EQ(MenuTexts(monitor->Menu()), MenuInUse(monitor->Menu()));
+    EXPECT_NE(MenuTexts(monitor->Menu())[0], "&About...\tCtrl+I");
+    EXPECT_EQ(TitleOf(prefs->Handle()), Tr("Morvane Preferences..."));
+    EXPECT_EQ(TableTextsMissed(*prefs), std::vector<std::string>{});
+}
+
+// Apply switches every window to the chosen language at once, the open dialog among them: the
+// menu, the tray's tip, the dialog, the chooser, the details window and the About box; back to
+// "(Windows)" (English here), each shows exactly what it showed before.
+TEST_F(WindowsTest, PrefsApplyShowsTheChosenLanguageInEveryWindowAtOnce) {
+    Start();
+    monitor->ShowDetails();
+    const std::vector<Form*> forms{prefs, details, about};
+    std::vector<std::string> english, german, back, missed;
+    std::string tip;
+    const auto choose = [&](std::string_view name) {
+        auto& list = prefs->Get<toolkit::ComboBox>("LanguageList");
+        for (int i = 0; i < list.Count(); ++i)
+            if (list.Item(i) == name) list.SetItemIndex(i);
+        Click(*prefs, "Button4");
+    };
+    RunSoon([&] {
+        english = SeenTexts(forms, monitor->Menu());
+        choose("Deutsch");
+        german = SeenTexts(forms, monitor->Menu());
+        EXPECT_TRUE(prefs->Visible()) << "Apply closed the dialog";
+        EXPECT_EQ(LanguageInUse().tag, std::string("de"));
+        EXPECT_EQ(MenuTexts(monitor->Menu()), MenuInUse(monitor->Menu()));
+        for (Form* form : forms)
+            for (const std::string& m : TableTextsMissed(*form)) missed.push_back(m);
+        EXPECT_EQ(TitleOf(prefs->Handle()), Tr("Morvane Preferences..."));
+        EXPECT_EQ(TitleOf(details->Handle()), Tr("Memory Details"));
+        EXPECT_EQ(TitleOf(about->Handle()), Tr("About Morvane..."));
+        const int load = monitor->State().LoadPercent;
+        tip = Format("Morvane - %s% Load / %s% Free",
+                     {std::to_string(load), std::to_string(100 - load)});
+        EXPECT_EQ(monitor->Tray().Hint(), tip);
+        EXPECT_EQ(Text(*details, "Label4"), Grouped("16777216") + std::string(Tr(" Kb")));
+        choose("(Windows)");
+        back = SeenTexts(forms, monitor->Menu());
+        Click(*prefs, "Button3");
+    });
+    monitor->EditPreferences();
+    EXPECT_EQ(missed, std::vector<std::string>{});
+    EXPECT_NE(german, english);
+    EXPECT_NE(tip.find("Auslastung"), std::string::npos) << tip;
+    EXPECT_EQ(back, english);
+    EXPECT_EQ(monitor->Tray().Hint(), "Morvane - 76% Load / 24% Free");
+    EXPECT_EQ(LanguageInUse().tag, std::string("en"));
 }
 
 }  // namespace

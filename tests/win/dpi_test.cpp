@@ -129,7 +129,7 @@ protected:
         SIZE client;  // the designed client size
     };
     std::vector<Window> Windows() {
-        return {{"prefs", prefs, {379, 470}},
+        return {{"prefs", prefs, {379, 494}},
                 {"details", details, {200, 65}},
                 {"about", about, {250, 142}}};
     }

@@ -70,7 +70,7 @@ TEST_F(MonitorTest, FirstRunUsesTheDefaultsAndSamplesOnce) {
     EXPECT_EQ(store.writes,
               (std::vector<std::string>{"Top", "Left", "Aot", "TimerDelay", "NoMove", "BarPos",
                                         "FixPos", "HideFullScreen", "WarnAt", "TrayLoad", "Opacity",
-                                        "ClickThrough", "HotKey", "Scheme", "Dir"}));
+                                        "ClickThrough", "HotKey", "Scheme", "Dir", "Language"}));
     EXPECT_EQ(store.values["Scheme"], "<none>");
     EXPECT_EQ(store.values["TimerDelay"], "1500");
     EXPECT_EQ(store.values["Left"], std::to_string(screen / 2 - 88));
@@ -341,7 +341,7 @@ TEST_F(MonitorTest, AFailedWriteIsShownOnceAndTheNextCloseGoesAhead) {
     const std::vector<std::string> order{"Top",    "Left",     "Aot",     "TimerDelay",
                                          "NoMove", "BarPos",   "FixPos",  "HideFullScreen",
                                          "WarnAt", "TrayLoad", "Opacity", "ClickThrough",
-                                         "HotKey", "Scheme",   "Dir"};
+                                         "HotKey", "Scheme",   "Dir",     "Language"};
     for (int failing = 0; failing < static_cast<int>(order.size()); ++failing) {
         SCOPED_TRACE(order[failing]);
         store = {};
@@ -696,7 +696,7 @@ TEST_F(MonitorTest, SessionEndBeforeTheSettingsAreReadWritesNothing) {
 TEST_F(MonitorTest, SessionEndStoresTheSettings) {
     auto monitor = Start();
     EXPECT_EQ(SendMessageW(monitor->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
-    EXPECT_EQ(store.writes.size(), 15u);
+    EXPECT_EQ(store.writes.size(), 16u);
     SendMessageW(monitor->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));

@@ -15,6 +15,7 @@
 
 #include "base/error.h"
 #include "base/file_system.h"
+#include "base/languages.h"
 #include "base/startup_entry.h"
 #include "components/taskbar_win32.h"
 #include "program/program.h"
@@ -132,6 +133,7 @@ protected:
     void TearDown() override {
         program.reset();
         DrainQueue();
+        UseLanguage(EnglishLanguage());  // the next test starts in English
     }
     // Switches the high-contrast state the strip reads, and tells the strip as the system does.
     void SwitchContrast(bool on) {

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/languages.h"
+#include "base/texts.h"
 #include "tests/win/win_helpers.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
@@ -438,6 +440,13 @@ TEST(SuperTimerTest, AHandlerMayDestroyItsTimer) {
     EXPECT_EQ(ticks, 1);
 }
 
+// The suite runs in the C locale (tests/wine-run.sh), which Wine takes as US English; the
+// end-to-end tests start the program in the others.
+TEST(SystemTest, TheWindowsDisplayLanguageIsTheTagOfItsLocale) {
+    EXPECT_EQ(GetUserDefaultUILanguage(), 0x0409);
+    EXPECT_EQ(toolkit::WindowsLanguageTag(), "en-US");
+}
+
 TEST(ApplicationTest, GuardShowsTheMessageAndGoesOn) {
     ErrorsCaught errors;
     EXPECT_FALSE(Application::Guard([] { throw Error("Bitmap image is not valid"); }));
@@ -707,6 +716,117 @@ TEST_F(ControlsTest, ContainersPassTheirChildrensNotificationsOnToTheForm) {
 }
 
 // A list of whole rows given a new size takes the new width, and the whole rows of the new height.
+// A language of the test's own: a few texts translated, one control placed otherwise and the
+// form's client area larger.
+struct TestLanguage {
+    static std::string Texts() {
+        std::string texts;
+        for (size_t i = 0; i < kTextCount; ++i) {
+            const std::string_view english = kEnglish[i];
+            texts.append(english == "OK" ? "Jawohl" : english == "1 to 99 %" ? "1 bis 99 %" : "");
+            texts.push_back('\0');
+        }
+        return texts;
+    }
+    const std::string texts = Texts();
+    const Placement placements[2] = {{"MorvaneTestControls", "Moved", 20, 30, 100, 25},
+                                     {"MorvaneTestControls", "", 0, 0, 320, 260}};
+    const Language language{"xx", "Test", texts.c_str(), placements, Script::Latin, 0, 0};
+};
+
+// The hint the form's tooltip shows for a control.
+std::wstring HintOf(HWND form, HWND control) {
+    struct Find {
+        HWND owner;
+        HWND tip = nullptr;
+        static BOOL CALLBACK Each(HWND w, LPARAM p) {
+            auto& f = *reinterpret_cast<Find*>(p);
+            if (ClassOf(w) == L"tooltips_class32" && GetWindow(w, GW_OWNER) == f.owner) f.tip = w;
+            return TRUE;
+        }
+    } find{form};
+    EnumThreadWindows(GetCurrentThreadId(), &Find::Each, reinterpret_cast<LPARAM>(&find));
+    if (!find.tip) return L"(no tooltip)";
+    wchar_t text[256] = {};
+    TOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE;
+    info.uFlags = TTF_IDISHWND;
+    info.hwnd = form;
+    info.uId = reinterpret_cast<UINT_PTR>(control);
+    info.lpszText = text;
+    SendMessageW(find.tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&info));
+    return text;
+}
+
+// Retext: the table's texts and hints in the language in use, texts set at run time kept, the
+// language's placements and client size; back in English, the design's again.
+TEST_F(ControlsTest, RetextShowsTheLanguageInUseAndItsPlacements) {
+    const ControlDesc table[] = {
+        {"Caption", ControlKind::Button, "", 10, 10, 65, 21, "OK", 0, {.hint = "1 to 99 %"}},
+        {"Name", ControlKind::Label, "", 10, 40, 80, 13, "Colours", kNoTab, {}},
+        {"Value", ControlKind::Label, "", 10, 60, 80, 13, "", kNoTab, {}},
+        {"Moved", ControlKind::Edit, "", 100, 10, 80, 21, "", 1, {}},
+    };
+    auto texts = toolkit::Window<ControlsForm>::Make(table);
+    texts->Get("Value").SetText("OK");  // a value that happens to be a table's text
+    const HWND window = texts->Handle();
+    const auto shown = [&] {
+        const RECT moved = texts->Get("Moved").Bounds();
+        const SIZE client = ClientSize(window);
+        return std::vector<std::string>{
+            texts->Get("Caption").Text(),
+            toolkit::Narrow(HintOf(window, texts->Get("Caption").Handle())),
+            texts->Get("Name").Text(),
+            texts->Get("Value").Text(),
+            std::to_string(moved.left) + "," + std::to_string(moved.top) + " " +
+                std::to_string(moved.right - moved.left) + "x" +
+                std::to_string(moved.bottom - moved.top),
+            std::to_string(toolkit::Unscale(client.cx, texts->Dpi())) + "x" +
+                std::to_string(toolkit::Unscale(client.cy, texts->Dpi()))};
+    };
+    const std::vector<std::string> english{"OK", "1 to 99 %",    "Colours",
+                                           "OK", "100,10 80x21", "300x240"};
+    EXPECT_EQ(shown(), english);
+    const TestLanguage test;
+    UseLanguage(test.language);
+    texts->Retext();
+    const std::vector<std::string> translated{"Jawohl", "1 bis 99 %",   "Colours",
+                                              "OK",     "20,30 100x25", "320x260"};
+    EXPECT_EQ(shown(), translated);
+    UseLanguage(EnglishLanguage());
+    texts->Retext();
+    EXPECT_EQ(shown(), english);
+}
+
+// A drop-down list: its items in the order given, the choice kept while it is one, the closed
+// box as high as its row at the form's DPI, the form's font.
+TEST_F(ControlsTest, AComboBoxListsItsItemsInTheirOrderAndIsAsHighAsItsRow) {
+    const ControlDesc table[] = {
+        {"Choice", ControlKind::ComboBox, "", 10, 10, 120, 21, "", 0, {}},
+    };
+    auto combo = toolkit::Window<ControlsForm>::Make(table);
+    auto& box = combo->Get<toolkit::ComboBox>("Choice");
+    EXPECT_EQ(GetWindowLongW(box.Handle(), GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+    EXPECT_TRUE(GetWindowLongW(box.Handle(), GWL_STYLE) & WS_TABSTOP);
+    EXPECT_EQ(box.ItemIndex(), -1);
+    box.SetItems({"b", "a", "c"});
+    EXPECT_EQ(box.Count(), 3);
+    EXPECT_EQ(box.Item(0), "b");
+    EXPECT_EQ(box.Item(1), "a");
+    box.SetItemIndex(2);
+    box.SetItems({"z", "y", "x"});
+    EXPECT_EQ(box.ItemIndex(), 2);
+    EXPECT_EQ(box.Text(), "x");
+    box.SetItems({"only"});
+    EXPECT_EQ(box.ItemIndex(), -1);
+    EXPECT_THROW(box.Item(5), Error);
+    RECT r{};
+    GetWindowRect(box.Handle(), &r);
+    EXPECT_EQ(r.bottom - r.top, toolkit::Scale(21, combo->Dpi()));
+    EXPECT_EQ(r.right - r.left, toolkit::Scale(120, combo->Dpi()));
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(box.Handle(), WM_GETFONT, 0, 0)), combo->Font());
+}
+
 TEST_F(ControlsTest, AListOfWholeRowsTakesANewSize) {
     const ControlDesc table[] = {
         {"Rows", ControlKind::ListBox, "", 10, 10, 120, 147, "", 0, {.itemHeight = 13}},
