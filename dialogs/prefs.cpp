@@ -114,8 +114,8 @@ void PrefsLogic::InitPrefs(const MonitorSettings& settings, FileSearch& search) 
     const Language* stored = FindLanguage(settings.Language);
     const std::span<const Language* const> languages = Languages();
     const auto at = std::find(languages.begin(), languages.end(), stored);
-    ports_.LanguageList.SetItemIndex(at == languages.end() ? 0
-                                                           : static_cast<int>(at - languages.begin()) + 1);
+    ports_.LanguageList.SetItemIndex(
+        at == languages.end() ? 0 : static_cast<int>(at - languages.begin()) + 1);
 }
 
 void PrefsLogic::ShowLanguages() {
