@@ -1599,7 +1599,8 @@ std::vector<std::string> MenuInUse(const toolkit::PopupMenu& menu) {
             continue;
         }
         std::string text(Translate(item.caption));
-        if (item.shortcutKey) text += std::string("\tCtrl+") + item.shortcutKey;
+        if (item.shortcutKey)
+            text += "\t" + Format("Ctrl+%s", {std::string_view(&item.shortcutKey, 1)});
         texts.push_back(text);
     }
     return texts;
@@ -1635,7 +1636,7 @@ TEST_F(WindowsTest, PrefsTheLanguageRowListsWindowsThenEachLanguage) {
     // taller by that row.
     const auto place = [&](const char* name) { return prefs->Get(name).Bounds(); };
     const RECT label = place("Label8"), box = place("LanguageList"), group = place("GroupBox5");
-    EXPECT_EQ(prefs->Get("Label8").Text(), "Lan&guage :");
+    EXPECT_EQ(prefs->Get("Label8").Text(), Tr("Lan&guage :"));
     EXPECT_EQ(label.left, 10);
     EXPECT_EQ(label.top, 170);
     EXPECT_EQ(box.left, 88);
