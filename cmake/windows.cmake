@@ -169,6 +169,7 @@ add_executable(win_tests
   tests/win/dpi_test.cpp
   tests/win/file_system_test.cpp
   tests/win/fullscreen_win_test.cpp
+  tests/win/glyphs_test.cpp
   tests/win/ini_store_test.cpp
   tests/win/monitor_test.cpp
   tests/win/shipped_program_test.cpp
