@@ -25,7 +25,7 @@ enum class Script : uint8_t { Latin, Cyrillic, Japanese, SimplifiedChinese };
 struct Language {
     const char* tag;    // "de", "pt-BR", as stored in `Language`; "en" for English
     const char* name;   // in the language itself, as the list of languages shows it
-    const char* texts;  // kTextCount texts in the table's order, each ended by '\0'
+    const char* texts;  // kTextCount texts in the table's order, each ended by '\0'; null: kEnglish
     std::span<const Placement> placements;
     Script script;
     uint16_t missing;   // English texts with no translation (shown in English)
@@ -33,7 +33,7 @@ struct Language {
 };
 
 // English first, then the others in the order of their tags.
-std::span<const Language> Languages();
+std::span<const Language* const> Languages();
 const Language& EnglishLanguage();
 const Language* FindLanguage(std::string_view tag);  // the exact tag, ASCII case ignored
 

@@ -12,63 +12,27 @@ extern const Language kGerman, kSpanish, kFrench, kItalian, kJapanese, kPolish, 
 
 namespace {
 
-consteval size_t EnglishSize() {
-    size_t size = 0;
-    for (std::string_view text : kEnglish) size += text.size() + 1;
-    return size;
-}
+const Language kEnglishLanguage = {"en", "English", nullptr, {}, Script::Latin, 0, 0};
 
-consteval std::array<char, EnglishSize()> PackEnglish() {
-    std::array<char, EnglishSize()> chars{};
-    size_t at = 0;
-    for (std::string_view text : kEnglish) {
-        for (char c : text) chars[at++] = c;
-        chars[at++] = '\0';
-    }
-    return chars;
-}
-
-constexpr std::array<char, EnglishSize()> kEnglishTexts = PackEnglish();
-
-// Where each English text starts in kEnglishTexts, and where the last one ends.
-consteval std::array<uint16_t, kTextCount + 1> EnglishStarts() {
-    std::array<uint16_t, kTextCount + 1> starts{};
-    size_t at = 0;
-    for (size_t i = 0; i < kTextCount; ++i) {
-        starts[i] = static_cast<uint16_t>(at);
-        at += kEnglish[i].size() + 1;
-    }
-    starts[kTextCount] = static_cast<uint16_t>(at);
-    return starts;
-}
-constexpr std::array<uint16_t, kTextCount + 1> kEnglishStarts = EnglishStarts();
-
-const Language kLanguages[] = {
-    {"en", "English", kEnglishTexts.data(), {}, Script::Latin, 0, 0},
-    kGerman,
-    kSpanish,
-    kFrench,
-    kItalian,
-    kJapanese,
-    kPolish,
-    kPortugueseBrazil,
-    kRussian,
-    kChineseSimplified,
+const Language* const kLanguages[] = {
+    &kEnglishLanguage, &kGerman, &kSpanish,          &kFrench,  &kItalian,
+    &kJapanese,        &kPolish, &kPortugueseBrazil, &kRussian, &kChineseSimplified,
 };
 
-// Where each text of the language in use starts.
+// The language in use, and where each of its texts starts.
 struct TextsInUse {
-    const Language* language = nullptr;
+    const Language* language = &kEnglishLanguage;
     std::array<uint16_t, kTextCount + 1> starts{};
 };
 
 TextsInUse& InUse() {
-    static TextsInUse inUse;  // no language: English
+    static TextsInUse inUse;
     return inUse;
 }
 
 void Index(TextsInUse& inUse, const Language& language) {
     inUse.language = &language;
+    if (!language.texts) return;  // English: the table itself
     size_t at = 0;
     for (size_t i = 0; i < kTextCount; ++i) {
         inUse.starts[i] = static_cast<uint16_t>(at);
@@ -97,13 +61,13 @@ bool TraditionalChinese(std::string_view tag) {
 
 }  // namespace
 
-std::span<const Language> Languages() { return kLanguages; }
+std::span<const Language* const> Languages() { return kLanguages; }
 
-const Language& EnglishLanguage() { return kLanguages[0]; }
+const Language& EnglishLanguage() { return kEnglishLanguage; }
 
 const Language* FindLanguage(std::string_view tag) {
-    for (const Language& language : kLanguages)
-        if (SameTag(language.tag, tag)) return &language;
+    for (const Language* language : kLanguages)
+        if (SameTag(language->tag, tag)) return language;
     return nullptr;
 }
 
@@ -114,8 +78,8 @@ const Language* Resolve(std::string_view tag) {
     const std::string_view language = LanguagePart(tag);
     if (const Language* alone = FindLanguage(language)) return alone;
     if (TraditionalChinese(tag)) return nullptr;
-    for (const Language& other : kLanguages)
-        if (SameTag(LanguagePart(other.tag), language)) return &other;
+    for (const Language* other : kLanguages)
+        if (SameTag(LanguagePart(other->tag), language)) return other;
     return nullptr;
 }
 
@@ -127,31 +91,24 @@ const Language& ChooseLanguage(std::string_view stored, std::string_view windows
 
 void UseLanguage(const Language& language) { Index(InUse(), language); }
 
-const Language& LanguageInUse() {
-    const TextsInUse& inUse = InUse();
-    return inUse.language ? *inUse.language : EnglishLanguage();
-}
+const Language& LanguageInUse() { return *InUse().language; }
 
 std::string_view Tr(TextId id) {
     const TextsInUse& inUse = InUse();
     const size_t i = id.Index();
-    if (inUse.language) {
+    if (inUse.language->texts) {
         const size_t start = inUse.starts[i];
         const size_t size = inUse.starts[i + 1] - start - 1;
         if (size > 0) return {inUse.language->texts + start, size};
     }
-    const size_t start = kEnglishStarts[i];
-    return {kEnglishTexts.data() + start, size_t{kEnglishStarts[i + 1]} - start - 1};
+    return kEnglish[i];
 }
 
 namespace {
 
 size_t IndexOf(std::string_view english) {
     for (size_t i = 1; i < kTextCount; ++i) {
-        const size_t start = kEnglishStarts[i];
-        if (english == std::string_view(kEnglishTexts.data() + start,
-                                        size_t{kEnglishStarts[i + 1]} - start - 1))
-            return i;
+        if (english == kEnglish[i]) return i;
     }
     return 0;
 }

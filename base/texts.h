@@ -23,6 +23,7 @@ inline constexpr std::string_view kEnglish[] = {
     "&Preferences...",
     "&Quit",
     "&Cancel",
+    "Ctrl+%s",
     // The windows' titles
     "About Morvane...",
     "Morvane Preferences...",

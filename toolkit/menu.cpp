@@ -25,7 +25,10 @@ PopupMenu::PopupMenu(Component* owner, std::vector<MenuItem> items)
             appended = AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
         } else {
             std::string text(Translate(item.caption));
-            if (item.shortcutKey) text += std::string("\tCtrl+") + item.shortcutKey;
+            if (item.shortcutKey) {
+                text += '\t';
+                AppendFormat(text, "Ctrl+%s", {std::string_view(&item.shortcutKey, 1)});
+            }
             appended = AppendMenuW(menu_.get(), MF_STRING, kFirstId + i, Widen(text).c_str());
         }
         if (!appended) ThrowLastError("Adding a menu item");

@@ -10,6 +10,7 @@ constexpr Translation kTexts[] = {
     {"&Preferences...", "&Einstellungen..."},
     {"&Quit", "&Beenden"},
     {"&Cancel", "&Abbrechen"},
+    {"Ctrl+%s", "Strg+%s"},
     {"About Morvane...", "Info über Morvane..."},
     {"Morvane Preferences...", "Morvane-Einstellungen..."},
     {"Memory Details", "Speicherdetails"},

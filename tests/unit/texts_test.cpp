@@ -46,8 +46,9 @@ struct UseEnglishAfterwards : ::testing::Test {
 
 TEST(Languages, EachTranslatesEveryTextOnceKeepingItsValues) {
     ASSERT_EQ(Languages().size(), 10u);
-    EXPECT_STREQ(Languages()[0].tag, "en");
-    for (const Language& language : Languages()) {
+    EXPECT_STREQ(Languages()[0]->tag, "en");
+    for (const Language* each : Languages().subspan(1)) {
+        const Language& language = *each;
         SCOPED_TRACE(language.tag);
         EXPECT_EQ(language.missing, 0);
         EXPECT_EQ(language.repeated, 0);
@@ -71,9 +72,9 @@ TEST(Languages, AccessLettersAreUniqueInTheMenuAndInTheDialogsOtherOptions) {
          "Warn when memory &use reaches", "Show the &load in the tray icon",
          "&Opacity :", "Let &clicks through the strip", "Menu hot &key :", "Lan&guage :"},
     };
-    for (const Language& language : Languages()) {
-        SCOPED_TRACE(language.tag);
-        UseLanguage(language);
+    for (const Language* language : Languages()) {
+        SCOPED_TRACE(language->tag);
+        UseLanguage(*language);
         for (const auto& group : groups) {
             std::set<char32_t> letters;
             for (TextId id : group) {
