@@ -53,18 +53,25 @@ bool HasGlyphs(const wchar_t* face, BYTE charset, BYTE precision, const std::wst
     return done != GDI_ERROR && std::find(glyphs.begin(), glyphs.end(), 0xFFFF) == glyphs.end();
 }
 
+struct InstalledFace {
+    std::wstring name;
+    bool proportional;
+};
+
 int CALLBACK AddFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param) {
-    auto& faces = *reinterpret_cast<std::vector<std::wstring>*>(param);
+    auto& faces = *reinterpret_cast<std::vector<InstalledFace>*>(param);
     // A face named with '@' is its twin for vertical writing.
     if (font->lfFaceName[0] != L'@' &&
-        std::find(faces.begin(), faces.end(), font->lfFaceName) == faces.end())
-        faces.emplace_back(font->lfFaceName);
+        std::none_of(faces.begin(), faces.end(),
+                     [&](const InstalledFace& f) { return f.name == font->lfFaceName; }))
+        faces.push_back({font->lfFaceName, (font->lfPitchAndFamily & 3) != FIXED_PITCH});
     return 1;
 }
 
-// The faces installed with `charset`, or only the one named `face` when it is.
-std::vector<std::wstring> Installed(BYTE charset, const wchar_t* face = L"") {
-    std::vector<std::wstring> faces;
+// The faces installed with `charset`, proportional ones first, as the systems' interface faces
+// are; or only the one named `face` when it is installed.
+std::vector<InstalledFace> Installed(BYTE charset, const wchar_t* face = L"") {
+    std::vector<InstalledFace> faces;
     LOGFONTW wanted{};
     wanted.lfCharSet = charset;
     wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
@@ -72,6 +79,8 @@ std::vector<std::wstring> Installed(BYTE charset, const wchar_t* face = L"") {
     if (!dc) return faces;
     EnumFontFamiliesExW(dc, &wanted, &AddFace, reinterpret_cast<LPARAM>(&faces), 0);
     DeleteDC(dc);
+    std::stable_partition(faces.begin(), faces.end(),
+                          [](const InstalledFace& f) { return f.proportional; });
     return faces;
 }
 
@@ -90,7 +99,8 @@ struct FormFace {
 };
 
 // Japanese and Chinese: the language's own interface face when it is installed, else the first
-// face installed with the script's character set that has the language's letters (a font linked
+// face installed with the script's character set that has the language's letters, a proportional
+// one first (a font linked
 // to a face does not count: the glyphs are looked up in the one selected font).
 FormFace EastAsianFace(Script script, const std::wstring& letters) {
     const bool japanese = script == Script::Japanese;
@@ -102,9 +112,9 @@ FormFace EastAsianFace(Script script, const std::wstring& letters) {
                                        : std::span<const wchar_t* const>(kChinese))
         if (!Installed(DEFAULT_CHARSET, own).empty()) faces.emplace_back(own);
     if (faces.empty())
-        for (std::wstring& face : Installed(charset))
-            if (HasGlyphs(face.c_str(), charset, OUT_DEFAULT_PRECIS, letters)) {
-                faces.push_back(std::move(face));
+        for (InstalledFace& face : Installed(charset))
+            if (HasGlyphs(face.name.c_str(), charset, OUT_DEFAULT_PRECIS, letters)) {
+                faces.push_back(std::move(face.name));
                 break;
             }
     FormFace chosen;

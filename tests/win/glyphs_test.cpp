@@ -44,13 +44,15 @@ std::wstring Missing(HDC dc, const std::wstring& text) {
     return missing;
 }
 
-class GlyphTest : public testing::TestWithParam<const Language*> {
+class GlyphTest : public testing::TestWithParam<const char*> {
 protected:
     void TearDown() override { UseLanguage(EnglishLanguage()); }
 };
 
 TEST_P(GlyphTest, EveryTextHasAGlyphForEachCharacterInTheFormsFonts) {
-    UseLanguage(*GetParam());
+    const Language* language = FindLanguage(GetParam());
+    ASSERT_NE(language, nullptr);
+    UseLanguage(*language);
     HDC dc = CreateCompatibleDC(nullptr);
     ASSERT_NE(dc, nullptr);
     for (const int dpi : {96, 144, 192})
@@ -76,15 +78,15 @@ TEST_P(GlyphTest, EveryTextHasAGlyphForEachCharacterInTheFormsFonts) {
     DeleteDC(dc);
 }
 
-std::vector<const Language*> EveryLanguage() {
-    std::vector<const Language*> all;
-    for (const Language& language : Languages()) all.push_back(&language);
-    return all;
+std::vector<const char*> EveryLanguage() {
+    std::vector<const char*> tags;
+    for (const Language* language : Languages()) tags.push_back(language->tag);
+    return tags;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GlyphTest, testing::ValuesIn(EveryLanguage()),
-                         [](const testing::TestParamInfo<const Language*>& info) {
-                             std::string name = info.param->tag;
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
