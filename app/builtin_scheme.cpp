@@ -39,12 +39,23 @@ constexpr std::array<uint32_t, 13> kBarRows = {
 };
 constexpr int32_t kPieceHeight = 13;
 
-void HLine(Image& image, int32_t x0, int32_t x1, int32_t y, uint32_t colour) {
-    for (int32_t x = x0; x <= x1; ++x) image.at(x, y) = colour;
+// A rectangle of one colour, its corners included: mostly a line one pixel wide, or a dot.
+struct Fill {
+    int16_t left, top, right, bottom;
+    uint32_t colour;
+};
+
+// The fills in their order: a later one covers an earlier one.
+void Draw(Image& image, std::span<const Fill> fills) {
+    for (const Fill& f : fills)
+        for (int32_t y = f.top; y <= f.bottom; ++y)
+            for (int32_t x = f.left; x <= f.right; ++x) image.at(x, y) = f.colour;
 }
 
-void VLine(Image& image, int32_t x, int32_t y0, int32_t y1, uint32_t colour) {
-    for (int32_t y = y0; y <= y1; ++y) image.at(x, y) = colour;
+// The tube's rows in each of the columns `first` to `last`.
+void DrawTube(Image& image, int32_t first, int32_t last) {
+    for (int32_t y = 0; y < kPieceHeight; ++y)
+        for (int32_t x = first; x <= last; ++x) image.at(x, y) = kBarRows[y];
 }
 
 // A grip of raised dots, a white dot with a dark one below right, in a staggered pattern that
@@ -58,39 +69,71 @@ void DrawGrip(Image& image, int32_t left, int32_t top, int32_t width, int32_t he
     }
 }
 
-Image DrawBack() {
-    Image back(Strip::kWidth, Strip::kHeight, kFace);
-    const int32_t r = Strip::kWidth - 1;
-    const int32_t b = Strip::kHeight - 1;
+constexpr int16_t kRight = Strip::kWidth - 1;
+constexpr int16_t kBottom = Strip::kHeight - 1;
 
+// clang-format off
+constexpr Fill kBackFills[] = {
     // Raised panel: black outline, then white and face inside on the top and left, dark shadow and
     // shadow inside on the bottom and right.
-    HLine(back, 0, r, 0, kBlack);
-    HLine(back, 0, r, b, kBlack);
-    VLine(back, 0, 0, b, kBlack);
-    VLine(back, r, 0, b, kBlack);
-    HLine(back, 1, r - 1, 1, kWhite);
-    VLine(back, 1, 1, b - 1, kWhite);
-    HLine(back, 1, r - 1, b - 1, kDarkShadow);
-    VLine(back, r - 1, 1, b - 1, kDarkShadow);
-    HLine(back, 2, r - 2, b - 2, kShadow);
-    VLine(back, r - 2, 2, b - 2, kShadow);
-
+    {0, 0, kRight, 0, kBlack},
+    {0, kBottom, kRight, kBottom, kBlack},
+    {0, 0, 0, kBottom, kBlack},
+    {kRight, 0, kRight, kBottom, kBlack},
+    {1, 1, kRight - 1, 1, kWhite},
+    {1, 1, 1, kBottom - 1, kWhite},
+    {1, kBottom - 1, kRight - 1, kBottom - 1, kDarkShadow},
+    {kRight - 1, 1, kRight - 1, kBottom - 1, kDarkShadow},
+    {2, kBottom - 2, kRight - 2, kBottom - 2, kShadow},
+    {kRight - 2, 2, kRight - 2, kBottom - 2, kShadow},
     // Sunken track over x 16..160, y 4..16.
-    HLine(back, 16, 159, 4, kTrackEdge);
-    VLine(back, 16, 4, 15, kTrackEdge);
-    HLine(back, 17, 160, 16, kWhite);
-    VLine(back, 160, 5, 16, kWhite);
-    HLine(back, 17, 159, 5, kBlack);
-    HLine(back, 17, 159, 15, kBlack);
-    VLine(back, 17, 5, 15, kBlack);
-    VLine(back, 159, 5, 15, kBlack);
-    for (int32_t y = 6; y <= 14; ++y) HLine(back, 18, 158, y, kFloor);
-    HLine(back, 18, 157, 6, kFloorShadow);
-    VLine(back, 18, 6, 13, kFloorShadow);
-    HLine(back, 18, 158, 14, kFace);
-    VLine(back, 158, 6, 14, kFace);
+    {16, 4, 159, 4, kTrackEdge},
+    {16, 4, 16, 15, kTrackEdge},
+    {17, 16, 160, 16, kWhite},
+    {160, 5, 160, 16, kWhite},
+    {17, 5, 159, 5, kBlack},
+    {17, 15, 159, 15, kBlack},
+    {17, 5, 17, 15, kBlack},
+    {159, 5, 159, 15, kBlack},
+    {18, 6, 158, 14, kFloor},
+    {18, 6, 157, 6, kFloorShadow},
+    {18, 6, 18, 13, kFloorShadow},
+    {18, 14, 158, 14, kFace},
+    {158, 6, 158, 14, kFace},
+};
 
+// The tube's rounded left end, sitting on the track's left border; the tube in columns 2 and 3.
+constexpr Fill kStartFills[] = {
+    {0, 0, 0, 11, kTrackEdge},
+    {0, 12, 0, 12, kFace},
+    {1, 0, 1, 11, kBlack},
+    {1, 12, 1, 12, kWhite},
+};
+
+// The tube's rounded right end over the tube in columns 0 to 2: its end line and its shadow on
+// the track's floor.
+constexpr Fill kEndFills[] = {
+    {3, 2, 3, 10, kBlack},
+    {4, 2, 4, 10, kDarkShadow},
+    {5, 2, 5, 10, kFloorShadow},
+    {0, 0, 5, 0, kTrackEdge},
+    {0, 1, 5, 1, kBlack},
+    {0, 11, 5, 11, kBlack},
+    {0, 12, 5, 12, kWhite},
+};
+
+// The track's right border at x 159..161, y 4..16, drawn over the end piece at full load.
+constexpr Fill kCoverFills[] = {
+    {0, 0, 0, 0, kTrackEdge},
+    {0, 1, 0, 11, kBlack},
+    {0, 12, 0, 12, kWhite},
+    {1, 1, 1, 12, kWhite},
+};
+// clang-format on
+
+Image DrawBack() {
+    Image back(Strip::kWidth, Strip::kHeight, kFace);
+    Draw(back, kBackFills);
     DrawGrip(back, 3, 5, 13, 10);
     DrawGrip(back, 161, 5, 13, 10);
     return back;
@@ -98,46 +141,27 @@ Image DrawBack() {
 
 Image DrawBar() {
     Image bar(136, kPieceHeight);
-    for (int32_t y = 0; y < kPieceHeight; ++y) HLine(bar, 0, bar.width - 1, y, kBarRows[y]);
+    DrawTube(bar, 0, bar.width - 1);
     return bar;
 }
 
-// The tube's rounded left end, sitting on the track's left border.
 Image DrawStartPiece() {
     Image piece(4, kPieceHeight);
-    VLine(piece, 0, 0, 11, kTrackEdge);
-    piece.at(0, 12) = kFace;
-    VLine(piece, 1, 0, 11, kBlack);
-    piece.at(1, 12) = kWhite;
-    for (int32_t x = 2; x <= 3; ++x) {
-        for (int32_t y = 0; y < kPieceHeight; ++y) piece.at(x, y) = kBarRows[y];
-    }
+    Draw(piece, kStartFills);
+    DrawTube(piece, 2, 3);
     return piece;
 }
 
-// The tube's rounded right end, its end line and its shadow on the track's floor.
 Image DrawEndPiece() {
     Image piece(6, kPieceHeight);
-    for (int32_t x = 0; x <= 2; ++x) {
-        for (int32_t y = 0; y < kPieceHeight; ++y) piece.at(x, y) = kBarRows[y];
-    }
-    VLine(piece, 3, 2, 10, kBlack);
-    VLine(piece, 4, 2, 10, kDarkShadow);
-    VLine(piece, 5, 2, 10, kFloorShadow);
-    HLine(piece, 0, 5, 0, kTrackEdge);
-    HLine(piece, 0, 5, 1, kBlack);
-    HLine(piece, 0, 5, 11, kBlack);
-    HLine(piece, 0, 5, 12, kWhite);
+    DrawTube(piece, 0, 2);
+    Draw(piece, kEndFills);
     return piece;
 }
 
-// The track's right border at x 159..161, y 4..16, drawn over the end piece at full load.
 Image DrawCoverPiece() {
     Image piece(3, kPieceHeight, kFace);
-    piece.at(0, 0) = kTrackEdge;
-    VLine(piece, 0, 1, 11, kBlack);
-    piece.at(0, 12) = kWhite;
-    VLine(piece, 1, 1, 12, kWhite);
+    Draw(piece, kCoverFills);
     return piece;
 }
 

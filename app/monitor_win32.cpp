@@ -33,28 +33,33 @@ toolkit::FormStyle StripStyle() {
 }
 
 // The monitor makes no port of its own: the composition root gives every one.
-MonitorPorts Complete(MonitorPorts ports) {
+MonitorPorts&& Complete(MonitorPorts&& ports) {
     if (!ports.openStore || !ports.memory || !ports.files || !ports.highContrast || !ports.tray ||
         !ports.foreground)
         throw std::logic_error("the monitor is missing a port");
-    return ports;
+    return std::move(ports);
 }
+
+// The menu's commands, as its table names them.
+enum MenuCommand : uint8_t { kNone, kAbout, kShowDetails, kPreferences, kQuit };
+
+constexpr toolkit::MenuItem kMenu[] = {
+    {"About1", "&About...", 0, kAbout},
+    {"N1", "-", 0, kNone},
+    {"ShowDetails1", "&Show Details", 'I', kShowDetails},
+    {"N3", "-", 0, kNone},
+    {"Prefs1", "&Preferences...", 'P', kPreferences},
+    {"Quit1", "&Quit", 'Q', kQuit},
+    {"N2", "-", 0, kNone},
+    {"Cancel1", "&Cancel", 0, kNone},
+};
 
 }  // namespace
 
 TMorvane::TMorvane(MonitorPorts ports)
     : Form(StripStyle()),
       ports_(Complete(std::move(ports))),
-      menu_(this, {
-                      {"About1", "&About...", 0, [this] { ShowAbout(); }},
-                      {"N1", "-", 0, nullptr},
-                      {"ShowDetails1", "&Show Details", 'I', [this] { ShowDetails(); }},
-                      {"N3", "-", 0, nullptr},
-                      {"Prefs1", "&Preferences...", 'P', [this] { EditPreferences(); }},
-                      {"Quit1", "&Quit", 'Q', [this] { Quit(); }},
-                      {"N2", "-", 0, nullptr},
-                      {"Cancel1", "&Cancel", 0, nullptr},
-                  }) {
+      menu_(this, kMenu, [this](uint8_t command) { RunCommand(command); }) {
     highContrast_ = ports_.highContrast();
 
     frameInfo_.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -325,6 +330,23 @@ void TMorvane::EditPreferences() {
 }
 
 void TMorvane::Quit() { Close(); }
+
+void TMorvane::RunCommand(uint8_t command) {
+    switch (command) {
+    case kAbout:
+        ShowAbout();
+        break;
+    case kShowDetails:
+        ShowDetails();
+        break;
+    case kPreferences:
+        EditPreferences();
+        break;
+    case kQuit:
+        Quit();
+        break;
+    }
+}
 
 // At the strip's left edge, wherever the pointer is, on the work area, and beside the strip, never
 // over it: below it, or above it where there is more room there (a strip pinned to the bottom

@@ -98,6 +98,8 @@ public:
     bool HotKeyTaken(int32_t hotKey) { return hotKey_.Taken(Handle(), hotKey); }
 
 private:
+    // The menu's one handler: runs the command of the item chosen.
+    void RunCommand(uint8_t command);
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool CloseQuery() override { return FormCloseQuery(); }
     std::wstring AccessibleValue() override;

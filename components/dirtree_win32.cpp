@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <numeric>
 #include <string_view>
 #include <utility>
 
@@ -128,12 +127,20 @@ std::vector<size_t> Win32Collation::Sort(std::vector<std::string>& names) {
     if (keys.Complete()) {
         order = toolkit::StableOrder(keys.Keys());
     } else {
-        order.resize(names.size());
-        std::iota(order.begin(), order.end(), size_t{0});
-        std::sort(order.begin(), order.end(), [&wide](size_t x, size_t y) {
-            const int compared = CompareWide(wide[x], wide[y]);
-            return compared < 0 || (compared == 0 && x < y);
-        });
+        // Each name goes after every earlier one that collates before it or equal to it, found by
+        // a binary search: the order of a stable sort, from the system's comparisons alone.
+        order.reserve(names.size());
+        for (size_t name = 0; name < names.size(); ++name) {
+            size_t low = 0, high = order.size();
+            while (low < high) {
+                const size_t middle = low + (high - low) / 2;
+                if (CompareWide(wide[name], wide[order[middle]]) < 0)
+                    high = middle;
+                else
+                    low = middle + 1;
+            }
+            order.insert(order.begin() + static_cast<ptrdiff_t>(low), name);
+        }
     }
     std::vector<std::string> sorted;
     sorted.reserve(names.size());

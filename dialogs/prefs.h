@@ -18,12 +18,12 @@
 
 namespace morvane {
 
+// The ports below are used through references only, never deleted through: their destructors are
+// not virtual.
+
 // A list box that sorts its items itself (case-insensitive, in the user's locale).
 class ListControl {
 public:
-    virtual ~ListControl() = default;
-    virtual void Clear() = 0;
-    virtual void Add(const std::string& text) = 0;  // lands in its sorted place
     // Replaces the items with these, each in its sorted place.
     virtual void SetItems(const std::vector<std::string>& items) = 0;
     virtual int Count() const = 0;
@@ -32,42 +32,53 @@ public:
     virtual int IndexOf(const std::string& text) const = 0;
     virtual int ItemIndex() const = 0;  // -1 when nothing is selected
     virtual void SetItemIndex(int index) = 0;
+
+protected:
+    ~ListControl() = default;
 };
 
 // An edit field or a label.
 class TextControl {
 public:
-    virtual ~TextControl() = default;
     virtual std::string Text() const = 0;
     virtual void SetText(const std::string& text) = 0;
     virtual void SetEnabled(bool enabled) = 0;
+
+protected:
+    ~TextControl() = default;
 };
 
 // A check box or a radio button. Checking a radio button unchecks the others of its group.
 class CheckControl {
 public:
-    virtual ~CheckControl() = default;
     virtual bool Checked() const = 0;
     virtual void SetChecked(bool checked) = 0;
     virtual void SetEnabled(bool enabled) = 0;
+
+protected:
+    ~CheckControl() = default;
 };
 
 // A track bar that clamps what it is given to its range (the delay's 0..65535, the opacity's
 // 20..100); setting the position raises no change event.
 class TrackBarControl {
 public:
-    virtual ~TrackBarControl() = default;
     virtual int32_t Position() const = 0;
     virtual void SetPosition(int32_t position) = 0;
+
+protected:
+    ~TrackBarControl() = default;
 };
 
 // The system's hot-key field: the virtual key in the low byte, the modifier flags in the byte
 // above; 0 for none. Setting the value raises no change event.
 class HotKeyControl {
 public:
-    virtual ~HotKeyControl() = default;
     virtual int32_t Value() const = 0;
     virtual void SetValue(int32_t value) = 0;
+
+protected:
+    ~HotKeyControl() = default;
 };
 
 // A field whose text does not convert, under its name in the form: StrToInt's message.

@@ -139,11 +139,9 @@ const toolkit::BoundControlDesc<Parts> kControls[] = {
 };
 // clang-format on
 
-class ListPort : public ListControl {
+class ListPort final : public ListControl {
 public:
     explicit ListPort(toolkit::ListBox& box) : box_(box) {}
-    void Clear() override { box_.Clear(); }
-    void Add(const std::string& text) override { box_.Add(text); }
     void SetItems(const std::vector<std::string>& items) override { box_.SetItems(items); }
     int Count() const override { return box_.Count(); }
     std::string Item(int index) const override { return box_.Item(index); }
@@ -155,7 +153,7 @@ private:
     toolkit::ListBox& box_;
 };
 
-class TextPort : public TextControl {
+class TextPort final : public TextControl {
 public:
     explicit TextPort(toolkit::Control& control) : control_(control) {}
     std::string Text() const override { return control_.Text(); }
@@ -166,7 +164,7 @@ private:
     toolkit::Control& control_;
 };
 
-class CheckPort : public CheckControl {
+class CheckPort final : public CheckControl {
 public:
     explicit CheckPort(toolkit::CheckBox& box) : box_(box) {}
     std::string_view Name() const { return box_.Name(); }
@@ -178,7 +176,7 @@ private:
     toolkit::CheckBox& box_;
 };
 
-class TrackBarPort : public TrackBarControl {
+class TrackBarPort final : public TrackBarControl {
 public:
     explicit TrackBarPort(toolkit::TrackBar& bar) : bar_(bar) {}
     int32_t Position() const override { return bar_.Position(); }
@@ -188,7 +186,7 @@ private:
     toolkit::TrackBar& bar_;
 };
 
-class HotKeyPort : public HotKeyControl {
+class HotKeyPort final : public HotKeyControl {
 public:
     explicit HotKeyPort(toolkit::HotKey& field) : field_(field) {}
     int32_t Value() const override { return field_.Value(); }

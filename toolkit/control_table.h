@@ -34,10 +34,16 @@ public:
     // std::logic_error before it makes any when a member has no row, or two.
     template <typename Parts, size_t N>
     void Create(const BoundControlDesc<Parts> (&table)[N], Parts& parts) {
-        std::vector<BindControl<Parts>> slots;
-        for (const BoundControlDesc<Parts>& row : table)
-            if (row.kind.bind) slots.push_back(row.kind.bind);
-        CheckSlots(Distinct(slots), slots.size(), PartCount<Parts>());
+        size_t rows = 0, distinct = 0;
+        for (size_t i = 0; i < N; ++i) {
+            const BindControl<Parts> bind = table[i].kind.bind;
+            if (!bind) continue;
+            ++rows;
+            bool seen = false;
+            for (size_t j = 0; j < i && !seen; ++j) seen = table[j].kind.bind == bind;
+            if (!seen) ++distinct;
+        }
+        CheckSlots(distinct, rows, PartCount<Parts>());
         for (const BoundControlDesc<Parts>& row : table) {
             Control& control = Create(row.Desc());
             if (row.kind.bind) row.kind.bind(parts, control);
@@ -67,16 +73,6 @@ public:
     void ApplyDpi(int dpi);
 
 private:
-    template <typename Bind>
-    static size_t Distinct(std::vector<Bind> slots) {
-        size_t distinct = 0;
-        for (size_t i = 0; i < slots.size(); ++i) {
-            bool seen = false;
-            for (size_t j = 0; j < i; ++j) seen = seen || slots[j] == slots[i];
-            if (!seen) ++distinct;
-        }
-        return distinct;
-    }
     // Throws unless the table fills each of the parts' `members` once.
     static void CheckSlots(size_t distinct, size_t rows, size_t members);
     Control* ParentOf(const ControlDesc& desc) const;

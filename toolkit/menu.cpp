@@ -1,6 +1,8 @@
 #include "toolkit/menu.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/error.h"
 #include "base/texts.h"
@@ -15,13 +17,17 @@ constexpr UINT kFirstId = 100;
 
 }  // namespace
 
-PopupMenu::PopupMenu(Component* owner, std::vector<MenuItem> items)
-    : PopupMenuComponent(owner), items_(std::move(items)), menu_(CreatePopupMenu()) {
+PopupMenu::PopupMenu(Component* owner, std::span<const MenuItem> items,
+                     Callback<void(uint8_t command)> onCommand)
+    : PopupMenuComponent(owner),
+      items_(items),
+      onCommand_(std::move(onCommand)),
+      menu_(CreatePopupMenu()) {
     if (!menu_) ThrowLastError("Creating the menu");
     for (size_t i = 0; i < items_.size(); ++i) {
         const MenuItem& item = items_[i];
         BOOL appended;
-        if (item.caption == "-") {
+        if (std::string_view(item.caption) == "-") {
             appended = AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
         } else {
             std::string text(Translate(item.caption));
@@ -73,7 +79,9 @@ bool PopupMenu::HandleShortcut(const MSG& msg) {
 
 void PopupMenu::Run(UINT id) {
     const size_t index = id - kFirstId;
-    if (index < items_.size() && items_[index].onClick) Application::Guard(items_[index].onClick);
+    if (index >= items_.size()) return;
+    const uint8_t command = items_[index].command;
+    if (command && onCommand_) Application::Guard([&] { onCommand_(command); });
 }
 
 }  // namespace morvane::toolkit

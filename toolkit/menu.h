@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include <string_view>
-#include <vector>
+#include <cstdint>
+#include <span>
 
 #include "base/callback.h"
 #include "base/component.h"
@@ -12,17 +12,19 @@
 
 namespace morvane::toolkit {
 
+// A row of a menu's constant table.
 struct MenuItem {
-    // Literals, as the menu's table gives them.
-    std::string_view name;
-    std::string_view caption;  // "-" is a separator; "&" marks the access letter
-    char shortcutKey = 0;      // 'I' for Ctrl+I; 0 for none
-    Callback<void()> onClick;
+    const char* name;
+    const char* caption;  // "-" is a separator; "&" marks the access letter
+    char shortcutKey;     // 'I' for Ctrl+I; 0 for none
+    uint8_t command;      // what the menu's handler is given when the item is chosen; 0: nothing
 };
 
 class PopupMenu : public PopupMenuComponent {
 public:
-    PopupMenu(Component* owner, std::vector<MenuItem> items);
+    // `items` is a table that outlives the menu; `onCommand` runs an item's command.
+    PopupMenu(Component* owner, std::span<const MenuItem> items,
+              Callback<void(uint8_t command)> onCommand);
 
     // Opens the menu at a screen position for the owner form's window, returns when it has
     // closed, then runs the chosen item's handler.
@@ -35,14 +37,15 @@ public:
     // Runs the item whose shortcut a key-down message is; true when it was one.
     bool HandleShortcut(const MSG& msg);
 
-    const std::vector<MenuItem>& Items() const { return items_; }
+    std::span<const MenuItem> Items() const { return items_; }
     HMENU Handle() const { return menu_.get(); }
 
 private:
     void Track(int32_t x, int32_t y, UINT flags, TPMPARAMS* params);
     void Run(UINT id);
 
-    std::vector<MenuItem> items_;
+    std::span<const MenuItem> items_;
+    Callback<void(uint8_t command)> onCommand_;
     MenuHandle menu_;
 };
 

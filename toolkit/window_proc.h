@@ -47,32 +47,46 @@ void BindWindow(HWND window, T* object) {
 // From now on the window's messages reach no object.
 inline void UnbindWindow(HWND window) { SetWindowLongPtrW(window, GWLP_USERDATA, 0); }
 
+// A message's call of its handler on the object bound to the window.
+using BoundHandler = LRESULT (*)(void* object, HWND window, UINT message, WPARAM wParam,
+                                 LPARAM lParam);
+
+// What the procedures below share, made once: the message to `handler` on the window's object,
+// through the application's entry; to the window's own procedure when no object is bound. At
+// WM_NCDESTROY the binding is undone before the handler has the message.
+[[gnu::noinline]] inline LRESULT RouteToObject(HWND window, UINT message, WPARAM wParam,
+                                               LPARAM lParam, BoundHandler handler) {
+    return Application::Entry<LRESULT>(0, [&]() -> LRESULT {
+        void* object = BoundObject<void>(window);
+        if (!object) return DefWindowProcW(window, message, wParam, lParam);
+        if (message == WM_NCDESTROY) UnbindWindow(window);
+        return handler(object, window, message, wParam, lParam);
+    });
+}
+
 template <auto handler>
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     using T = HandlerObject<handler>;
-    return Application::Entry<LRESULT>(0, [&]() -> LRESULT {
-        if (message == WM_NCCREATE)
-            if (void* made = reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams)
-                BindWindow(window, static_cast<T*>(made));
-        T* object = BoundObject<T>(window);
-        if (!object) return DefWindowProcW(window, message, wParam, lParam);
-        if (message == WM_NCDESTROY) UnbindWindow(window);
-        return std::invoke(handler, *object, window, message, wParam, lParam);
-    });
+    if (message == WM_NCCREATE)
+        if (void* made = reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams)
+            BindWindow(window, static_cast<T*>(made));
+    return RouteToObject(window, message, wParam, lParam,
+                         [](void* object, HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                             return std::invoke(handler, *static_cast<T*>(object), w, m, wp, lp);
+                         });
 }
 
 template <auto handler, auto previous>
 LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     using T = HandlerObject<handler>;
-    return Application::Entry<LRESULT>(0, [&]() -> LRESULT {
-        T* object = BoundObject<T>(window);
-        if (!object) return DefWindowProcW(window, message, wParam, lParam);
-        if (message == WM_NCDESTROY) {
-            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(object->*previous));
-            UnbindWindow(window);
-        }
-        return std::invoke(handler, *object, window, message, wParam, lParam);
-    });
+    return RouteToObject(window, message, wParam, lParam,
+                         [](void* bound, HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+                             T& object = *static_cast<T*>(bound);
+                             if (m == WM_NCDESTROY)
+                                 SetWindowLongPtrW(w, GWLP_WNDPROC,
+                                                   reinterpret_cast<LONG_PTR>(object.*previous));
+                             return std::invoke(handler, object, w, m, wp, lp);
+                         });
 }
 
 // Routes the messages of `window` to `handler` of `object`, keeping its own procedure in

@@ -34,11 +34,11 @@ public:
     std::vector<std::string> items;
     int selected = -1;
 
-    void Clear() override {
+    void Clear() {
         items.clear();
         selected = -1;
     }
-    void Add(const std::string& text) override {
+    void Add(const std::string& text) {
         const auto at = std::upper_bound(items.begin(), items.end(), text, FoldedLess);
         const int index = static_cast<int>(at - items.begin());
         items.insert(at, text);

@@ -427,13 +427,14 @@ TEST_F(MonitorTest, EachMenuItemHasAnAccessLetterOfItsOwn) {
     auto monitor = Start();
     std::vector<std::string> captions;
     std::string letters;
-    for (const toolkit::MenuItem& item : monitor->Menu().Items()) {
-        captions.emplace_back(item.caption);
-        if (item.caption == "-") continue;
-        const size_t amp = item.caption.find('&');
-        ASSERT_LT(amp + 1, item.caption.size()) << item.caption << " has no access letter";
-        const char letter = static_cast<char>(std::toupper(item.caption[amp + 1]));
-        EXPECT_EQ(letters.find(letter), std::string::npos) << item.caption;
+    for (const toolkit::MenuItem& row : monitor->Menu().Items()) {
+        const std::string_view caption = row.caption;
+        captions.emplace_back(caption);
+        if (caption == "-") continue;
+        const size_t amp = caption.find('&');
+        ASSERT_LT(amp + 1, caption.size()) << caption << " has no access letter";
+        const char letter = static_cast<char>(std::toupper(caption[amp + 1]));
+        EXPECT_EQ(letters.find(letter), std::string::npos) << caption;
         letters += letter;
     }
     EXPECT_EQ(captions, (std::vector<std::string>{"&About...", "-", "&Show Details", "-",

@@ -449,8 +449,10 @@ TEST(ApplicationTest, GuardShowsTheMessageAndGoesOn) {
 
 TEST(PopupMenuTest, ShortcutsAreCtrlAndTheLetterOnly) {
     int quits = 0;
-    toolkit::PopupMenu menu(nullptr,
-                            {{"Quit1", "&Quit", 'Q', [&] { ++quits; }}, {"N2", "-", 0, nullptr}});
+    constexpr uint8_t kQuit = 1;
+    static constexpr toolkit::MenuItem kItems[] = {{"Quit1", "&Quit", 'Q', kQuit},
+                                                   {"N2", "-", 0, 0}};
+    toolkit::PopupMenu menu(nullptr, kItems, [&](uint8_t command) { quits += command == kQuit; });
     BYTE keys[256] = {};
     const MSG q{nullptr, WM_KEYDOWN, 'Q', 0};
     const struct {
