@@ -63,7 +63,7 @@ constexpr Translation kTexts[] = {
     {"Held by another program", "Von anderem Programm belegt"},
     {"Lan&guage :", "&Sprache:"},
     {"(Windows)", "(Windows)"},
-    {"Total Memory :", "Gesamtspeicher:"},
+    {"Total Memory :", "Gesamt:"},
     {"Load :", "Auslastung:"},
     {"Free :", "Frei:"},
     {" Kb", " KB"},
