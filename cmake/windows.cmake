@@ -169,6 +169,7 @@ add_executable(win_tests
   tests/win/dpi_test.cpp
   tests/win/file_system_test.cpp
   tests/win/fullscreen_win_test.cpp
+  tests/win/glyphs_test.cpp
   tests/win/ini_store_test.cpp
   tests/win/monitor_test.cpp
   tests/win/shipped_program_test.cpp
@@ -245,9 +246,15 @@ else()
                                                                TIMEOUT 900)
   # The read-me's pictures (make screenshots), taken under Wine by tools/make_screenshots.sh
   # with the help of e2e_tests; not part of `all` nor a test.
+  # The program started in another language, for the pictures of the dialog in German and
+  # Japanese.
+  add_executable(morvane-language WIN32 tests/e2e/language_start.cpp resources/morvane.rc)
+  target_link_libraries(morvane-language PRIVATE morvane_program)
+  morvane_test_program(morvane-language)
+  set_target_properties(morvane-language PROPERTIES EXCLUDE_FROM_ALL ON)
   add_custom_target(screenshots
                     COMMAND ${CMAKE_SOURCE_DIR}/tools/make_screenshots.sh $<TARGET_FILE:morvane>
-                            $<TARGET_FILE:e2e_tests>
+                            $<TARGET_FILE:e2e_tests> "" $<TARGET_FILE:morvane-language>
                     USES_TERMINAL VERBATIM)
-  add_dependencies(screenshots morvane e2e_tests)
+  add_dependencies(screenshots morvane morvane-language e2e_tests)
 endif()

@@ -1,37 +1,202 @@
 #include "toolkit/gdi_cache.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "base/languages.h"
+#include "base/texts.h"
 #include "toolkit/dpi.h"
+#include "toolkit/text.h"
 
 namespace morvane::toolkit {
 
 COLORREF ToColorRef(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
+namespace {
+
+// The design's face, a bitmap face on Windows and Wine 10, and its scalable twin: "Microsoft Sans
+// Serif" on Windows; Wine, which has none, gives its scalable sans face for it.
+constexpr wchar_t kDesignFace[] = L"MS Sans Serif";
+constexpr wchar_t kScalableFace[] = L"Microsoft Sans Serif";
+
+// Every character the language in use shows, but the line and tab controls.
+std::wstring LettersInUse() {
+    std::wstring letters;
+    for (size_t i = 1; i < kTextCount; ++i) letters += Widen(Tr(TextId::At(i)));
+    letters.erase(std::remove_if(letters.begin(), letters.end(),
+                                 [](wchar_t c) { return c == L'\r' || c == L'\n' || c == L'\t'; }),
+                  letters.end());
+    return letters;
+}
+
+// Whether the face the system gives for `face` has a glyph for every one of `letters`.
+bool HasGlyphs(const wchar_t* face, BYTE charset, BYTE precision, const std::wstring& letters) {
+    const FontHandle font(CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
+                                      precision, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                      DEFAULT_PITCH | FF_DONTCARE, face));
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!font || !dc) {
+        if (dc) DeleteDC(dc);
+        return false;
+    }
+    const HGDIOBJ old = SelectObject(dc, font.get());
+    std::vector<WORD> glyphs(letters.size());
+    const DWORD done = GetGlyphIndicesW(dc, letters.c_str(), static_cast<int>(letters.size()),
+                                        glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return done != GDI_ERROR && std::find(glyphs.begin(), glyphs.end(), 0xFFFF) == glyphs.end();
+}
+
+struct InstalledFace {
+    std::wstring name;
+    bool proportional;
+};
+
+int CALLBACK AddFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param) {
+    auto& faces = *reinterpret_cast<std::vector<InstalledFace>*>(param);
+    // A face named with '@' is its twin for vertical writing.
+    if (font->lfFaceName[0] != L'@' &&
+        std::none_of(faces.begin(), faces.end(),
+                     [&](const InstalledFace& f) { return f.name == font->lfFaceName; }))
+        faces.push_back({font->lfFaceName, (font->lfPitchAndFamily & 3) != FIXED_PITCH});
+    return 1;
+}
+
+// The faces installed with `charset`, proportional ones first, as the systems' interface faces
+// are; or only the one named `face` when it is installed.
+std::vector<InstalledFace> Installed(BYTE charset, const wchar_t* face = L"") {
+    std::vector<InstalledFace> faces;
+    LOGFONTW wanted{};
+    wanted.lfCharSet = charset;
+    wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return faces;
+    EnumFontFamiliesExW(dc, &wanted, &AddFace, reinterpret_cast<LPARAM>(&faces), 0);
+    DeleteDC(dc);
+    std::stable_partition(faces.begin(), faces.end(),
+                          [](const InstalledFace& f) { return f.proportional; });
+    return faces;
+}
+
+// The face a form's texts are drawn in, for one language.
+struct FormFace {
+    // Latin and Cyrillic: the design's face at 96 DPI when it has the language's letters, its
+    // scalable twin above. Otherwise `name` at every DPI.
+    bool design = true;
+    wchar_t name[LF_FACESIZE] = {};
+    BYTE charset = DEFAULT_CHARSET;
+    BYTE precision = OUT_DEFAULT_PRECIS;
+    bool operator==(const FormFace& other) const {
+        return design == other.design && charset == other.charset &&
+               std::wcscmp(name, other.name) == 0;
+    }
+};
+
+// Japanese and Chinese: the language's own interface face when it is installed, else the first
+// face installed with the script's character set that has the language's letters, a proportional
+// one first (a font linked
+// to a face does not count: the glyphs are looked up in the one selected font).
+FormFace EastAsianFace(Script script, const std::wstring& letters) {
+    const bool japanese = script == Script::Japanese;
+    const BYTE charset = japanese ? SHIFTJIS_CHARSET : GB2312_CHARSET;
+    static const wchar_t* const kJapanese[] = {L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic"};
+    static const wchar_t* const kChinese[] = {L"Microsoft YaHei UI", L"Microsoft YaHei", L"SimSun"};
+    std::vector<std::wstring> faces;
+    for (const wchar_t* own : japanese ? std::span<const wchar_t* const>(kJapanese)
+                                       : std::span<const wchar_t* const>(kChinese))
+        if (!Installed(DEFAULT_CHARSET, own).empty()) faces.emplace_back(own);
+    if (faces.empty())
+        for (InstalledFace& face : Installed(charset))
+            if (HasGlyphs(face.name.c_str(), charset, OUT_DEFAULT_PRECIS, letters)) {
+                faces.push_back(std::move(face.name));
+                break;
+            }
+    FormFace chosen;
+    chosen.design = false;
+    chosen.charset = charset;
+    wcsncpy(chosen.name, faces.empty() ? kScalableFace : faces.front().c_str(), LF_FACESIZE - 1);
+    return chosen;
+}
+
+FormFace FindFormFace(const Language& language) {
+    FormFace face;
+    if (&language == &EnglishLanguage()) return face;
+    const std::wstring letters = LettersInUse();
+    if (language.script == Script::Japanese || language.script == Script::SimplifiedChinese)
+        return EastAsianFace(language.script, letters);
+    // The bitmap face of a Western system lacks the letters of other code pages (ą, ł, Cyrillic).
+    if (HasGlyphs(kDesignFace, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, letters)) return face;
+    face.design = false;
+    face.precision = OUT_TT_ONLY_PRECIS;
+    wcsncpy(face.name, kScalableFace, LF_FACESIZE - 1);
+    return face;
+}
+
+// Found again only when the language in use changes.
+const FormFace& FaceInUse() {
+    static const Language* language = nullptr;
+    static FormFace face;
+    if (language != &LanguageInUse()) {
+        language = &LanguageInUse();
+        face = FindFormFace(*language);
+    }
+    return face;
+}
+
+}  // namespace
+
 FontHandle MakeFormFont(int dpi, bool bold, bool underline) {
-    // The named face at 96 DPI. Above it, a scalable face with its metrics: the named one is a
-    // bitmap face on Windows and Wine 10, without most scaled sizes (20 pixels where 22 are asked
-    // at 200 %). "Microsoft Sans Serif" is its outline twin on Windows; Wine, which has none, gives
-    // its scalable sans face for it, as Wine 8 does for the named one.
+    const FormFace& face = FaceInUse();
+    // Above 96 DPI the design's face is its scalable twin: the named one is a bitmap face on
+    // Windows and Wine 10, without most scaled sizes (20 pixels where 22 are asked at 200 %).
     const bool scaled = dpi > kDesignDpi;
+    const wchar_t* name = !face.design ? face.name : scaled ? kScalableFace : kDesignFace;
+    const BYTE precision = !face.design ? face.precision
+                           : scaled     ? OUT_TT_ONLY_PRECIS
+                                        : OUT_DEFAULT_PRECIS;
     return FontHandle(CreateFontW(-Scale(11, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
-                                  underline, FALSE, DEFAULT_CHARSET,
-                                  scaled ? OUT_TT_ONLY_PRECIS : OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                  scaled ? L"Microsoft Sans Serif" : L"MS Sans Serif"));
+                                  underline, FALSE, face.charset, precision, CLIP_DEFAULT_PRECIS,
+                                  DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, name));
 }
 
 HFONT SharedFont(bool bold, bool underline) {
-    static FontHandle fonts[4];
-    FontHandle& font = fonts[(bold ? 1 : 0) + (underline ? 2 : 0)];
+    // One set for each face a language in use took: a form made earlier may still hold its fonts.
+    struct Fonts {
+        FormFace face;
+        FontHandle fonts[4];
+    };
+    static std::vector<std::unique_ptr<Fonts>> made;
+    const FormFace& face = FaceInUse();
+    auto found =
+        std::find_if(made.begin(), made.end(), [&](const auto& f) { return f->face == face; });
+    if (found == made.end()) {
+        made.push_back(std::make_unique<Fonts>());
+        made.back()->face = face;
+        found = made.end() - 1;
+    }
+    FontHandle& font = (*found)->fonts[(bold ? 1 : 0) + (underline ? 2 : 0)];
     if (!font) font = MakeFormFont(kDesignDpi, bold, underline);
     return font.get();
 }
 
+bool StatusFontHasTheLetters() { return FaceInUse().charset == DEFAULT_CHARSET; }
+
 FontHandle MakeStatusFont(int dpi) {
     LOGFONTW font;
     if (!StatusFontForDpi(font, dpi)) return FontHandle();
+    // The system's status face lacks the East Asian letters: the form's face at its height.
+    const FormFace& face = FaceInUse();
+    if (face.charset != DEFAULT_CHARSET) {
+        wcsncpy(font.lfFaceName, face.name, LF_FACESIZE - 1);
+        font.lfFaceName[LF_FACESIZE - 1] = L'\0';
+        font.lfCharSet = face.charset;
+    }
     return FontHandle(CreateFontIndirectW(&font));
 }
 

@@ -10,13 +10,18 @@
 
 namespace morvane::toolkit {
 
-// The form's font ("MS Sans Serif", 11 pixels high at 96 DPI), plain, bold or underlined; one of
-// each for the whole program, at 96 DPI.
+// The form's font, 11 pixels high at 96 DPI, plain, bold or underlined, in a face that has the
+// letters of the language in use: "MS Sans Serif" for English (and for any language whose letters
+// it has), else its scalable twin; for Japanese and Chinese a face of their own. One of each for
+// the whole program, at 96 DPI.
 HFONT SharedFont(bool bold = false, bool underline = false);
 // The form's font at `dpi` (11 design pixels scaled), for a form at another DPI, which owns it.
 FontHandle MakeFormFont(int dpi, bool bold, bool underline);
-// The system's status font (the one tooltips take) at `dpi`; null when the system tells none.
+// The system's status font (the one tooltips take) at `dpi`, in the form's face when the system's
+// lacks the letters of the language in use; null when the system tells none.
 FontHandle MakeStatusFont(int dpi);
+// Whether the system's status face has the letters of the language in use.
+bool StatusFontHasTheLetters();
 // A solid brush of 0xRRGGBB, one per colour for the whole program.
 HBRUSH SharedBrush(uint32_t rgb);
 COLORREF ToColorRef(uint32_t rgb);

@@ -55,7 +55,7 @@ void Tooltip::Relay(HWND window, UINT message, WPARAM wParam, LPARAM lParam) con
 }
 
 void Tooltip::FitFont(int dpi) {
-    if (!window_ || (dpi == SystemDpi() && !font_)) return;
+    if (!window_ || (dpi == SystemDpi() && !font_ && StatusFontHasTheLetters())) return;
     FontHandle font = MakeStatusFont(dpi);
     if (!font) return;
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);

@@ -1,5 +1,5 @@
 // A form's hints: one tooltip window for all of its controls, owned by the form's window, with the
-// system's status font at the form's DPI.
+// system's status font at the form's DPI (another face for letters it lacks).
 #pragma once
 
 #include <windows.h>
@@ -18,7 +18,7 @@ public:
     // A hinted control's mouse message, for the tooltip (which subclasses nothing).
     void Relay(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
     // The tooltip's font: the system's status font at `dpi`, once that is not the system's (the
-    // tooltip's own is at the system DPI).
+    // tooltip's own is at the system DPI) or the language's letters ask for another face.
     void FitFont(int dpi);
 
 private:

@@ -2,9 +2,12 @@
 # Installs what building and testing need, from Debian's archive, when something is missing.
 set -eu
 
+# The two font packages give Wine faces with Latin letters and the Japanese or the Chinese ones, for
+# the windows in those languages (Debian's ImageMagick brings only a fallback face without Latin).
 packages=(cmake make g++ libgtest-dev googletest libbenchmark-dev zlib1g-dev
           mingw-w64 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-          wine wine32:i386 wine64 xvfb imagemagick zip unzip clang-format locales)
+          wine wine32:i386 wine64 xvfb imagemagick zip unzip clang-format locales
+          fonts-ipafont-gothic fonts-wqy-microhei)
 # `setup.sh fuzz`: clang and its libFuzzer runtime too, for `make fuzz`.
 [ "${1:-}" = fuzz ] && packages+=(clang libclang-rt-dev)
 # `setup.sh screenshots`: a window manager and xsetroot too, for `make screenshots`.

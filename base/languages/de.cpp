@@ -36,7 +36,7 @@ constexpr Translation kTexts[] = {
     {"Fix position on :", "Anheften an:"},
     {"OK", "OK"},
     {"Cancel", "Abbrechen"},
-    {"Apply", "Übernehmen"},
+    {"Apply", "Anwenden"},
     {" Schemes Folder ", " Schemaordner "},
     {"Folders", "Ordner"},
     {" Other Options ", " Weitere Optionen "},
@@ -48,7 +48,7 @@ constexpr Translation kTexts[] = {
      "Eine Sprechblase am Symbol im Infobereich, sobald die Speicherauslastung den Wert erreicht"},
     {"1 to 99 %", "1 bis 99 %"},
     {"Warning level (%)", "Warnschwelle (%)"},
-    {"Show the &load in the tray icon", "Aus&lastung im Symbol im Infobereich zeigen"},
+    {"Show the &load in the tray icon", "Aus&lastung im Infobereich zeigen"},
     {"&Opacity :", "&Deckkraft:"},
     {"How opaque the strip is, 20 % to 100 %", "Wie deckend die Leiste ist, 20 % bis 100 %"},
     {"Opacity (%)", "Deckkraft (%)"},
@@ -60,10 +60,10 @@ constexpr Translation kTexts[] = {
     {"Press it anywhere: the strip comes forward and opens its menu",
      "Überall drücken: Die Leiste kommt nach vorn und öffnet ihr Menü"},
     {"Menu hot key", "Tastenkombination für das Menü"},
-    {"Held by another program", "Von einem anderen Programm belegt"},
+    {"Held by another program", "Von anderem Programm belegt"},
     {"Lan&guage :", "&Sprache:"},
     {"(Windows)", "(Windows)"},
-    {"Total Memory :", "Gesamtspeicher:"},
+    {"Total Memory :", "Gesamt:"},
     {"Load :", "Auslastung:"},
     {"Free :", "Frei:"},
     {" Kb", " KB"},
@@ -87,10 +87,18 @@ constexpr Translation kTexts[] = {
 
 constexpr auto kPacked = Pack<kTexts>();
 
+// "Nicht verschieben!" needs the width of the edge picker above it: the two check boxes beneath
+// the picker a few pixels lower, as wide as the group.
+constexpr Placement kPlacements[] = {
+    {"TDPrefs", "CheckNoMove", 10, 87, 165, 17},
+    {"TDPrefs", "CheckAot", 10, 104, 165, 17},
+};
+
 }  // namespace
 
 extern const Language kGerman = {
-    "de", "Deutsch", kPacked.chars.data(), {}, Script::Latin, kPacked.missing, kPacked.repeated,
+    "de",          "Deutsch",       kPacked.chars.data(), kPlacements,
+    Script::Latin, kPacked.missing, kPacked.repeated,
 };
 
 }  // namespace morvane

@@ -43,7 +43,7 @@ constexpr Translation kTexts[] = {
     {"Start with &Windows", "Iniciar con &Windows"},
     {"Starts Morvane when you log on to Windows", "Inicia Morvane al iniciar sesión en Windows"},
     {"&Hide while a program is full screen", "&Ocultar con programas a pantalla completa"},
-    {"Warn when memory &use reaches", "Avisar si el &uso de memoria llega a"},
+    {"Warn when memory &use reaches", "Avisar si el &uso de RAM llega a"},
     {"A balloon at the tray icon when memory use reaches the level",
      "Un globo junto al icono del área de notificación cuando el uso de memoria alcanza el nivel"},
     {"1 to 99 %", "De 1 a 99 %"},
@@ -87,10 +87,16 @@ constexpr Translation kTexts[] = {
 
 constexpr auto kPacked = Pack<kTexts>();
 
+// The check boxes of the other options run as wide as the group needs for their texts.
+constexpr Placement kPlacements[] = {
+    {"TDPrefs", "CheckHideFullScreen", 10, 36, 300, 17},
+};
+
 }  // namespace
 
 extern const Language kSpanish = {
-    "es", "Español", kPacked.chars.data(), {}, Script::Latin, kPacked.missing, kPacked.repeated,
+    "es",          "Español",       kPacked.chars.data(), kPlacements,
+    Script::Latin, kPacked.missing, kPacked.repeated,
 };
 
 }  // namespace morvane

@@ -45,7 +45,7 @@ constexpr Translation kTexts[] = {
     {"Starts Morvane when you log on to Windows",
      "Démarre Morvane à l'ouverture de votre session Windows"},
     {"&Hide while a program is full screen", "&Masquer si une fenêtre est en plein écran"},
-    {"Warn when memory &use reaches", "Avertir si la mémoire &utilisée atteint"},
+    {"Warn when memory &use reaches", "Avertir si la RAM &utilisée atteint"},
     {"A balloon at the tray icon when memory use reaches the level",
      "Une bulle sur l'icône de la zone de notification quand l'utilisation de la mémoire atteint "
      "le seuil"},
@@ -91,10 +91,17 @@ constexpr Translation kTexts[] = {
 
 constexpr auto kPacked = Pack<kTexts>();
 
+// The check boxes of the other options run as wide as the group needs for their texts.
+constexpr Placement kPlacements[] = {
+    {"TDPrefs", "CheckHideFullScreen", 10, 36, 300, 17},
+    {"TDPrefs", "CheckClickThrough", 10, 122, 300, 17},
+};
+
 }  // namespace
 
 extern const Language kFrench = {
-    "fr", "Français", kPacked.chars.data(), {}, Script::Latin, kPacked.missing, kPacked.repeated,
+    "fr",          "Français",      kPacked.chars.data(), kPlacements,
+    Script::Latin, kPacked.missing, kPacked.repeated,
 };
 
 }  // namespace morvane

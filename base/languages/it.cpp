@@ -33,7 +33,7 @@ constexpr Translation kTexts[] = {
     {"Right edge", "Bordo destro"},
     {"Bottom edge", "Bordo inferiore"},
     {"Stay Always On Top", "Sempre in primo piano"},
-    {"Fix position on :", "Ancora al bordo:"},
+    {"Fix position on :", "Ancora al lato:"},
     {"OK", "OK"},
     {"Cancel", "Annulla"},
     {"Apply", "Applica"},
@@ -43,7 +43,7 @@ constexpr Translation kTexts[] = {
     {"Start with &Windows", "Avvia con &Windows"},
     {"Starts Morvane when you log on to Windows", "Avvia Morvane all'accesso a Windows"},
     {"&Hide while a program is full screen", "&Nascondi con programmi a schermo intero"},
-    {"Warn when memory &use reaches", "Avvisa se l'&uso di memoria raggiunge"},
+    {"Warn when memory &use reaches", "Avvisa se l'&uso di RAM arriva a"},
     {"A balloon at the tray icon when memory use reaches the level",
      "Un fumetto sull'icona dell'area di notifica quando l'uso della memoria raggiunge la soglia"},
     {"1 to 99 %", "Da 1 a 99 %"},
@@ -87,10 +87,19 @@ constexpr Translation kTexts[] = {
 
 constexpr auto kPacked = Pack<kTexts>();
 
+// "Sempre in primo piano" runs as far as the edge picker above it; the check boxes of the other
+// options as wide as the group needs for their texts.
+constexpr Placement kPlacements[] = {
+    {"TDPrefs", "CheckAot", 10, 100, 165, 17},
+    {"TDPrefs", "CheckHideFullScreen", 10, 36, 300, 17},
+    {"TDPrefs", "CheckClickThrough", 10, 122, 300, 17},
+};
+
 }  // namespace
 
 extern const Language kItalian = {
-    "it", "Italiano", kPacked.chars.data(), {}, Script::Latin, kPacked.missing, kPacked.repeated,
+    "it",          "Italiano",      kPacked.chars.data(), kPlacements,
+    Script::Latin, kPacked.missing, kPacked.repeated,
 };
 
 }  // namespace morvane

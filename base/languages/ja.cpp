@@ -87,10 +87,23 @@ constexpr Translation kTexts[] = {
 
 constexpr auto kPacked = Pack<kTexts>();
 
+// The opacity's and the hot key's fields a little to the right of their longer labels, ending
+// where they end in English.
+constexpr Placement kPlacements[] = {
+    {"TDPrefs", "TrackBarOpacity", 108, 97, 100, 22},
+    {"TDPrefs", "HotKeyField", 108, 142, 100, 21},
+};
+
 }  // namespace
 
 extern const Language kJapanese = {
-    "ja", "日本語", kPacked.chars.data(), {}, Script::Japanese, kPacked.missing, kPacked.repeated,
+    "ja",
+    "日本語",
+    kPacked.chars.data(),
+    kPlacements,
+    Script::Japanese,
+    kPacked.missing,
+    kPacked.repeated,
 };
 
 }  // namespace morvane

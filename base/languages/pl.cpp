@@ -88,10 +88,16 @@ constexpr Translation kTexts[] = {
 
 constexpr auto kPacked = Pack<kTexts>();
 
+// The check boxes of the other options run as wide as the group needs for their texts.
+constexpr Placement kPlacements[] = {
+    {"TDPrefs", "CheckTrayLoad", 10, 78, 300, 17},
+};
+
 }  // namespace
 
 extern const Language kPolish = {
-    "pl", "Polski", kPacked.chars.data(), {}, Script::Latin, kPacked.missing, kPacked.repeated,
+    "pl",          "Polski",        kPacked.chars.data(), kPlacements,
+    Script::Latin, kPacked.missing, kPacked.repeated,
 };
 
 }  // namespace morvane

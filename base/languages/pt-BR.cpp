@@ -43,7 +43,7 @@ constexpr Translation kTexts[] = {
     {"Start with &Windows", "Iniciar com o &Windows"},
     {"Starts Morvane when you log on to Windows", "Inicia o Morvane quando você entra no Windows"},
     {"&Hide while a program is full screen", "&Ocultar com um programa em tela inteira"},
-    {"Warn when memory &use reaches", "Avisar se o &uso de memória atingir"},
+    {"Warn when memory &use reaches", "Avisar se o &uso de RAM atingir"},
     {"A balloon at the tray icon when memory use reaches the level",
      "Um balão no ícone da área de notificação quando o uso de memória atinge o nível"},
     {"1 to 99 %", "De 1 a 99 %"},
@@ -87,10 +87,16 @@ constexpr Translation kTexts[] = {
 
 constexpr auto kPacked = Pack<kTexts>();
 
+// The check boxes of the other options run as wide as the group needs for their texts.
+constexpr Placement kPlacements[] = {
+    {"TDPrefs", "CheckHideFullScreen", 10, 36, 300, 17},
+    {"TDPrefs", "CheckClickThrough", 10, 122, 300, 17},
+};
+
 }  // namespace
 
 extern const Language kPortugueseBrazil = {
-    "pt-BR",       "Português (Brasil)", kPacked.chars.data(), {},
+    "pt-BR",       "Português (Brasil)", kPacked.chars.data(), kPlacements,
     Script::Latin, kPacked.missing,      kPacked.repeated,
 };
 

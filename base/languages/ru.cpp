@@ -88,10 +88,23 @@ constexpr Translation kTexts[] = {
 
 constexpr auto kPacked = Pack<kTexts>();
 
+// The opacity's and the hot key's fields a little to the right of their longer labels, ending
+// where they end in English.
+constexpr Placement kPlacements[] = {
+    {"TDPrefs", "TrackBarOpacity", 108, 97, 100, 22},
+    {"TDPrefs", "HotKeyField", 108, 142, 100, 21},
+};
+
 }  // namespace
 
 extern const Language kRussian = {
-    "ru", "Русский", kPacked.chars.data(), {}, Script::Cyrillic, kPacked.missing, kPacked.repeated,
+    "ru",
+    "Русский",
+    kPacked.chars.data(),
+    kPlacements,
+    Script::Cyrillic,
+    kPacked.missing,
+    kPacked.repeated,
 };
 
 }  // namespace morvane

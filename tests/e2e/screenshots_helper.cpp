@@ -3,9 +3,11 @@
 // started again with the warning at 1 %, the balloon the tray icon shows at its first sample. For
 // each, once it is drawn, it writes a request NAME.req into the folder --shots=DIR (the screen
 // rectangle to picture: left top right bottom) and waits for the script's NAME.done, the picture
-// taken from the X display. Then it closes what it opened and the program, as a user does.
+// taken from the X display. Then it closes what it opened and the program, as a user does. Last,
+// the preferences dialog in German and in Japanese, from the program started in each language by
+// --language-start=EXE (tests/e2e/language_start.cpp).
 //   e2e_tests --gtest_also_run_disabled_tests --gtest_filter=Screenshots.* --morvane=EXE
-//             --shots=DIR\ --schemes=FOLDER\ --scheme=NAME
+//             --shots=DIR\ --schemes=FOLDER\ --scheme=NAME --language-start=EXE
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -171,6 +173,42 @@ TEST_F(Screenshots, DISABLED_TheWarningBalloon) {
     park_pointer();
     picture("balloon", window_rect(balloon));
     EXPECT_TRUE(program_->close()) << "the program did not end on a close request";
+}
+
+// The dialog as it first shows in each language, listing the sample schemes. The program's entry
+// for it takes the language from MORVANE_LANGUAGE; the stored `Language` names it too.
+TEST_F(Screenshots, DISABLED_ThePreferencesInGermanAndJapanese) {
+    const std::wstring start = argument(L"--language-start=");
+    ASSERT_FALSE(start.empty()) << "no --language-start=EXE";
+    ASSERT_NE(program_->wait_strip(), nullptr) << "no strip";
+    ASSERT_TRUE(program_->close()) << "the program did not end on a close request";
+    // Each with its menu item's access letter: "&Einstellungen...", "設定(&P)...".
+    const struct {
+        const wchar_t* tag;
+        WORD key;
+    } languages[] = {{L"de", 'E'}, {L"ja", 'P'}};
+    for (const auto& [tag, key] : languages) {
+        write_settings({{L"Language", tag}});
+        SetEnvironmentVariableW(L"MORVANE_LANGUAGE", tag);
+        park_pointer();
+        program_ = std::make_unique<Program>(start);
+        HWND strip = program_->wait_strip();
+        ASSERT_NE(strip, nullptr) << "no strip";
+        // Preferences..., from the menu of the strip in front (a click gives it the keyboard).
+        activate_strip(strip);
+        const POINT middle = centre_of(strip);
+        click(middle.x, middle.y, Button::right);
+        ASSERT_TRUE(wait_until([&] { return find_menu(program_->pid()) != nullptr; })) << "no menu";
+        tap(key);
+        HWND prefs = wait_window(L"TDPrefs");
+        ASSERT_NE(prefs, nullptr) << "no preferences dialog" << describe_windows(program_->pid());
+        park_pointer();
+        picture("prefs-" + narrow(tag), window_rect(prefs));
+        PostMessageW(prefs, WM_SYSCOMMAND, SC_CLOSE, 0);  // Cancel
+        ASSERT_TRUE(wait_until([&] { return !IsWindowVisible(prefs); })) << "the dialog stays";
+        EXPECT_TRUE(program_->close()) << "the program did not end on a close request";
+    }
+    SetEnvironmentVariableW(L"MORVANE_LANGUAGE", nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 
 #include "app/bitmap.h"
 #include "app/scaling.h"
+#include "base/languages.h"
+#include "base/texts.h"
 #include "components/taskbar_win32.h"
 #include "program/program.h"
 #include "tests/win/monitor_fakes.h"
@@ -251,47 +253,86 @@ TEST_F(DpiWindowsTest, EveryFontIsElevenDesignPixelsHigh) {
         }
 }
 
-TEST_F(DpiWindowsTest, EveryTextLiesInsideItsControl) {
-    const int dpi = PrefixDpi();
-    for (const Window& w : Windows())
-        for (const auto& control : w.form->Controls()) {
-            HWND window = control->Handle();
-            const std::string text = control->Text();
-            if (!window || text.empty()) continue;
-            const std::string name = std::string(w.name) + " " + control->Name();
-            int room = ClientSize(window).cx;
-            switch (control->Kind()) {
-            case ControlKind::CheckBox:
-            case ControlKind::RadioButton:
-                // The text begins after the box, 13 design pixels square, and a gap.
-                room -= At(13, dpi) + At(3, dpi);
-                break;
-            case ControlKind::GroupBox:
-                // The caption is the frame's own window; it begins a few pixels inside.
-                window = FrameOf(window);
-                ASSERT_NE(window, nullptr) << name;
-                room = ClientSize(window).cx - 2 * At(6, dpi);
-                break;
-            case ControlKind::Edit: {
-                const LRESULT margins = SendMessageW(window, EM_GETMARGINS, 0, 0);
-                room -= LOWORD(margins) + HIWORD(margins);
-                break;
-            }
-            case ControlKind::Button:
-                room -= 2 * At(3, dpi);  // inside the button's frame
-                break;
-            default:
-                break;
-            }
-            // A caption's access letter is drawn underlined, its "&" not at all; an edit field
-            // shows its text as it is.
-            const TextSize size = MeasureText(
-                window, control->Kind() == ControlKind::Edit ? text : WithoutAccessMarks(text));
-            EXPECT_LE(size.width, room) << name << ": \"" << text << "\"";
-            if (control->Kind() != ControlKind::GroupBox) {
-                EXPECT_LE(size.height, ClientSize(window).cy) << name << ": \"" << text << "\"";
-            }
+// Each text of a form's controls lies inside its control as the system draws it, in the control's
+// own font: the room a control's kind leaves for its text, the lines' height in the control's.
+void ExpectTextsInside(const char* form, const Form& shown, int dpi) {
+    for (const auto& control : shown.Controls()) {
+        HWND window = control->Handle();
+        std::string text = control->Text();
+        // A note the dialog writes only when it is needed, measured in its place.
+        if (control->Name() == "HotKeyNote" && text.empty())
+            text = std::string(Tr("Held by another program"));
+        if (!window || text.empty()) continue;
+        const std::string name = std::string(form) + " " + control->Name();
+        int room = ClientSize(window).cx;
+        switch (control->Kind()) {
+        case ControlKind::CheckBox:
+        case ControlKind::RadioButton:
+            // The text begins after the box, 13 design pixels square, and a gap.
+            room -= At(13, dpi) + At(3, dpi);
+            break;
+        case ControlKind::GroupBox:
+            // The caption is the frame's own window; it begins a few pixels inside.
+            window = FrameOf(window);
+            ASSERT_NE(window, nullptr) << name;
+            room = ClientSize(window).cx - 2 * At(6, dpi);
+            break;
+        case ControlKind::Edit: {
+            const LRESULT margins = SendMessageW(window, EM_GETMARGINS, 0, 0);
+            room -= LOWORD(margins) + HIWORD(margins);
+            break;
         }
+        case ControlKind::Button:
+            room -= 2 * At(3, dpi);  // inside the button's frame
+            break;
+        default:
+            break;
+        }
+        // A caption's access letter is drawn underlined, its "&" not at all; an edit field
+        // shows its text as it is.
+        const TextSize size = MeasureText(
+            window, control->Kind() == ControlKind::Edit ? text : WithoutAccessMarks(text));
+        EXPECT_LE(size.width, room) << name << ": \"" << text << "\"";
+        if (control->Kind() != ControlKind::GroupBox) {
+            EXPECT_LE(size.height, ClientSize(window).cy) << name << ": \"" << text << "\"";
+        }
+    }
+}
+
+// Each shown control of a form lies inside its parent and clear of its shown siblings, but where
+// the design lays two over each other: the check box that heads the edge picker over the picker's
+// panel, and the two check boxes beneath, one pixel over each other.
+void ExpectControlsApart(const char* form, const Form& shown) {
+    const auto meantToOverlap = [](const Control& a, const Control& b) {
+        const std::pair<std::string_view, std::string_view> pairs[] = {{"CheckFixPos", "Panel1"},
+                                                                       {"CheckNoMove", "CheckAot"}};
+        return std::any_of(std::begin(pairs), std::end(pairs), [&](const auto& p) {
+            return (a.Name() == p.first && b.Name() == p.second) ||
+                   (a.Name() == p.second && b.Name() == p.first);
+        });
+    };
+    std::vector<const Control*> windows;
+    for (const auto& control : shown.Controls())
+        if (control->Handle() && control->Visible()) windows.push_back(control.get());
+    for (const Control* control : windows) {
+        const std::string name = std::string(form) + " " + control->Name();
+        const RECT r = RectInParent(control->Handle());
+        const SIZE room = ClientSize(GetParent(control->Handle()));
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= room.cx && r.bottom <= room.cy)
+            << name << " outside its parent";
+        for (const Control* other : windows) {
+            if (other == control || other->Parent() != control->Parent() ||
+                meantToOverlap(*control, *other))
+                continue;
+            const RECT o = RectInParent(other->Handle());
+            RECT common{};
+            EXPECT_FALSE(IntersectRect(&common, &r, &o)) << name << " overlaps " << other->Name();
+        }
+    }
+}
+
+TEST_F(DpiWindowsTest, EveryTextLiesInsideItsControl) {
+    for (const Window& w : Windows()) ExpectTextsInside(w.name, *w.form, PrefixDpi());
 }
 
 // The note shown while high contrast is on lies between the scheme list, then nine whole rows
@@ -318,6 +359,44 @@ TEST_F(DpiWindowsTest, TheHighContrastNoteFitsBetweenTheSchemeListAndItsLabel) {
     EXPECT_FALSE(note.Visible());
     EXPECT_EQ(ClientSize(list).cy, 11 * At(13, dpi));
 }
+
+// Each language's texts in the windows made in it (the preferences dialog, its folder chooser shown
+// too, the details window and the About box): each fits its control, and the controls, moved or
+// grown where a language needs the room, stay inside their parents and clear of each other.
+class DpiLanguageTest : public DpiWindowsTest, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        const Language* language = FindLanguage(GetParam());
+        ASSERT_NE(language, nullptr) << GetParam();
+        UseLanguage(*language);
+        DpiWindowsTest::SetUp();
+    }
+    void TearDown() override {
+        DpiWindowsTest::TearDown();
+        UseLanguage(EnglishLanguage());
+    }
+};
+
+TEST_P(DpiLanguageTest, EveryTextFitsItsControlAndTheControlsStayApart) {
+    const int dpi = PrefixDpi();
+    for (const Window& w : Windows()) {
+        ExpectTextsInside(w.name, *w.form, dpi);
+        ExpectControlsApart(w.name, *w.form);
+    }
+    prefs->Get<toolkit::Button>("Button2").Click();
+    ASSERT_TRUE(prefs->Get("GroupBox3").Visible());
+    ExpectTextsInside("prefs with the chooser", *prefs, dpi);
+    ExpectControlsApart("prefs with the chooser", *prefs);
+}
+
+INSTANTIATE_TEST_SUITE_P(DpiLanguages, DpiLanguageTest,
+                         testing::Values("en", "de", "es", "fr", "it", "ja", "pl", "pt-BR", "ru",
+                                         "zh-CN"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST_F(DpiWindowsTest, TheFolderTreeTakesItsScaledPlaceWhenItIsMade) {
     const int dpi = PrefixDpi();
