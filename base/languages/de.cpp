@@ -36,7 +36,7 @@ constexpr Translation kTexts[] = {
     {"Fix position on :", "Anheften an:"},
     {"OK", "OK"},
     {"Cancel", "Abbrechen"},
-    {"Apply", "Anwenden"},
+    {"Apply", "Übernehmen"},
     {" Schemes Folder ", " Schemaordner "},
     {"Folders", "Ordner"},
     {" Other Options ", " Weitere Optionen "},
