@@ -45,9 +45,9 @@ std::optional<std::wstring> ModulePath() {
     return path;
 }
 
-void ThrowLastError(const std::string& what) {
+void ThrowLastError(std::string_view what) {
     const DWORD error = GetLastError();
-    throw Error(what + " failed: " + SystemErrorMessage(error) + " (error " +
+    throw Error(std::string(what) + " failed: " + SystemErrorMessage(error) + " (error " +
                 std::to_string(error) + ")");
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "base/memory_source.h"
 #include "base/screen.h"
@@ -31,7 +32,7 @@ std::optional<std::wstring> ModulePath();
 
 // Throws Error("<what> failed: <the system's message> (error <code>)") for the calling thread's
 // last error, so that the box tells which operation failed, why, and the code to look up.
-[[noreturn]] void ThrowLastError(const std::string& what);
+[[noreturn]] void ThrowLastError(std::string_view what);
 
 ScreenSize PrimaryScreenSize();
 

@@ -41,5 +41,21 @@ TEST(ListBoxOrder, PlacesEachItemWhereTheBoxsBinarySearchPutsIt) {
     for (const OrderCase& c : cases) EXPECT_EQ(ListBoxOrder(c.keys), c.order) << c.name;
 }
 
+// The keys' order, equal keys in the order given, whatever the count (runs that do not halve).
+TEST(StableOrder, SortsTheKeysKeepingEqualOnesInTheirOrder) {
+    const OrderCase cases[] = {
+        {"no items", {}, {}},
+        {"one item", {"a"}, {0}},
+        {"two, swapped", {"b", "a"}, {1, 0}},
+        {"equal keys keep their order", {"x", "x", "x"}, {0, 1, 2}},
+        {"five, ties across the halves", {"b", "a", "c", "a", "b"}, {1, 3, 0, 4, 2}},
+        {"nine, reversed with ties",
+         {"e", "d", "d", "c", "b", "b", "a", "a", "e"},
+         {6, 7, 4, 5, 3, 1, 2, 0, 8}},
+        {"bytes compare unsigned", {"\xff", "\x01", "\x80"}, {1, 2, 0}},
+    };
+    for (const OrderCase& c : cases) EXPECT_EQ(StableOrder(c.keys), c.order) << c.name;
+}
+
 }  // namespace
 }  // namespace morvane::toolkit
