@@ -53,35 +53,34 @@ bool HasGlyphs(const wchar_t* face, BYTE charset, BYTE precision, const std::wst
     return done != GDI_ERROR && std::find(glyphs.begin(), glyphs.end(), 0xFFFF) == glyphs.end();
 }
 
-struct InstalledFace {
-    std::wstring name;
-    bool proportional;
+// A search of the installed faces for the first that has every one of `letters`.
+struct FaceSearch {
+    const std::wstring& letters;
+    BYTE charset;
+    bool proportionalOnly;
+    wchar_t found[LF_FACESIZE] = {};
 };
 
-int CALLBACK AddFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param) {
-    auto& faces = *reinterpret_cast<std::vector<InstalledFace>*>(param);
+int CALLBACK TakeFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param) {
+    auto& search = *reinterpret_cast<FaceSearch*>(param);
     // A face named with '@' is its twin for vertical writing.
-    if (font->lfFaceName[0] != L'@' &&
-        std::none_of(faces.begin(), faces.end(),
-                     [&](const InstalledFace& f) { return f.name == font->lfFaceName; }))
-        faces.push_back({font->lfFaceName, (font->lfPitchAndFamily & 3) != FIXED_PITCH});
-    return 1;
+    if (font->lfFaceName[0] == L'@') return 1;
+    if (search.proportionalOnly && (font->lfPitchAndFamily & 3) == FIXED_PITCH) return 1;
+    if (!HasGlyphs(font->lfFaceName, search.charset, OUT_DEFAULT_PRECIS, search.letters)) return 1;
+    wcsncpy(search.found, font->lfFaceName, LF_FACESIZE - 1);
+    return 0;
 }
 
-// The faces installed with `charset`, proportional ones first, as the systems' interface faces
-// are; or only the one named `face` when it is installed.
-std::vector<InstalledFace> Installed(BYTE charset, const wchar_t* face = L"") {
-    std::vector<InstalledFace> faces;
+// The first installed face named `face` (any, when empty) with `charset` that has the letters.
+bool FindFace(FaceSearch& search, const wchar_t* face) {
     LOGFONTW wanted{};
-    wanted.lfCharSet = charset;
+    wanted.lfCharSet = search.charset;
     wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
     HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) return faces;
-    EnumFontFamiliesExW(dc, &wanted, &AddFace, reinterpret_cast<LPARAM>(&faces), 0);
+    if (!dc) return false;
+    EnumFontFamiliesExW(dc, &wanted, &TakeFace, reinterpret_cast<LPARAM>(&search), 0);
     DeleteDC(dc);
-    std::stable_partition(faces.begin(), faces.end(),
-                          [](const InstalledFace& f) { return f.proportional; });
-    return faces;
+    return search.found[0] != L'\0';
 }
 
 // The face a form's texts are drawn in, for one language.
@@ -100,27 +99,29 @@ struct FormFace {
 
 // Japanese and Chinese: the language's own interface face when it is installed, else the first
 // face installed with the script's character set that has the language's letters, a proportional
-// one first (a font linked
-// to a face does not count: the glyphs are looked up in the one selected font).
+// one first, as the systems' interface faces are (a font linked to a face does not count: the
+// glyphs are looked up in the one selected font).
 FormFace EastAsianFace(Script script, const std::wstring& letters) {
     const bool japanese = script == Script::Japanese;
-    const BYTE charset = japanese ? SHIFTJIS_CHARSET : GB2312_CHARSET;
-    static const wchar_t* const kJapanese[] = {L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic"};
-    static const wchar_t* const kChinese[] = {L"Microsoft YaHei UI", L"Microsoft YaHei", L"SimSun"};
-    std::vector<std::wstring> faces;
-    for (const wchar_t* own : japanese ? std::span<const wchar_t* const>(kJapanese)
-                                       : std::span<const wchar_t* const>(kChinese))
-        if (!Installed(DEFAULT_CHARSET, own).empty()) faces.emplace_back(own);
-    if (faces.empty())
-        for (InstalledFace& face : Installed(charset))
-            if (HasGlyphs(face.name.c_str(), charset, OUT_DEFAULT_PRECIS, letters)) {
-                faces.push_back(std::move(face.name));
-                break;
-            }
     FormFace chosen;
     chosen.design = false;
-    chosen.charset = charset;
-    wcsncpy(chosen.name, faces.empty() ? kScalableFace : faces.front().c_str(), LF_FACESIZE - 1);
+    chosen.charset = japanese ? SHIFTJIS_CHARSET : GB2312_CHARSET;
+    static const wchar_t* const kJapanese[] = {L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic"};
+    static const wchar_t* const kChinese[] = {L"Microsoft YaHei UI", L"Microsoft YaHei", L"SimSun"};
+    FaceSearch own{letters, chosen.charset, false};
+    FaceSearch proportional{letters, chosen.charset, true};
+    FaceSearch any{letters, chosen.charset, false};
+    const wchar_t* found = kScalableFace;
+    for (const wchar_t* face : japanese ? std::span<const wchar_t* const>(kJapanese)
+                                        : std::span<const wchar_t* const>(kChinese))
+        if (FindFace(own, face)) break;
+    if (own.found[0])
+        found = own.found;
+    else if (FindFace(proportional, L""))
+        found = proportional.found;
+    else if (FindFace(any, L""))
+        found = any.found;
+    wcsncpy(chosen.name, found, LF_FACESIZE - 1);
     return chosen;
 }
 
