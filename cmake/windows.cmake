@@ -246,15 +246,9 @@ else()
                                                                TIMEOUT 900)
   # The read-me's pictures (make screenshots), taken under Wine by tools/make_screenshots.sh
   # with the help of e2e_tests; not part of `all` nor a test.
-  # The program started in another language, for the pictures of the dialog in German and
-  # Japanese.
-  add_executable(morvane-language WIN32 tests/e2e/language_start.cpp resources/morvane.rc)
-  target_link_libraries(morvane-language PRIVATE morvane_program)
-  morvane_test_program(morvane-language)
-  set_target_properties(morvane-language PROPERTIES EXCLUDE_FROM_ALL ON)
   add_custom_target(screenshots
                     COMMAND ${CMAKE_SOURCE_DIR}/tools/make_screenshots.sh $<TARGET_FILE:morvane>
-                            $<TARGET_FILE:e2e_tests> "" $<TARGET_FILE:morvane-language>
+                            $<TARGET_FILE:e2e_tests>
                     USES_TERMINAL VERBATIM)
-  add_dependencies(screenshots morvane morvane-language e2e_tests)
+  add_dependencies(screenshots morvane e2e_tests)
 endif()

@@ -2,15 +2,14 @@
 # Pictures of Morvane for the read-me, as PNG files: the strip with a sample scheme, its menu, the
 # details window under the strip, the About box, the preferences dialog listing the samples and
 # the tray icon's warning balloon; and the preferences dialog in German and in Japanese (prefs-de,
-# prefs-ja), from the program started in each language by LANGUAGE_EXE (morvane-language.exe).
+# prefs-ja) at 100 %, each chosen by the stored language.
 # The program runs in a fresh Wine prefix on a private Xvfb (tests/wine-run.sh), with a window
 # manager (openbox) when one is installed, on a plain blue desktop. tests/e2e/screenshots_helper.cpp
 # drives it and asks for each picture, which this script takes from the X display with
 # ImageMagick's import, cut to the window with a margin of desktop.
-#   make_screenshots.sh MORVANE_EXE E2E_TESTS_EXE [OUT_DIR [LANGUAGE_EXE]]   (make screenshots)
+#   make_screenshots.sh MORVANE_EXE E2E_TESTS_EXE [OUT_DIR]   (make screenshots)
 # OUT_DIR: docs/screenshots by default, docs/screenshots/200 with MORVANE_DPI=192 (the screen at
-# 200 %; any other DPI: docs/screenshots/ and its percentage), also when given empty. Without
-# LANGUAGE_EXE the dialog is not pictured in other languages. SCHEME=NAME: the sample scheme
+# 200 %; any other DPI: docs/screenshots/ and its percentage), also when given empty. SCHEME=NAME: the sample scheme
 # (capsule by default).
 # FRAMES=wm: the window manager draws the title bars instead of Wine.
 set -u
@@ -32,17 +31,14 @@ if [ "${1:-}" != --inside ]; then
     # screen at the DPI's scale, so that the tallest window fits on it at 200 % too.
     unset MORVANE_USE_DISPLAY
     export MORVANE_SCREEN=${MORVANE_SCREEN:-$((1024 * dpi / 96))x$((768 * dpi / 96))}
-    language=
-    [ -n "${4:-}" ] && { [ -f "$4" ] || fail "no $4"; } && language=$(realpath "$4")
     exec "$source_dir/tests/wine-run.sh" --shell "$0" --inside "$(realpath "$1")" \
-        "$(realpath "$2")" "$(realpath "$out")" "$language"
+        "$(realpath "$2")" "$(realpath "$out")"
 fi
 
 # Inside tests/wine-run.sh: WINEPREFIX and DISPLAY are set.
 morvane=$2
 e2e=$3
 out=$4
-language=${5:-}
 scheme=${SCHEME:-capsule}
 desktop='#3a6ea5'
 margin=14  # pixels of desktop around each picture
@@ -102,14 +98,14 @@ shots=$work/shots
 mkdir "$shots"
 log=$work/e2e.log
 tests=2 pictures=6 filter='Screenshots.DISABLED_*'
-if [ -n "$language" ]; then
+if [ "${MORVANE_DPI:-96}" = 96 ]; then
     tests=3 pictures=8
 else
     filter="$filter:-*InGermanAndJapanese"
 fi
 wine "$e2e" --gtest_also_run_disabled_tests --gtest_filter="$filter" \
     --morvane="$morvane" --shots="Z:${shots//\//\\}\\" --schemes='C:\Morvane\schemes\' \
-    --scheme="$scheme" --language-start="Z:${language//\//\\}" >"$log" 2>&1 &
+    --scheme="$scheme" >"$log" 2>&1 &
 wine_pid=$!
 taken=()
 answer() {

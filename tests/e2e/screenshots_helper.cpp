@@ -4,10 +4,9 @@
 // each, once it is drawn, it writes a request NAME.req into the folder --shots=DIR (the screen
 // rectangle to picture: left top right bottom) and waits for the script's NAME.done, the picture
 // taken from the X display. Then it closes what it opened and the program, as a user does. Last,
-// the preferences dialog in German and in Japanese, from the program started in each language by
-// --language-start=EXE (tests/e2e/language_start.cpp).
+// the preferences dialog in German and in Japanese, chosen by the stored language.
 //   e2e_tests --gtest_also_run_disabled_tests --gtest_filter=Screenshots.* --morvane=EXE
-//             --shots=DIR\ --schemes=FOLDER\ --scheme=NAME --language-start=EXE
+//             --shots=DIR\ --schemes=FOLDER\ --scheme=NAME
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -175,11 +174,9 @@ TEST_F(Screenshots, DISABLED_TheWarningBalloon) {
     EXPECT_TRUE(program_->close()) << "the program did not end on a close request";
 }
 
-// The dialog as it first shows in each language, listing the sample schemes. The program's entry
-// for it takes the language from MORVANE_LANGUAGE; the stored `Language` names it too.
+// The dialog as it first shows in each language, chosen by the stored `Language`, listing the
+// sample schemes.
 TEST_F(Screenshots, DISABLED_ThePreferencesInGermanAndJapanese) {
-    const std::wstring start = argument(L"--language-start=");
-    ASSERT_FALSE(start.empty()) << "no --language-start=EXE";
     ASSERT_NE(program_->wait_strip(), nullptr) << "no strip";
     ASSERT_TRUE(program_->close()) << "the program did not end on a close request";
     // Each with its menu item's access letter: "&Einstellungen...", "設定(&P)...".
@@ -189,9 +186,8 @@ TEST_F(Screenshots, DISABLED_ThePreferencesInGermanAndJapanese) {
     } languages[] = {{L"de", 'E'}, {L"ja", 'P'}};
     for (const auto& [tag, key] : languages) {
         write_settings({{L"Language", tag}});
-        SetEnvironmentVariableW(L"MORVANE_LANGUAGE", tag);
         park_pointer();
-        program_ = std::make_unique<Program>(start);
+        program_ = std::make_unique<Program>();
         HWND strip = program_->wait_strip();
         ASSERT_NE(strip, nullptr) << "no strip";
         // Preferences..., from the menu of the strip in front (a click gives it the keyboard).
@@ -208,7 +204,6 @@ TEST_F(Screenshots, DISABLED_ThePreferencesInGermanAndJapanese) {
         ASSERT_TRUE(wait_until([&] { return !IsWindowVisible(prefs); })) << "the dialog stays";
         EXPECT_TRUE(program_->close()) << "the program did not end on a close request";
     }
-    SetEnvironmentVariableW(L"MORVANE_LANGUAGE", nullptr);
 }
 
 }  // namespace
