@@ -10,8 +10,9 @@ reference=$dir/size_reference.exe
 # 1.66 before the accessible objects, 1.70 with them; 1.73 with the tray icon and the menu from the
 # keyboard, the folder tree probing its rows as they are drawn, and names read as one line; 1.78
 # with the seven other options (start with Windows, full screen, the warning, the tray's load,
-# opacity and clicks through, the hot key, the portable file).
-budget=1.78
+# opacity and clicks through, the hot key, the portable file); 1.90 with the texts in nine more
+# languages and the faces that have their letters.
+budget=1.90
 objdump=$(command -v i686-w64-mingw32-objdump || command -v objdump)
 sections() {
     "$objdump" -h "$1" | awk '$1 ~ /^[0-9]+$/ { print $2, $3 }' |
