@@ -37,6 +37,10 @@ std::span<const Language* const> Languages();
 const Language& EnglishLanguage();
 const Language* FindLanguage(std::string_view tag);  // the exact tag, ASCII case ignored
 
+// The language a tag names: the tag itself, else its language alone ("de-AT" reads "de"), else
+// another region of the same language and script ("pt-PT" reads "pt-BR"); null for none.
+const Language* LanguageOfTag(std::string_view tag);
+
 // The language for the stored choice, else for the Windows display language (a tag such as
 // "de-AT"), else English. A tag names the language of that tag, else of its language alone
 // ("de"), else of another region of the same language and script ("pt-PT" reads "pt-BR").

@@ -71,8 +71,7 @@ const Language* FindLanguage(std::string_view tag) {
     return nullptr;
 }
 
-// The tag itself, else its language alone, else another region of the same language and script.
-const Language* Resolve(std::string_view tag) {
+const Language* LanguageOfTag(std::string_view tag) {
     if (tag.empty()) return nullptr;
     if (const Language* exact = FindLanguage(tag)) return exact;
     const std::string_view language = LanguagePart(tag);
@@ -84,8 +83,8 @@ const Language* Resolve(std::string_view tag) {
 }
 
 const Language& ChooseLanguage(std::string_view stored, std::string_view windowsTag) {
-    if (const Language* chosen = Resolve(stored)) return *chosen;
-    if (const Language* windows = Resolve(windowsTag)) return *windows;
+    if (const Language* chosen = LanguageOfTag(stored)) return *chosen;
+    if (const Language* windows = LanguageOfTag(windowsTag)) return *windows;
     return EnglishLanguage();
 }
 

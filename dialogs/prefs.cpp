@@ -111,7 +111,7 @@ void PrefsLogic::InitPrefs(const MonitorSettings& settings, FileSearch& search) 
     ports_.HotKeyNote.SetText("");
     ShowLanguages();
     // An empty or unknown tag is Windows' language: the first item.
-    const Language* stored = FindLanguage(settings.Language);
+    const Language* stored = LanguageOfTag(settings.Language);
     const std::span<const Language* const> languages = Languages();
     const auto at = std::find(languages.begin(), languages.end(), stored);
     ports_.LanguageList.SetItemIndex(

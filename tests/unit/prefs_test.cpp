@@ -566,8 +566,8 @@ TEST(HotKeyChosen, TheNoteSaysWhenAnotherProgramHoldsTheKey) {
     EXPECT_EQ(d.hotKeyNote.text, "");
 }
 
-// "(Windows)" first, then each language by its own name; the stored tag chosen, an empty or
-// unknown one as "(Windows)"; OK stores the chosen language's tag, "" for "(Windows)".
+// "(Windows)" first, then each language by its own name; the stored tag's language chosen, an
+// empty or unknown one as "(Windows)"; OK stores the chosen language's tag, "" for "(Windows)".
 TEST(InitPrefs, TheLanguageListShowsWindowsThenEachLanguageAndOKStoresTheChosenTag) {
     std::vector<std::string> names{"(Windows)"};
     for (const Language* language : Languages()) names.emplace_back(language->name);
@@ -584,7 +584,8 @@ TEST(InitPrefs, TheLanguageListShowsWindowsThenEachLanguageAndOKStoresTheChosenT
     } cases[] = {
         {"", 0, ""},
         {"xx", 0, ""},
-        {"de-AT", 0, ""},
+        {"de-AT", indexOf("de"), "de"},  // read as German at start: shown and kept so
+        {"zh-TW", 0, ""},
         {"en", indexOf("en"), "en"},
         {"de", indexOf("de"), "de"},
         {"DE", indexOf("de"), "de"},
