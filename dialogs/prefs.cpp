@@ -108,7 +108,7 @@ void PrefsLogic::InitPrefs(const MonitorSettings& settings, FileSearch& search) 
     ShowOpacity();
     ports_.HotKeyField.SetValue(settings.HotKey);
     shownHotKey_ = settings.HotKey;
-    ports_.HotKeyNote.SetText("");
+    ShowHotKeyNote(false);
     ShowLanguages();
     // An empty or unknown tag is Windows' language: the first item.
     const Language* stored = LanguageOfTag(settings.Language);
@@ -203,8 +203,17 @@ void PrefsLogic::HotKeyChosen(const Callback<bool(int32_t hotKey)>& taken) {
     if (key == shownHotKey_) return;
     shownHotKey_ = key;
     // Modifiers alone are no key yet.
-    const bool held = (key & 0xFF) != 0 && taken && taken(key);
+    ShowHotKeyNote((key & 0xFF) != 0 && taken && taken(key));
+}
+
+void PrefsLogic::ShowHotKeyNote(bool held) {
+    hotKeyHeld_ = held;
     ports_.HotKeyNote.SetText(held ? std::string(Translate(kHotKeyTakenNote)) : std::string());
+}
+
+void PrefsLogic::Retext() {
+    ShowLanguages();
+    ShowHotKeyNote(hotKeyHeld_);
 }
 
 void PrefsLogic::ApplyPrefs(MonitorSettings& settings) const {

@@ -155,6 +155,9 @@ public:
     // LanguageList's items in the language in use, the chosen one kept: "(Windows)", then each
     // language by its own name, in the order of Languages().
     void ShowLanguages();
+    // What the logic itself wrote, shown again in the language in use: the list's items and the
+    // note of a held hot key.
+    void Retext();
     // The opacity's track bar moved: its label shows the position, "NN %".
     void ShowOpacity();
     // A key chosen in HotKeyField: the note beside it says so when `taken` answers that another
@@ -183,6 +186,9 @@ public:
                           const std::string& directory);
 
 private:
+    // HotKeyNote says whether the key chosen is held by another program.
+    void ShowHotKeyNote(bool held);
+
     // A check box and the on/off setting it shows: checked when the setting is 1; OK stores 1
     // or 0.
     struct CheckSetting {
@@ -201,6 +207,7 @@ private:
     // build. A double click loads its scheme from there.
     std::optional<std::string> schemeListFolder_;
     int32_t shownHotKey_ = 0;  // HotKeyField's value as InitPrefs set it or HotKeyChosen saw it
+    bool hotKeyHeld_ = false;  // HotKeyNote says so
 };
 
 // Lower-cases the ASCII letters A-Z only.

@@ -418,7 +418,7 @@ void TDPrefs::FormShow() {
 
 void TDPrefs::Retext() {
     Form::Retext();
-    Logic().ShowLanguages();
+    Logic().Retext();
 }
 
 void TDPrefs::FormKeyDown(unsigned key) {

@@ -644,6 +644,31 @@ TEST(ShowLanguages, TheWindowsItemIsRetextedAndTheChoiceKept) {
     EXPECT_EQ(d.languageList.chosen, chosen);
 }
 
+// Shown again in another language, the note of a held key is that language's; no note stays none.
+TEST(PrefsLogicRetext, TheHeldKeysNoteFollowsTheLanguageAndTheListIsRetexted) {
+    std::string texts;
+    for (size_t i = 0; i < kTextCount; ++i)
+        texts
+            .append(kEnglish[i] == std::string_view(kHotKeyTakenNote) ? "Belegt"
+                    : kEnglish[i] == "(Windows)"                      ? "(Fenster)"
+                                                                      : "")
+            .push_back('\0');
+    const Language test{"xx", "Test", texts.c_str(), {}, Script::Latin, 0, 0};
+    for (const bool held : {true, false}) {
+        Dialog d;
+        FakeSearch search;
+        d.logic.InitPrefs(Settings(), search);
+        d.hotKeyField.value = 0x641;
+        d.logic.HotKeyChosen([&](int32_t) { return held; });
+        UseLanguage(test);
+        d.logic.Retext();
+        UseLanguage(EnglishLanguage());
+        EXPECT_EQ(d.hotKeyNote.text, held ? "Belegt" : "") << held;
+        ASSERT_FALSE(d.languageList.items.empty());
+        EXPECT_EQ(d.languageList.items[0], "(Fenster)");
+    }
+}
+
 // The field reports a key's going down and up alike: one question for each new value, none for
 // the value the dialog was shown with.
 TEST(HotKeyChosen, AsksOnceForEachNewKey) {
