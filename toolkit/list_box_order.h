@@ -14,23 +14,10 @@ namespace morvane::toolkit {
 // stable sort of string views.
 template <typename Key>
 std::vector<size_t> StableOrder(const std::vector<Key>& keys) {
-    // A merge sort from the bottom up: runs of 1, 2, 4... items merged in turn into a second
-    // array, the earlier run's item first of two equal ones. One small loop in the program in
-    // place of the library's adaptive stable sort, with as few comparisons.
-    const size_t count = keys.size();
-    std::vector<size_t> order(count), merged(count);
-    for (size_t i = 0; i < count; ++i) order[i] = i;
-    for (size_t run = 1; run < count; run *= 2) {
-        for (size_t low = 0; low < count; low += 2 * run) {
-            const size_t middle = std::min(low + run, count), high = std::min(middle + run, count);
-            size_t a = low, b = middle, out = low;
-            while (a < middle && b < high)
-                merged[out++] = keys[order[b]] < keys[order[a]] ? order[b++] : order[a++];
-            while (a < middle) merged[out++] = order[a++];
-            while (b < high) merged[out++] = order[b++];
-        }
-        order.swap(merged);
-    }
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return keys[a] < keys[b]; });
     return order;
 }
 
