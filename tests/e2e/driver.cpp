@@ -431,32 +431,6 @@ void let_wine_draw_frames() {
 // ---- Accessibility
 // -------------------------------------------------------------------------------
 
-std::vector<std::wstring> accessible_children(HWND w) {
-    std::vector<std::wstring> out;
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    IAccessible* object = nullptr;
-    if (SUCCEEDED(AccessibleObjectFromWindow(w, static_cast<DWORD>(OBJID_CLIENT),
-                                             __uuidof(IAccessible),
-                                             reinterpret_cast<void**>(&object))) &&
-        object) {
-        long count = 0;
-        object->get_accChildCount(&count);
-        for (long i = 1; i <= count; ++i) {
-            VARIANT child{};
-            child.vt = VT_I4;
-            child.lVal = i;
-            BSTR b = nullptr;
-            std::wstring name;
-            if (object->get_accName(child, &b) == S_OK && b) name.assign(b, SysStringLen(b));
-            SysFreeString(b);
-            out.push_back(name);
-        }
-        object->Release();
-    }
-    if (SUCCEEDED(com)) CoUninitialize();
-    return out;
-}
-
 AccessibleInfo accessible(HWND w) {
     AccessibleInfo info;
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -180,8 +180,6 @@ struct AccessibleInfo {
     long role = 0, state = 0;
 };
 AccessibleInfo accessible(HWND w);
-// The names of the children of a window's accessible object, in their order.
-std::vector<std::wstring> accessible_children(HWND w);
 // The visible, enabled children of `form` that Tab reaches (WS_TABSTOP), in z-order.
 std::vector<HWND> tab_stops(HWND form);
 
