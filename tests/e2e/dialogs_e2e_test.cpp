@@ -19,6 +19,7 @@
 #include "base/languages.h"
 #include "base/texts.h"
 #include "tests/e2e/driver.h"
+#include "tests/e2e/program_test.h"
 
 using namespace e2e;
 
@@ -66,29 +67,13 @@ void click_on(HWND form, POINT client) {
     click(p.x, p.y);
 }
 
-class Dialogs : public ::testing::Test {
+class Dialogs : public ProgramTest {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(morvane_path().empty()) << "run as e2e_tests --morvane=PATH";
-        ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), kScreenW);
-        ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), kScreenH);
-        ASSERT_EQ(find_window(L"TMorvane"), nullptr) << "a strip of an earlier run is still there";
-        clear_settings();
+        ProgramTest::SetUp();
         let_wine_draw_frames();
-        pointer_to(kScreenW - 2, kScreenH - 2);
-    }
-    void TearDown() override {
-        program_.reset();
-        clear_settings();
     }
 
-    HWND start(const Stored& settings = {}) {
-        if (!settings.empty()) write_settings(Settings(settings.begin(), settings.end()));
-        program_ = std::make_unique<Program>();
-        HWND strip = program_->wait_strip();
-        if (!strip) ADD_FAILURE() << "no strip";
-        return strip;
-    }
     Stored close_and_read() {
         EXPECT_TRUE(program_->close()) << "the program did not end after WM_CLOSE";
         Stored out;
@@ -171,17 +156,6 @@ protected:
         EXPECT_TRUE(wait_until([&] { return !IsWindow(box) || !IsWindowVisible(box); }));
         return info.text;
     }
-    ::testing::AssertionResult strip_at(HWND strip, int left, int top) {
-        RECT r{};
-        if (wait_until(
-                [&] {
-                    r = window_rect(strip);
-                    return r.left == left && r.top == top;
-                },
-                10s))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "strip at (" << r.left << "," << r.top << ")";
-    }
 
     // The chooser's tree once it is shown; null when it stays hidden.
     HWND shown_tree(HWND dialog, Millis timeout = kWait) {
@@ -239,7 +213,6 @@ protected:
         return ::testing::AssertionFailure() << "the strip does not show the scheme Sunset";
     }
 
-    std::unique_ptr<Program> program_;
     Image sunset_ = [] {
         Image back(177, 21);
         for (int y = 0; y < 21; ++y)

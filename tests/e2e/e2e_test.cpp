@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/e2e/driver.h"
+#include "tests/e2e/program_test.h"
 
 #include <sddl.h>
 #include <shellapi.h>
@@ -209,39 +210,8 @@ void expect_bar_follows_load(HWND strip, const BarGauge& gauge) {
         << "after lowering the load again (was " << raised << " px)";
 }
 
-class Morvane : public ::testing::Test {
+class Morvane : public ProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(morvane_path().empty()) << "run as e2e_tests --morvane=PATH";
-        ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), kScreenW);
-        ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), kScreenH);
-        ASSERT_EQ(find_window(L"TMorvane"), nullptr) << "a strip of an earlier run is still there";
-        clear_settings();
-        pointer_to(kScreenW - 2, kScreenH - 2);  // out of the way
-    }
-    void TearDown() override {
-        program_.reset();
-        clear_settings();
-    }
-
-    // Writes the settings, starts the program and waits for its strip.
-    HWND start(const Stored& settings = {}) {
-        if (!settings.empty()) write_settings(Settings(settings.begin(), settings.end()));
-        launch();
-        return wait_strip();
-    }
-    void launch() { program_ = std::make_unique<Program>(); }
-    HWND wait_strip() {
-        HWND w = program_->wait_strip();
-        if (!w) {
-            std::string why =
-                program_->running() ? "it did not show within the timeout" : "the program ended";
-            if (HWND box = find_message_box(program_->pid()))
-                why += "; a message box says \"" + narrow(read_message_box(box).text) + "\"";
-            ADD_FAILURE() << "no strip: " << why;
-        }
-        return w;
-    }
     // Waits for the program's error box, checks its form and presses OK; returns its text.
     std::wstring dismiss_error_box() {
         HWND box = program_->wait_message_box();
@@ -276,20 +246,6 @@ protected:
         std::sort(want.begin(), want.end());
         EXPECT_EQ(names, want);
     }
-    // Waits until the strip's window is at (left, top).
-    ::testing::AssertionResult strip_at(HWND strip, int left, int top, Millis timeout = 10s) {
-        RECT r{};
-        if (wait_until(
-                [&] {
-                    r = window_rect(strip);
-                    return r.left == left && r.top == top;
-                },
-                timeout))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-               << "strip at " << describe(r) << ", want its top-left at (" << left << "," << top
-               << ")";
-    }
     // Right click at (x, y), waits for the pop-up menu of the program and returns it (null if
     // none).
     HWND open_menu_at(int x, int y) {
@@ -321,8 +277,6 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the menu stays open";
     }
-
-    std::unique_ptr<Program> program_;
 };
 
 // ---- Start-up and shutdown

@@ -8,32 +8,25 @@
 #include <string>
 
 #include "tests/e2e/driver.h"
+#include "tests/e2e/program_test.h"
 
 using namespace e2e;
 
 namespace {
 
-class Portable : public ::testing::Test {
+class Portable : public ProgramTest {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(morvane_path().empty()) << "run as e2e_tests --morvane=PATH";
-        ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), kScreenW);
-        ASSERT_EQ(find_window(L"TMorvane"), nullptr) << "a strip of an earlier run is still there";
-        clear_settings();
+        ProgramTest::SetUp();
         // A folder name outside the ANSI code page, as a user's may be.
         folder_ = fresh_folder(L"portable \u00e9\u65e5\u672c");
         ASSERT_TRUE(CopyFileW(morvane_path().c_str(), (folder_ + L"morvane.exe").c_str(), FALSE));
     }
-    void TearDown() override {
-        program_.reset();
-        clear_settings();
-    }
     std::wstring ini() const { return folder_ + L"morvane.ini"; }
+    // The copy beside its portable file, started, and its strip.
     HWND start() {
-        program_ = std::make_unique<Program>(folder_ + L"morvane.exe");
-        HWND strip = program_->wait_strip();
-        EXPECT_NE(strip, nullptr) << "no strip";
-        return strip;
+        launch(folder_ + L"morvane.exe");
+        return wait_strip();
     }
     // Each value of the file's [Morvane] section that the program stores; a missing one is left
     // out.
@@ -46,15 +39,8 @@ protected:
         }
         return values;
     }
-    ::testing::AssertionResult strip_at(HWND strip, int left, int top) {
-        RECT r{};
-        if (wait_until([&] { return r = window_rect(strip), r.left == left && r.top == top; }, 10s))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "strip at " << r.left << "," << r.top;
-    }
 
     std::wstring folder_;
-    std::unique_ptr<Program> program_;
 };
 
 TEST_F(Portable, StartsFromTheFileAndWritesItAtExitLeavingTheRegistryAlone) {

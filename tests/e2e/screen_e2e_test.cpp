@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/driver.h"
+#include "tests/e2e/program_test.h"
 
 using namespace e2e;
 
@@ -59,26 +60,8 @@ bool pumping_until(const std::function<bool()>& done, Millis timeout = kWait) {
         timeout);
 }
 
-class Screen : public ::testing::Test {
+class Screen : public ProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(morvane_path().empty()) << "run as e2e_tests --morvane=PATH";
-        ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), kScreenW);
-        ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), kScreenH);
-        ASSERT_EQ(find_window(L"TMorvane"), nullptr) << "a strip of an earlier run is still there";
-        clear_settings();
-        pointer_to(kScreenW - 2, kScreenH - 2);  // out of the way
-    }
-    void TearDown() override {
-        program_.reset();
-        clear_settings();
-    }
-    HWND start(const Settings& settings = {}) {
-        if (!settings.empty()) write_settings(settings);
-        program_ = std::make_unique<Program>();
-        return program_->wait_strip();
-    }
-    std::unique_ptr<Program> program_;
 };
 
 // Under a full-screen window of another program the strip hides, keeping its place and its tray
