@@ -151,7 +151,7 @@ TEST_F(WindowsTest, ShortcutsAndCharacterKeysWorkOnTheSystemKeyRouteToo) {
     BYTE none[256] = {};
     SetKeyboardState(none);
     EXPECT_TRUE(QuitPosted()) << "Ctrl+Q as a system key";
-    EXPECT_EQ(store.writes.size(), 16u);
+    EXPECT_EQ(store.writes.size(), test::kWrittenNames.size());
 }
 
 // ---- The preferences dialog ---------------------------------------------------------------------
@@ -1272,7 +1272,7 @@ TEST_F(WindowsTest, SessionEndWhileModalStoresTheSettings) {
     monitor->ShowAbout();
     EXPECT_FALSE(about->Visible());
     EXPECT_TRUE(QuitPosted());
-    EXPECT_EQ(store.writes.size(), 16u);
+    EXPECT_EQ(store.writes.size(), test::kWrittenNames.size());
 }
 
 // ---- The About box ------------------------------------------------------------------------------

@@ -19,6 +19,12 @@
 
 namespace morvane::test {
 
+// The values a close writes, in their order: the Part's nine, then the other options' and the
+// language, as the settings' unit tests hold them.
+inline const std::vector<std::string> kWrittenNames{
+    "Top",    "Left",     "Aot",     "TimerDelay",   "NoMove", "BarPos", "FixPos", "HideFullScreen",
+    "WarnAt", "TrayLoad", "Opacity", "ClickThrough", "HotKey", "Scheme", "Dir",    "Language"};
+
 struct FakeMemory : MemorySource {
     MemoryStatus status{0, 1024ull * 1024 * 1024 * 16,
                         1024ull * 1024 * 1024 * 4};  // 16 GB, 25% free

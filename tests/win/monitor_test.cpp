@@ -67,10 +67,7 @@ TEST_F(MonitorTest, FirstRunUsesTheDefaultsAndSamplesOnce) {
     EXPECT_TRUE(errors.messages.empty());
 
     monitor->Close();
-    EXPECT_EQ(store.writes,
-              (std::vector<std::string>{"Top", "Left", "Aot", "TimerDelay", "NoMove", "BarPos",
-                                        "FixPos", "HideFullScreen", "WarnAt", "TrayLoad", "Opacity",
-                                        "ClickThrough", "HotKey", "Scheme", "Dir", "Language"}));
+    EXPECT_EQ(store.writes, test::kWrittenNames);
     EXPECT_EQ(store.values["Scheme"], "<none>");
     EXPECT_EQ(store.values["TimerDelay"], "1500");
     EXPECT_EQ(store.values["Left"], std::to_string(screen / 2 - 88));
@@ -338,10 +335,7 @@ TEST_F(MonitorTest, UnloadableSchemeFileFallsBackToTheBuiltInScheme) {
 }
 
 TEST_F(MonitorTest, AFailedWriteIsShownOnceAndTheNextCloseGoesAhead) {
-    const std::vector<std::string> order{"Top",    "Left",     "Aot",     "TimerDelay",
-                                         "NoMove", "BarPos",   "FixPos",  "HideFullScreen",
-                                         "WarnAt", "TrayLoad", "Opacity", "ClickThrough",
-                                         "HotKey", "Scheme",   "Dir",     "Language"};
+    const std::vector<std::string>& order = test::kWrittenNames;
     for (int failing = 0; failing < static_cast<int>(order.size()); ++failing) {
         SCOPED_TRACE(order[failing]);
         store = {};
@@ -696,7 +690,7 @@ TEST_F(MonitorTest, SessionEndBeforeTheSettingsAreReadWritesNothing) {
 TEST_F(MonitorTest, SessionEndStoresTheSettings) {
     auto monitor = Start();
     EXPECT_EQ(SendMessageW(monitor->Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
-    EXPECT_EQ(store.writes.size(), 16u);
+    EXPECT_EQ(store.writes.size(), test::kWrittenNames.size());
     SendMessageW(monitor->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     MSG msg;
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));

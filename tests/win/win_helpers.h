@@ -101,27 +101,34 @@ inline SIZE ClientSize(HWND window) {
     return {r.right, r.bottom};
 }
 
-// A window's client area as it shows on the screen, drawn first, 0x00RRGGBB row by row.
-inline std::vector<uint32_t> ClientPixels(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const SIZE size = ClientSize(window);
+// The pixels of `area` of a device context, 0x00RRGGBB row by row.
+inline std::vector<uint32_t> Pixels(HDC source, RECT area) {
+    const int width = area.right - area.left, height = area.bottom - area.top;
     BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB};
-    HDC dc = GetDC(window);
-    HDC memory = CreateCompatibleDC(dc);
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
+    HDC memory = CreateCompatibleDC(source);
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, width, height, source, area.left, area.top, SRCCOPY);
     GdiFlush();
     const auto* first = static_cast<const uint32_t*>(bits);
-    std::vector<uint32_t> pixels(first, first + static_cast<size_t>(size.cx) * size.cy);
+    std::vector<uint32_t> pixels(first, first + static_cast<size_t>(width) * height);
     // The fourth byte is no colour: what is left there depends on who drew (Wine 10's themed
     // controls leave 0xFF).
     for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
+    return pixels;
+}
+
+// A window's client area as it shows on the screen, drawn first, 0x00RRGGBB row by row.
+inline std::vector<uint32_t> ClientPixels(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const SIZE size = ClientSize(window);
+    HDC dc = GetDC(window);
+    std::vector<uint32_t> pixels = Pixels(dc, {0, 0, size.cx, size.cy});
     ReleaseDC(window, dc);
     return pixels;
 }
