@@ -15,12 +15,6 @@ FormComponent* RequireForm(Component* owner) {
     return form;
 }
 
-// `text` cut to `size` - 1 bytes, zero-terminated, the rest of the field cleared.
-void CopyText(char* field, size_t size, std::string_view text) {
-    std::memset(field, 0, size);
-    std::memcpy(field, text.data(), std::min(text.size(), size - 1));
-}
-
 }  // namespace
 
 TCustomWinTaskbar::TCustomWinTaskbar(Component* owner, TrayShell& shell)
@@ -55,10 +49,14 @@ TCustomWinTaskbar::~TCustomWinTaskbar() {
 uintptr_t TCustomWinTaskbar::OwnerWindow() const { return ownerForm_->WindowHandle(); }
 
 void TCustomWinTaskbar::CopyTip(std::string_view text) {
-    const std::string tip = shell_.TipText(text);
-    const size_t length = std::min(tip.size(), kMaxTipBytes);
-    std::memset(NotifyData.szTip, 0, sizeof NotifyData.szTip);
-    std::memcpy(NotifyData.szTip, tip.data(), length);
+    CopyAnsi(NotifyData.szTip, kMaxTipBytes + 1, text);
+    std::memset(NotifyData.szTip + kMaxTipBytes + 1, 0, sizeof NotifyData.szTip - kMaxTipBytes - 1);
+}
+
+void TCustomWinTaskbar::CopyAnsi(char* field, size_t size, std::string_view text) {
+    const std::string ansi = shell_.TipText(text, size - 1);
+    std::memset(field, 0, size);
+    std::memcpy(field, ansi.data(), std::min(ansi.size(), size - 1));
 }
 
 void TCustomWinTaskbar::AddIcon() {
@@ -114,8 +112,8 @@ void TCustomWinTaskbar::TakeIcon(uintptr_t icon) noexcept {
 
 void TCustomWinTaskbar::ShowBalloon(std::string_view title, std::string_view text,
                                     uint32_t iconFlags) {
-    CopyText(NotifyData.szInfoTitle, sizeof NotifyData.szInfoTitle, title);
-    CopyText(NotifyData.szInfo, sizeof NotifyData.szInfo, text);
+    CopyAnsi(NotifyData.szInfoTitle, sizeof NotifyData.szInfoTitle, title);
+    CopyAnsi(NotifyData.szInfo, sizeof NotifyData.szInfo, text);
     NotifyData.dwInfoFlags = iconFlags;
     NotifyData.uFlags |= kNifInfo;
     // An icon not in the notification area yet shows it when it is added.

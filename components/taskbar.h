@@ -125,9 +125,10 @@ public:
     virtual void DestroyMessageWindow(uintptr_t window) = 0;
     // The message the shell broadcasts to top-level windows when it starts (again); 0 for none.
     virtual uint32_t TaskbarCreatedMessage() = 0;
-    // The UTF-8 hint as tip text: in the shell's ANSI code page, at most kMaxTipBytes bytes, cut
-    // between characters when the whole text does not fit.
-    virtual std::string TipText(std::string_view hint) = 0;
+    // UTF-8 text for one of the record's fields (the tip, the balloon's title and text): in the
+    // shell's ANSI code page, at most `maxBytes` bytes, cut between characters when the whole text
+    // does not fit.
+    virtual std::string TipText(std::string_view hint, size_t maxBytes) = 0;
     // A copy of an icon picture that the caller then owns; throws Error when none can be made.
     virtual uintptr_t CopyIcon(uintptr_t icon) = 0;
     virtual void DestroyIcon(uintptr_t icon) = 0;
@@ -229,6 +230,8 @@ protected:
 
 private:
     void CopyTip(std::string_view text);
+    // `text` into a field of `size` bytes as TipText gives it, zero-terminated, the rest cleared.
+    void CopyAnsi(char* field, size_t size, std::string_view text);
     void AskIcon();
     // NIM_ADD, then NIM_SETVERSION: the shell forgets the version with the icon.
     void AddIcon();

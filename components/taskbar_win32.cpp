@@ -118,7 +118,7 @@ uint32_t Win32TrayShell::TaskbarCreatedMessage() {
     return message;
 }
 
-std::string Win32TrayShell::TipText(std::string_view hint) {
+std::string Win32TrayShell::TipText(std::string_view hint, size_t maxBytes) {
     const std::wstring wide = toolkit::Widen(hint);
     auto convert = [](const wchar_t* text, size_t length) {
         std::string result;
@@ -132,7 +132,7 @@ std::string Win32TrayShell::TipText(std::string_view hint) {
         return result;
     };
     std::string tip = convert(wide.data(), wide.size());
-    if (tip.size() <= kMaxTipBytes) return tip;
+    if (tip.size() <= maxBytes) return tip;
     // Too long: take whole characters (a surrogate pair counts as one) while they fit.
     tip.clear();
     for (size_t i = 0; i < wide.size();) {
@@ -140,7 +140,7 @@ std::string Win32TrayShell::TipText(std::string_view hint) {
             IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]);
         const size_t units = pair ? 2 : 1;
         const std::string character = convert(wide.data() + i, units);
-        if (tip.size() + character.size() > kMaxTipBytes) break;
+        if (tip.size() + character.size() > maxBytes) break;
         tip += character;
         i += units;
     }

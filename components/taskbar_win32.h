@@ -35,7 +35,7 @@ public:
     // RegisterWindowMessageW("TaskbarCreated").
     uint32_t TaskbarCreatedMessage() override;
     // UTF-8 to the ANSI code page; characters it lacks become its default character.
-    std::string TipText(std::string_view hint) override;
+    std::string TipText(std::string_view hint, size_t maxBytes) override;
     // CopyIcon and DestroyIcon.
     uintptr_t CopyIcon(uintptr_t icon) override;
     void DestroyIcon(uintptr_t icon) override;

@@ -72,7 +72,12 @@ public:
         log.push_back("destroy window " + std::to_string(window));
     }
     uint32_t TaskbarCreatedMessage() override { return kTaskbarCreated; }
-    std::string TipText(std::string_view hint) override { return std::string(hint); }
+    // The texts given to the shell's code page, each with the room it was given.
+    std::vector<std::pair<std::string, size_t>> converted;
+    std::string TipText(std::string_view hint, size_t maxBytes) override {
+        converted.emplace_back(hint, maxBytes);
+        return std::string(hint);
+    }
     // ... numbered on: a second copy of the same picture is another handle.
     std::vector<uintptr_t> liveCopies;
     int copiesMade = 0;
@@ -368,7 +373,11 @@ TEST_F(TaskbarTest, ABalloonGoesWithOneCall) {
 
 TEST_F(TaskbarTest, ABalloonsTextsAreCutToTheRecord) {
     auto taskbar = Shown();
+    shell.converted.clear();
     taskbar->ShowBalloon(std::string(70, 't'), std::string(300, 'x'), kNiifInfo);
+    // In the shell's code page like the tip, each cut to its field (a translated text is UTF-8).
+    EXPECT_EQ(shell.converted, (std::vector<std::pair<std::string, size_t>>{
+                                   {std::string(70, 't'), 63}, {std::string(300, 'x'), 255}}));
     const NotifyIconData& data = taskbar->GetNotifyData();
     EXPECT_EQ(std::string(data.szInfoTitle), std::string(63, 't'));
     EXPECT_EQ(std::string(data.szInfo), std::string(255, 'x'));

@@ -334,17 +334,18 @@ TEST_F(TaskbarWinTest, TheShellTakesTheRecord) {
 
 TEST(TrayShellTest, TipTextIsAnsiAndFitsTheRecord) {
     Win32TrayShell shell;
-    EXPECT_EQ(shell.TipText("Morvane - 57% Load / 43% Free"), "Morvane - 57% Load / 43% Free");
-    EXPECT_EQ(shell.TipText(std::string(80, 'x')), std::string(63, 'x'));
-    EXPECT_EQ(shell.TipText(""), "");
+    EXPECT_EQ(shell.TipText("Morvane - 57% Load / 43% Free", kMaxTipBytes),
+              "Morvane - 57% Load / 43% Free");
+    EXPECT_EQ(shell.TipText(std::string(80, 'x'), kMaxTipBytes), std::string(63, 'x'));
+    EXPECT_EQ(shell.TipText("", kMaxTipBytes), "");
 
     const std::string utf8 = "M\xC3\xA9moire libre";  // "Mémoire libre"
     char ansi[64] = {};
     WideCharToMultiByte(CP_ACP, 0, L"M\u00E9moire libre", -1, ansi, sizeof ansi, nullptr, nullptr);
-    EXPECT_EQ(shell.TipText(utf8), ansi);
+    EXPECT_EQ(shell.TipText(utf8, kMaxTipBytes), ansi);
     // Cut between characters: after 62 letters the accented one fits only if it takes one byte.
     const std::string accent = std::strlen(ansi) == 13 ? std::string(1, ansi[1]) : std::string();
-    EXPECT_EQ(shell.TipText(std::string(62, 'a') + "\xC3\xA9" + "b"),
+    EXPECT_EQ(shell.TipText(std::string(62, 'a') + "\xC3\xA9" + "b", kMaxTipBytes),
               std::string(62, 'a') + accent);
 }
 
