@@ -2,17 +2,10 @@
 
 #include <array>
 
+#include "base/ascii.h"
+
 namespace morvane {
 namespace {
-
-char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-    return true;
-}
 
 constexpr std::array<std::string_view, 13> kShellClasses = {
     "Progman",                     // the desktop
@@ -34,7 +27,7 @@ constexpr std::array<std::string_view, 13> kShellClasses = {
 
 bool IsShellWindowClass(std::string_view className) {
     for (std::string_view shell : kShellClasses)
-        if (SameLetters(className, shell)) return true;
+        if (SameAsciiLetters(className, shell)) return true;
     return false;
 }
 

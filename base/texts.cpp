@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/ascii.h"
 #include "base/languages.h"
 
 namespace morvane {
@@ -42,20 +43,12 @@ void Index(TextsInUse& inUse, const Language& language) {
     inUse.starts[kTextCount] = static_cast<uint16_t>(at);
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameTag(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
-}
-
 std::string_view LanguagePart(std::string_view tag) { return tag.substr(0, tag.find('-')); }
 
 // Chinese in traditional characters (Taiwan, Hong Kong, Macao) is not read in simplified ones.
 bool TraditionalChinese(std::string_view tag) {
     for (std::string_view t : {"zh-TW", "zh-HK", "zh-MO", "zh-Hant"})
-        if (SameTag(tag.substr(0, t.size()), t)) return true;
+        if (SameAsciiLetters(tag.substr(0, t.size()), t)) return true;
     return false;
 }
 
@@ -67,7 +60,7 @@ const Language& EnglishLanguage() { return kEnglishLanguage; }
 
 const Language* FindLanguage(std::string_view tag) {
     for (const Language* language : kLanguages)
-        if (SameTag(language->tag, tag)) return language;
+        if (SameAsciiLetters(language->tag, tag)) return language;
     return nullptr;
 }
 
@@ -78,7 +71,7 @@ const Language* LanguageOfTag(std::string_view tag) {
     if (const Language* alone = FindLanguage(language)) return alone;
     if (TraditionalChinese(tag)) return nullptr;
     for (const Language* other : kLanguages)
-        if (SameTag(LanguagePart(other->tag), language)) return other;
+        if (SameAsciiLetters(LanguagePart(other->tag), language)) return other;
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/settings.h"
+#include "base/ascii.h"
 #include "base/languages.h"
 #include "base/texts.h"
 
@@ -59,8 +60,6 @@ int32_t FieldInteger(const TextControl& field, const char* name) {
         throw FieldError(name, e);
     }
 }
-
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -249,9 +248,7 @@ void PrefsLogic::TakeChosenFolder(const MonitorSettings& settings, FileSearch& s
 }
 
 std::string LowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    for (char& c : text) c = LowerAsciiLetter(c);
     return text;
 }
 
@@ -264,9 +261,7 @@ std::string StartupCommand(std::string_view programPath) {
 bool StartsProgram(std::string_view command, std::string_view programPath) {
     if (command.size() >= 2 && command.front() == '"' && command.back() == '"')
         command = command.substr(1, command.size() - 2);
-    return !programPath.empty() &&
-           std::equal(command.begin(), command.end(), programPath.begin(), programPath.end(),
-                      [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
+    return !programPath.empty() && SameAsciiLetters(command, programPath);
 }
 
 }  // namespace morvane
