@@ -44,11 +44,13 @@ bool HasGlyphs(const wchar_t* face, BYTE charset, BYTE precision, const std::wst
         if (dc) DeleteDC(dc);
         return false;
     }
-    const HGDIOBJ old = SelectObject(dc, font.get());
     std::vector<WORD> glyphs(letters.size());
-    const DWORD done = GetGlyphIndicesW(dc, letters.c_str(), static_cast<int>(letters.size()),
-                                        glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
-    SelectObject(dc, old);
+    DWORD done;
+    {
+        const SelectedObject selected(dc, font.get());
+        done = GetGlyphIndicesW(dc, letters.c_str(), static_cast<int>(letters.size()),
+                                glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    }
     DeleteDC(dc);
     return done != GDI_ERROR && std::find(glyphs.begin(), glyphs.end(), 0xFFFF) == glyphs.end();
 }

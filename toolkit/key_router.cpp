@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
 #include "toolkit/application.h"
 #include "toolkit/menu.h"
 #include "toolkit/tab_order.h"
@@ -39,7 +40,8 @@ KeyRouter::Route KeyRouter::RouteKey(const MSG& msg) {
     if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && HandleShortcut(msg))
         return Route::Handled;
     if (controls_.Empty()) return Route::Normal;
-    if (ControlAs<HotKey>(FocusedControl()) && msg.wParam != VK_TAB) {
+    Control* const focused = FocusedControl();
+    if (ControlAs<HotKey>(focused) && msg.wParam != VK_TAB) {
         // A hot-key field takes every key as a key to choose, Alt and letters included: no access
         // letter of the form, and no character (which the field has no use for).
         const bool character = msg.message == WM_CHAR || msg.message == WM_SYSCHAR ||
@@ -47,7 +49,6 @@ KeyRouter::Route KeyRouter::RouteKey(const MSG& msg) {
         return character ? Route::Handled : Route::Dispatch;
     }
     if (msg.message == WM_KEYDOWN) {
-        Control* focused = FocusedControl();
         if (auto* hosted = ControlAs<HostedControl>(focused);
             hosted && hosted->OnKey && msg.wParam != VK_TAB) {
             bool taken = false;
@@ -94,7 +95,6 @@ KeyRouter::Route KeyRouter::RouteKey(const MSG& msg) {
 
 Control* KeyRouter::LabelledBy(wchar_t letter) const {
     if (letter <= L' ' || letter >= 0x80) return nullptr;
-    const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; };
     const std::vector<std::unique_ptr<Control>>& controls = controls_.All();
     for (size_t i = 0; i < controls.size(); ++i) {
         const Control& label = *controls[i];
@@ -104,8 +104,8 @@ Control* KeyRouter::LabelledBy(wchar_t letter) const {
         for (size_t c = 0; c + 1 < caption.size() && !marked; ++c) {
             if (caption[c] != '&') continue;
             ++c;  // "&&" is an "&"; "&x" marks x
-            marked =
-                caption[c] != '&' && fold(static_cast<unsigned char>(caption[c])) == fold(letter);
+            marked = caption[c] != '&' &&
+                     LowerAsciiLetter(caption[c]) == LowerAsciiLetter(static_cast<char>(letter));
         }
         if (!marked) continue;
         const std::vector<Control*> stops = TabStops();

@@ -84,7 +84,7 @@ void SuperTimer::Loop() noexcept {
 }
 
 LRESULT SuperTimer::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != TickMessage()) return DefWindowProcW(window, message, wParam, lParam);
+    if (message != tick_) return DefWindowProcW(window, message, wParam, lParam);
     if (stopping_) return 0;
     // An error is shown before the worker goes on, so no tick comes while its box is open.
     if (enabled_ && interval_ != 0 && OnTimer) Application::Guard([this] { OnTimer(); });

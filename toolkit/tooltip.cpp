@@ -22,6 +22,14 @@ bool Tooltip::Add(HWND owner, HWND control, const char* hint, int dpi) {
         if (!window_) return false;  // a missing hint is no reason to fail the form
         FitFont(dpi);
     }
+    return SendTool(TTM_ADDTOOLW, owner, control, hint) != 0;
+}
+
+void Tooltip::Update(HWND owner, HWND control, const char* hint) const {
+    if (window_) SendTool(TTM_UPDATETIPTEXTW, owner, control, hint);
+}
+
+LRESULT Tooltip::SendTool(UINT message, HWND owner, HWND control, const char* hint) const {
     std::wstring text = Widen(Translate(hint));
     TOOLINFOW info{};
     info.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every version of the common controls
@@ -31,19 +39,7 @@ bool Tooltip::Add(HWND owner, HWND control, const char* hint, int dpi) {
     info.hwnd = owner;
     info.uId = reinterpret_cast<UINT_PTR>(control);
     info.lpszText = text.data();
-    return SendMessageW(window_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)) != 0;
-}
-
-void Tooltip::Update(HWND owner, HWND control, const char* hint) const {
-    if (!window_) return;
-    std::wstring text = Widen(Translate(hint));
-    TOOLINFOW info{};
-    info.cbSize = TTTOOLINFOW_V2_SIZE;
-    info.uFlags = TTF_IDISHWND;
-    info.hwnd = owner;
-    info.uId = reinterpret_cast<UINT_PTR>(control);
-    info.lpszText = text.data();
-    SendMessageW(window_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+    return SendMessageW(window_, message, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 void Tooltip::Relay(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {

@@ -22,6 +22,9 @@ public:
     void FitFont(int dpi);
 
 private:
+    // Sends `message` about the control's tool, with the hint in the language in use.
+    LRESULT SendTool(UINT message, HWND owner, HWND control, const char* hint) const;
+
     HWND window_ = nullptr;  // owned by the form's window
     FontHandle font_;        // once the form was at another DPI than the system's
 };
